@@ -1,0 +1,16 @@
+# Every outside library, found once; kovra_deps carries them to all targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+
+pkg_check_modules(KOVRA_PKG REQUIRED IMPORTED_TARGET
+  cairo pixman-1 pangocairo fontconfig minizip mxml libplist-2.0 libturbojpeg egl glesv1_cm)
+
+add_library(kovra_deps INTERFACE)
+target_link_libraries(kovra_deps INTERFACE
+  PkgConfig::KOVRA_PKG ZLIB::ZLIB CURL::libcurl OpenSSL::Crypto LibXml2::LibXml2
+  nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
