@@ -6,4 +6,4 @@ scripts/install-deps.sh
 scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
-scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"
+if [ "${KOVRA_FUZZ_SECONDS:-10}" != 0 ]; then scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"; fi
