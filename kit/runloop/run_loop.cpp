@@ -1,0 +1,273 @@
+#include "kit/runloop/run_loop.h"
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace kit {
+
+namespace {
+// A repeating timer never fires more often than this, so a zero interval cannot spin.
+constexpr double kMinRepeatInterval = 0.0001;
+// Bound on rounds of runUntilIdle(), so work that keeps re-posting itself cannot hang it.
+constexpr size_t kMaxIdleRounds = 100000;
+}  // namespace
+
+// ---- Timer ----
+
+Timer::Timer(RunLoop& loop, double interval, bool repeats, Callback fn)
+    : loop_(loop),
+      interval_(repeats ? std::fmax(interval, kMinRepeatInterval) : std::fmax(interval, 0.0)),
+      repeats_(repeats),
+      fn_(std::move(fn)) {}
+
+std::shared_ptr<Timer> Timer::schedule(double interval, bool repeats, Callback fn) {
+    return schedule(RunLoop::main(), interval, repeats, std::move(fn));
+}
+
+std::shared_ptr<Timer> Timer::schedule(RunLoop& loop, double interval, bool repeats,
+                                       Callback fn) {
+    auto t = std::make_shared<Timer>(loop, interval, repeats, std::move(fn));
+    loop.add(t, loop.now() + t->interval_);
+    return t;
+}
+
+void Timer::invalidate() { loop_.remove(*this); }
+
+bool Timer::isValid() const {
+    std::lock_guard lock(loop_.mutex_);
+    return valid_;
+}
+
+double Timer::fireTime() const {
+    std::lock_guard lock(loop_.mutex_);
+    return key_.first;
+}
+
+void Timer::fire() {
+    if (!isValid()) return;
+    if (targetGone()) {
+        invalidate();
+        return;
+    }
+    auto keep = shared_from_this();
+    if (!repeats_) invalidate();
+    if (fn_) fn_(*this);
+}
+
+void Timer::fireAfter(double seconds) {
+    auto self = shared_from_this();
+    std::lock_guard lock(loop_.mutex_);
+    if (!valid_) return;
+    loop_.timers_.erase(key_);
+    key_ = {loop_.clock_->now() + (seconds > 0 ? seconds : 0), loop_.nextSeq_++};
+    loop_.timers_.emplace(key_, self);
+    loop_.wake_.notify_all();
+}
+
+// ---- DelayedCall ----
+
+void DelayedCall::cancel() {
+    if (auto t = timer_.lock()) t->invalidate();
+}
+
+bool DelayedCall::isPending() const {
+    auto t = timer_.lock();
+    return t && t->isValid();
+}
+
+// ---- RunLoop ----
+
+RunLoop& RunLoop::main() {
+    static RunLoop loop;
+    return loop;
+}
+
+RunLoop::RunLoop() : clock_(&RealClock::shared()) {}
+
+RunLoop::~RunLoop() { discardAll(); }
+
+Clock& RunLoop::clock() const {
+    std::lock_guard lock(mutex_);
+    return *clock_;
+}
+
+void RunLoop::setClock(Clock* c) {
+    std::lock_guard lock(mutex_);
+    clock_ = c ? c : &RealClock::shared();
+}
+
+void RunLoop::post(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(fn));
+    wake_.notify_all();
+}
+
+DelayedCall RunLoop::after(double seconds, std::function<void()> fn) {
+    auto t = std::make_shared<Timer>(*this, 0, false, [fn = std::move(fn)](Timer&) {
+        if (fn) fn();
+    });
+    add(t, now() + (seconds > 0 ? seconds : 0));
+    return DelayedCall(t);
+}
+
+void RunLoop::cancelDelayedCalls(const void* owner) {
+    std::vector<std::shared_ptr<Timer>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = timers_.begin(); it != timers_.end();) {
+            if (it->second->owner_ == owner && owner) {
+                it->second->valid_ = false;
+                dropped.push_back(std::move(it->second));
+                it = timers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Destroyed outside the lock: their captures may call back into the loop.
+}
+
+void RunLoop::add(const std::shared_ptr<Timer>& t, double fireTime) {
+    std::lock_guard lock(mutex_);
+    t->key_ = {fireTime, nextSeq_++};
+    t->valid_ = true;
+    timers_.emplace(t->key_, t);
+    wake_.notify_all();
+}
+
+void RunLoop::remove(Timer& t) {
+    std::shared_ptr<Timer> dropped;
+    std::lock_guard lock(mutex_);
+    if (!t.valid_) return;
+    t.valid_ = false;
+    auto it = timers_.find(t.key_);
+    if (it != timers_.end() && it->second.get() == &t) {
+        dropped = std::move(it->second);
+        timers_.erase(it);
+    }
+    // `dropped` may be the last owner; it must outlive the lock guard, hence the order above.
+}
+
+std::optional<double> RunLoop::nextTimerTime() const {
+    std::lock_guard lock(mutex_);
+    if (timers_.empty()) return std::nullopt;
+    return timers_.begin()->first.first;
+}
+
+size_t RunLoop::runPosted() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(posted_);
+    }
+    size_t n = 0;
+    while (!batch.empty()) {
+        auto fn = std::move(batch.front());
+        batch.pop_front();
+        fn();
+        ++n;
+    }
+    return n;
+}
+
+size_t RunLoop::fireTimersDue(double until) {
+    size_t n = 0;
+    for (;;) {
+        std::shared_ptr<Timer> t;
+        {
+            std::lock_guard lock(mutex_);
+            if (timers_.empty() || timers_.begin()->first.first > until) break;
+            auto it = timers_.begin();
+            t = std::move(it->second);
+            timers_.erase(it);
+            if (t->repeats_) {
+                // Missed firings are skipped, as a busy loop would; the next one is in the future.
+                double next = t->key_.first + t->interval_;
+                const double now = clock_->now();
+                if (next <= now) next += std::ceil((now - next) / t->interval_ + 1e-9) * t->interval_;
+                if (next <= t->key_.first) next = t->key_.first + t->interval_;
+                t->key_ = {next, nextSeq_++};
+                timers_.emplace(t->key_, t);
+            } else {
+                t->valid_ = false;
+            }
+        }
+        ++n;
+        if (t->targetGone()) {
+            t->invalidate();
+            continue;
+        }
+        if (t->fn_) t->fn_(*t);
+    }
+    return n;
+}
+
+size_t RunLoop::runUntilIdle() {
+    const double until = now();
+    size_t total = 0;
+    for (size_t round = 0; round < kMaxIdleRounds; ++round) {
+        size_t n = runPosted();
+        n += fireTimersDue(until);
+        if (n == 0) break;
+        total += n;
+    }
+    return total;
+}
+
+void RunLoop::waitForWork(double realSeconds) {
+    std::unique_lock lock(mutex_);
+    if (!posted_.empty() || quit_) return;
+    double wait = realSeconds;
+    if (clock_->isReal() && !timers_.empty())
+        wait = std::fmin(wait, timers_.begin()->first.first - clock_->now());
+    if (wait <= 0) return;
+    // Long waits are cut into slices: a huge double does not convert to a clock duration.
+    wake_.wait_for(lock, std::chrono::duration<double>(std::fmin(wait, 3600.0)));
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
+    const double deadline = RealClock::shared().now() + timeoutSeconds;
+    for (;;) {
+        runUntilIdle();
+        if (pred && pred()) return true;
+        const double left = deadline - RealClock::shared().now();
+        if (left <= 0) return false;
+        waitForWork(left);
+    }
+}
+
+void RunLoop::runFor(double seconds) { runUntil(nullptr, seconds); }
+
+void RunLoop::run() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = false;
+    }
+    runUntil(
+        [this] {
+            std::lock_guard lock(mutex_);
+            return quit_;
+        },
+        std::numeric_limits<double>::infinity());
+}
+
+void RunLoop::quit() {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+    wake_.notify_all();
+}
+
+void RunLoop::discardAll() {
+    std::deque<std::function<void()>> posted;
+    std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> timers;
+    {
+        std::lock_guard lock(mutex_);
+        posted.swap(posted_);
+        timers.swap(timers_);
+        for (auto& [key, t] : timers) t->valid_ = false;
+    }
+}
+
+}  // namespace kit
