@@ -1,0 +1,24 @@
+// Growable array of engine points with an inline store of 128 points.
+#pragma once
+
+#include <cstdint>
+
+struct qx_xyz {
+    int32_t x, y, z;
+};
+
+enum { QX_POINT_INLINE = 128 };
+
+struct qx_point_array {
+    qx_xyz* heap;  // nullptr while the inline store is used
+    int count;
+    int capacity;  // 0 in a zero-filled record means the inline 128
+    qx_xyz inline_store[QX_POINT_INLINE];
+};
+
+qx_xyz* qx_point_array_items(qx_point_array* array);
+// 0, or QX_STATUS_NO_MEMORY with the array unchanged.
+int qx_point_array_reserve(qx_point_array* array, int needed);
+int qx_point_array_append(qx_point_array* array, int32_t x, int32_t y, int32_t z);
+// Count 0, capacity 128, back to the inline store.
+void qx_point_array_reset(qx_point_array* array);
