@@ -1,0 +1,81 @@
+#include "kit/gfx/nine_slice.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "kit/gfx/image.h"
+
+namespace kit {
+namespace {
+
+// Splits one axis into its three spans: source [start, length) in pixels, dest in points.
+struct AxisSplit {
+    float src[4];
+    float dst[4];
+};
+
+AxisSplit splitAxis(float pixels, float capLow, float capHigh, float scale, float destStart,
+                    float destLength) {
+    capLow = std::clamp(capLow, 0.0f, pixels);
+    capHigh = std::clamp(capHigh, 0.0f, pixels - capLow);
+    float low = capLow / scale, high = capHigh / scale;
+    if (low + high > destLength && low + high > 0) {
+        float f = destLength / (low + high);
+        low *= f;
+        high *= f;
+    }
+    return {{0, capLow, pixels - capHigh, pixels},
+            {destStart, destStart + low, destStart + destLength - high, destStart + destLength}};
+}
+
+}  // namespace
+
+std::vector<NineSlicePiece> nineSlicePieces(Size pixelSize, const EdgeInsets& pixelCaps,
+                                            float scale, const Rect& dest) {
+    std::vector<NineSlicePiece> pieces;
+    if (!(scale > 0)) return pieces;
+    Rect d = dest.standardized();
+    AxisSplit x = splitAxis(pixelSize.width, pixelCaps.left, pixelCaps.right, scale, d.minX(), d.width());
+    AxisSplit y = splitAxis(pixelSize.height, pixelCaps.top, pixelCaps.bottom, scale, d.minY(), d.height());
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect src(x.src[col], y.src[row], x.src[col + 1] - x.src[col], y.src[row + 1] - y.src[row]);
+            Rect dst(x.dst[col], y.dst[row], x.dst[col + 1] - x.dst[col], y.dst[row + 1] - y.dst[row]);
+            if (src.width() > 0 && src.height() > 0 && dst.width() > 0 && dst.height() > 0)
+                pieces.push_back({src, dst});
+        }
+    }
+    return pieces;
+}
+
+void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double alpha) {
+    Size pixels{float(image.pixelWidth()), float(image.pixelHeight())};
+    float s = image.scale();
+    EdgeInsets caps;
+    if (image.resizing() == ImageResizing::NineSlice) {
+        const EdgeInsets& c = image.capInsets();
+        caps = {c.top * s, c.left * s, c.bottom * s, c.right * s};
+    }
+    for (const NineSlicePiece& piece : nineSlicePieces(pixels, caps, s, dest)) {
+        // A sub-surface with padded edges keeps bilinear sampling from bleeding neighbouring
+        // slices into a stretched one.
+        cairo_surface_t* sub = cairo_surface_create_for_rectangle(
+            image.surface(), piece.source.minX(), piece.source.minY(), piece.source.width(),
+            piece.source.height());
+        cairo_save(cr);
+        cairo_rectangle(cr, piece.dest.minX(), piece.dest.minY(), piece.dest.width(), piece.dest.height());
+        cairo_clip(cr);
+        cairo_translate(cr, piece.dest.minX(), piece.dest.minY());
+        cairo_scale(cr, piece.dest.width() / piece.source.width(),
+                    piece.dest.height() / piece.source.height());
+        cairo_set_source_surface(cr, sub, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_surface_destroy(sub);
+    }
+}
+
+}  // namespace kit

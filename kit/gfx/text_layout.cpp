@@ -1,0 +1,334 @@
+#include "kit/gfx/text_layout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "kit/gfx/utf16_local.h"
+
+namespace kit {
+namespace {
+
+constexpr float kFitSlack = 0.01f;  // float sums of advances must not push a fitting line over
+
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that must not begin a line, and punctuation that must not end one.
+bool closesLine(char32_t c) {
+    switch (c) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
+        case 0xFF1F: case 0xFF01: case 0xFF09: case 0x300B: case 0x300D: case 0x300F:
+        case 0x3011: case 0x3009: case 0x201D: case 0x2019: case 0x2026:
+        case ',': case '.': case ':': case ';': case '?': case '!': case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+bool opensLine(char32_t c) {
+    switch (c) {
+        case 0xFF08: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3008:
+        case 0x201C: case 0x2018: case '(':
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Cluster {
+    size_t begin, end;
+    char32_t cp;
+};
+
+class Builder {
+public:
+    Builder(std::string_view text, std::vector<TextStyleRun>& runs, TextMeasurer& measurer,
+            const TextLayoutOptions& options)
+        : text_(text), runs_(runs), m_(measurer), o_(options) {}
+
+    TextLayout build();
+
+private:
+    struct Span {
+        size_t begin, end, paragraphEnd;
+    };
+
+    size_t runAt(size_t byte) const;
+    float widthOf(size_t b, size_t e);
+    void breakParagraph(size_t pb, size_t pe, std::vector<Span>& out);
+    TextLayoutLine makeLine(size_t b, size_t e, bool ellipsis);
+    TextLayoutLine truncatedLine(size_t b, size_t pe);
+    bool wraps() const { return o_.maxWidth > 0; }
+
+    std::string_view text_;
+    std::vector<TextStyleRun>& runs_;
+    TextMeasurer& m_;
+    const TextLayoutOptions& o_;
+    std::vector<Cluster> clusters_;
+};
+
+size_t Builder::runAt(size_t byte) const {
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        if (byte < runs_[i].end) return i;
+    }
+    return runs_.empty() ? 0 : runs_.size() - 1;
+}
+
+float Builder::widthOf(size_t b, size_t e) {
+    float w = 0;
+    for (const TextStyleRun& run : runs_) {
+        size_t rb = std::max(b, run.begin), re = std::min(e, run.end);
+        if (rb < re) w += m_.width(text_.substr(rb, re - rb), run.font);
+    }
+    return w;
+}
+
+void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
+    if (!wraps() || pb == pe || widthOf(pb, pe) <= o_.maxWidth + kFitSlack) {
+        out.push_back({pb, pe, pe});
+        return;
+    }
+    clusters_.clear();
+    for (size_t i = pb; i < pe;) {
+        auto c = utf16_local::decodeUtf8(text_, i);
+        clusters_.push_back({i, i + c.bytes, c.codePoint});
+        i += c.bytes;
+    }
+    const size_t n = clusters_.size();
+    const bool anyChar = o_.lineBreak == LineBreakMode::CharWrap;
+    auto breakBefore = [&](size_t k) {
+        if (k == 0 || k >= n) return k >= n;
+        char32_t prev = clusters_[k - 1].cp, next = clusters_[k].cp;
+        if (isSpace(next)) return false;
+        if (anyChar || isSpace(prev)) return true;
+        return (isCjk(prev) || isCjk(next)) && !closesLine(next) && !opensLine(prev);
+    };
+    auto byteAt = [&](size_t k) { return k < n ? clusters_[k].begin : pe; };
+    auto trimSpaces = [&](size_t from, size_t to) {
+        while (to > from && isSpace(clusters_[to - 1].cp)) --to;
+        return to;
+    };
+
+    size_t start = 0;
+    while (start < n) {
+        float acc = 0;
+        size_t k = start, lineEnd = n;
+        std::vector<size_t> ends;  // segment ends taken onto this line
+        for (;;) {
+            size_t segEnd = k + 1;
+            while (segEnd < n && !breakBefore(segEnd)) ++segEnd;
+            size_t trimmed = trimSpaces(k, segEnd);
+            float trimmedWidth = widthOf(byteAt(k), byteAt(trimmed));
+            if (acc + trimmedWidth <= o_.maxWidth + kFitSlack) {
+                acc += trimmedWidth + widthOf(byteAt(trimmed), byteAt(segEnd));
+                k = segEnd;
+                ends.push_back(k);
+                if (k >= n) break;
+                continue;
+            }
+            if (k > start) {
+                lineEnd = k;
+                break;
+            }
+            // One word wider than the line: it breaks between characters, at least one per line.
+            size_t j = k + 1;
+            float w = widthOf(byteAt(k), byteAt(j));
+            while (j < trimmed) {
+                float next = w + widthOf(byteAt(j), byteAt(j + 1));
+                if (next > o_.maxWidth + kFitSlack) break;
+                w = next;
+                ++j;
+            }
+            lineEnd = j;
+            break;
+        }
+        // Summed advances can differ from the line measured whole (kerning, scripted widths):
+        // the whole line decides, giving back words while it is too wide.
+        while (ends.size() > 1 && ends.back() == lineEnd &&
+               widthOf(byteAt(start), byteAt(trimSpaces(start, lineEnd))) > o_.maxWidth + kFitSlack) {
+            ends.pop_back();
+            lineEnd = ends.back();
+        }
+        out.push_back({byteAt(start), byteAt(trimSpaces(start, lineEnd)), pe});
+        start = lineEnd;
+    }
+}
+
+TextLayoutLine Builder::makeLine(size_t b, size_t e, bool ellipsis) {
+    TextLayoutLine line;
+    line.begin = b;
+    line.end = e;
+    float x = 0;
+    auto addPiece = [&](std::string s, size_t run) {
+        float w = m_.width(s, runs_[run].font);
+        line.pieces.push_back({std::move(s), run, x, w});
+        x += w;
+    };
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        size_t rb = std::max(b, runs_[i].begin), re = std::min(e, runs_[i].end);
+        if (rb < re) addPiece(std::string(text_.substr(rb, re - rb)), i);
+    }
+    if (ellipsis) {
+        addPiece(std::string(kEllipsis), runAt(e > b ? e - 1 : b));
+        line.truncated = true;
+    }
+    line.width = x;
+    if (line.pieces.empty()) {
+        const Font& f = runs_[runAt(b)].font;
+        line.height = m_.lineHeight(f);
+        line.ascent = m_.ascent(f);
+    }
+    for (const TextLayoutPiece& p : line.pieces) {
+        line.height = std::max(line.height, m_.lineHeight(runs_[p.run].font));
+        line.ascent = std::max(line.ascent, m_.ascent(runs_[p.run].font));
+    }
+    return line;
+}
+
+TextLayoutLine Builder::truncatedLine(size_t b, size_t pe) {
+    // What is left of the paragraph, trailing spaces dropped.
+    std::vector<size_t> bounds{b};
+    for (size_t i = b; i < pe;) {
+        i += utf16_local::decodeUtf8(text_, i).bytes;
+        bounds.push_back(i);
+    }
+    auto trimmedEnd = [&](size_t idx) {
+        while (idx > 0 && bounds[idx] > b && isSpace(utf16_local::decodeUtf8(text_, bounds[idx - 1]).codePoint))
+            --idx;
+        return idx;
+    };
+    size_t k = trimmedEnd(bounds.size() - 1);
+    if (wraps()) {
+        auto ellipsisWidth = [&](size_t idx) {
+            return m_.width(kEllipsis, runs_[runAt(bounds[idx] > b ? bounds[idx] - 1 : b)].font);
+        };
+        // Grow by single advances, then confirm with whole measurements (kerning may differ).
+        size_t fit = 0;
+        float w = 0;
+        while (fit < k) {
+            float next = w + widthOf(bounds[fit], bounds[fit + 1]);
+            if (next + ellipsisWidth(fit + 1) > o_.maxWidth + kFitSlack) break;
+            w = next;
+            ++fit;
+        }
+        while (fit > 0 && widthOf(b, bounds[fit]) + ellipsisWidth(fit) > o_.maxWidth + kFitSlack) --fit;
+        k = trimmedEnd(fit);
+    }
+    return makeLine(b, bounds[k], true);
+}
+
+TextLayout Builder::build() {
+    TextLayout layout;
+    if (text_.empty() || runs_.empty()) return layout;
+
+    std::vector<Span> spans;
+    for (size_t pb = 0;;) {
+        size_t nl = text_.find('\n', pb);
+        size_t pe = nl == std::string_view::npos ? text_.size() : nl;
+        size_t shown = pe > pb && text_[pe - 1] == '\r' ? pe - 1 : pe;
+        breakParagraph(pb, shown, spans);
+        if (nl == std::string_view::npos) break;
+        pb = nl + 1;
+    }
+
+    size_t allowed = o_.lines > 0 ? static_cast<size_t>(o_.lines) : spans.size();
+    float y = 0;
+    for (size_t i = 0; i < spans.size() && i < allowed; ++i) {
+        TextLayoutLine line = makeLine(spans[i].begin, spans[i].end, false);
+        if (o_.maxHeight > 0 && i > 0 && y + line.height > o_.maxHeight + kFitSlack) {
+            allowed = i;
+            break;
+        }
+        line.y = y;
+        y += line.height;
+        layout.lines.push_back(std::move(line));
+    }
+    if (layout.lines.size() < spans.size()) {
+        layout.truncated = true;
+        bool truncating = o_.lineBreak == LineBreakMode::TruncateTail ||
+                          o_.lineBreak == LineBreakMode::TruncateHead ||
+                          o_.lineBreak == LineBreakMode::TruncateMiddle;
+        if (truncating) {
+            const Span& last = spans[layout.lines.size() - 1];
+            float lastY = layout.lines.back().y;
+            layout.lines.back() = truncatedLine(last.begin, last.paragraphEnd);
+            layout.lines.back().y = lastY;
+        }
+    }
+    for (const TextLayoutLine& line : layout.lines) {
+        layout.size.width = std::max(layout.size.width, line.width);
+        layout.size.height = line.y + line.height;
+    }
+    layout.runs = std::move(runs_);
+    return layout;
+}
+
+std::vector<TextStyleRun> normalised(std::string_view text, std::vector<TextStyleRun> runs) {
+    std::vector<TextStyleRun> out;
+    std::sort(runs.begin(), runs.end(),
+              [](const TextStyleRun& a, const TextStyleRun& b) { return a.begin < b.begin; });
+    size_t covered = 0;
+    for (TextStyleRun& run : runs) {
+        run.end = std::min(run.end, text.size());
+        if (run.end <= covered) continue;
+        run.begin = std::max(run.begin, covered);
+        if (run.begin > covered) {
+            // A gap keeps the style before it (or this run's style at the very start).
+            TextStyleRun gap = out.empty() ? run : out.back();
+            gap.begin = covered;
+            gap.end = run.begin;
+            out.push_back(gap);
+        }
+        covered = run.end;
+        out.push_back(std::move(run));
+    }
+    if (!out.empty() && covered < text.size()) out.back().end = text.size();
+    return out;
+}
+
+}  // namespace
+
+std::string TextLayoutLine::text() const {
+    std::string s;
+    for (const TextLayoutPiece& p : pieces) s += p.text;
+    return s;
+}
+
+TextLayout TextLayout::make(std::string_view text, const Font& font, Color color,
+                            TextMeasurer& measurer, const TextLayoutOptions& options) {
+    return make(text, {TextStyleRun{0, text.size(), font, color}}, measurer, options);
+}
+
+TextLayout TextLayout::make(const AttributedString& text, const Font& defaultFont,
+                            Color defaultColor, TextMeasurer& measurer,
+                            const TextLayoutOptions& options) {
+    return make(text.text(), text.styleRuns(defaultFont, defaultColor), measurer, options);
+}
+
+TextLayout TextLayout::make(std::string_view text, std::vector<TextStyleRun> runs,
+                            TextMeasurer& measurer, const TextLayoutOptions& options) {
+    std::vector<TextStyleRun> clean = normalised(text, std::move(runs));
+    return Builder(text, clean, measurer, options).build();
+}
+
+std::vector<std::string> TextLayout::lineTexts() const {
+    std::vector<std::string> out;
+    for (const TextLayoutLine& line : lines) out.push_back(line.text());
+    return out;
+}
+
+float TextLayout::lineX(const TextLayoutLine& line, float boxWidth, TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Center: return (boxWidth - line.width) / 2;
+        case TextAlignment::Right: return boxWidth - line.width;
+        case TextAlignment::Left: break;
+    }
+    return 0;
+}
+
+}  // namespace kit
