@@ -14,20 +14,20 @@ AttributedString::AttributedString(std::string text, const Font& font, Color col
 
 void AttributedString::setText(std::string text) {
     text_ = std::move(text);
-    length_ = utf16_local::utf16Length(text_);
+    length_ = utf16Length(text_);
     runs_.clear();
     if (length_ > 0) runs_.push_back(Run{{0, length_}, {}, {}});
 }
 
 void AttributedString::append(std::string_view text, std::optional<Font> font,
                               std::optional<Color> color) {
-    size_t added = utf16_local::utf16Length(text);
+    size_t added = utf16Length(text);
     if (added == 0) return;
     // A malformed tail of the old text may join the new bytes into a different character, so
     // lengths are recounted rather than summed.
     text_.append(text);
     size_t start = length_;
-    length_ = utf16_local::utf16Length(text_);
+    length_ = utf16Length(text_);
     if (length_ <= start) return;
     runs_.push_back(Run{{start, length_ - start}, std::move(font), color});
     merge();
@@ -35,7 +35,7 @@ void AttributedString::append(std::string_view text, std::optional<Font> font,
 
 size_t AttributedString::snap(size_t unit) const {
     unit = std::min(unit, length_);
-    return utf16_local::utf16UnitIndex(text_, utf16_local::utf16ByteOffset(text_, unit));
+    return utf16UnitIndex(text_, utf16ByteOffset(text_, unit));
 }
 
 void AttributedString::splitAt(size_t unit) {
@@ -98,8 +98,8 @@ std::vector<TextStyleRun> AttributedString::styleRuns(const Font& defaultFont,
     out.reserve(runs_.size());
     for (const Run& run : runs_) {
         TextStyleRun style;
-        style.begin = utf16_local::utf16ByteOffset(text_, run.range.location);
-        style.end = utf16_local::utf16ByteOffset(text_, run.range.end());
+        style.begin = utf16ByteOffset(text_, run.range.location);
+        style.end = utf16ByteOffset(text_, run.range.end());
         style.font = run.font.value_or(defaultFont);
         style.color = run.color.value_or(defaultColor);
         if (style.end > style.begin) out.push_back(std::move(style));

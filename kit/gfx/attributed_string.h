@@ -8,7 +8,7 @@
 
 #include "kit/base/geometry.h"
 #include "kit/gfx/font.h"
-#include "kit/gfx/utf16_local.h"
+#include "kit/base/utf16.h"
 
 namespace kit {
 
@@ -21,7 +21,7 @@ struct TextStyleRun {
 
 class AttributedString {
 public:
-    using Range = utf16_local::Range;
+    using Range = kit::Range;
 
     // Attributes over a UTF-16 range; an attribute never set is empty and takes the drawer's default.
     struct Run {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "kit/gfx/utf16_local.h"
+#include "kit/base/utf16.h"
 
 namespace kit {
 namespace {
@@ -95,7 +95,7 @@ void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
     }
     clusters_.clear();
     for (size_t i = pb; i < pe;) {
-        auto c = utf16_local::decodeUtf8(text_, i);
+        auto c = decodeUtf8(text_, i);
         clusters_.push_back({i, i + c.bytes, c.codePoint});
         i += c.bytes;
     }
@@ -194,11 +194,11 @@ TextLayoutLine Builder::truncatedLine(size_t b, size_t pe) {
     // What is left of the paragraph, trailing spaces dropped.
     std::vector<size_t> bounds{b};
     for (size_t i = b; i < pe;) {
-        i += utf16_local::decodeUtf8(text_, i).bytes;
+        i += decodeUtf8(text_, i).bytes;
         bounds.push_back(i);
     }
     auto trimmedEnd = [&](size_t idx) {
-        while (idx > 0 && bounds[idx] > b && isSpace(utf16_local::decodeUtf8(text_, bounds[idx - 1]).codePoint))
+        while (idx > 0 && bounds[idx] > b && isSpace(decodeUtf8(text_, bounds[idx - 1]).codePoint))
             --idx;
         return idx;
     };

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kit/gfx/text_layout.h"
-#include "kit/gfx/utf16_local.h"
+#include "kit/base/utf16.h"
 
 namespace kit {
 
@@ -29,7 +29,7 @@ Size TextMeasurer::measureInBox(std::string_view text, const Font& font, Size bo
 float FixedTextMeasurer::width(std::string_view text, const Font& font) {
     float ems = 0;
     for (size_t i = 0; i < text.size();) {
-        auto c = utf16_local::decodeUtf8(text, i);
+        auto c = decodeUtf8(text, i);
         ems += c.codePoint < 0x80 ? 0.5f : 1.0f;
         i += c.bytes;
     }
