@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 namespace kit {
 
@@ -15,9 +14,8 @@ bool loadFontConfiguration(const std::string& path) {
         return false;
     }
     FcConfigDestroy(config);  // the current configuration holds its own reference
-    // A font map made earlier on this thread still uses the old configuration until told.
-    PangoFontMap* map = pango_cairo_font_map_get_default();
-    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    // This thread's drawing font map is made again, on the new configuration, when next used.
+    pango_cairo_font_map_set_default(nullptr);
     return true;
 }
 

@@ -6,7 +6,8 @@
 namespace kit {
 
 // Makes the fontconfig file at path the current configuration, for every text drawn or measured
-// afterwards. False (and the configuration unchanged) when the file does not load.
+// afterwards; call it at start, before the first text is measured (measurers keep the fonts they
+// found). False (and the configuration unchanged) when the file does not load.
 bool loadFontConfiguration(const std::string& path);
 
 }  // namespace kit

@@ -1,0 +1,158 @@
+#include "kit/gfx/image.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "kit/gfx/graphics_context.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Left half red, right half blue, with a green pixel at (1, 1).
+std::shared_ptr<kit::Image> sample(float w = 8, float h = 4, float scale = 1) {
+    kit::ImageContext ic({w, h}, scale);
+    ic.context().setFillColor(kit::Color::red());
+    ic.context().fillRect(kit::Rect(0, 0, w / 2, h));
+    ic.context().setFillColor({0, 0, 1, 1});
+    ic.context().fillRect(kit::Rect(w / 2, 0, w / 2, h));
+    ic.context().setFillColor({0, 1, 0, 1});
+    ic.context().fillRect(kit::Rect(1 / scale, 1 / scale, 1 / scale, 1 / scale));
+    return ic.image();
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST(ImageTest, DoubleResolutionFileIsPreferredOnlyOnDoubleScreens) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(sample(4, 4)->writePng((dir / "icon.png").string()));
+    ASSERT_TRUE(sample(8, 8)->writePng((dir / "icon@2x.png").string()));
+    ASSERT_TRUE(sample(6, 6)->writePng((dir / "plain.png").string()));
+
+    auto doubled = kit::Image::fromFileForScale((dir / "icon.png").string(), 2);
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(doubled->scale(), 2);
+    EXPECT_EQ(doubled->size(), (kit::Size{4, 4}));
+    EXPECT_EQ(doubled->pixelWidth(), 8);
+    EXPECT_EQ(doubled->name(), "icon.png");
+
+    auto single = kit::Image::fromFileForScale((dir / "icon.png").string(), 1);
+    EXPECT_EQ(single->scale(), 1);
+    EXPECT_EQ(single->pixelWidth(), 4);
+
+    auto fallback = kit::Image::fromFileForScale((dir / "plain.png").string(), 2);
+    EXPECT_EQ(fallback->scale(), 1);
+    EXPECT_EQ(fallback->size(), (kit::Size{6, 6}));
+
+    EXPECT_EQ(kit::Image::fromFileForScale((dir / "icon@2x.png").string(), 1)->scale(), 2);
+    EXPECT_FALSE(kit::Image::fromFileForScale((dir / "missing.png").string(), 2));
+}
+
+TEST(ImageTest, CropAndRedrawAtASize) {
+    auto image = sample();
+    auto part = image->crop(kit::Rect(1, 1, 4, 2));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->pixelWidth(), 4);
+    EXPECT_EQ(part->pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(part->pixel(3, 1), 0xFF0000FFu);
+    auto clipped = image->crop(kit::Rect(6, -2, 10, 10));
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->size(), (kit::Size{2, 4}));
+    EXPECT_FALSE(image->crop(kit::Rect(20, 0, 4, 4)));
+
+    auto big = image->scaledTo({16, 8}, 2);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->scale(), 2);
+    EXPECT_EQ(big->pixelWidth(), 32);
+    EXPECT_EQ(big->pixel(2, 14), 0xFFFF0000u);
+    EXPECT_EQ(big->pixel(30, 2), 0xFF0000FFu);
+    EXPECT_EQ(big->colorAt(30, 2), (kit::Color{0, 0, 1, 1}));
+}
+
+TEST(ImageTest, PngAndJpegRoundTrip) {
+    auto image = sample(16, 16);
+    auto png = kit::Image::fromBytes(image->pngData(), 2);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->scale(), 2);
+    EXPECT_EQ(png->pixels(), image->pixels());
+
+    auto jpegBytes = image->jpegData(0.9f);
+    ASSERT_GT(jpegBytes.size(), 100u);
+    auto jpeg = kit::Image::fromBytes(jpegBytes);
+    ASSERT_TRUE(jpeg);
+    EXPECT_TRUE(jpeg->opaque());
+    EXPECT_EQ(jpeg->size(), (kit::Size{16, 16}));
+    kit::Color c = jpeg->colorAt(2, 12);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.b, 0.1f);
+    // A lower quality gives a smaller file of the same picture.
+    EXPECT_LT(sample(64, 64)->jpegData(0.1f).size(), sample(64, 64)->jpegData(1.0f).size());
+}
+
+TEST(ImageTest, BrokenBytesAreNoPicture) {
+    auto png = sample(16, 16)->pngData();
+    auto jpeg = sample(16, 16)->jpegData(0.8f);
+    auto truncated = [](std::vector<uint8_t> b, size_t n) {
+        b.resize(n);
+        return b;
+    };
+    std::vector<uint8_t> hugePng = png;
+    // IHDR claims 100000 x 100000 pixels.
+    for (int i : {16, 20}) {
+        hugePng[i] = 0;
+        hugePng[i + 1] = 0x01;
+        hugePng[i + 2] = 0x86;
+        hugePng[i + 3] = 0xA0;
+    }
+    std::vector<uint8_t> corruptJpeg = jpeg;
+    for (size_t i = corruptJpeg.size() / 2; i < corruptJpeg.size() - 2; ++i) corruptJpeg[i] = 0xFF;
+    const std::vector<std::vector<uint8_t>> broken = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        truncated(png, 8),
+        truncated(png, 40),
+        truncated(png, png.size() - 20),
+        hugePng,
+        {0xFF, 0xD8, 0xFF},
+        truncated(jpeg, 30),
+        truncated(jpeg, jpeg.size() / 2),
+        corruptJpeg,
+    };
+    for (size_t i = 0; i < broken.size(); ++i) {
+        EXPECT_FALSE(kit::Image::fromBytes(broken[i])) << "case " << i;
+    }
+    testing_support::TempDir dir;
+    writeFile(dir / "bad.png", truncated(png, 40));
+    EXPECT_FALSE(kit::Image::fromFile((dir / "bad.png").string()));
+    EXPECT_FALSE(kit::Image::fromFile(dir.str()));  // a folder
+}
+
+TEST(ImageTest, ContextDrawsWithAlphaScaleAndClip) {
+    kit::ImageContext ic({10, 10}, 2);
+    auto& g = ic.context();
+    g.save();
+    g.clipToRect(kit::Rect(0, 0, 5, 10));
+    g.setAlpha(0.5f);
+    g.setFillColor(kit::Color::black());
+    g.fillRect(kit::Rect(0, 0, 10, 10));
+    g.restore();
+    g.setFillColor(kit::Color::red());
+    g.fillRect(kit::Rect(8, 8, 2, 2));
+    auto image = ic.image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->pixel(2, 2) >> 24, 0x80u);
+    EXPECT_EQ(image->pixel(12, 2), 0u);  // clipped away
+    EXPECT_EQ(image->pixel(19, 19), 0xFFFF0000u);
+
+    kit::ImageContext opaque({2, 2}, 1, true);
+    EXPECT_EQ(opaque.image()->pixel(0, 0), 0xFF000000u);
+    kit::ImageContext empty({0, 5});
+    EXPECT_FALSE(empty.image());
+    empty.context().fillRect(kit::Rect(0, 0, 1, 1));  // harmless
+}
+
+}  // namespace
