@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/qx_enginedata_shim.h"
+#include "engine/qx_log.h"
 #include "engine/qx_suggest.h"
 #include "engine/qx_suggest_files.h"
 
