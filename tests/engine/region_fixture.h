@@ -1,0 +1,56 @@
+// A started engine over a fresh data folder with a small region table, for region file tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/qx_cache.h"
+#include "engine/qx_frame.h"
+#include "engine/qx_region_file.h"
+#include "engine/qx_region_table_shim.h"
+#include "tests/support/region_builder.h"
+#include "tests/support/suggest_builder.h"
+#include "tests/support/temp_dir.h"
+
+class RegionFixture : public ::testing::Test {
+protected:
+    // Regions 0 and 1 belong to city "CityA", region 2 to "CityB".
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "res");
+        std::filesystem::create_directories(dir / "mapdata");
+        qx_shim_set_regions({{1, "CityA", "prova", "ra0"},
+                             {1, "CityA", "prova", "ra1"},
+                             {2, "CityB", "provb", "rb0"}},
+                            {-3, "China", "quanguo", "quanguo"});
+        ASSERT_EQ(qx_init((dir / "res").c_str(), (dir / "mapdata").c_str(), 512), 0);
+    }
+    void TearDown() override {
+        qx_clear_caches();
+        qx_destroy();
+    }
+
+    std::string dataPath(int rid) const {
+        static const char* const kPaths[] = {"prova/ra0.dat", "prova/ra1.dat", "provb/rb0.dat"};
+        return (dir / "mapdata").string() + "/" + (rid == -3 ? "quanguo/quanguo.dat" : kPaths[rid]);
+    }
+    std::string metaPath(int rid) const {
+        return (dir / "mapdata").string() + "/downloadMap" + std::to_string(rid) + ".meta";
+    }
+    // Builds the region through the engine from its downloaded meta file.
+    int buildFromMeta(int rid, const testing_support::BuiltRegion& region) {
+        testing_support::writeFileBytes(metaPath(rid), region.metaFile());
+        return qx_region_init_file(metaPath(rid).c_str(), rid);
+    }
+    std::vector<uint8_t> stored(int rid) const { return testing_support::readFileBytes(dataPath(rid)); }
+    bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+    std::vector<_qx_lostdata> lostData() const {
+        qx_render_context* c = qx_render_context_get();
+        return std::vector<_qx_lostdata>(c->lost, c->lost + c->lost_count);
+    }
+
+    testing_support::TempDir dir;
+};
