@@ -8,19 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/qx_geometry.h"
 #include "engine/qx_status.h"
-
-namespace {
-
-// x bits on even positions, y bits on odd positions.
-uint64_t _qx_morton(uint32_t x, uint32_t y) {
-    uint64_t code = 0;
-    for (int b = 0; b < 32; ++b)
-        code |= uint64_t(x >> b & 1) << (2 * b) | uint64_t(y >> b & 1) << (2 * b + 1);
-    return code;
-}
-
-}  // namespace
 
 bool _qx_pread_all(int fd, void* buffer, size_t n, uint64_t offset) {
     unsigned char* p = static_cast<unsigned char*>(buffer);
@@ -122,14 +111,14 @@ int _qx_region_find_tile(const qx_region* r, int group, int32_t x, int32_t y,
     if (group < 0 || group >= r->group_count) return QX_STATUS_TILE_NOT_INDEXED;
     const qx_region_group& g = r->groups[group];
     if (x < g.origin_x || y < g.origin_y) return QX_STATUS_TILE_NOT_INDEXED;
-    uint64_t code = _qx_morton(uint32_t(x - g.origin_x), uint32_t(y - g.origin_y));
+    uint64_t code = qx_morton_code(uint32_t(x - g.origin_x), uint32_t(y - g.origin_y));
     int low = g.first, high = g.last;
     while (low <= high) {
         int mid = low + (high - low) / 2;
         const unsigned char* e = _qx_region_entry(r, mid);
         int shift = e[0] >> 4;
         uint64_t entry_code = uint64_t(e[0] & 0x0F) << 16 | uint64_t(e[1]) << 8 | e[2];
-        if (code >= entry_code && ((code - entry_code) >> (2 * shift)) == 0) {
+        if (qx_block_contains(code, entry_code, shift)) {
             uint32_t side_mask = (1u << shift) - 1;
             tile->entry = mid;
             tile->block_shift = shift;
