@@ -8,11 +8,6 @@ namespace {
 // Past this many distinct strings the cache starts over rather than grow without end.
 constexpr size_t kMaxCachedWidths = 50'000;
 
-std::string fontKey(const Font& font) {
-    return font.family + '\x1f' + std::to_string(font.size) + (font.bold ? "b" : "") +
-           (font.italic ? "i" : "");
-}
-
 }  // namespace
 
 PangoFontDescription* newPangoFontDescription(const Font& font) {
@@ -66,11 +61,9 @@ PangoTextMeasurer& PangoTextMeasurer::shared() {
 
 float PangoTextMeasurer::width(std::string_view text, const Font& font) {
     if (text.empty()) return 0;
-    std::string key = fontKey(font);
-    key += '\x1e';
-    key.append(text);
     std::lock_guard lock(mutex_);
-    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    WidthTable& table = widths_[font];
+    if (auto it = table.find(text); it != table.end()) return it->second;
     PangoFontDescription* desc = newPangoFontDescription(font);
     pango_layout_set_font_description(layout_, desc);
     pango_font_description_free(desc);
@@ -78,21 +71,24 @@ float PangoTextMeasurer::width(std::string_view text, const Font& font) {
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     float w = float(logical.width) / PANGO_SCALE;
-    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
-    widths_.emplace(std::move(key), w);
+    if (cachedCount_ >= kMaxCachedWidths) {
+        for (auto& [f, t] : widths_) t.clear();
+        cachedCount_ = 0;
+    }
+    table.emplace(std::string(text), w);
+    ++cachedCount_;
     return w;
 }
 
 const PangoTextMeasurer::Metrics& PangoTextMeasurer::metrics(const Font& font) {
-    std::string key = fontKey(font);
-    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
+    if (auto it = metrics_.find(font); it != metrics_.end()) return it->second;
     PangoFontDescription* desc = newPangoFontDescription(font);
     PangoFontMetrics* m = pango_context_get_metrics(context_, desc, nullptr);
     float ascent = float(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
     float descent = float(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
     pango_font_metrics_unref(m);
     pango_font_description_free(desc);
-    return metrics_.emplace(std::move(key), Metrics{ascent + descent, ascent}).first->second;
+    return metrics_.emplace(font, Metrics{ascent + descent, ascent}).first->second;
 }
 
 float PangoTextMeasurer::lineHeight(const Font& font) {
@@ -107,7 +103,7 @@ float PangoTextMeasurer::ascent(const Font& font) {
 
 size_t PangoTextMeasurer::cachedWidths() const {
     std::lock_guard lock(mutex_);
-    return widths_.size();
+    return cachedCount_;
 }
 
 }  // namespace kit

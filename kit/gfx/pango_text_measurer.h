@@ -37,12 +37,26 @@ private:
     };
     const Metrics& metrics(const Font& font);
 
+    // Looked up by string_view, so a warm lookup allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct FontHash {
+        size_t operator()(const Font& f) const {
+            return std::hash<std::string_view>{}(f.family) ^ std::hash<float>{}(f.size) * 31 ^
+                   (f.bold ? 0x9e37 : 0) ^ (f.italic ? 0x7f4a : 0);
+        }
+    };
+    using WidthTable = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+
     mutable std::mutex mutex_;
     PangoFontMap* fontMap_ = nullptr;
     PangoContext* context_ = nullptr;
     PangoLayout* layout_ = nullptr;
-    std::unordered_map<std::string, float> widths_;
-    std::unordered_map<std::string, Metrics> metrics_;
+    std::unordered_map<Font, WidthTable, FontHash> widths_;
+    size_t cachedCount_ = 0;
+    std::unordered_map<Font, Metrics, FontHash> metrics_;
 };
 
 // Pango's description of a font at an absolute size in user-space units (points).

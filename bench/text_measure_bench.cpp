@@ -1,0 +1,72 @@
+// Text measurement through pango with a warm cache, as labels and table cells re-measure texts.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/gfx/pango_text_measurer.h"
+
+namespace {
+
+const std::vector<std::string>& texts() {
+    static const std::vector<std::string> t = {
+        "北京市海淀区中关村大街27号",
+        "Starbucks Coffee 星巴克咖啡",
+        "距离您 1.2 公里",
+        "302路 公交车 开往 天安门西",
+        "人均 ¥85  口味 8.1 环境 7.9 服务 8.0",
+        "Hotel booking confirmed",
+        "详情",
+        "地铁4号线 西直门站 C口 出站后向北步行200米即到",
+    };
+    return t;
+}
+
+void BM_SingleLineWidthWarm(benchmark::State& state) {
+    kit::PangoTextMeasurer m;
+    kit::Font font = kit::Font::system(15);
+    for (const auto& t : texts()) m.measure(t, font);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(m.measure(texts()[i++ % texts().size()], font));
+    }
+}
+BENCHMARK(BM_SingleLineWidthWarm);
+
+void BM_WrappedInWidthWarm(benchmark::State& state) {
+    kit::PangoTextMeasurer m;
+    kit::Font font = kit::Font::system(13);
+    for (const auto& t : texts()) m.measure(t, font, 120, 0, kit::LineBreakMode::WordWrap);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            m.measure(texts()[i++ % texts().size()], font, 120, 0, kit::LineBreakMode::WordWrap));
+    }
+}
+BENCHMARK(BM_WrappedInWidthWarm);
+
+void BM_TruncatedOneLineWarm(benchmark::State& state) {
+    kit::PangoTextMeasurer m;
+    kit::Font font = kit::Font::boldSystem(16);
+    for (const auto& t : texts()) m.measure(t, font, 100, 1);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(m.measure(texts()[i++ % texts().size()], font, 100, 1));
+    }
+}
+BENCHMARK(BM_TruncatedOneLineWarm);
+
+// For scale: the same single-line measurement with nothing cached.
+void BM_SingleLineWidthCold(benchmark::State& state) {
+    kit::PangoTextMeasurer m;
+    kit::Font font = kit::Font::system(15);
+    size_t i = 0;
+    for (auto _ : state) {
+        std::string t = texts()[i % texts().size()] + std::to_string(i);
+        ++i;
+        benchmark::DoNotOptimize(m.measure(t, font));
+    }
+}
+BENCHMARK(BM_SingleLineWidthCold);
+
+}  // namespace
