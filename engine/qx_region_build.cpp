@@ -34,7 +34,7 @@ bool _qx_pwrite_all(int fd, const void* buffer, size_t n, uint64_t offset) {
 // The downloaded meta file, read and checked: E, M, I, meta block and index, bitmap.
 struct _qx_meta_file {
     uint32_t full_size;  // E
-    qx_region layout;    // header, meta_length, index_length and everything derived
+    qx_open_region layout;    // header, meta_length, index_length and everything derived
     std::vector<unsigned char> bitmap;
 };
 
@@ -48,7 +48,7 @@ int _qx_read_meta_file(const char* meta_path, _qx_meta_file* meta) {
     const uint64_t size = uint64_t(st.st_size);
     int status = QX_STATUS_META_MALFORMED;
     unsigned char head[QX_REGION_META_FILE_HEAD];
-    qx_region& r = meta->layout;
+    qx_open_region& r = meta->layout;
     do {
         if (size < sizeof head || !_qx_pread_all(fd, head, sizeof head, 0)) break;
         meta->full_size = _qx_be32(head);
@@ -96,7 +96,7 @@ int _qx_read_meta_file(const char* meta_path, _qx_meta_file* meta) {
 // region before it fetches a new version, so such a meta file is stale.
 bool _qx_stored_region_of_other_version(int region_id, const std::string& path,
                                         const unsigned char* version) {
-    qx_region* stored = nullptr;
+    qx_open_region* stored = nullptr;
     int status = _qx_region_load(region_id, path, &stored);
     bool other = status == QX_STATUS_OK && memcmp(stored->version, version, 6) != 0;
     _qx_region_free(stored);
@@ -120,7 +120,7 @@ int _qx_write_bitmap_file(const std::string& path, const unsigned char* version,
 // Writes the data file under its temporary name: the head, meta block and index, then each
 // tile's last byte set to its bitmap bit, which marks the tile missing.
 int _qx_write_data_file(int fd, const _qx_meta_file& meta) {
-    const qx_region& r = meta.layout;
+    const qx_open_region& r = meta.layout;
     if (ftruncate(fd, off_t(meta.full_size)) != 0) return QX_STATUS_REGION_WRITE;
     unsigned char head[QX_REGION_HEAD] = {
         uint8_t(r.meta_length >> 16), uint8_t(r.meta_length >> 8), uint8_t(r.meta_length),

@@ -29,7 +29,7 @@ struct qx_region_group {
 
 // An open region file, held in the open-file cache. All sizes were checked against the file when
 // it was opened: every tile entry's bytes lie inside the tile area, in index order.
-struct qx_region {
+struct qx_open_region {
     int32_t region_id;
     std::mutex mutex;  // held for each read or write of the file
     int fd = -1;
@@ -88,20 +88,20 @@ void qx_remove_city_data(const char* city_name);
 // thread's error code: QX_STATUS_REGION_ID_RANGE, QX_STATUS_BAD_ARGUMENT (no path),
 // QX_STATUS_REGION_MISSING, QX_STATUS_NO_MEMORY, QX_STATUS_FILE_OPEN, QX_STATUS_FILE_READ (short
 // or damaged data file), QX_STATUS_CHECK_FOREIGN (".chk" of another version or damaged).
-qx_region* _qx_region_open(int region_id);
+qx_open_region* _qx_region_open(int region_id);
 // Returns an opened region to the cache.
-void _qx_region_release(qx_region* region);
+void _qx_region_release(qx_open_region* region);
 
 // The entry holding data tile (x, y), absolute at the level of group `group`: 0, or
 // QX_STATUS_TILE_NOT_INDEXED when the group does not hold it.
-int _qx_region_find_tile(const qx_region* region, int group, int32_t x, int32_t y,
+int _qx_region_find_tile(const qx_open_region* region, int group, int32_t x, int32_t y,
                          qx_region_tile* tile);
 
 // Reads a tile's bytes under the region's mutex: 0; QX_STATUS_TILE_NOT_DOWNLOADED when its last
 // byte still says missing (nothing else is read); QX_STATUS_FILE_READ on a failed read.
 // The caller records missing or damaged tiles in its lost-data list.
-int _qx_region_read_tile(qx_region* region, const qx_region_tile* tile,
+int _qx_region_read_tile(qx_open_region* region, const qx_region_tile* tile,
                          std::vector<unsigned char>* bytes);
 
 // Whether the tile entry's bitmap bit says "missing" for this last byte.
-bool _qx_region_tile_missing(const qx_region* region, int entry, unsigned char last_byte);
+bool _qx_region_tile_missing(const qx_open_region* region, int entry, unsigned char last_byte);

@@ -24,7 +24,7 @@ bool _qx_pread_all(int fd, void* buffer, size_t n, uint64_t offset) {
     return true;
 }
 
-bool _qx_region_parse(qx_region* r, uint64_t file_size) {
+bool _qx_region_parse(qx_open_region* r, uint64_t file_size) {
     const uint32_t m = r->meta_length, i = r->index_length;
     if (r->header.size() != size_t(m) + i || m < QX_REGION_META_MIN || i % QX_REGION_ENTRY != 0)
         return false;
@@ -68,7 +68,7 @@ bool _qx_region_parse(qx_region* r, uint64_t file_size) {
     return true;
 }
 
-int _qx_region_next_tile(const qx_region* r, int k) {
+int _qx_region_next_tile(const qx_open_region* r, int k) {
     for (int g = 0; g < r->group_count; ++g) {
         const qx_region_group& group = r->groups[g];
         if (group.first > group.last || k >= group.last) continue;
@@ -77,18 +77,18 @@ int _qx_region_next_tile(const qx_region* r, int k) {
     return -1;
 }
 
-uint64_t _qx_region_tile_end(const qx_region* r, int k) {
+uint64_t _qx_region_tile_end(const qx_open_region* r, int k) {
     int next = _qx_region_next_tile(r, k);
     return next >= 0 ? _qx_region_tile_offset(r, next) : r->file_size - r->tiles_start;
 }
 
-int _qx_region_last_tile(const qx_region* r) {
+int _qx_region_last_tile(const qx_open_region* r) {
     for (int g = r->group_count - 1; g >= 0; --g)
         if (r->groups[g].first <= r->groups[g].last) return r->groups[g].last;
     return -1;
 }
 
-bool _qx_region_read_bitmap(const std::string& chk_path, const qx_region* region,
+bool _qx_region_read_bitmap(const std::string& chk_path, const qx_open_region* region,
                             std::vector<unsigned char>* bitmap) {
     int fd = open(chk_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -106,7 +106,7 @@ bool _qx_region_read_bitmap(const std::string& chk_path, const qx_region* region
     return ok;
 }
 
-int _qx_region_find_tile(const qx_region* r, int group, int32_t x, int32_t y,
+int _qx_region_find_tile(const qx_open_region* r, int group, int32_t x, int32_t y,
                          qx_region_tile* tile) {
     if (group < 0 || group >= r->group_count) return QX_STATUS_TILE_NOT_INDEXED;
     const qx_region_group& g = r->groups[group];
@@ -136,7 +136,7 @@ int _qx_region_find_tile(const qx_region* r, int group, int32_t x, int32_t y,
     return QX_STATUS_TILE_NOT_INDEXED;
 }
 
-bool _qx_region_tile_missing(const qx_region* r, int entry, unsigned char last_byte) {
+bool _qx_region_tile_missing(const qx_open_region* r, int entry, unsigned char last_byte) {
     if (!r->has_bitmap) return false;
     size_t byte = size_t(entry) / 8;
     if (byte >= r->bitmap.size()) return false;

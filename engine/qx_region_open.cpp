@@ -18,7 +18,7 @@ namespace {
 
 void _qx_region_cache_free(const void* key, void* value) {
     (void)key;
-    _qx_region_free(static_cast<qx_region*>(value));
+    _qx_region_free(static_cast<qx_open_region*>(value));
 }
 
 bool _qx_file_exists(const std::string& path) {
@@ -28,16 +28,16 @@ bool _qx_file_exists(const std::string& path) {
 
 }  // namespace
 
-void _qx_region_free(qx_region* region) {
+void _qx_region_free(qx_open_region* region) {
     if (!region) return;
     if (region->fd >= 0) close(region->fd);
     delete region;
 }
 
-int _qx_region_load(int region_id, const std::string& data_path, qx_region** out) {
+int _qx_region_load(int region_id, const std::string& data_path, qx_open_region** out) {
     *out = nullptr;
     if (!_qx_file_exists(data_path)) return QX_STATUS_REGION_MISSING;
-    qx_region* r = new (std::nothrow) qx_region();
+    qx_open_region* r = new (std::nothrow) qx_open_region();
     if (!r) return QX_STATUS_NO_MEMORY;
     r->region_id = region_id;
     r->fd = open(data_path.c_str(), O_RDWR | O_CLOEXEC);
@@ -77,7 +77,7 @@ int _qx_region_load(int region_id, const std::string& data_path, qx_region** out
     return QX_STATUS_OK;
 }
 
-qx_region* _qx_region_open(int region_id) {
+qx_open_region* _qx_region_open(int region_id) {
     qx_lru_cache* cache = g_qx_caches.region_files;
     if (!cache) {
         qx_set_error(QX_STATUS_NO_MEMORY);
@@ -87,7 +87,7 @@ qx_region* _qx_region_open(int region_id) {
     int32_t key = region_id;
     if (void* hit = qx_lru_cache_fetch(cache, &key)) {
         qx_set_error(QX_STATUS_OK);
-        return static_cast<qx_region*>(hit);
+        return static_cast<qx_open_region*>(hit);
     }
     std::string path, folder;
     int status = _qx_region_data_path(region_id, &path, &folder);
@@ -95,7 +95,7 @@ qx_region* _qx_region_open(int region_id) {
         qx_set_error(status);
         return nullptr;
     }
-    qx_region* region = nullptr;
+    qx_open_region* region = nullptr;
     status = _qx_region_load(region_id, path, &region);
     if (status != QX_STATUS_OK) {
         _qx_region_free(region);
@@ -112,14 +112,14 @@ qx_region* _qx_region_open(int region_id) {
     return region;
 }
 
-void _qx_region_release(qx_region* region) {
+void _qx_region_release(qx_open_region* region) {
     if (!region || !g_qx_caches.region_files) return;
     std::lock_guard<std::mutex> guard(g_qx_caches.region_files->mutex);
     int32_t key = region->region_id;
     qx_lru_cache_return(g_qx_caches.region_files, &key);
 }
 
-int _qx_region_read_tile(qx_region* region, const qx_region_tile* tile,
+int _qx_region_read_tile(qx_open_region* region, const qx_region_tile* tile,
                          std::vector<unsigned char>* bytes) {
     std::lock_guard<std::mutex> guard(region->mutex);
     if (region->has_bitmap) {
@@ -138,7 +138,7 @@ int qx_region_write(int region_id, int offset, int length, const unsigned char* 
     if (offset < 0 || length < 0 || (!bytes && length > 0)) return QX_STATUS_BAD_ARGUMENT;
     qx_write_lock();
     int status = QX_STATUS_OK;
-    qx_region* region = _qx_region_open(region_id);
+    qx_open_region* region = _qx_region_open(region_id);
     if (!region) {
         status = qx_get_error();
     } else {
@@ -181,7 +181,7 @@ int qx_get_local_tile_version(int region_id, unsigned char version[6]) {
     if (qx_lru_cache* cache = g_qx_caches.region_files) {
         std::lock_guard<std::mutex> guard(cache->mutex);
         int32_t key = region_id;
-        if (auto* region = static_cast<qx_region*>(qx_lru_cache_fetch(cache, &key))) {
+        if (auto* region = static_cast<qx_open_region*>(qx_lru_cache_fetch(cache, &key))) {
             memcpy(version, region->version, 6);
             qx_lru_cache_return(cache, &key);
             cached = true;

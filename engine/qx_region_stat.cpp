@@ -15,7 +15,7 @@
 namespace {
 
 // Walks every tile in index order touching only its last byte, through a forward-sliding window.
-int _qx_region_walk(const qx_region* r, uint64_t* present) {
+int _qx_region_walk(const qx_open_region* r, uint64_t* present) {
     unsigned char* window = qx_context_read_buffer();
     if (!window) return QX_STATUS_NO_MEMORY;
     uint64_t window_start = 0, window_len = 0;
@@ -74,7 +74,7 @@ int qx_region_stat(int region_id, int* total_size, int* downloaded_size) {
     std::string path, folder;
     int status = _qx_region_data_path(region_id, &path, &folder);
     if (status == QX_STATUS_REGION_ID_RANGE) status = QX_STATUS_BAD_ARGUMENT;
-    qx_region* r = nullptr;
+    qx_open_region* r = nullptr;
     if (status == QX_STATUS_OK) status = _qx_region_load(region_id, path, &r);
     if (status == QX_STATUS_REGION_MISSING) {
         // The whole region, meta block first, is still to be fetched.

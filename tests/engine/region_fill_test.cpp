@@ -152,7 +152,7 @@ TEST_F(RegionFill, LocalVersionOpenOrNot) {
     ASSERT_EQ(buildFromMeta(0, region), 0);
     unsigned char closed[6] = {}, open[6] = {};
     ASSERT_EQ(qx_get_local_tile_version(0, closed), 0);
-    qx_region* r = _qx_region_open(0);
+    qx_open_region* r = _qx_region_open(0);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(qx_get_local_tile_version(0, open), 0);
     _qx_region_release(r);

@@ -21,7 +21,7 @@ RegionSpec blockSpec() {
 
 TEST_F(RegionTileRead, FindsTheBlockHoldingADataTile) {
     ASSERT_EQ(buildFromMeta(0, buildRegion(blockSpec())), 0);
-    qx_region* r = _qx_region_open(0);
+    qx_open_region* r = _qx_region_open(0);
     ASSERT_NE(r, nullptr);
     struct Case {
         int x, y;
@@ -56,7 +56,7 @@ TEST_F(RegionTileRead, FindsTheBlockHoldingADataTile) {
 TEST_F(RegionTileRead, ReadsDownloadedTilesOnly) {
     BuiltRegion region = buildRegion(blockSpec());
     ASSERT_EQ(buildFromMeta(0, region), 0);
-    qx_region* r = _qx_region_open(0);
+    qx_open_region* r = _qx_region_open(0);
     ASSERT_NE(r, nullptr);
     qx_region_tile t{};
     ASSERT_EQ(_qx_region_find_tile(r, 0, 102, 200, &t), 0);
