@@ -1,5 +1,6 @@
 #include "protocol/decode_cake.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -19,6 +20,7 @@ void DecodeCake::report(const F& action, Args&&... args) {
 bool DecodeCake::fits(std::span<const uint8_t> data, size_t n) {
     if (curIndex <= data.size() && n <= data.size() - curIndex) return true;
     ranOut_ = true;
+    needed_ = std::max(needed_, curIndex + n);
     if (curIndex < data.size()) curIndex = data.size();
     return false;
 }
@@ -140,11 +142,13 @@ size_t DecodeCake::decodeCakeData(std::span<const uint8_t> data) {
     curIndex = 0;
     ranOut_ = false;
     streamSeen_ = false;
+    needed_ = 0;
     const uint16_t count = decodeUint16(data);
     for (uint16_t i = 0; i < count; ++i) {
         // Items counted beyond the end would all be empty.
         if (curIndex >= data.size()) {
             ranOut_ = true;
+            needed_ = std::max(needed_, curIndex + 2);
             break;
         }
         decodeCake(data, decodeUint16(data));
@@ -162,11 +166,16 @@ void DecodeCake::decodeCakeChunk(std::span<const uint8_t> chunk) {
         case ChunkState::head: break;
     }
     pendingHead_.insert(pendingHead_.end(), chunk.begin(), chunk.end());
+    const size_t size = pendingHead_.size();
+    if (size >= kMaxHeadBytes) return finishCakeChunks();
+    if (size < probeAt_) return;
     probing_ = true;
     decodeCakeData(pendingHead_);
     probing_ = false;
-    if (ranOut_ && pendingHead_.size() < kMaxHeadBytes) return;  // wait for the rest
-    finishCakeChunks();
+    if (!ranOut_) return finishCakeChunks();
+    // Probe again once the missing read can succeed and the head has grown by half, so a head
+    // trickling in byte by byte costs linear time, not quadratic.
+    probeAt_ = std::max(needed_, size + size / 2);
 }
 
 void DecodeCake::finishCakeChunks() {

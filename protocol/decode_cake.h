@@ -77,6 +77,8 @@ private:
     bool probing_ = false;    // reading only to learn whether the head is complete
     bool ranOut_ = false;     // some read did not fit
     bool streamSeen_ = false;
+    size_t needed_ = 0;   // buffer length at which the first short read would succeed
+    size_t probeAt_ = 0;  // head length at which to probe again
     ChunkState chunkState_ = ChunkState::head;
     std::vector<uint8_t> pendingHead_;
 };

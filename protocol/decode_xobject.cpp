@@ -137,6 +137,14 @@ bool isValidUtf8(const uint8_t* s, size_t length) {
             if (block & 0x8080808080808080ULL) break;
             i += 8;
         }
+        // Runs of three-byte characters (most Chinese text), one 32-bit load each.
+        while (i + 3 <= length && (s[i] & 0xF0) == 0xE0) {
+            const uint32_t w = uint32_t{s[i]} << 16 | uint32_t{s[i + 1]} << 8 | s[i + 2];
+            if ((w & 0xC0C0) != 0x8080) return false;
+            const uint32_t cp = (w >> 4 & 0xF000) | (w >> 2 & 0x0FC0) | (w & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, surrogate
+            i += 3;
+        }
         if (i >= length) break;
         const uint8_t b = s[i];
         if (b < 0x80) {
@@ -149,12 +157,12 @@ bool isValidUtf8(const uint8_t* s, size_t length) {
             extra = 1;
         } else if (b >= 0xE0 && b <= 0xEF) {
             extra = 2;
-            if (b == 0xE0) lo = 0xA0;       // overlong
-            if (b == 0xED) hi = 0x9F;       // surrogates
+            if (b == 0xE0) lo = 0xA0;  // overlong
+            if (b == 0xED) hi = 0x9F;  // surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
             extra = 3;
-            if (b == 0xF0) lo = 0x90;       // overlong
-            if (b == 0xF4) hi = 0x8F;       // past U+10FFFF
+            if (b == 0xF0) lo = 0x90;  // overlong
+            if (b == 0xF4) hi = 0x8F;  // past U+10FFFF
         } else {
             return false;
         }

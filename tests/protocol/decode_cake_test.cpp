@@ -116,7 +116,8 @@ TEST(DecodeCake, ChunksSplitAnywhereGiveTheSameReports) {
     const size_t headLength = answer.size() - stream.size();
     // Every place of one cut, and every place of a second cut inside the head.
     for (size_t cut = 0; cut <= answer.size(); ++cut) {
-        for (size_t second = cut; second <= std::min(answer.size(), headLength + 1); ++second) {
+        const size_t last = std::max(cut, std::min(answer.size(), headLength + 1));
+        for (size_t second = cut; second <= last; ++second) {
             Recorder r;
             r.cake.decodeCakeChunk(std::span(answer).first(cut));
             r.cake.decodeCakeChunk(std::span(answer).subspan(cut, second - cut));
@@ -153,4 +154,20 @@ TEST(DecodeCake, NothingReachesAnOwnerThatIsGone) {
     r.cake.decodeCakeData(CakeWriter().response(200).byteStream(Bytes{1}).bytes());
     EXPECT_TRUE(r.codes.empty());
     EXPECT_TRUE(r.ranges.empty());
+}
+
+TEST(DecodeCake, HeadTricklingInIsBoundedAndCheap) {
+    // A version list longer than any head we wait for, sent one byte at a time: the head is
+    // read as it is once the limit is reached, with every complete entry.
+    CakeWriter writer;
+    std::vector<CakeRegionVersion> versions(40000);
+    for (size_t i = 0; i < versions.size(); ++i) versions[i].regionId = static_cast<uint16_t>(i);
+    const Bytes answer = writer.regionVersions(versions).bytes();
+    ASSERT_GT(answer.size(), DecodeCake::kMaxHeadBytes);
+    Recorder r;
+    for (size_t i = 0; i < DecodeCake::kMaxHeadBytes; ++i) {
+        r.cake.decodeCakeChunk(std::span(answer).subspan(i, 1));
+    }
+    ASSERT_EQ(r.versions.size(), 1u);
+    EXPECT_EQ(r.versions[0].size(), (DecodeCake::kMaxHeadBytes - 8) / 8);
 }

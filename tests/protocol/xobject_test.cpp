@@ -162,6 +162,37 @@ TEST(Xobject, AbsentTextsAndBytesInsideMaps) {
     EXPECT_EQ(xobject_cast<Xstring>(decode(wide))->string, "ok");
 }
 
+TEST(Xobject, Utf8Validation) {
+    const struct {
+        Bytes bytes;
+        bool valid;
+    } cases[] = {
+        {{'a'}, true},
+        {{0xC3, 0xA9}, true},                   // é
+        {{0xE4, 0xB8, 0xAD}, true},             // 中
+        {{0xEF, 0xBF, 0xBD}, true},             // U+FFFD
+        {{0xF0, 0x9F, 0x98, 0x80}, true},       // emoji
+        {{0x00}, true},
+        {{0xC0, 0xAF}, false},                  // overlong
+        {{0xE0, 0x80, 0xAF}, false},            // overlong
+        {{0xED, 0xA0, 0x80}, false},            // surrogate
+        {{0xF4, 0x90, 0x80, 0x80}, false},      // past U+10FFFF
+        {{0x80}, false},                        // lone continuation
+        {{0xE4, 0xB8}, false},                  // cut
+        {{0xE4, 0x38, 0xAD}, false},            // bad continuation
+        {{0xFF}, false},
+    };
+    for (const auto& c : cases) {
+        // Alone, and inside longer ASCII and Chinese runs, where the fast paths apply.
+        for (const Bytes& pad : {Bytes{}, Bytes(9, 'x'), Bytes{0xE4, 0xB8, 0xAD, 0xE6, 0x96, 0x87}}) {
+            Bytes b = pad;
+            b.insert(b.end(), c.bytes.begin(), c.bytes.end());
+            b.insert(b.end(), pad.begin(), pad.end());
+            EXPECT_EQ(isValidUtf8(b.data(), b.size()), c.valid) << ::testing::PrintToString(b);
+        }
+    }
+}
+
 TEST(Xobject, UnknownTagInMapLeavesItsByteForTheNextKey) {
     auto map = xobject_cast<Xmap>(decode({0x21, 0x02, 0x00, 0x55, 0x10, 0x07}));
     ASSERT_TRUE(map);
