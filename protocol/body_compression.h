@@ -8,7 +8,7 @@
 #include <vector>
 
 // Largest inflated answer accepted; a bigger one is taken for a compression bomb.
-inline constexpr size_t kMaxInflatedSize = size_t{256} << 20;
+inline constexpr size_t kMaxInflatedSize = size_t{64} << 20;
 
 // A zlib stream (header, deflate data, Adler-32 trailer) at zlib's default level.
 std::vector<uint8_t> zlibCompress(std::span<const uint8_t> data);

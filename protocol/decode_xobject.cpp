@@ -30,6 +30,16 @@ bool enter(XobjectCursor& cursor) {
     return true;
 }
 
+// Claims room for n more values or pairs; false when the decode would grow too big.
+bool spend(XobjectCursor& cursor, size_t n) {
+    if (n > XobjectCursor::kMaxValues - cursor.values) {
+        cursor.failed = true;
+        return false;
+    }
+    cursor.values += n;
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Xobject> DecodeXobject::getXobjectWithData(std::span<const uint8_t> data) {
@@ -85,7 +95,8 @@ std::optional<std::vector<std::shared_ptr<Xobject>>> DecodeXobject::decodeArrayD
     if (!Xobject::isKnownTag(elementType)) return elements;
     // Every element body takes at least one byte: a larger count cannot be satisfied, and
     // checking first keeps the reservation bounded by the buffer.
-    if (static_cast<size_t>(count) > cursor.remaining() || !enter(cursor)) {
+    if (static_cast<size_t>(count) > cursor.remaining() || !enter(cursor) ||
+        !spend(cursor, static_cast<size_t>(count))) {
         cursor.failed = true;
         return std::nullopt;
     }
@@ -111,7 +122,9 @@ std::optional<std::vector<XkeyValuePair>> DecodeXobject::decodeMapData(XobjectCu
     const int32_t count = decodeCount(cursor);
     if (cursor.failed || count < 1) return std::nullopt;
     // Every pair takes at least its key byte.
-    if (static_cast<size_t>(count) > cursor.remaining() || !enter(cursor)) {
+    // Each pair is counted once more for its value when that value is read.
+    if (static_cast<size_t>(count) > cursor.remaining() || !enter(cursor) ||
+        !spend(cursor, static_cast<size_t>(count))) {
         cursor.failed = true;
         return std::nullopt;
     }

@@ -23,7 +23,12 @@ std::shared_ptr<Xobject> Xobject::getXobjectWithData(XobjectCursor& cursor) {
     }
     // The tag is only looked at here: an unknown one stays unread for whoever reads next.
     std::shared_ptr<Xobject> object = createXobjectWithType(cursor.data[cursor.offset]);
-    if (object) object->decodeXobjectWithData(cursor);
+    if (!object) return nullptr;
+    if (++cursor.values > XobjectCursor::kMaxValues) {
+        cursor.failed = true;
+        return nullptr;
+    }
+    object->decodeXobjectWithData(cursor);
     return object;
 }
 

@@ -21,10 +21,14 @@ struct DataRange {
 // damaged answer never turns into half a tree.
 struct XobjectCursor {
     static constexpr int kMaxDepth = 64;
+    // Values and pairs one decode may create: a one-byte value costs far more as an object,
+    // so a hostile answer could otherwise turn megabytes into gigabytes.
+    static constexpr size_t kMaxValues = size_t{1} << 22;
 
     std::span<const uint8_t> data;
     size_t offset = 0;
     int depth = 0;
+    size_t values = 0;
     bool failed = false;
 
     size_t remaining() const { return offset < data.size() ? data.size() - offset : 0; }

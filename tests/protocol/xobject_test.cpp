@@ -253,6 +253,18 @@ TEST(Xobject, DamagedInputGivesNothing) {
     }
 }
 
+TEST(Xobject, ValueCountIsLimited) {
+    // Enough bytes for the count, but more values than one answer may hold.
+    Bytes many{0x20};
+    const Bytes n = encodeVarint(XobjectCursor::kMaxValues + 1);
+    many.insert(many.end(), n.begin(), n.end());
+    many.push_back(0x10);
+    many.resize(many.size() + XobjectCursor::kMaxValues + 1, 0x00);
+    EXPECT_FALSE(decode(many));
+    many[0] = 0x21;  // as many pairs
+    EXPECT_FALSE(decode(many));
+}
+
 TEST(Xobject, NestingIsLimited) {
     // 20 01 20 | 01 20 | ... | 00: an array holding an array holding ... an empty array.
     auto build = [](int levels) {
