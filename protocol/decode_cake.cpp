@@ -158,6 +158,7 @@ size_t DecodeCake::decodeCakeData(std::span<const uint8_t> data) {
 }
 
 void DecodeCake::decodeCakeChunk(std::span<const uint8_t> chunk) {
+    if (chunk.empty()) return;
     switch (chunkState_) {
         case ChunkState::stream:
             report(byteStreamAction, chunk, DataRange{0, static_cast<uint32_t>(chunk.size())});
