@@ -219,7 +219,8 @@ std::optional<PlistValue> parsePropertyList(std::span<const uint8_t> bytes) {
     } else {
         // The XML reader wants to see the text end; give it a terminated copy.
         std::string text(data, size);
-        if (!xmlNestingOk(text, kScanDepth)) return std::nullopt;
+        if (text.find('\0') != std::string::npos || !xmlNestingOk(text, kScanDepth))
+            return std::nullopt;
         plist_from_xml(text.c_str(), size, &root);
     }
     PlistPtr owned(root);

@@ -66,11 +66,35 @@ bool binaryPlistNestingOk(std::span<const uint8_t> bytes, int maxDepth) {
     std::vector<uint8_t> state(size_t(count), kNew);
     struct Frame {
         uint64_t obj, refsAt, n, next;
+        bool isDict;
+    };
+    // A key must be a string without NUL characters: libplist aborts on either fault.
+    auto isCleanKey = [&](uint64_t obj) {
+        uint64_t off;
+        if (!offsetOf(obj, off)) return false;
+        unsigned type = bytes[off] >> 4;
+        if (type != 0x5 && type != 0x6) return false;
+        uint64_t len = bytes[off] & 0x0F, at = off + 1;
+        if (len == 0x0F) {
+            if (at >= t || (bytes[at] >> 4) != 0x1 || (bytes[at] & 0x0F) > 3) return false;
+            unsigned size = 1u << (bytes[at] & 0x0F);
+            if (!r.uintAt(at + 1, size, len)) return false;
+            at += 1 + size;
+        }
+        unsigned unit = type == 0x6 ? 2 : 1;
+        if (at > t || len > (t - at) / unit) return false;
+        for (uint64_t k = 0; k < len; ++k) {
+            bool zero = unit == 1 ? bytes[at + k] == 0 : (bytes[at + 2 * k] | bytes[at + 2 * k + 1]) == 0;
+            if (zero) return false;
+        }
+        return true;
     };
     std::vector<Frame> stack;
     auto open = [&](uint64_t obj) {
-        Frame f{obj, 0, 0, 0};
+        Frame f{obj, 0, 0, 0, false};
         if (!children(obj, f.refsAt, f.n)) return false;
+        uint64_t off;
+        f.isDict = offsetOf(obj, off) && (bytes[off] >> 4) == 0xD;
         if (int(stack.size()) >= maxDepth) return false;
         state[obj] = kOpen;
         stack.push_back(f);
@@ -86,6 +110,7 @@ bool binaryPlistNestingOk(std::span<const uint8_t> bytes, int maxDepth) {
         }
         uint64_t child;
         if (!r.uintAt(f.refsAt + f.next * refSize, refSize, child) || child >= count) return false;
+        if (f.isDict && f.next < f.n / 2 && !isCleanKey(child)) return false;
         ++f.next;
         if (state[child] == kOpen) return false;
         if (state[child] == kNew && !open(child)) return false;

@@ -8,8 +8,8 @@
 namespace kit {
 
 // True when the binary property list's object graph is well formed as far as nesting goes:
-// trailer and offset table inside the bytes, every reference to an existing object, no
-// cycles, and no chain of containers deeper than maxDepth.
+// trailer and offset table inside the bytes, every reference to an existing object, every
+// dictionary key a string, no cycles, and no chain of containers deeper than maxDepth.
 bool binaryPlistNestingOk(std::span<const uint8_t> bytes, int maxDepth);
 
 // True when no element of the XML text nests deeper than maxDepth.

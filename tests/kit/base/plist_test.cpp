@@ -158,6 +158,21 @@ TEST(Plist, HostileNestingIsRefusedBeforeParsing) {
     EXPECT_FALSE(kit::parsePropertyList(dangling));
 }
 
+TEST(Plist, KeysWithNulCharactersAreRefused) {
+    // libplist aborts on such a key; the scan in front of it must catch it.
+    PlistValue d;
+    d.set("aQb", 1);
+    auto bin = kit::toBinaryPropertyList(d);
+    std::string asText(bin.begin(), bin.end());
+    size_t at = asText.find("aQb");
+    ASSERT_NE(at, std::string::npos);
+    bin[at + 1] = 0;
+    EXPECT_FALSE(kit::parsePropertyList(bin));
+    std::string xml = kit::toXmlPropertyList(d);
+    xml[xml.find("aQb") + 1] = '\0';
+    EXPECT_FALSE(kit::parsePropertyList(bytesOf(xml)));
+}
+
 TEST(Plist, TooDeepIsRefused) {
     PlistValue v = PlistValue::Array{};
     for (int i = 0; i < kit::kMaxPlistDepth + 2; ++i) v = PlistValue::Array{v};
