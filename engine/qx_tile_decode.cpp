@@ -1,0 +1,476 @@
+// Decoding one data tile: check byte, sections, count heads, old-style and new-style features.
+#include <cstring>
+
+#include "engine/qx_core_shim.h"
+#include "engine/qx_tile.h"
+
+namespace {
+
+// Every read goes through these: a read past the end fails instead of returning all ones.
+bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
+    if (n > 32 || n > qx_bits_remaining(r)) return false;
+    *out = n == 0 ? 0 : qx_bits_read(r, n);
+    return true;
+}
+
+bool take_varint(qx_bit_reader* r, uint32_t* out) {
+    uint32_t v = 0;
+    for (int i = 0; i < 5; ++i) {
+        uint32_t b;
+        if (!take(r, 8, &b)) return false;
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80)) {
+            *out = v;
+            return true;
+        }
+    }
+    return false;  // longer than any 32-bit number
+}
+
+// Byte-aligned base-128 number at bytes[*pos], never past `end`.
+bool byte_varint(const unsigned char* bytes, size_t end, size_t* pos, uint32_t* out) {
+    uint32_t v = 0;
+    for (int i = 0; i < 5 && *pos < end; ++i) {
+        unsigned char b = bytes[(*pos)++];
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80)) {
+            *out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Head {
+    uint32_t features, names, points;
+};
+
+Head old_head(const unsigned char* b) {
+    return {(uint32_t)(b[0] << 8 | b[1]), (uint32_t)(b[2] << 4 | b[3] >> 4), (uint32_t)((b[3] & 0x0F) << 8 | b[4])};
+}
+
+Head new_head(const unsigned char* b) {
+    return {(uint32_t)(b[0] << 3 | b[1] >> 5), (uint32_t)((b[1] & 0x1F) << 11 | b[2] << 3 | b[3] >> 5),
+            (uint32_t)((b[3] & 0x1F) << 8 | b[4])};
+}
+
+struct Decoder {
+    const qx_tile_params* p;
+    qx_decoded_tile* t;
+    int d;                    // data level − zoom
+    size_t name_cap;          // usable bytes of the name buffer
+    size_t point_cap;         // points the heads announce
+    int32_t prev_name_pos = 0;
+    int16_t prev_name_len = -1;
+    bool first = true;        // no feature read yet in this tile
+
+    int obj_type(int type) const {
+        const qx_style_set* s = p->style;
+        if (!s || type < 0 || type >= (int)s->types.size()) return 255;
+        return s->types[(size_t)type].obj_type;
+    }
+
+    bool put_name(qx_bit_reader* r, uint32_t len, int32_t* pos) {
+        if (t->name_fill + len > name_cap) return false;
+        if (qx_bits_read_bytes(r, (unsigned char*)t->names.data() + t->name_fill, len) != 0) return false;
+        *pos = (int32_t)t->name_fill;
+        t->name_fill += len;
+        return true;
+    }
+
+    // 0 kept, QX_STATUS_POINT_FILTERED skipped, QX_STATUS_TILE_DAMAGED bad.
+    int read_point(qx_bit_reader* r, bool end_point, _qx_point* out) {
+        const int s = p->block_shift;
+        const int bits = s + 8;
+        const int32_t side_len = 1 << bits;
+        uint32_t code;
+        if (!take(r, 2, &code)) return QX_STATUS_TILE_DAMAGED;
+        bool keep = code == 1 || end_point || (p->suffix_len == 0 && p->zoom == 9 && code == 2) || d <= 0 ||
+                    (int)code >= d + 1;
+        if (!keep) return qx_bits_skip(r, (size_t)(2 * bits)) == 0 ? QX_STATUS_POINT_FILTERED : QX_STATUS_TILE_DAMAGED;
+        int32_t x, y;
+        uint32_t v;
+        if (code == 1) {
+            if (!take(r, (unsigned)(s + 10), &v)) return QX_STATUS_TILE_DAMAGED;
+            int32_t at = (int32_t)(v >> 2);
+            switch (v & 3) {
+            case 0: x = 0; y = at; break;
+            case 1: x = at; y = side_len; break;
+            case 2: x = side_len; y = at; break;
+            default: x = at; y = 0; break;
+            }
+        } else {
+            if (!take(r, (unsigned)(2 * bits), &v)) return QX_STATUS_TILE_DAMAGED;
+            x = (int32_t)(v >> bits);
+            y = (int32_t)(v & (uint32_t)(side_len - 1));
+            if (code == 3) {
+                if (x == side_len - 1 && y == 0) x = side_len;
+                else if (x == side_len - 1 && y == side_len - 1) x = y = side_len;
+                else if (x == 0 && y == side_len - 1) y = side_len;
+            }
+        }
+        int64_t ax = (int64_t)x + (int64_t)p->block_x * 256;
+        int64_t ay = (int64_t)y + (int64_t)p->block_y * 256;
+        if (d > 0) {
+            ax >>= d;
+            ay >>= d;
+        } else if (d < 0) {
+            ax <<= -d;
+            ay <<= -d;
+        }
+        if (ax > INT32_MAX || ay > INT32_MAX) return QX_STATUS_TILE_DAMAGED;
+        *out = {(int32_t)ax, (int32_t)ay, (int32_t)code};
+        return 0;
+    }
+
+    // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
+    int read_points(qx_bit_reader* r, qx_feature* f, const char* who) {
+        uint32_t count = 1;
+        if (obj_type(f->type) != 0) {
+            if (!take(r, 8, &count)) return QX_STATUS_TILE_DAMAGED;
+            if (count == 255) {
+                uint32_t more;
+                if (!take(r, 16, &more)) return QX_STATUS_TILE_DAMAGED;
+                count += more;
+            }
+        }
+        if (count > 0xFFFF || t->point_fill + count > point_cap) {
+            QX_LOG(QX_LOG_ERROR, "%s failed: cur_point > tile_point_num: %i > %i", who,
+                   (int)(t->point_fill + count), (int)point_cap);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        f->point_start = (int32_t)t->point_fill;
+        uint16_t kept = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            _qx_point pt;
+            int rc = read_point(r, i == 0 || i + 1 == count, &pt);
+            if (rc == QX_STATUS_POINT_FILTERED) continue;
+            if (rc) {
+                QX_LOG(QX_LOG_ERROR, i == 0 ? "%s failed: invalid point1"
+                                            : "%s failed: QX_STATUS_TILE_DATA_ERROR, invalid point 2", who);
+                return rc;
+            }
+            t->points[t->point_fill++] = pt;
+            if (kept == 0) {
+                f->box[0] = f->box[2] = pt.x;
+                f->box[1] = f->box[3] = pt.y;
+            } else {
+                if (pt.x < f->box[0]) f->box[0] = pt.x;
+                if (pt.y < f->box[1]) f->box[1] = pt.y;
+                if (pt.x > f->box[2]) f->box[2] = pt.x;
+                if (pt.y > f->box[3]) f->box[3] = pt.y;
+            }
+            ++kept;
+        }
+        f->point_count = kept;
+        if (kept == 0) {
+            QX_LOG(QX_LOG_INFO, "there is no point in this feature: %i", (int)f->type);
+            return QX_STATUS_NO_POINTS;
+        }
+        return 0;
+    }
+
+    // The name of a feature: a 1-bit flag, an 8-bit length, the bytes. A length of 0 after the
+    // first feature repeats the previous feature's name.
+    bool read_name(qx_bit_reader* r, qx_feature* f, bool new_style, const char* who) {
+        uint32_t flag, len;
+        if (!take(r, 1, &flag)) return false;
+        if (flag) {
+            if (!take(r, 8, &len)) {
+                QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT%s", who, new_style ? "3" : "2");
+                return false;
+            }
+            if (len > 0 || first) {
+                if (!put_name(r, len, &f->name_pos)) {
+                    QX_LOG(QX_LOG_ERROR, "%s failed: name buf OVERFLOAT: %i, %i, %i", who, (int)name_cap,
+                           (int)t->name_fill, (int)len);
+                    return false;
+                }
+                f->name_len = (int16_t)len;
+                f->has_name = true;
+            } else {
+                f->name_pos = prev_name_len >= 0 ? prev_name_pos : (int32_t)t->name_fill;
+                f->name_len = prev_name_len >= 0 ? prev_name_len : 0;
+                f->has_name = new_style || prev_name_len > 0;
+            }
+        }
+        prev_name_pos = f->name_pos;
+        prev_name_len = f->name_len;
+        return true;
+    }
+
+    // Colour, extra names, zoom offset and the values of roads, from `a`.
+    bool read_attributes(qx_bit_reader* a, qx_feature* f, const char* who) {
+        uint32_t bit, v;
+        if (!take(a, 1, &bit)) return false;
+        if (bit) {
+            int c = qx_tile_read_code(a, &p->codes);
+            if (c < 0 || c > 255) {
+                QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
+                return false;
+            }
+            f->color_index = (uint8_t)c;
+        }
+        if (f->has_name) {
+            if (!take(a, 1, &bit)) return false;
+            if (bit) {
+                if (!take(a, 1, &v)) {
+                    QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT5", who);
+                    return false;
+                }
+                f->extra_count = (uint8_t)(v + 1);
+                for (int i = 0; i < f->extra_count; ++i) {
+                    uint32_t len;
+                    if (!take(a, 8, &len)) {
+                        QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT6", who);
+                        return false;
+                    }
+                    if (!put_name(a, len, &f->extra_pos[i])) {
+                        QX_LOG(QX_LOG_ERROR, "%s failed: TILE_MEMBUF_OVERFLOAT: %i, %i, %i", who, (int)name_cap,
+                               (int)t->name_fill, (int)len);
+                        return false;
+                    }
+                    f->extra_len[i] = (int16_t)len;
+                }
+            }
+        }
+        if (p->data_level == 16) {
+            if (!take(a, 2, &v)) return false;
+            f->zoom_offset = (uint8_t)v;
+            if (obj_type(f->type) == 3) {
+                if (!take(a, 1, &bit)) return false;
+                if (bit) {
+                    if (!take(a, 4, &v)) return false;
+                    f->value4 = (uint8_t)v;
+                }
+                if (!take(a, 1, &v)) return false;
+                f->value1 = (uint8_t)v;
+            }
+        }
+        return true;
+    }
+
+    // Buildings: marked corners, the first points of further pieces, the stored number.
+    bool read_building(qx_bit_reader* r, qx_feature* f) {
+        uint32_t bit, v;
+        _qx_point* pts = t->points.data() + f->point_start;
+        if (!take(r, 1, &bit)) return false;
+        if (bit) {
+            for (int i = 0; i < f->point_count; ++i) {
+                if (pts[i].z != 1 && pts[i].z != 3) continue;
+                if (!take(r, 1, &v)) return false;
+                if (v) pts[i].z = 4;
+            }
+        }
+        if (!take(r, 1, &bit)) return false;
+        if (bit) {
+            uint32_t k;
+            if (!take_varint(r, &k) || k > f->point_count) return false;
+            uint32_t index = 0;
+            for (uint32_t i = 0; i < k; ++i) {
+                if (!take_varint(r, &v)) return false;
+                index += v;
+                if (index >= f->point_count) return false;
+                pts[index].z += 100;
+            }
+            f->piece_marks = (uint16_t)k;
+        }
+        if (!take_varint(r, &v)) return false;
+        f->height = v;
+        return true;
+    }
+
+    void finish(qx_feature* f) {
+        int ot = obj_type(f->type);
+        f->mergeable = ot != 0 && ot != 1 && ot != 5;
+        t->point_total += f->point_count;
+        if (f->name_len > 0) t->name_total += f->name_len;
+        t->features.push_back(*f);
+        ++t->feature_count;
+    }
+
+    int type_count() const { return p->style ? p->style->type_num : 0; }
+
+    // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
+    int read_old(qx_bit_reader* r, qx_bit_reader* attrs) {
+        static const char* const who = "_qx_read_feature";
+        qx_feature f;
+        int type = qx_tile_read_code(r, &p->codes);
+        if (type < 0) {
+            QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        if (type >= type_count()) {
+            QX_LOG(QX_LOG_ERROR, "_qx_read_feature failed: invalid type: %i", type);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        f.type = (uint16_t)type;
+        if (!read_name(r, &f, false, who)) return QX_STATUS_TILE_DAMAGED;
+        first = false;
+        int rc = read_points(r, &f, who);
+        if (rc) return rc;
+        if (attrs && !read_attributes(attrs, &f, who)) return QX_STATUS_TILE_DAMAGED;
+        finish(&f);
+        return 0;
+    }
+
+    // One new-style feature from bytes [*pos, end); 0, QX_STATUS_UNKNOWN_TYPE or
+    // QX_STATUS_NO_POINTS (skipped), QX_STATUS_TILE_DAMAGED.
+    int read_new(const unsigned char* bytes, size_t end, size_t* pos) {
+        static const char* const who = "_qx_read_new_feature";
+        uint32_t len;
+        if (!byte_varint(bytes, end, pos, &len) || len > end - *pos) {
+            QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_TILE_DATA_ERROR", who);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        qx_bit_reader r;
+        qx_bits_init(&r, bytes + *pos, len);
+        *pos += len;  // the next feature starts here whatever this one holds
+        qx_feature f;
+        int code = qx_tile_read_code(&r, &p->codes);
+        if (code < 0) {
+            QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        int type = code + 40;
+        if (type >= type_count()) return QX_STATUS_UNKNOWN_TYPE;
+        if (type <= 40) QX_LOG(QX_LOG_ERROR, "error new type :%i", type);
+        f.type = (uint16_t)type;
+        if (!read_name(&r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
+        first = false;
+        int rc = read_points(&r, &f, who);
+        if (rc) return rc;
+        if (!read_attributes(&r, &f, who)) return QX_STATUS_TILE_DAMAGED;
+        if (obj_type(f.type) == 5 && !read_building(&r, &f)) {
+            QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT7", who);
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        finish(&f);
+        return 0;
+    }
+};
+
+int damaged(const char* why) {
+    QX_LOG(QX_LOG_ERROR, "%s", why);
+    return QX_STATUS_TILE_DAMAGED;
+}
+
+}  // namespace
+
+int qx_tile_read_code(qx_bit_reader* r, const qx_code_table* codes) {
+    uint32_t value = 0, base = 0;
+    uint32_t tj = 0, bj = 0;
+    for (int i = 0; i < codes->item_count; ++i) {
+        const unsigned char* it = codes->items + 4 * i;
+        uint32_t b = it[0];
+        uint32_t t = (uint32_t)(it[1] << 16 | it[2] << 8 | it[3]);
+        if ((value & 0xFFFF) < t) break;
+        uint32_t bits;
+        if (b > 16 || !take(r, b, &bits)) return -1;
+        value = ((value & 0xFFFF) << b) | bits;
+        if (i > 0) base = base - (tj << bj) + t;
+        tj = t;
+        bj = b;
+    }
+    uint32_t index = (base - (tj << bj) + value) & 0xFFFF;
+    if ((int)index >= codes->value_count) return -1;
+    const unsigned char* v = codes->values + 3 * index;
+    return v[0] << 8 | v[1];
+}
+
+int qx_tile_head_index(int level_minus_zoom, int zoom, int suffix_len) {
+    if (level_minus_zoom == 2) return (zoom == 9 && suffix_len == 0) ? 1 : 0;
+    if (level_minus_zoom == 1) return 1;
+    return 2;
+}
+
+int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_params* p, qx_decoded_tile* out) {
+    *out = qx_decoded_tile{};
+    out->block_x = p->block_x;
+    out->block_y = p->block_y;
+    out->zoom = p->zoom;
+    out->region_id = p->region_id;
+    out->block_shift = p->block_shift;
+    out->byte_length = length;
+    const size_t v_len = (size_t)(p->suffix_len < 0 ? 0 : p->suffix_len);
+    if (!bytes || p->block_shift < 0 || p->block_shift > 8 || length < 15 + v_len)
+        return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
+    if (v_len >= 1) {
+        unsigned char x = 0;
+        for (size_t i = 0; i < length; ++i) x ^= bytes[i];
+        if (x != 0xFF) return damaged("check failed, invalid tile");
+    }
+    const size_t body_end = length - v_len;
+    size_t old_end = body_end;
+    const unsigned char* attr = nullptr;
+    size_t attr_len = 0;
+    const unsigned char* news = nullptr;
+    size_t news_len = 0;
+    if (v_len >= 3) {
+        size_t v = (size_t)(bytes[length - 3] << 8 | bytes[length - 2]);
+        if (v < 15 || v > body_end) return damaged("_qx_get_tile_buf failed: section offset outside the tile");
+        old_end = v;
+        size_t pos = v;
+        while (pos < body_end) {
+            unsigned char tag = bytes[pos++];
+            uint32_t len;
+            if (!byte_varint(bytes, body_end, &pos, &len) || len > body_end - pos)
+                return damaged("_qx_get_tile_buf failed: section outside the tile");
+            if (tag == 0) {
+                attr = bytes + pos;
+                attr_len = len;
+            } else if (tag == 1) {
+                news = bytes + pos;
+                news_len = len;
+            }
+            pos += len;
+        }
+        if (news && news_len < 15) return damaged("_qx_get_tile_buf failed: short new-style section");
+    }
+
+    Decoder dec{p, out, p->data_level - p->zoom, 0, 0};
+    int hi = qx_tile_head_index(dec.d, p->zoom, p->suffix_len);
+    Head main = old_head(bytes + 5 * hi);
+    Head extra = news ? new_head(news + 5 * hi) : Head{0, 0, 0};
+    uint32_t features = main.features + extra.features;
+    uint32_t names = main.names + extra.names;
+    uint32_t points = main.points + extra.points;
+    if (features == 0) return 0;
+    if (features > length / 2 || points > length / 2)
+        return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
+
+    dec.name_cap = names < length ? names : length;
+    dec.point_cap = points;
+    out->features.reserve(features + 1);
+    out->names.assign(dec.name_cap + 1, 0);
+    out->points.assign(points + 1, _qx_point{0, 0, 0});
+
+    qx_bit_reader r, a;
+    qx_bits_init(&r, bytes + 15, old_end - 15);
+    if (attr) qx_bits_init(&a, attr, attr_len);
+    uint32_t expected_old = main.features;
+    uint32_t expected = features;
+    while ((uint32_t)out->feature_count < expected_old) {
+        int rc = dec.read_old(&r, attr ? &a : nullptr);
+        if (rc == QX_STATUS_NO_POINTS) {
+            --expected_old;
+            --expected;
+        } else if (rc) {
+            *out = qx_decoded_tile{};
+            return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
+        }
+    }
+    if (news) {
+        size_t pos = 15;
+        while ((uint32_t)out->feature_count < expected) {
+            int rc = dec.read_new(news, news_len, &pos);
+            if (rc == QX_STATUS_NO_POINTS || rc == QX_STATUS_UNKNOWN_TYPE) {
+                --expected;
+            } else if (rc) {
+                *out = qx_decoded_tile{};
+                return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
+            }
+        }
+    }
+    return 0;
+}
