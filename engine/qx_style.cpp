@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/qx_core_shim.h"
+#include "engine/qx_bits.h"
+#include "engine/qx_frame.h"
+#include "engine/qx_log.h"
+#include "engine/qx_status.h"
 
 namespace {
 
@@ -368,6 +371,14 @@ int qx_style_load_text(const char* text, qx_style_set* city, qx_style_set* natio
     if (!text || !city || !national) return QX_STATUS_BAD_ARGUMENT;
     return load_tree(mxmlLoadString(nullptr, text, opaque_cb), city, national);
 }
+
+int qx_style_load_resources(const char* resource_folder) {
+    if (!resource_folder) return QX_STATUS_BAD_ARGUMENT;
+    std::string path = std::string(resource_folder) + "/render_config.xml";
+    return qx_style_load(path.c_str(), &g_city, &g_national);
+}
+
+void qx_style_install_hooks() { qx_set_style_hooks(qx_style_load_resources, qx_style_clear); }
 
 qx_style_set* qx_style_city() { return &g_city; }
 qx_style_set* qx_style_national() { return &g_national; }

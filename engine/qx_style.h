@@ -39,6 +39,11 @@ int qx_style_load(const char* path, qx_style_set* city, qx_style_set* national);
 // Same from XML text in memory (used by the file reader and by tests).
 int qx_style_load_text(const char* text, qx_style_set* city, qx_style_set* national);
 
+// Loads "render_config.xml" of the resource folder into the process-wide sets.
+int qx_style_load_resources(const char* resource_folder);
+// Lets qx_init load the style file and qx_destroy drop it.
+void qx_style_install_hooks();
+
 // The process-wide sets: city data (zoom 9 and above) and national data (zoom 8 and below).
 qx_style_set* qx_style_city();
 qx_style_set* qx_style_national();

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/qx_point_array.h"
 #include "engine/qx_style.h"
 
-struct _qx_point {
-    int32_t x, y, z;  // z: point code 0..3, 4 marked building corner, +100 first point of a piece
-};
+// x, y in units of the zoom (256 per tile) or tile pixels; z: point code 0..3, 4 a marked
+// building corner, +100 on the first point of each further piece of a building.
+typedef qx_xyz _qx_point;
 
 struct qx_feature {
     int32_t point_start = 0;  // index into the tile's points

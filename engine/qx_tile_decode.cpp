@@ -1,7 +1,10 @@
 // Decoding one data tile: check byte, sections, count heads, old-style and new-style features.
 #include <cstring>
 
-#include "engine/qx_core_shim.h"
+#include "engine/qx_bits.h"
+#include "engine/qx_frame.h"
+#include "engine/qx_log.h"
+#include "engine/qx_status.h"
 #include "engine/qx_tile.h"
 
 namespace {
