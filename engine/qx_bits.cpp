@@ -6,7 +6,7 @@
 
 namespace {
 inline uint32_t _qx_low_mask(unsigned n) { return n >= 32 ? 0xFFFFFFFFu : ((1u << n) - 1u); }
-}
+}  // namespace
 
 void qx_bits_init(qx_bit_reader* reader, const unsigned char* data, size_t length) {
     reader->data = data;
@@ -93,7 +93,8 @@ int qx_bits_skip_bytes(qx_bit_reader* reader, size_t n) {
     reader->pos += n;
     // The bit phase stays: the pending bits now come from the byte n places further on.
     if (reader->bits_left > 0)
-        reader->current = (uint8_t)(reader->data[reader->pos - 1] & _qx_low_mask(reader->bits_left));
+        reader->current =
+            (uint8_t)(reader->data[reader->pos - 1] & _qx_low_mask(reader->bits_left));
     return QX_STATUS_OK;
 }
 

@@ -1,4 +1,5 @@
-// Most-significant-bit-first bit reader used by every decoder of the engine; never reads past its buffer.
+// Most-significant-bit-first bit reader used by every decoder of the engine; never reads past its
+// buffer.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +7,10 @@
 
 struct qx_bit_reader {
     const unsigned char* data;
-    size_t pos;          // next byte not yet taken
+    size_t pos;  // next byte not yet taken
     size_t length;
-    uint8_t bits_left;   // unread bits of the current (last taken) byte
-    uint8_t current;     // those unread bits, right-aligned
+    uint8_t bits_left;  // unread bits of the current (last taken) byte
+    uint8_t current;    // those unread bits, right-aligned
 };
 
 void qx_bits_init(qx_bit_reader* reader, const unsigned char* data, size_t length);

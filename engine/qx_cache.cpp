@@ -12,7 +12,9 @@ qx_engine_caches g_qx_caches;
 
 namespace {
 
-bool _qx_bytes_equal(const void* a, const void* b, size_t key_size) { return memcmp(a, b, key_size) == 0; }
+bool _qx_bytes_equal(const void* a, const void* b, size_t key_size) {
+    return memcmp(a, b, key_size) == 0;
+}
 
 bool _qx_entry_keys_equal(const qx_hash_entry* a, const qx_hash_entry* b) {
     const qx_lru_entry* x = reinterpret_cast<const qx_lru_entry*>(a);
@@ -21,15 +23,24 @@ bool _qx_entry_keys_equal(const qx_hash_entry* a, const qx_hash_entry* b) {
 }
 
 void _qx_unlink(_qx_lru_list* list, qx_lru_entry* e) {
-    if (e->prev) e->prev->next = e->next; else list->front = e->next;
-    if (e->next) e->next->prev = e->prev; else list->back = e->prev;
+    if (e->prev)
+        e->prev->next = e->next;
+    else
+        list->front = e->next;
+    if (e->next)
+        e->next->prev = e->prev;
+    else
+        list->back = e->prev;
     e->prev = e->next = nullptr;
 }
 
 void _qx_push_front(_qx_lru_list* list, qx_lru_entry* e) {
     e->prev = nullptr;
     e->next = list->front;
-    if (list->front) list->front->prev = e; else list->back = e;
+    if (list->front)
+        list->front->prev = e;
+    else
+        list->back = e;
     list->front = e;
 }
 
@@ -72,7 +83,8 @@ void _qx_evict(qx_lru_cache* cache, qx_lru_entry* e) {
 }  // namespace
 
 qx_lru_cache* qx_lru_cache_create(int maximum, size_t key_size, qx_cache_hash_fn hash_fn,
-                                  qx_cache_equal_fn equal_fn, qx_cache_free_fn free_fn, bool strict) {
+                                  qx_cache_equal_fn equal_fn, qx_cache_free_fn free_fn,
+                                  bool strict) {
     if (key_size == 0 || key_size > QX_CACHE_KEY_MAX || (!hash_fn && key_size < sizeof(int32_t)) ||
         maximum < 1)
         return nullptr;
@@ -93,7 +105,9 @@ qx_lru_cache* qx_lru_cache_create(int maximum, size_t key_size, qx_cache_hash_fn
     return cache;
 }
 
-void qx_lru_cache_set_free(qx_lru_cache* cache, qx_cache_free_fn free_fn) { cache->free_fn = free_fn; }
+void qx_lru_cache_set_free(qx_lru_cache* cache, qx_cache_free_fn free_fn) {
+    cache->free_fn = free_fn;
+}
 
 void qx_lru_cache_destroy(qx_lru_cache* cache) {
     if (!cache) return;
@@ -110,7 +124,8 @@ void qx_lru_cache_destroy(qx_lru_cache* cache) {
 void* qx_lru_cache_fetch(qx_lru_cache* cache, const void* key) {
     qx_lru_entry* e = _qx_find(cache, key);
     if (!e) return nullptr;
-    if (e->use_count < 0) QX_LOG(QX_LOG_ERROR, "----lru cache use count exception when fetch!-----");
+    if (e->use_count < 0)
+        QX_LOG(QX_LOG_ERROR, "----lru cache use count exception when fetch!-----");
     _qx_unlink(_qx_list_of(cache, e), e);
     e->use_count = e->use_count < 0 ? 1 : e->use_count + 1;
     _qx_push_front(&cache->in_use, e);
@@ -183,13 +198,14 @@ uint32_t qx_tile_key_hash(const void* key) {
 
 int qx_caches_create() {
     if (!g_qx_caches.data_tiles)
-        g_qx_caches.data_tiles =
-            qx_lru_cache_create(1024, sizeof(qx_data_tile_key), qx_tile_key_hash, nullptr, nullptr, false);
+        g_qx_caches.data_tiles = qx_lru_cache_create(1024, sizeof(qx_data_tile_key),
+                                                     qx_tile_key_hash, nullptr, nullptr, false);
     if (!g_qx_caches.tile_lists)
-        g_qx_caches.tile_lists =
-            qx_lru_cache_create(128, sizeof(qx_tile_list_key), qx_tile_key_hash, nullptr, nullptr, false);
+        g_qx_caches.tile_lists = qx_lru_cache_create(128, sizeof(qx_tile_list_key),
+                                                     qx_tile_key_hash, nullptr, nullptr, false);
     if (!g_qx_caches.region_files)
-        g_qx_caches.region_files = qx_lru_cache_create(32, sizeof(int32_t), nullptr, nullptr, nullptr, false);
+        g_qx_caches.region_files =
+            qx_lru_cache_create(32, sizeof(int32_t), nullptr, nullptr, nullptr, false);
     bool ok = g_qx_caches.data_tiles && g_qx_caches.tile_lists && g_qx_caches.region_files;
     return ok ? QX_STATUS_OK : QX_STATUS_NO_MEMORY;
 }

@@ -49,7 +49,8 @@ struct qx_lru_cache {
 // free_fn may be nullptr (values are then left to their owner) and set later with
 // qx_lru_cache_set_free before the first insert.
 qx_lru_cache* qx_lru_cache_create(int maximum, size_t key_size, qx_cache_hash_fn hash_fn,
-                                  qx_cache_equal_fn equal_fn, qx_cache_free_fn free_fn, bool strict);
+                                  qx_cache_equal_fn equal_fn, qx_cache_free_fn free_fn,
+                                  bool strict);
 void qx_lru_cache_set_free(qx_lru_cache* cache, qx_cache_free_fn free_fn);
 void qx_lru_cache_destroy(qx_lru_cache* cache);
 

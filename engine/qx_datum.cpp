@@ -27,7 +27,8 @@ double _qx_datum_sine(double t) {
 
 }  // namespace
 
-bool qx_transform_lonlat(double longitude, double latitude, double* out_longitude, double* out_latitude) {
+bool qx_transform_lonlat(double longitude, double latitude, double* out_longitude,
+                         double* out_latitude) {
     *out_longitude = 0;
     *out_latitude = 0;
     // Out-of-range values fail before the unsigned conversion, which they would overflow.
@@ -44,10 +45,12 @@ bool qx_transform_lonlat(double longitude, double latitude, double* out_longitud
     double T = (20.0 * _qx_datum_sine(k6Pi * r) + 20.0 * _qx_datum_sine(k2Pi * r)) * 0.6667;
     double dlon = 300.0 + r + 2.0 * c + 0.1 * r * r + 0.1 * r * c + 0.1 * sqrt(fabs(r)) + T +
                   (20.0 * _qx_datum_sine(kPi * r) + 40.0 * _qx_datum_sine(kPi3 * r)) * 0.6667 +
-                  (150.0 * _qx_datum_sine(kPi12 * r) + 300.0 * _qx_datum_sine(kPi30 * r)) * 0.6667 + 0.3;
+                  (150.0 * _qx_datum_sine(kPi12 * r) + 300.0 * _qx_datum_sine(kPi30 * r)) * 0.6667 +
+                  0.3;
     double dlat = -100.0 + 2.0 * r + 3.0 * c + 0.2 * c * c + 0.1 * r * c + 0.2 * sqrt(fabs(r)) + T +
                   (20.0 * _qx_datum_sine(kPi * c) + 40.0 * _qx_datum_sine(kPi3 * c)) * 0.6667 +
-                  (160.0 * _qx_datum_sine(kPi12 * c) + 320.0 * _qx_datum_sine(kPi30 * c)) * 0.6667 + 0.3;
+                  (160.0 * _qx_datum_sine(kPi12 * c) + 320.0 * _qx_datum_sine(kPi30 * c)) * 0.6667 +
+                  0.3;
     double phi = lat * 0.0174532925199433;
     double s = _qx_datum_sine(phi);
     double J = 1.0 - 0.00669342 * s * s;

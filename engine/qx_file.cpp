@@ -1,12 +1,13 @@
 // Engine file and memory helpers.
 #include "engine/qx_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 #include "engine/qx_frame.h"
 #include "engine/qx_log.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Allocates; on failure logs "Malloc: Not enough memory.\n" and returns nullptr (error code untouched).
+// Allocates; on failure logs "Malloc: Not enough memory.\n" and returns nullptr (error code
+// untouched).
 void* xmalloc(size_t size);
 
 // Reads a whole file sized by the file system into `out`. Logs open failures and short reads; a
@@ -15,7 +16,8 @@ bool read_whole_file(const char* path, std::vector<unsigned char>* out);
 // The file's size with error 0, or 0 with error QX_STATUS_FILE_OPEN when it cannot be examined.
 size_t qx_file_size(const char* path);
 
-// Whole file: 0, or QX_STATUS_FILE_OPEN, QX_STATUS_FILE_EMPTY, QX_STATUS_NO_MEMORY, QX_STATUS_FILE_READ.
+// Whole file: 0, or QX_STATUS_FILE_OPEN, QX_STATUS_FILE_EMPTY, QX_STATUS_NO_MEMORY,
+// QX_STATUS_FILE_READ.
 int qx_read_file(const char* path, std::vector<unsigned char>* out);
 
 // As qx_read_file for text; an empty file gives an empty string and status 0.

@@ -2,11 +2,13 @@
 #include "engine/qx_frame.h"
 
 #include <cairo.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "engine/qx_cache.h"
+#include "engine/qx_cities.h"
 #include "engine/qx_status.h"
 
 qx_engine_state g_qx_engine;
@@ -92,10 +94,11 @@ int qx_init(const char* resource_folder, const char* data_folder, int tile_size)
         int status = g_style_load(g_qx_engine.resource_folder);
         if (status != QX_STATUS_OK) return status;
     }
-    return QX_STATUS_OK;
+    return _qx_resource_tables_load(g_qx_engine.resource_folder);
 }
 
 void qx_destroy() {
+    _qx_resource_tables_free();
     if (g_style_unload) g_style_unload();
     g_qx_engine = qx_engine_state{};
 }
@@ -125,7 +128,8 @@ int qx_render_context_init(unsigned char* pixels, int shift, bool draw) {
         if (!pixels || tile < 1) return QX_STATUS_BAD_ARGUMENT;
         c->pixels = pixels;
         int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, tile);
-        c->surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, tile, tile, stride);
+        c->surface =
+            cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, tile, tile, stride);
         if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(c->surface);
             c->surface = nullptr;

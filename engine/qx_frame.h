@@ -38,7 +38,7 @@ struct _qx_lostdata {
     int32_t region_id;
     int32_t offset;  // absolute file offset; 0 with length 0: the whole file or meta is missing
     int32_t length;
-    int32_t type;    // 0 missing, 1 damaged and to be fetched again
+    int32_t type;  // 0 missing, 1 damaged and to be fetched again
 };
 
 enum { QX_LOST_DATA_MAX = 100, QX_TILE_REGION_MAX = 32 };
@@ -47,16 +47,16 @@ struct qx_render_context;
 typedef void (*qx_context_hook)(qx_render_context* context);
 
 struct qx_render_context {
-    int shift;   // level shift, always 8 in the engine
-    int unit;    // tile extent in engine units
-    float scale; // tile size / unit
+    int shift;    // level shift, always 8 in the engine
+    int unit;     // tile extent in engine units
+    float scale;  // tile size / unit
     bool scaled;
 
     unsigned char* pixels;  // the caller's buffer when drawing
     cairo_surface_t* surface;
     cairo_t* cr;
 
-    int width, height;                          // the drawing extent
+    int width, height;                                   // the drawing extent
     int clip_min_x, clip_min_y, clip_max_x, clip_max_y;  // half a tile of margin on every side
 
     // The current tile and its boxes in engine units (grown by 16 units for the second).

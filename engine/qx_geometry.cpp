@@ -15,8 +15,8 @@ bool _qx_inside_box(qx_ipoint p, const qx_box* b) {
     return p.x >= b->min_x && p.x <= b->max_x && p.y >= b->min_y && p.y <= b->max_y;
 }
 
-const int kScaleMetres[20] = {0,     0,     0,     0,    0,    200000, 100000, 50000, 25000, 10000,
-                              5000,  2000,  1000,  500,  200,  100,    50,     25,    10,    5};
+const int kScaleMetres[20] = {0,    0,    0,    0,   0,   200000, 100000, 50000, 25000, 10000,
+                              5000, 2000, 1000, 500, 200, 100,    50,     25,    10,    5};
 }  // namespace
 
 int qx_orientation(qx_ipoint a, qx_ipoint p, qx_ipoint b) {
@@ -30,8 +30,10 @@ int qx_segment_meets_box(qx_ipoint p, qx_ipoint q, const qx_box* box) {
         (p.y < box->min_y && q.y < box->min_y) || (p.y > box->max_y && q.y > box->max_y))
         return 0;
     if (_qx_inside_box(p, box) || _qx_inside_box(q, box)) return 1;
-    const qx_ipoint corners[4] = {{box->min_x, box->max_y}, {box->min_x, box->min_y},
-                                  {box->max_x, box->min_y}, {box->max_x, box->max_y}};
+    const qx_ipoint corners[4] = {{box->min_x, box->max_y},
+                                  {box->min_x, box->min_y},
+                                  {box->max_x, box->min_y},
+                                  {box->max_x, box->max_y}};
     int side[4];
     for (int i = 0; i < 4; ++i) {
         side[i] = qx_orientation(p, q, corners[i]);
@@ -43,7 +45,8 @@ int qx_segment_meets_box(qx_ipoint p, qx_ipoint q, const qx_box* box) {
 }
 
 int qx_box_relation(const qx_box* a, const qx_box* b) {
-    if (a->max_x <= b->min_x || b->max_x <= a->min_x || a->max_y <= b->min_y || b->max_y <= a->min_y)
+    if (a->max_x <= b->min_x || b->max_x <= a->min_x || a->max_y <= b->min_y ||
+        b->max_y <= a->min_y)
         return QX_BOX_DISJOINT;
     if (b->min_x > a->min_x && b->max_x < a->max_x && b->min_y > a->min_y && b->max_y < a->max_y)
         return QX_BOX_B_IN_A;
@@ -77,7 +80,8 @@ qx_box qx_tile_box(int shift, int x, int y, int zoom, int d) {
         e -= d;
     }
     if (e < 0 || e > 31) return qx_box{0, 0, 0, 0};
-    return qx_box{(int32_t)(bx << e), (int32_t)(by << e), (int32_t)((bx + 1) << e), (int32_t)((by + 1) << e)};
+    return qx_box{(int32_t)(bx << e), (int32_t)(by << e), (int32_t)((bx + 1) << e),
+                  (int32_t)((by + 1) << e)};
 }
 
 bool qx_point_in_rings(const qx_ring_point* points, size_t count, qx_ipoint p) {
@@ -91,8 +95,8 @@ bool qx_point_in_rings(const qx_ring_point* points, size_t count, qx_ipoint p) {
             const qx_ring_point& b = points[i + 1 < end ? i + 1 : start];
             qx_ipoint pa{a.x, a.y}, pb{b.x, b.y};
             // On the edge: collinear and within its extent.
-            if (qx_orientation(pa, p, pb) == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
-                p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
+            if (qx_orientation(pa, p, pb) == 0 && p.x >= std::min(a.x, b.x) &&
+                p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
                 return true;
             // Half-open rule on y counts a ray through a vertex once.
             if ((a.y > p.y) != (b.y > p.y)) {
@@ -111,7 +115,8 @@ bool qx_lonlat_to_global(double longitude, double latitude, int64_t* x, int64_t*
     const double s = sin(latitude * M_PI / 180.0);
     double gx = floor((longitude + 180.0) / 360.0 * 16777216.0);
     double gy = floor((1.0 - log((1.0 + s) / (1.0 - s)) / (2.0 * M_PI)) * 8388608.0);
-    if (!std::isfinite(gx) || !std::isfinite(gy) || gx < 0 || gy < 0 || gx >= 16777216.0 || gy >= 16777216.0)
+    if (!std::isfinite(gx) || !std::isfinite(gy) || gx < 0 || gy < 0 || gx >= 16777216.0 ||
+        gy >= 16777216.0)
         return false;
     *x = (int64_t)gx;
     *y = (int64_t)gy;

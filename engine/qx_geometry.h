@@ -1,4 +1,5 @@
-// Geometry shared by region selection, position lookup and drawing; scale bar arithmetic; datum shift.
+// Geometry shared by region selection, position lookup and drawing; scale bar arithmetic; datum
+// shift.
 #pragma once
 
 #include <cstddef>
@@ -51,4 +52,5 @@ int qx_get_scale_in_meters(int zoom);
 int qx_get_scale_in_pixels(double latitude, int zoom);
 
 // Shifts a satellite position to the national datum; false and (0, 0) outside the country's range.
-bool qx_transform_lonlat(double longitude, double latitude, double* out_longitude, double* out_latitude);
+bool qx_transform_lonlat(double longitude, double latitude, double* out_longitude,
+                         double* out_latitude);

@@ -8,9 +8,10 @@
 
 namespace {
 
-const size_t kPrimes[] = {43, 73, 151, 283, 571, 1153, 2269, 4519, 9013, 18043, 36109, 72091,
-                          144409, 288361, 576883, 1153459, 2307163, 4613893, 9227641, 18455029,
-                          36911011, 73819861, 147639589, 295279081, 590559793};
+const size_t kPrimes[] = {43,       73,        151,       283,      571,     1153,     2269,
+                          4519,     9013,      18043,     36109,    72091,   144409,   288361,
+                          576883,   1153459,   2307163,   4613893,  9227641, 18455029, 36911011,
+                          73819861, 147639589, 295279081, 590559793};
 const size_t kPrimeCount = sizeof(kPrimes) / sizeof(kPrimes[0]);
 
 // Removed entries leave this marker so that probe chains through them stay intact.
@@ -146,7 +147,8 @@ bool qx_hash_remove(qx_hash_table* table, qx_hash_entry* entry) {
     return false;
 }
 
-void qx_hash_for_each(qx_hash_table* table, void (*fn)(qx_hash_entry* entry, void* context), void* context) {
+void qx_hash_for_each(qx_hash_table* table, void (*fn)(qx_hash_entry* entry, void* context),
+                      void* context) {
     ++table->iterating;
     for (size_t i = 0; i < table->size; ++i) {
         qx_hash_entry* e = table->slots[i];

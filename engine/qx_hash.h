@@ -14,11 +14,11 @@ typedef bool (*qx_hash_equal_fn)(const qx_hash_entry* a, const qx_hash_entry* b)
 
 struct qx_hash_table {
     qx_hash_equal_fn equal;
-    qx_hash_entry* recent[32];   // recently found entries, indexed by hash & 31
-    size_t size;                 // a prime from the growth table
-    qx_hash_entry** slots;       // nullptr = empty, the dead marker, or an entry
+    qx_hash_entry* recent[32];  // recently found entries, indexed by hash & 31
+    size_t size;                // a prime from the growth table
+    qx_hash_entry** slots;      // nullptr = empty, the dead marker, or an entry
     size_t live;
-    size_t free_slots;           // never used since the last rebuild
+    size_t free_slots;  // never used since the last rebuild
     int iterating;
 };
 
@@ -33,4 +33,5 @@ int qx_hash_insert(qx_hash_table* table, qx_hash_entry* entry);
 // Removes that very entry; false when it is not in the table.
 bool qx_hash_remove(qx_hash_table* table, qx_hash_entry* entry);
 // Calls fn for every live entry; resizes once the outermost walk ends.
-void qx_hash_for_each(qx_hash_table* table, void (*fn)(qx_hash_entry* entry, void* context), void* context);
+void qx_hash_for_each(qx_hash_table* table, void (*fn)(qx_hash_entry* entry, void* context),
+                      void* context);

@@ -7,11 +7,11 @@
 // and the resource are released by a thread other than the one that took them (the last reader
 // releases what the first reader took).
 struct qx_readers_writer_lock {
-    std::binary_semaphore reader_entry{1};        // lets one reader at a time queue at the gate
-    std::binary_semaphore read_gate{1};           // closed by the first waiting writer
+    std::binary_semaphore reader_entry{1};  // lets one reader at a time queue at the gate
+    std::binary_semaphore read_gate{1};     // closed by the first waiting writer
     std::binary_semaphore reader_count_guard{1};
     std::binary_semaphore writer_count_guard{1};
-    std::binary_semaphore resource{1};            // held by the readers as a group or by one writer
+    std::binary_semaphore resource{1};  // held by the readers as a group or by one writer
     int reader_count = 0;
     int writer_count = 0;
 };

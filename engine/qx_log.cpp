@@ -1,13 +1,14 @@
 // Engine logger: one 1024-byte buffer per message, system log or a listener.
 #include "engine/qx_log.h"
 
+#include <iconv.h>
+#include <syslog.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
-#include <syslog.h>
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 enum { QX_LOG_INFO = 1, QX_LOG_ERROR = 2 };
 
-// Every message is printed whatever its level; only the formatted text is printed, cut to 1023 bytes.
+// Every message is printed whatever its level; only the formatted text is printed, cut to 1023
+// bytes.
 void qx_log(const char* function, int line, int level, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 

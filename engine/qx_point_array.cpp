@@ -7,10 +7,14 @@
 #include "engine/qx_status.h"
 
 namespace {
-int _qx_capacity(const qx_point_array* a) { return a->capacity > 0 ? a->capacity : QX_POINT_INLINE; }
+int _qx_capacity(const qx_point_array* a) {
+    return a->capacity > 0 ? a->capacity : QX_POINT_INLINE;
 }
+}  // namespace
 
-qx_xyz* qx_point_array_items(qx_point_array* array) { return array->heap ? array->heap : array->inline_store; }
+qx_xyz* qx_point_array_items(qx_point_array* array) {
+    return array->heap ? array->heap : array->inline_store;
+}
 
 int qx_point_array_reserve(qx_point_array* array, int needed) {
     int capacity = _qx_capacity(array);

@@ -4,16 +4,16 @@
 enum {
     QX_STATUS_OK = 0,
     QX_STATUS_NO_MEMORY = 1,
-    QX_STATUS_REGION_ID_RANGE = 3,     // region id out of range when opening a region file
-    QX_STATUS_REGION_MISSING = 4,      // region data file missing
-    QX_STATUS_FILE_OPEN = 5,           // a file could not be opened or examined
-    QX_STATUS_FILE_READ = 6,           // a file read failed or was short; a damaged resource table
-    QX_STATUS_REGION_WRITE = 7,        // a region write was short
-    QX_STATUS_FILE_SEEK = 8,           // a seek in a region file failed
-    QX_STATUS_MAKE_FOLDER = 9,         // a folder could not be created
-    QX_STATUS_FILE_EMPTY = 10,         // a resource file is empty
-    QX_STATUS_BAD_ARGUMENT = 11,       // missing or too long path, bad region id, negative level shift
-    QX_STATUS_TILE_NOT_INDEXED = 13,   // the tile is not in the region index
+    QX_STATUS_REGION_ID_RANGE = 3,  // region id out of range when opening a region file
+    QX_STATUS_REGION_MISSING = 4,   // region data file missing
+    QX_STATUS_FILE_OPEN = 5,        // a file could not be opened or examined
+    QX_STATUS_FILE_READ = 6,        // a file read failed or was short; a damaged resource table
+    QX_STATUS_REGION_WRITE = 7,     // a region write was short
+    QX_STATUS_FILE_SEEK = 8,        // a seek in a region file failed
+    QX_STATUS_MAKE_FOLDER = 9,      // a folder could not be created
+    QX_STATUS_FILE_EMPTY = 10,      // a resource file is empty
+    QX_STATUS_BAD_ARGUMENT = 11,    // missing or too long path, bad region id, negative level shift
+    QX_STATUS_TILE_NOT_INDEXED = 13,  // the tile is not in the region index
     QX_STATUS_TILE_NOT_DOWNLOADED = 14,
     QX_STATUS_TILE_DAMAGED = 15,       // check byte mismatch, bad counts, decoder failure
     QX_STATUS_BITS_END = 16,           // a bit reader ran past the end of its buffer

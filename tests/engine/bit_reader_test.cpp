@@ -48,13 +48,16 @@ TEST(BitReader, FailedReadKeepsPositionAndReadingToByteEndLeavesNothingPending) 
 }
 
 TEST(BitReader, Varints) {
-    struct Case { std::vector<unsigned char> bytes; uint32_t value; };
+    struct Case {
+        std::vector<unsigned char> bytes;
+        uint32_t value;
+    };
     const Case cases[] = {
         {{0x81, 0x00}, 128},
         {{0x05}, 5},
         {{0xFF, 0x7F}, 0x3FFF},
-        {{0x81}, 0xFFFFFFFFu},                          // continuation past the end
-        {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 0}, // stops after five bytes
+        {{0x81}, 0xFFFFFFFFu},                            // continuation past the end
+        {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 0},  // stops after five bytes
     };
     for (const Case& c : cases) {
         qx_bit_reader r;

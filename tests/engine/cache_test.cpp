@@ -71,7 +71,8 @@ TEST(HashTable, ManyRemovalsRebuildAtTheSameSize) {
 
 TEST(LruCache, HeldEntriesRaiseTheCapacityAndReturnedOnesAreEvictedLater) {
     g_freed.clear();
-    qx_lru_cache* c = qx_lru_cache_create(32, sizeof(int32_t), nullptr, nullptr, _record_free, false);
+    qx_lru_cache* c =
+        qx_lru_cache_create(32, sizeof(int32_t), nullptr, nullptr, _record_free, false);
     int value = 0;
     for (int32_t id = 0; id < 33; ++id) ASSERT_EQ(qx_lru_cache_insert(c, &id, &value), 0);
     EXPECT_EQ(c->count, 33);
@@ -109,15 +110,17 @@ TEST(LruCache, UnbalancedReturnsAreLogged) {
     qx_lru_cache_return(c, &key);
     qx_lru_cache_return(c, &key);
     qx_lru_cache_return(c, &missing);
-    EXPECT_EQ(g_messages, (std::vector<std::string>{"----lru cache use count exception when return!-----",
-                                                    "lru cache return failed: key not found"}));
+    EXPECT_EQ(g_messages,
+              (std::vector<std::string>{"----lru cache use count exception when return!-----",
+                                        "lru cache return failed: key not found"}));
     EXPECT_EQ(qx_lru_cache_fetch(c, &key), &value);  // still usable after the bad return
     qx_lru_cache_destroy(c);
 }
 
 TEST(LruCache, TileKeysCompareAllFieldsAndClearKeepsEntriesInUse) {
     g_freed.clear();
-    qx_lru_cache* c = qx_lru_cache_create(8, sizeof(qx_data_tile_key), qx_tile_key_hash, nullptr, nullptr, false);
+    qx_lru_cache* c =
+        qx_lru_cache_create(8, sizeof(qx_data_tile_key), qx_tile_key_hash, nullptr, nullptr, false);
     int held = 1, idle = 2;
     qx_data_tile_key k1{3, 4, 12, 7}, k2{3, 4, 12, 8};  // same hash, other region
     EXPECT_EQ(qx_tile_key_hash(&k1), qx_tile_key_hash(&k2));

@@ -10,12 +10,16 @@
 #include "engine/qx_frame.h"
 #include "engine/qx_point_array.h"
 #include "engine/qx_status.h"
+#include "tests/engine/small_country_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(EngineFrame, FolderPathLimitsAndTrailingSeparator) {
-    struct Case { std::string resource; bool refused; };
+    struct Case {
+        std::string resource;
+        bool refused;
+    };
     const Case cases[] = {
         {std::string(255, 'r'), false},
         {std::string(256, 'r'), true},
@@ -23,7 +27,8 @@ TEST(EngineFrame, FolderPathLimitsAndTrailingSeparator) {
     };
     for (const Case& c : cases) {
         int status = qx_init(c.resource.c_str(), "/tmp/data", 512);
-        EXPECT_EQ(status == QX_STATUS_BAD_ARGUMENT, c.refused) << c.resource.size();
+        EXPECT_EQ(status, c.refused ? QX_STATUS_BAD_ARGUMENT : QX_STATUS_FILE_OPEN)
+            << c.resource.size();
         qx_destroy();
     }
     EXPECT_EQ(qx_init(nullptr, "/tmp/data", 512), QX_STATUS_BAD_ARGUMENT);
@@ -51,7 +56,8 @@ TEST(EngineFrame, ErrorCodeAndContextArePerThread) {
 }
 
 TEST(EngineFrame, RenderContextSetUp) {
-    ASSERT_EQ(qx_init("/res", "/data", 512), QX_STATUS_OK);
+    SmallCountryEngine engine;
+    ASSERT_EQ(engine.status, QX_STATUS_OK);
     EXPECT_EQ(qx_render_context_init(nullptr, -1, false), QX_STATUS_BAD_ARGUMENT);
     std::vector<unsigned char> pixels(512 * 512 * 4);
     ASSERT_EQ(qx_render_context_init(pixels.data(), 8, true), QX_STATUS_OK);
@@ -65,7 +71,6 @@ TEST(EngineFrame, RenderContextSetUp) {
     for (int i = 0; i < 150; ++i) qx_context_add_lost_data(1, i, 1, 0);
     EXPECT_EQ(c->lost_count, QX_LOST_DATA_MAX);
     qx_render_context_destroy();
-    qx_destroy();
 }
 
 TEST(EngineFrame, PointArrayGrowsInSteps) {

@@ -6,6 +6,7 @@
 
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
+#include "tests/engine/small_country_engine.h"
 
 namespace {
 
@@ -23,21 +24,35 @@ TEST(EngineGeometry, MortonCodes) {
     EXPECT_EQ(qx_morton_code(5, 0), 17u);
     EXPECT_EQ(qx_morton_code(0xFFFF, 0xFFFF), 0xFFFFFFFFu);
     for (uint32_t x = 0; x < 40; ++x)
-        for (uint32_t y = 0; y < 40; ++y) ASSERT_EQ(qx_morton_code(x, y), _recursive_morton(x, y)) << x << "," << y;
+        for (uint32_t y = 0; y < 40; ++y)
+            ASSERT_EQ(qx_morton_code(x, y), _recursive_morton(x, y)) << x << "," << y;
     EXPECT_EQ(qx_morton_code(1000, 77777), _recursive_morton(1000, 77777));
-    struct Case { uint64_t code, block; int shift; bool inside; };
-    const Case blocks[] = {{16, 16, 2, true}, {31, 16, 2, true}, {32, 16, 2, false}, {15, 16, 2, false}, {16, 16, 0, true}};
-    for (const Case& c : blocks) EXPECT_EQ(qx_block_contains(c.code, c.block, c.shift), c.inside) << c.code;
+    struct Case {
+        uint64_t code, block;
+        int shift;
+        bool inside;
+    };
+    const Case blocks[] = {{16, 16, 2, true},
+                           {31, 16, 2, true},
+                           {32, 16, 2, false},
+                           {15, 16, 2, false},
+                           {16, 16, 0, true}};
+    for (const Case& c : blocks)
+        EXPECT_EQ(qx_block_contains(c.code, c.block, c.shift), c.inside) << c.code;
 }
 
 TEST(EngineGeometry, OrientationAndBoxes) {
     EXPECT_EQ(qx_orientation({0, 0}, {1, 0}, {2, 0}), 0);
     EXPECT_EQ(qx_orientation({0, 0}, {1, 0}, {1, 1}), 1);
     EXPECT_EQ(qx_orientation({0, 0}, {1, 0}, {1, -1}), -1);
-    EXPECT_EQ(qx_orientation({-2000000000, 0}, {0, 2000000000}, {2000000000, 0}), -1);  // no overflow
+    EXPECT_EQ(qx_orientation({-2000000000, 0}, {0, 2000000000}, {2000000000, 0}),
+              -1);  // no overflow
 
     const qx_box box{10, 10, 20, 20};
-    struct Seg { qx_ipoint p, q; int meets; };
+    struct Seg {
+        qx_ipoint p, q;
+        int meets;
+    };
     const Seg segs[] = {
         {{0, 0}, {5, 30}, 0},     // both left
         {{15, 15}, {50, 50}, 1},  // one end inside
@@ -48,9 +63,13 @@ TEST(EngineGeometry, OrientationAndBoxes) {
         {{0, 41}, {41, 0}, 0},    // passes beside the corner
         {{20, 20}, {30, 30}, 1},  // end on the corner
     };
-    for (const Seg& s : segs) EXPECT_EQ(qx_segment_meets_box(s.p, s.q, &box), s.meets) << s.p.x << "," << s.p.y;
+    for (const Seg& s : segs)
+        EXPECT_EQ(qx_segment_meets_box(s.p, s.q, &box), s.meets) << s.p.x << "," << s.p.y;
 
-    struct Rel { qx_box a, b; int relation; };
+    struct Rel {
+        qx_box a, b;
+        int relation;
+    };
     const Rel rels[] = {
         {{0, 0, 10, 10}, {10, 0, 20, 10}, QX_BOX_DISJOINT},
         {{0, 0, 10, 10}, {5, 5, 15, 15}, QX_BOX_OVERLAP},
@@ -62,7 +81,10 @@ TEST(EngineGeometry, OrientationAndBoxes) {
 }
 
 TEST(EngineGeometry, TileBoxes) {
-    struct Case { int shift, x, y, zoom, d; qx_box box; };
+    struct Case {
+        int shift, x, y, zoom, d;
+        qx_box box;
+    };
     const Case cases[] = {
         {8, 0, 0, 24, 1, {0, 0, 1, 1}},
         {8, 3, 5, 16, 1, {3 << 8, 5 << 8, 4 << 8, 6 << 8}},
@@ -83,29 +105,39 @@ TEST(EngineGeometry, PointInRingsCountsEdgesAsInsideAndHolesAsOutside) {
     // A 10×10 square with a 4×4 hole; rings are closed implicitly.
     const std::vector<qx_ring_point> rings = {
         {0, 0, true}, {10, 0, false}, {10, 10, false}, {0, 10, false},
-        {3, 3, true}, {7, 3, false}, {7, 7, false}, {3, 7, false},
+        {3, 3, true}, {7, 3, false},  {7, 7, false},   {3, 7, false},
     };
-    struct Case { qx_ipoint p; bool inside; };
+    struct Case {
+        qx_ipoint p;
+        bool inside;
+    };
     const Case cases[] = {
-        {{1, 1}, true},  {{5, 5}, false}, {{0, 5}, true},  {{10, 10}, true}, {{5, 0}, true},
-        {{3, 5}, true},  {{11, 5}, false}, {{-1, 0}, false}, {{5, 10}, true}, {{1, 5}, true},
-        {{8, 3}, true},  {{12, 0}, false},
+        {{1, 1}, true},  {{5, 5}, false}, {{0, 5}, true},   {{10, 10}, true},
+        {{5, 0}, true},  {{3, 5}, true},  {{11, 5}, false}, {{-1, 0}, false},
+        {{5, 10}, true}, {{1, 5}, true},  {{8, 3}, true},   {{12, 0}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(qx_point_in_rings(rings.data(), rings.size(), c.p), c.inside) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(qx_point_in_rings(rings.data(), rings.size(), c.p), c.inside)
+            << c.p.x << "," << c.p.y;
     EXPECT_FALSE(qx_point_in_rings(rings.data(), 0, {1, 1}));
 }
 
 TEST(EngineGeometry, ScaleBar) {
-    ASSERT_EQ(qx_init("/res", "/data", 512), 0);
-    struct Case { double latitude; int zoom; int pixels; };
-    const Case cases[] = {{0, 16, 42}, {0, 4, -1}, {0, 20, -1}, {90, 10, -1}, {0, 5, 82}, {60, 16, 84}};
-    for (const Case& c : cases) EXPECT_EQ(qx_get_scale_in_pixels(c.latitude, c.zoom), c.pixels) << c.zoom;
+    SmallCountryEngine engine;
+    ASSERT_EQ(engine.status, 0);
+    struct Case {
+        double latitude;
+        int zoom;
+        int pixels;
+    };
+    const Case cases[] = {{0, 16, 42},  {0, 4, -1}, {0, 20, -1},
+                          {90, 10, -1}, {0, 5, 82}, {60, 16, 84}};
+    for (const Case& c : cases)
+        EXPECT_EQ(qx_get_scale_in_pixels(c.latitude, c.zoom), c.pixels) << c.zoom;
     EXPECT_EQ(qx_get_scale_in_meters(5), 200000);
     EXPECT_EQ(qx_get_scale_in_meters(19), 5);
     EXPECT_EQ(qx_get_scale_in_meters(3), 0);
     EXPECT_EQ(qx_get_scale_in_meters(20), -1);
-    qx_destroy();
 }
 
 // The shift recomputed with the library sine: the datum's series must agree closely.
@@ -134,11 +166,13 @@ TEST(EngineGeometry, DatumShift) {
     EXPECT_FALSE(qx_transform_lonlat(NAN, 40.0, &lon, &lat));
     EXPECT_FALSE(qx_transform_lonlat(1e300, 40.0, &lon, &lat));
 
-    const double points[][2] = {{116.397, 39.908}, {121.47, 31.23}, {113.26, 23.13}, {87.6, 43.8}, {72.01, 1.0}};
+    const double points[][2] = {
+        {116.397, 39.908}, {121.47, 31.23}, {113.26, 23.13}, {87.6, 43.8}, {72.01, 1.0}};
     for (const auto& pt : points) {
         ASSERT_TRUE(qx_transform_lonlat(pt[0], pt[1], &lon, &lat));
         double ref_lon, ref_lat;
-        _reference_shift(std::trunc(pt[0] * 3686400) / 3686400, std::trunc(pt[1] * 3686400) / 3686400, &ref_lon, &ref_lat);
+        _reference_shift(std::trunc(pt[0] * 3686400) / 3686400,
+                         std::trunc(pt[1] * 3686400) / 3686400, &ref_lon, &ref_lat);
         EXPECT_NEAR(lon, ref_lon, 1e-5) << pt[0];
         EXPECT_NEAR(lat, ref_lat, 1e-5) << pt[1];
         EXPECT_NEAR(lon * 3686400, std::round(lon * 3686400), 1e-4);  // whole units

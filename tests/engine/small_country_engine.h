@@ -1,0 +1,19 @@
+// An engine started over the small test country's resource tables in a fresh folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/qx_frame.h"
+#include "tests/support/resource_builder.h"
+#include "tests/support/temp_dir.h"
+
+struct SmallCountryEngine {
+    testing_support::TempDir dir;
+    explicit SmallCountryEngine(const testing_support::ResourceBuilder& country =
+                                    testing_support::ResourceBuilder::smallCountry()) {
+        country.write(dir / "res");
+        status = qx_init((dir / "res").c_str(), (dir / "data").c_str(), 512);
+    }
+    ~SmallCountryEngine() { qx_destroy(); }
+    int status;
+};
