@@ -12,6 +12,7 @@
 #include "engine/qx_region_file.h"
 #include "engine/qx_region_table_shim.h"
 #include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,7 +20,7 @@ class RegionFixture : public ::testing::Test {
 protected:
     // Regions 0 and 1 belong to city "CityA", region 2 to "CityB".
     void SetUp() override {
-        std::filesystem::create_directories(dir / "res");
+        testing_support::ResourceBuilder::smallCountry().write(dir / "res");
         std::filesystem::create_directories(dir / "mapdata");
         qx_shim_set_regions({{1, "CityA", "prova", "ra0"},
                              {1, "CityA", "prova", "ra1"},

@@ -15,7 +15,7 @@
 namespace {
 
 using testing_support::ResourceBuilder;
-using testing_support::writeFile;
+using testing_support::writeResourceFile;
 
 void _quiet(const char*) {}
 
@@ -94,7 +94,7 @@ TEST_F(ResourceTables, DamagedTextTablesAreRefused) {
     };
     for (const Case& c : cases) {
         country.write(res());
-        writeFile(res() / c.file, c.text);
+        writeResourceFile(res() / c.file, c.text);
         EXPECT_EQ(init(), c.status) << c.file << ": " << c.what;
         EXPECT_EQ(qx_get_cid_by_name("北京"), -1) << c.what;
         EXPECT_EQ(qx_get_rid_by_dir("quanguo"), -1) << c.what;
@@ -109,7 +109,7 @@ TEST_F(ResourceTables, MissingFilesReportTheirStatusInLoadOrder) {
         country.write(res());
         std::filesystem::remove(res() / file);
         EXPECT_EQ(init(), QX_STATUS_FILE_OPEN) << file;
-        writeFile(res() / file, std::string());
+        writeResourceFile(res() / file, std::string());
         EXPECT_EQ(init(), QX_STATUS_FILE_EMPTY) << file;
     }
 }
@@ -121,8 +121,8 @@ TEST_F(ResourceTables, TextTablesAcceptCarriageReturnsAndBlankLines) {
         for (char ch : *text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
         *text = crlf + "\r\n\n";
     }
-    writeFile(res() / "citylist", city);
-    writeFile(res() / "regionlist", region);
+    writeResourceFile(res() / "citylist", city);
+    writeResourceFile(res() / "regionlist", region);
     ASSERT_EQ(init(), QX_STATUS_OK);
     EXPECT_EQ(qx_get_cid_by_name("拉萨"), 140);
     EXPECT_EQ(qx_get_rid_by_dir("lasa"), 7);
@@ -138,11 +138,11 @@ TEST_F(ResourceTables, EveryTruncationOfTheBinaryTablesIsRefused) {
         {"env.dat", country.env()}, {"SPI.dat", country.spi()}, {"border.dat", country.border()}};
     for (const File& f : files) {
         for (size_t n = 1; n < f.bytes.size(); ++n) {
-            writeFile(res() / f.name,
-                      std::vector<uint8_t>(f.bytes.begin(), f.bytes.begin() + (long)n));
+            writeResourceFile(res() / f.name,
+                              std::vector<uint8_t>(f.bytes.begin(), f.bytes.begin() + (long)n));
             ASSERT_EQ(init(), QX_STATUS_FILE_READ) << f.name << " cut to " << n;
         }
-        writeFile(res() / f.name, f.bytes);
+        writeResourceFile(res() / f.name, f.bytes);
     }
     EXPECT_EQ(init(), QX_STATUS_OK);
 }
@@ -185,7 +185,7 @@ TEST_F(ResourceTables, DamagedBinaryTablesAreRefused) {
     };
     for (const Case& c : cases) {
         country.write(res());
-        writeFile(res() / c.file, c.bytes);
+        writeResourceFile(res() / c.file, c.bytes);
         EXPECT_EQ(init(), QX_STATUS_FILE_READ) << c.what;
         EXPECT_EQ(qx_get_cid_by_pos(116.4, 39.9), -1) << c.what;
     }

@@ -107,13 +107,13 @@ size_t ResourceBuilder::storeSize() const {
     auto bytes = [](const std::string& s) { return s.size() + 1; };
     size_t total = bytes(countryName) + bytes(countryLatin) + bytes(countryFolder);
     std::set<int> provinces;
-    for (const CitySpec& c : cities) {
+    for (const ResourceCity& c : cities) {
         total += bytes(c.name) + bytes(c.latin);
         if (provinces.insert(c.province).second)
             total += bytes(c.provinceName) + bytes(c.provinceLatin);
     }
     total += bytes(countryRegionFile) + bytes(countryRegionName);
-    for (const RegionSpec& r : regions)
+    for (const ResourceRegion& r : regions)
         total += bytes(r.fileName) + bytes(r.name) + bytes(r.folder);
     return total;
 }
@@ -122,7 +122,7 @@ std::string ResourceBuilder::citylist() const {
     std::string text = std::to_string(storeSize()) + "\n" + std::to_string(cities.size()) + "\n";
     text += countryName + " " + countryLatin + " " + countryName + " " + countryFolder + " " +
             format("%.6f %.6f", countryLongitude, countryLatitude) + " 0 0 0 0\n";
-    for (const CitySpec& c : cities)
+    for (const ResourceCity& c : cities)
         text += c.name + " " + c.latin + " " + c.provinceName + " " + c.provinceLatin + " " +
                 format("%.6f %.6f", c.longitude, c.latitude) + " 0 " + std::to_string(c.province) +
                 " " + std::to_string(c.number) + " " + std::to_string(c.id) + "\n";
@@ -134,7 +134,7 @@ std::string ResourceBuilder::regionlist() const {
                        countryRegionName + " " + countryFolder + " " +
                        std::to_string(countryRegionNumber) + "\n";
     for (size_t i = 0; i < regions.size(); ++i) {
-        const RegionSpec& r = regions[i];
+        const ResourceRegion& r = regions[i];
         text += std::to_string(i) + " " + std::to_string(r.cityId) + " " + r.fileName + " " +
                 r.name + " " + r.folder + " " + std::to_string(r.number) + "\n";
     }
@@ -143,7 +143,7 @@ std::string ResourceBuilder::regionlist() const {
 
 std::vector<uint8_t> ResourceBuilder::spi() const {
     std::vector<uint8_t> out;
-    for (const RegionSpec& r : regions) {
+    for (const ResourceRegion& r : regions) {
         size_t count = 0;
         for (const Ring& ring : r.outline) count += ring.size();
         out.push_back((uint8_t)count);
@@ -160,7 +160,7 @@ std::vector<uint8_t> ResourceBuilder::spi() const {
 std::vector<uint8_t> ResourceBuilder::env() const {
     std::vector<uint8_t> out(12, 0);
     uint32_t offset = 0;
-    for (const RegionSpec& r : regions) {
+    for (const ResourceRegion& r : regions) {
         Bounds b;
         b.add(r.outline);
         for (int32_t v : {b.minX, b.minY, b.maxX, b.maxY}) putBe32(&out, (uint32_t)v);
@@ -197,7 +197,7 @@ std::vector<uint8_t> ResourceBuilder::border() const {
         for (uint16_t index : polygons) w.write(index, 16);
     }
     w.write((uint32_t)borders.size(), 16);
-    for (const BorderSpec& border : borders) {
+    for (const ResourceBorder& border : borders) {
         Bounds b;
         b.add(border.rings);
         for (int32_t v : {b.minX, b.minY, b.maxX, b.maxY}) w.write((uint32_t)v, 32);
@@ -226,30 +226,30 @@ std::vector<uint8_t> ResourceBuilder::border() const {
 
 std::string ResourceBuilder::subwaycolor() const {
     std::string text;
-    for (const SubwaySpec& s : subways)
+    for (const ResourceSubway& s : subways)
         text += "line " + std::to_string(s.cityId) + " " + s.lineName + " " + s.colour + " " +
                 std::to_string(s.firstIcon) + " " + std::to_string(s.secondIcon) + "\n";
     if (text.empty()) text = "line -1 none 000000 0 0\n";
     return text;
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+void writeResourceFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    writeFile(path, std::string(bytes.begin(), bytes.end()));
+void writeResourceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    writeResourceFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 void ResourceBuilder::write(const std::filesystem::path& folder) const {
     std::filesystem::create_directories(folder);
-    writeFile(folder / "citylist", citylist());
-    writeFile(folder / "regionlist", regionlist());
-    writeFile(folder / "SPI.dat", spi());
-    writeFile(folder / "env.dat", env());
-    writeFile(folder / "border.dat", border());
-    writeFile(folder / "subwaycolor", subwaycolor());
+    writeResourceFile(folder / "citylist", citylist());
+    writeResourceFile(folder / "regionlist", regionlist());
+    writeResourceFile(folder / "SPI.dat", spi());
+    writeResourceFile(folder / "env.dat", env());
+    writeResourceFile(folder / "border.dat", border());
+    writeResourceFile(folder / "subwaycolor", subwaycolor());
 }
 
 }  // namespace testing_support

@@ -29,7 +29,7 @@ GlobalPoint globalOf(double longitude, double latitude);
 // A rectangle ring between two corners given in degrees.
 Ring degreeBox(double west, double south, double east, double north);
 
-struct CitySpec {
+struct ResourceCity {
     int id;
     std::string name, latin;
     int province;
@@ -38,19 +38,19 @@ struct CitySpec {
     int number;
 };
 
-struct RegionSpec {
+struct ResourceRegion {
     int cityId;  // negative: no city
     std::string fileName, name, folder;
     int number;
     std::vector<Ring> outline;  // the box in "env.dat" is the outline's bounds
 };
 
-struct BorderSpec {
+struct ResourceBorder {
     int cityId;
     std::vector<Ring> rings;
 };
 
-struct SubwaySpec {
+struct ResourceSubway {
     int cityId;
     std::string lineName, colour;
     int firstIcon, secondIcon;
@@ -66,10 +66,10 @@ public:
     double countryLongitude = 116.4, countryLatitude = 39.9;
     std::string countryRegionFile = "quanguo", countryRegionName = "全国";
     int countryRegionId = 9999, countryRegionNumber = 7;
-    std::vector<CitySpec> cities;
-    std::vector<RegionSpec> regions;  // region id = index
-    std::vector<BorderSpec> borders;
-    std::vector<SubwaySpec> subways;
+    std::vector<ResourceCity> cities;
+    std::vector<ResourceRegion> regions;  // region id = index
+    std::vector<ResourceBorder> borders;
+    std::vector<ResourceSubway> subways;
     int cellShift = 14;
     int originX = 0, originY = 0;  // set by smallCountry(); cells are computed from polygon boxes
 
@@ -85,7 +85,7 @@ public:
     void write(const std::filesystem::path& folder) const;
 };
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void writeResourceFile(const std::filesystem::path& path, const std::string& bytes);
+void writeResourceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace testing_support
