@@ -1,0 +1,49 @@
+#include "kit/ui/image_view.h"
+
+#include <cmath>
+
+#include "kit/ui/runloop_shim.h"
+
+namespace kit {
+
+ImageView::ImageView(const Rect& frame) : View(frame) { userInteractionEnabled = false; }
+
+ImageView::ImageView(std::shared_ptr<Image> img)
+    : View(Rect(Point{}, img ? img->size() : Size{})), image(std::move(img)) {
+    userInteractionEnabled = false;
+}
+
+ImageView::~ImageView() = default;
+
+std::string ImageView::describe() const {
+    auto shown = displayedImage();
+    std::string s = shown ? "image=" + (shown->name.empty() ? std::string("?") : shown->name) : "";
+    if (animating_) s += s.empty() ? "animating" : " animating";
+    return s;
+}
+
+void ImageView::startAnimating() {
+    if (animationImages.empty() || animating_) return;
+    animating_ = true;
+    animationStart_ = shim::now();
+}
+
+void ImageView::stopAnimating() { animating_ = false; }
+
+std::shared_ptr<Image> ImageView::displayedImage() const {
+    if (animating_ && !animationImages.empty()) {
+        size_t n = animationImages.size();
+        double duration = animationDuration > 0 ? animationDuration : n / 30.0;
+        double elapsed = shim::now() - animationStart_;
+        if (animationRepeatCount > 0 && elapsed >= duration * animationRepeatCount) return image;
+        double phase = std::fmod(elapsed, duration) / duration;
+        size_t index = std::min(n - 1, static_cast<size_t>(phase * n));
+        return animationImages[index];
+    }
+    if (highlighted && highlightedImage) return highlightedImage;
+    return image;
+}
+
+Size ImageView::sizeThatFits(Size) const { return image ? image->size() : Size{}; }
+
+}  // namespace kit

@@ -1,0 +1,35 @@
+// A read-only text: font, colour, alignment, lines and truncation, sized through the text measurer.
+#pragma once
+
+#include <string>
+
+#include "kit/ui/gfx_shim.h"
+#include "kit/ui/view.h"
+
+namespace kit {
+
+class Label : public View {
+public:
+    explicit Label(const Rect& frame = Rect());
+    std::string className() const override { return "Label"; }
+    std::string describe() const override;
+
+    std::string text;
+    Font font = Font::system(17);
+    Color textColor = Color::black();
+    Color highlightedTextColor = Color::whiteColor();
+    bool highlighted = false;
+    TextAlignment textAlignment = TextAlignment::Left;
+    int numberOfLines = 1;  // 0: any number
+    LineBreakMode lineBreakMode = LineBreakMode::TruncateTail;
+    Color shadowColor = Color::clear();
+    Size shadowOffset{0, -1};
+    bool enabled = true;
+
+    // One line: the natural width of the text. Several lines: wrapped within the given width.
+    Size sizeThatFits(Size size) const override;
+    // Where the text is drawn: centred vertically in the bounds, as tall as its lines.
+    Rect textRect() const;
+};
+
+}  // namespace kit

@@ -1,0 +1,44 @@
+// The bar at the top of a navigation stack: title (or title view) and the left and right items.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "kit/ui/button.h"
+#include "kit/ui/label.h"
+#include "kit/ui/navigation_item.h"
+
+namespace kit {
+
+class NavigationBar : public View {
+public:
+    static constexpr float kHeight = 44;
+
+    explicit NavigationBar(const Rect& frame = Rect());
+    std::string className() const override { return "NavigationBar"; }
+    std::string describe() const override;
+
+    Color tintColor = Color::rgb(0xF7F7F7);
+    std::shared_ptr<Image> backgroundImage;
+
+    // Shows a screen's item. With backTitle set (and no left items, back button not hidden) a
+    // back button that calls onBack is shown at the left.
+    void showItem(const std::shared_ptr<NavigationItem>& item, const std::string* backTitle,
+                  std::function<void()> onBack);
+    std::shared_ptr<NavigationItem> item() const { return item_; }
+    Button* backButton() const { return back_ ? back_.get() : nullptr; }
+    Label* titleLabel() const { return titleLabel_.get(); }
+
+    // Places the item views: margins at both ends, a gap between neighbours, spaces as given.
+    void layoutItems();
+    static float edgeMargin();
+    static float itemGap();
+
+private:
+    std::shared_ptr<NavigationItem> item_;
+    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Button> back_;
+    std::vector<std::shared_ptr<View>> shown_;
+};
+
+}  // namespace kit
