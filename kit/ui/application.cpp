@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/window.h"
 
 namespace kit {
@@ -30,7 +31,9 @@ std::unique_ptr<Application>& instance() {
 }
 }  // namespace
 
-Application::Application() : measurer_(std::make_shared<FixedTextMeasurer>()) {}
+// The program measures with the fonts it draws with; tests switch to a deterministic measurer.
+Application::Application()
+    : measurer_(std::shared_ptr<TextMeasurer>(&PangoTextMeasurer::shared(), [](TextMeasurer*) {})) {}
 
 Application& Application::shared() {
     auto& app = instance();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/base/geometry.h"
-#include "kit/ui/gfx_shim.h"
+#include "kit/gfx/text_measurer.h"
 
 namespace kit {
 

@@ -30,8 +30,8 @@ Button::Button(ButtonType type, const Rect& frame) : Control(frame), type_(type)
 
 std::string Button::describe() const {
     std::string s = "\"" + currentTitle() + "\"";
-    if (auto img = currentImage(); img && !img->name.empty()) s += " image=" + img->name;
-    if (auto bg = currentBackgroundImage(); bg && !bg->name.empty()) s += " background=" + bg->name;
+    if (auto img = currentImage(); img && !img->name().empty()) s += " image=" + img->name();
+    if (auto bg = currentBackgroundImage(); bg && !bg->name().empty()) s += " background=" + bg->name();
     if (!enabled()) s += " disabled";
     if (selected()) s += " selected";
     if (highlighted()) s += " highlighted";

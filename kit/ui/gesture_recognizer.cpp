@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/view.h"
 
 namespace kit {
@@ -122,7 +122,7 @@ void LongPressGestureRecognizer::touchesBegan(const TouchSet& t) {
     timerAlive_ = std::make_shared<bool>(true);
     std::weak_ptr<GestureRecognizer> self = weak_from_this();
     auto alive = timerAlive_;
-    shim::after(minimumPressDuration, [self, alive] {
+    RunLoop::main().after(minimumPressDuration, [self, alive] {
         auto me = self.lock();
         if (!me || !*alive) return;
         if (me->state() == GestureState::Possible) me->setState(GestureState::Began);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/run_loop.h"
 
 namespace kit {
 
@@ -17,7 +17,7 @@ ImageView::~ImageView() = default;
 
 std::string ImageView::describe() const {
     auto shown = displayedImage();
-    std::string s = shown ? "image=" + (shown->name.empty() ? std::string("?") : shown->name) : "";
+    std::string s = shown ? "image=" + (shown->name().empty() ? std::string("?") : shown->name()) : "";
     if (animating_) s += s.empty() ? "animating" : " animating";
     return s;
 }
@@ -25,7 +25,7 @@ std::string ImageView::describe() const {
 void ImageView::startAnimating() {
     if (animationImages.empty() || animating_) return;
     animating_ = true;
-    animationStart_ = shim::now();
+    animationStart_ = RunLoop::main().now();
 }
 
 void ImageView::stopAnimating() { animating_ = false; }
@@ -34,7 +34,7 @@ std::shared_ptr<Image> ImageView::displayedImage() const {
     if (animating_ && !animationImages.empty()) {
         size_t n = animationImages.size();
         double duration = animationDuration > 0 ? animationDuration : n / 30.0;
-        double elapsed = shim::now() - animationStart_;
+        double elapsed = RunLoop::main().now() - animationStart_;
         if (animationRepeatCount > 0 && elapsed >= duration * animationRepeatCount) return image;
         double phase = std::fmod(elapsed, duration) / duration;
         size_t index = std::min(n - 1, static_cast<size_t>(phase * n));

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/gfx_shim.h"
+#include "kit/gfx/image.h"
 #include "kit/ui/view.h"
 
 namespace kit {

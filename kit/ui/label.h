@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "kit/ui/gfx_shim.h"
+#include "kit/gfx/font.h"
+#include "kit/gfx/text_measurer.h"
 #include "kit/ui/view.h"
 
 namespace kit {

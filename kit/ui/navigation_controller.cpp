@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/ui/application.h"
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/window.h"
 
 namespace kit {
@@ -188,7 +188,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     if (tr.animated) {
         int gen = ++generation_;
         std::weak_ptr<ViewController> weak = keep;
-        shim::after(kTransitionDuration, [weak, gen] {
+        RunLoop::main().after(kTransitionDuration, [weak, gen] {
             auto self = std::static_pointer_cast<NavigationController>(weak.lock());
             if (self && self->generation_ == gen) self->finishTransition();
         });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/gfx_shim.h"
+#include "kit/gfx/image.h"
 #include "kit/ui/view.h"
 
 namespace kit {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "kit/ui/application.h"
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/run_loop.h"
 
 namespace kit {
 
@@ -87,7 +87,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     applyOffset(offset);
     if (animated && Application::shared().animationsEnabled) {
         std::weak_ptr<View> weak = weak_from_this();
-        shim::after(kAnimationDuration, [weak] {
+        RunLoop::main().after(kAnimationDuration, [weak] {
             auto self = std::static_pointer_cast<ScrollView>(weak.lock());
             if (!self) return;
             if (auto d = self->delegate.lock()) d->scrollViewDidEndScrollingAnimation(*self);
@@ -166,7 +166,7 @@ void ScrollView::onPan(PanGestureRecognizer& pan) {
                 self->decelerating_ = false;
                 if (auto d = self->delegate.lock()) d->scrollViewDidEndDecelerating(*self);
             };
-            if (Application::shared().animationsEnabled) shim::after(kSettleDuration, finish);
+            if (Application::shared().animationsEnabled) RunLoop::main().after(kSettleDuration, finish);
             else finish();
             break;
         }

@@ -2,14 +2,14 @@
 
 #include "kit/ui/application.h"
 #include "kit/ui/navigation_controller.h"
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/window.h"
 
 namespace kit {
 
 void releaseAfterCurrentEvent(std::shared_ptr<void> object) {
     if (!object) return;
-    shim::after(0, [object = std::move(object)]() mutable { object.reset(); });
+    RunLoop::main().after(0, [object = std::move(object)]() mutable { object.reset(); });
 }
 
 ViewController::ViewController() : navigationItem_(std::make_shared<NavigationItem>()) {}
@@ -107,7 +107,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         }
         if (completion) completion();
     };
-    if (animated && Application::shared().animationsEnabled) shim::after(NavigationController::kTransitionDuration, finish);
+    if (animated && Application::shared().animationsEnabled) RunLoop::main().after(NavigationController::kTransitionDuration, finish);
     else finish();
 }
 
@@ -140,7 +140,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         if (completion) completion();
         releaseAfterCurrentEvent(target);
     };
-    if (animated && Application::shared().animationsEnabled) shim::after(NavigationController::kTransitionDuration, finish);
+    if (animated && Application::shared().animationsEnabled) RunLoop::main().after(NavigationController::kTransitionDuration, finish);
     else finish();
 }
 

@@ -9,14 +9,17 @@
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "kit/ui/runloop_shim.h"
+#include "kit/runloop/clock.h"
+#include "kit/runloop/run_loop.h"
 
 namespace testing_support {
 
 using namespace kit;
 
 struct UiDriver::Impl {
-    int dummy = 0;
+    VirtualClock clock;  // on the main loop; starts and ends with a clean loop
+    std::shared_ptr<Image> lastShot;
+    float lastScale = 1;
 };
 
 namespace {
@@ -42,6 +45,7 @@ bool isButtonPart(const View& v) {
 UiDriver::UiDriver(const DeviceProfile& profile) : impl_(std::make_unique<Impl>()) {
     Application::reset();
     Application::shared().setDevice(profile);
+    Application::shared().setTextMeasurer(std::make_shared<FixedTextMeasurer>());
     window_ = std::make_shared<Window>(Application::shared().screenBounds());
     window_->makeKeyAndVisible();
 }
@@ -57,9 +61,9 @@ void UiDriver::setRoot(std::shared_ptr<ViewController> controller) {
     advance(0);
 }
 
-double UiDriver::now() const { return shim::now(); }
+double UiDriver::now() const { return impl_->clock.now(); }
 
-void UiDriver::advance(double seconds) { shim::advance_to_shim(seconds); }
+void UiDriver::advance(double seconds) { impl_->clock.advance(seconds); }
 
 void UiDriver::settle(double horizon) {
     // Everything due within the horizon runs; time ends at the last thing that ran.

@@ -85,8 +85,8 @@ TEST(ControlEvents, ButtonLooksFallBackToTheNormalState) {
     b->setTitle("Go");
     b->setTitle("Chosen", ControlStateSelected);
     b->setTitleColor(Color::rgb(0xFF9000));
-    auto bg = std::make_shared<Image>(Size{10, 10}, "bg");
-    auto pressed = std::make_shared<Image>(Size{10, 10}, "pressed");
+    auto bg = Image::blank(Size{10, 10})->named("bg");
+    auto pressed = Image::blank(Size{10, 10})->named("pressed");
     b->setBackgroundImage(bg);
     b->setBackgroundImage(pressed, ControlStateHighlighted);
     struct Case {
@@ -106,7 +106,7 @@ TEST(ControlEvents, ButtonLooksFallBackToTheNormalState) {
         b->setHighlighted(c.highlighted);
         EXPECT_EQ(b->currentTitle(), c.title);
         EXPECT_EQ(b->titleLabel()->text, c.title);
-        EXPECT_EQ(b->currentBackgroundImage()->name, c.background);
+        EXPECT_EQ(b->currentBackgroundImage()->name(), c.background);
         EXPECT_EQ(b->currentTitleColor(), Color::rgb(0xFF9000));
     }
     // Left alignment with a content inset places the title at the inset.
