@@ -3,6 +3,7 @@
 // only then, so a damaged package or a difference that does not fit leaves the stored list as it was.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ enum {
     QX_DIFF_OP_HEAD = 6,
     QX_DIFF_INSERT = 1,
     QX_DIFF_DELETE = 2,
+    QX_INFLATE_PIECE = 64 << 10,
 };
 
 struct _qx_package {
@@ -51,21 +53,27 @@ bool _qx_read_package(const std::string& path, _qx_package* package) {
     if (package->index_len > 4 + size_t(QX_SUGGEST_INDEX_RECORD) * QX_SUGGEST_MAX_KEYS ||
         package->short_len > QX_PACKAGE_MAX_PART || package->long_len > QX_PACKAGE_MAX_PART)
         return false;
-    size_t total = size_t(package->index_len) + package->short_len + package->long_len;
-    // One spare byte tells a stream that inflates to more than the stated parts.
-    package->data.resize(total + 1);
+    const size_t total = size_t(package->index_len) + package->short_len + package->long_len;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
     zs.next_in = bytes.data() + QX_PACKAGE_HEAD;
     zs.avail_in = z;
-    zs.next_out = package->data.data();
-    zs.avail_out = uInt(package->data.size());
-    int rc = inflate(&zs, Z_FINISH);
-    size_t produced = zs.total_out;
+    // The output grows with what the stream really holds, never past the stated parts plus one
+    // byte, which tells a stream that inflates to more.
+    int rc = Z_OK;
+    std::vector<uint8_t>& out = package->data;
+    while (rc == Z_OK && out.size() <= total) {
+        size_t have = out.size();
+        size_t piece = std::min<size_t>(QX_INFLATE_PIECE, total + 1 - have);
+        out.resize(have + piece);
+        zs.next_out = out.data() + have;
+        zs.avail_out = uInt(piece);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(have + piece - zs.avail_out);
+        if (rc == Z_BUF_ERROR && zs.avail_out == 0) rc = Z_OK;  // output piece full: go on
+    }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END || produced != total) return false;
-    package->data.resize(total);
-    return true;
+    return rc == Z_STREAM_END && out.size() == total;
 }
 
 // Applies a difference to an old list into `out`; false when it does not fit the old list.
