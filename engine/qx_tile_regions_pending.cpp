@@ -1,9 +1,11 @@
-// TEMPORARY until the region data files land: no region can be read yet.
+// TEMPORARY until the region table lands: only the whole country is selected; no subway table.
 #include "engine/qx_draw.h"
-#include "engine/qx_status.h"
-#include "engine/qx_tile_load.h"
+#include "engine/qx_tile_regions.h"
 
-int _qx_load_region_tiles(qx_render_context*, int, int, int, qx_tile_list*) { return QX_STATUS_REGION_MISSING; }
+int _qx_select_regions(qx_render_context*, int, int, int, int ids[QX_TILE_REGION_MAX]) {
+    ids[0] = -3;
+    return 1;
+}
 
 bool _qx_subway_line_color(int, const char*, int, uint32_t*) { return false; }
 bool _qx_subway_station_icons(int, int*, int*) { return false; }
