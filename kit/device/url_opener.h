@@ -1,0 +1,36 @@
+// Opening addresses in other applications (browser, dialler); here a record tests can read.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// Whether text forms an absolute address: a scheme, ':', then only characters an address may
+// carry (no spaces, controls or raw non-ASCII; '%' only before two hex digits).
+bool isValidUrl(std::string_view text);
+// The scheme in lower case, "" when text is not a valid address.
+std::string urlScheme(std::string_view text);
+
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool canOpenUrl(const std::string& url) const = 0;
+    // False (nothing opened) when it cannot.
+    virtual bool openUrl(const std::string& url) = 0;
+};
+
+// Opens nothing; remembers every address it was asked to open. An address can be opened when
+// it is valid and its scheme is among the handled ones.
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool canOpenUrl(const std::string& url) const override;
+    bool openUrl(const std::string& url) override;
+
+    std::set<std::string> handledSchemes{"http", "https", "tel", "sms", "mailto", "weixin"};
+    std::vector<std::string> opened;
+};
+
+}  // namespace kit
