@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kit/gfx/pango_text_measurer.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/ui/window.h"
 
 namespace kit {
@@ -55,7 +56,7 @@ void Application::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
     if (measurer) measurer_ = std::move(measurer);
 }
 
-void Application::post(const char* name) { (void)name; }
+void Application::post(const char* name) { NotificationCenter::defaultCenter().post(name); }
 
 void Application::enterBackground() {
     if (state_ == ApplicationState::Background) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/gfx/graphics_context.h"
 #include "kit/ui/application.h"
 
 namespace kit {
@@ -140,6 +141,17 @@ void NavigationBar::showItem(const std::shared_ptr<NavigationItem>& item, const 
     }
     if (item) item->attach(std::static_pointer_cast<NavigationBar>(shared_from_this()));
     layoutItems();
+}
+
+void NavigationBar::draw(GraphicsContext& ctx, const Rect& rect) {
+    if (backgroundImage) {
+        ctx.drawImage(*backgroundImage, rect);
+        return;
+    }
+    ctx.setFillColor(tintColor);
+    ctx.fillRect(rect);
+    ctx.setFillColor(Color::white(0.7f));
+    ctx.fillRect(Rect(rect.minX(), rect.maxY() - 0.5f, rect.size.width, 0.5f));
 }
 
 void NavigationBar::layoutItems() {

@@ -19,6 +19,8 @@ public:
     std::string describe() const override;
 
     Color tintColor = Color::rgb(0xF7F7F7);
+    bool drawsContent() const override { return true; }
+    void draw(GraphicsContext& context, const Rect& rect) override;
     std::shared_ptr<Image> backgroundImage;
 
     // Shows a screen's item. With backTitle set (and no left items, back button not hidden) a

@@ -1,5 +1,7 @@
 #include "kit/ui/table_view_cell.h"
 
+#include "kit/gfx/graphics_context.h"
+
 namespace kit {
 
 namespace {
@@ -13,6 +15,22 @@ public:
     std::string className() const override { return "AccessoryMark"; }
     std::string describe() const override { return kind_ == TableViewCellAccessory::Checkmark ? "checkmark" : "chevron"; }
     TableViewCellAccessory kind() const { return kind_; }
+    bool drawsContent() const override { return true; }
+    void draw(GraphicsContext& ctx, const Rect& r) override {
+        ctx.setStrokeColor(kind_ == TableViewCellAccessory::Checkmark ? Color::rgb(0x007AFF) : Color::white(0.7f));
+        ctx.setLineWidth(2);
+        ctx.beginPath();
+        if (kind_ == TableViewCellAccessory::Checkmark) {
+            ctx.moveTo({r.minX() + 1, r.midY()});
+            ctx.lineTo({r.minX() + 5, r.maxY() - 1});
+            ctx.lineTo({r.maxX() - 1, r.minY() + 1});
+        } else {
+            ctx.moveTo({r.minX() + 1, r.minY() + 1});
+            ctx.lineTo({r.maxX() - 1, r.midY()});
+            ctx.lineTo({r.minX() + 1, r.maxY() - 1});
+        }
+        ctx.strokePath();
+    }
 
 private:
     TableViewCellAccessory kind_;

@@ -9,6 +9,9 @@
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
+#include "kit/ui/text_field.h"
+#include "kit/ui/text_view.h"
+#include "kit/ui/view_renderer.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 
@@ -162,9 +165,42 @@ bool UiDriver::tapSheetButton(int index) {
     return b && tap(*b);
 }
 
-bool UiDriver::type(const std::string&) { return false; }
-bool UiDriver::backspace(int) { return false; }
-bool UiDriver::pressReturn() { return false; }
+namespace {
+TextInput* input(Window& w) { return dynamic_cast<TextInput*>(w.firstResponder()); }
+}  // namespace
+
+bool UiDriver::type(const std::string& text) {
+    // One character at a time, as a keyboard sends them.
+    bool all = true;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = std::max<size_t>(1, decodeUtf8(text, i).bytes);
+        TextInput* in = input(*window_);
+        if (!in) return false;
+        all = in->insertText(text.substr(i, n)) && all;
+        i += n;
+    }
+    advance(0);
+    return all;
+}
+
+bool UiDriver::backspace(int count) {
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        TextInput* in = input(*window_);
+        if (!in) return false;
+        all = in->deleteBackward() && all;
+    }
+    advance(0);
+    return all;
+}
+
+bool UiDriver::pressReturn() {
+    TextInput* in = input(*window_);
+    if (!in) return false;
+    in->returnKey();
+    advance(0);
+    return true;
+}
 
 void UiDriver::visit(View& v, const std::function<void(View&)>& fn) const {
     fn(v);
@@ -184,6 +220,8 @@ bool UiDriver::isShown(const View& v) const {
 namespace {
 std::string shownText(View& v) {
     if (auto* l = dynamic_cast<Label*>(&v)) return l->text;
+    if (auto* f = dynamic_cast<TextField*>(&v)) return f->displayText();
+    if (auto* t = dynamic_cast<TextView*>(&v)) return t->text();
     return {};
 }
 }  // namespace
@@ -260,8 +298,15 @@ ViewController* UiDriver::topScreen() const {
 
 std::vector<std::shared_ptr<AlertView>> UiDriver::alerts() const { return Application::shared().visibleAlerts(); }
 
-bool UiDriver::screenshot(const std::string&, float) { return false; }
+bool UiDriver::screenshot(const std::string& path, float scale) {
+    impl_->lastShot = ViewRenderer::render(*window_, scale, true);
+    impl_->lastScale = scale;
+    return impl_->lastShot && impl_->lastShot->writePng(path);
+}
 
-Color UiDriver::pixel(Point) const { return {}; }
+Color UiDriver::pixel(Point p) const {
+    if (!impl_->lastShot) return {};
+    return impl_->lastShot->colorAt(int(p.x * impl_->lastScale), int(p.y * impl_->lastScale));
+}
 
 }  // namespace testing_support
