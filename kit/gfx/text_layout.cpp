@@ -62,6 +62,7 @@ private:
     float widthOf(size_t b, size_t e);
     void breakParagraph(size_t pb, size_t pe, std::vector<Span>& out);
     TextLayoutLine makeLine(size_t b, size_t e, bool ellipsis);
+    TextLayoutLine makeLine(size_t b, size_t e, size_t cut, size_t resume);
     TextLayoutLine truncatedLine(size_t b, size_t pe);
     bool wraps() const { return o_.maxWidth > 0; }
 
@@ -160,6 +161,11 @@ void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
 }
 
 TextLayoutLine Builder::makeLine(size_t b, size_t e, bool ellipsis) {
+    return makeLine(b, e, ellipsis ? e : std::string_view::npos, e);
+}
+
+// Source bytes [b, cut) and [resume, e) with an ellipsis between them when cut is not npos.
+TextLayoutLine Builder::makeLine(size_t b, size_t e, size_t cut, size_t resume) {
     TextLayoutLine line;
     line.begin = b;
     line.end = e;
@@ -169,12 +175,18 @@ TextLayoutLine Builder::makeLine(size_t b, size_t e, bool ellipsis) {
         line.pieces.push_back({std::move(s), run, x, w});
         x += w;
     };
-    for (size_t i = 0; i < runs_.size(); ++i) {
-        size_t rb = std::max(b, runs_[i].begin), re = std::min(e, runs_[i].end);
-        if (rb < re) addPiece(std::string(text_.substr(rb, re - rb)), i);
-    }
-    if (ellipsis) {
-        addPiece(std::string(kEllipsis), runAt(e > b ? e - 1 : b));
+    auto addSource = [&](size_t from, size_t to) {
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            size_t rb = std::max(from, runs_[i].begin), re = std::min(to, runs_[i].end);
+            if (rb < re) addPiece(std::string(text_.substr(rb, re - rb)), i);
+        }
+    };
+    if (cut == std::string_view::npos) {
+        addSource(b, e);
+    } else {
+        addSource(b, cut);
+        addPiece(std::string(kEllipsis), runAt(cut > b ? cut - 1 : std::min(resume, e)));
+        addSource(resume, e);
         line.truncated = true;
     }
     line.width = x;
@@ -191,35 +203,69 @@ TextLayoutLine Builder::makeLine(size_t b, size_t e, bool ellipsis) {
 }
 
 TextLayoutLine Builder::truncatedLine(size_t b, size_t pe) {
-    // What is left of the paragraph, trailing spaces dropped.
+    // What is left of the paragraph, as character bounds, outer spaces dropped.
     std::vector<size_t> bounds{b};
     for (size_t i = b; i < pe;) {
         i += decodeUtf8(text_, i).bytes;
         bounds.push_back(i);
     }
-    auto trimmedEnd = [&](size_t idx) {
-        while (idx > 0 && bounds[idx] > b && isSpace(decodeUtf8(text_, bounds[idx - 1]).codePoint))
-            --idx;
-        return idx;
-    };
-    size_t k = trimmedEnd(bounds.size() - 1);
-    if (wraps()) {
-        auto ellipsisWidth = [&](size_t idx) {
-            return m_.width(kEllipsis, runs_[runAt(bounds[idx] > b ? bounds[idx] - 1 : b)].font);
-        };
-        // Grow by single advances, then confirm with whole measurements (kerning may differ).
-        size_t fit = 0;
+    auto spaceAt = [&](size_t idx) { return isSpace(decodeUtf8(text_, bounds[idx]).codePoint); };
+    size_t first = 0, last = bounds.size() - 1;
+    while (last > first && spaceAt(last - 1)) --last;
+    if (!wraps()) return makeLine(b, bounds[last], true);
+
+    const float room = o_.maxWidth + kFitSlack;
+    auto charWidth = [&](size_t idx) { return widthOf(bounds[idx], bounds[idx + 1]); };
+    auto ellipsisWidth = [&](size_t near) { return m_.width(kEllipsis, runs_[runAt(near)].font); };
+    const LineBreakMode mode = o_.lineBreak;
+
+    if (mode == LineBreakMode::TruncateHead) {
+        while (first < last && spaceAt(first)) ++first;
+        size_t from = last;
         float w = 0;
-        while (fit < k) {
-            float next = w + widthOf(bounds[fit], bounds[fit + 1]);
-            if (next + ellipsisWidth(fit + 1) > o_.maxWidth + kFitSlack) break;
-            w = next;
-            ++fit;
+        while (from > first && w + charWidth(from - 1) + ellipsisWidth(bounds[from - 1]) <= room) {
+            w += charWidth(from - 1);
+            --from;
         }
-        while (fit > 0 && widthOf(b, bounds[fit]) + ellipsisWidth(fit) > o_.maxWidth + kFitSlack) --fit;
-        k = trimmedEnd(fit);
+        while (from < last && widthOf(bounds[from], bounds[last]) + ellipsisWidth(bounds[from]) > room) ++from;
+        while (from < last && spaceAt(from)) ++from;
+        return makeLine(bounds[from], bounds[last], bounds[from], bounds[from]);
     }
-    return makeLine(b, bounds[k], true);
+    if (mode == LineBreakMode::TruncateMiddle) {
+        // Characters are taken from the front and the back in turn while they fit.
+        size_t head = first, tail = last;
+        float w = 0;
+        bool front = true, frontFull = false, backFull = false;
+        while (head < tail && !(frontFull && backFull)) {
+            size_t idx = front ? head : tail - 1;
+            float next = w + charWidth(idx) + ellipsisWidth(bounds[first]);
+            if ((front ? frontFull : backFull) || next > room) {
+                (front ? frontFull : backFull) = true;
+            } else {
+                w += charWidth(idx);
+                front ? ++head : --tail;
+            }
+            front = !front;
+        }
+        size_t cutEnd = head;
+        while (cutEnd > first && spaceAt(cutEnd - 1)) --cutEnd;
+        size_t resume = tail;
+        while (resume < last && spaceAt(resume)) ++resume;
+        return makeLine(b, bounds[last], bounds[cutEnd], bounds[resume]);
+    }
+
+    // Tail: grow by single advances, then confirm with whole measurements (kerning may differ).
+    size_t fit = 0;
+    float w = 0;
+    while (fit < last) {
+        float next = w + charWidth(fit);
+        if (next + ellipsisWidth(bounds[fit]) > room) break;
+        w = next;
+        ++fit;
+    }
+    while (fit > 0 && widthOf(b, bounds[fit]) + ellipsisWidth(bounds[fit - 1]) > room) --fit;
+    while (fit > 0 && spaceAt(fit - 1)) --fit;
+    return makeLine(b, bounds[fit], true);
 }
 
 TextLayout Builder::build() {

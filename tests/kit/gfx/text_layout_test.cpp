@@ -17,7 +17,8 @@ struct WrapCase {
 // Font size 10 with the fixed measurer: ASCII 5 points, other characters 10, lines 12 high.
 TEST(TextLayoutTest, WrapsAndTruncatesLikeALabel) {
     const auto W = LineBreakMode::WordWrap, C = LineBreakMode::CharWrap,
-               T = LineBreakMode::TruncateTail;
+               T = LineBreakMode::TruncateTail, H = LineBreakMode::TruncateHead,
+               M = LineBreakMode::TruncateMiddle;
     const WrapCase cases[] = {
         {"Hello world", 0, 1, T, {"Hello world"}},
         {"Hello world", 40, 0, W, {"Hello", "world"}},
@@ -37,6 +38,10 @@ TEST(TextLayoutTest, WrapsAndTruncatesLikeALabel) {
         {"one\ntwo", 0, 1, T, {"one\u2026"}},
         {"北京市海淀区", 35, 1, T, {"北京\u2026"}},
         {"abc", 12, 1, T, {"\u2026"}},
+        {"Hello world", 40, 1, H, {"\u2026world"}},
+        {"Hello world", 40, 1, M, {"Hel\u2026rld"}},
+        {"北京市海淀区", 35, 1, M, {"北\u2026区"}},
+        {"Hello world", 60, 1, M, {"Hello world"}},
         {"", 40, 0, W, {}},
     };
     kit::FixedTextMeasurer measurer;
