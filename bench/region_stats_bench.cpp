@@ -1,6 +1,7 @@
 // Region statistics of one city with 20 regions, as the offline map rows ask for them.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,8 +10,8 @@
 #include "engine/qx_cache.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_region_file.h"
-#include "engine/qx_region_table_shim.h"
 #include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,13 +24,17 @@ const int kRegions = 20;
 // tile still missing.
 struct City {
     TempDir dir;
+    int firstRegion = 0;
     City() {
-        std::vector<qx_shim_region> regions;
+        ResourceBuilder country = ResourceBuilder::smallCountry();
+        firstRegion = int(country.regions.size());
+        country.cities.push_back({9, "测试", "ceshi", 7, "测试", "ceshi", 120.0, 30.0, 9});
         for (int i = 0; i < kRegions; ++i)
-            regions.push_back({1, "BenchCity", "bench", "r" + std::to_string(i)});
-        qx_shim_set_regions(regions, {-3, "China", "quanguo", "quanguo"});
+            country.regions.push_back({9, "r" + std::to_string(i), "r", "bench", i,
+                                       {degreeBox(120.0 + i * 0.01, 30.0, 120.01 + i * 0.01, 30.01)}});
+        country.write(dir / "res");
         std::filesystem::create_directories(dir / "mapdata");
-        qx_init(dir.str().c_str(), (dir / "mapdata").c_str(), 512);
+        if (qx_init((dir / "res").c_str(), (dir / "mapdata").c_str(), 512) != 0) abort();
 
         RegionSpec spec = simpleRegionSpec({0, 0, 0});
         int n = 0;
@@ -54,7 +59,7 @@ void BM_CityRegionStats(benchmark::State& state) {
     City city;
     int64_t total_all = 0;
     for (auto _ : state) {
-        for (int rid = 0; rid < kRegions; ++rid) {
+        for (int rid = city.firstRegion; rid < city.firstRegion + kRegions; ++rid) {
             int total = 0, downloaded = 0;
             if (qx_region_stat(rid, &total, &downloaded) != 0) state.SkipWithError("stat failed");
             total_all += total;

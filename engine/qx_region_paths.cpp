@@ -1,14 +1,17 @@
 // Where a region's files live: "<data folder>/<province folder>/<file name>.dat".
 #include <cstring>
 
+#include "engine/qx_cities.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_region_layout.h"
-#include "engine/qx_region_table_shim.h"
 #include "engine/qx_status.h"
 
 int _qx_region_data_path(int region_id, std::string* data_path, std::string* folder) {
-    std::string province, file_name;
-    if (!qx_shim_region_names(region_id, &province, &file_name)) return QX_STATUS_REGION_ID_RANGE;
+    const char* folder_name = nullptr;
+    const char* file = nullptr;
+    if (!qx_region_names(region_id, &folder_name, &file) || !folder_name || !file)
+        return QX_STATUS_REGION_ID_RANGE;
+    const std::string province = folder_name, file_name = file;
     // Names come from the resource tables; one that could leave the data folder is refused.
     for (const std::string* name : {&province, &file_name})
         if (name->empty() || name->find('/') != std::string::npos || *name == "." || *name == "..")

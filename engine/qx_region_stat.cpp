@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/qx_cache.h"
+#include "engine/qx_cities.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_lock.h"
 #include "engine/qx_region_layout.h"
-#include "engine/qx_region_table_shim.h"
 #include "engine/qx_status.h"
 
 namespace {
@@ -104,8 +104,15 @@ void qx_remove_region_data(int region_id) {
 }
 
 void qx_remove_city_data(const char* city_name) {
+    int city_id = qx_get_cid_by_name(city_name);
+    std::vector<int> regions;
+    // The whole country's one region is -3 in region file terms, whatever number its table line has.
+    if (city_id == QX_COUNTRY_ID)
+        regions.push_back(QX_REGION_WHOLE_COUNTRY);
+    else if (city_id >= 0)
+        qx_get_regionid_list_by_cityid(city_id, &regions);
     qx_write_lock();
-    for (int region_id : qx_shim_regions_of_city(city_name)) _qx_region_remove_files(region_id);
+    for (int region_id : regions) _qx_region_remove_files(region_id);
     _qx_empty_tile_caches();
     qx_write_unlock();
 }

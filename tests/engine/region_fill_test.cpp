@@ -83,7 +83,7 @@ TEST_F(RegionFill, WritesThatDoNotFitAreRefused) {
         {"past the end", 0, size - 1, 2, QX_STATUS_BAD_ARGUMENT},
         {"far past the end", 0, size + 100, 1, QX_STATUS_BAD_ARGUMENT},
         {"negative offset", 0, -1, 1, QX_STATUS_BAD_ARGUMENT},
-        {"unknown region", 9, start, 1, QX_STATUS_REGION_ID_RANGE},
+        {"unknown region", 40, start, 1, QX_STATUS_REGION_ID_RANGE},
         {"region not built", 2, start, 1, QX_STATUS_REGION_MISSING},
     };
     writeRegionFiles(dataPath(0), region, {0, 3});
@@ -166,7 +166,7 @@ TEST_F(RegionFill, LocalVersionOpenOrNot) {
 TEST_F(RegionFill, RemovingACityRemovesItsRegions) {
     BuiltRegion region = buildRegion(simpleRegionSpec({1, 1, 1}));
     for (int rid : {0, 1, 2}) ASSERT_EQ(buildFromMeta(rid, region), 0);
-    qx_remove_city_data("CityA");
+    qx_remove_city_data("北京");
     EXPECT_FALSE(exists(dataPath(0)));
     EXPECT_FALSE(exists(dataPath(1) + ".chk"));
     EXPECT_TRUE(exists(dataPath(2)));

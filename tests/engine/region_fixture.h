@@ -10,7 +10,6 @@
 #include "engine/qx_cache.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_region_file.h"
-#include "engine/qx_region_table_shim.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/suggest_builder.h"
@@ -18,14 +17,10 @@
 
 class RegionFixture : public ::testing::Test {
 protected:
-    // Regions 0 and 1 belong to city "CityA", region 2 to "CityB".
+    // The test country: regions 0 and 1 belong to Beijing (city 1), region 2 to Guangzhou.
     void SetUp() override {
         testing_support::ResourceBuilder::smallCountry().write(dir / "res");
         std::filesystem::create_directories(dir / "mapdata");
-        qx_shim_set_regions({{1, "CityA", "prova", "ra0"},
-                             {1, "CityA", "prova", "ra1"},
-                             {2, "CityB", "provb", "rb0"}},
-                            {-3, "China", "quanguo", "quanguo"});
         ASSERT_EQ(qx_init((dir / "res").c_str(), (dir / "mapdata").c_str(), 512), 0);
     }
     void TearDown() override {
@@ -34,7 +29,8 @@ protected:
     }
 
     std::string dataPath(int rid) const {
-        static const char* const kPaths[] = {"prova/ra0.dat", "prova/ra1.dat", "provb/rb0.dat"};
+        static const char* const kPaths[] = {"beijing/beijing.dat", "beijing/beijingjiaoqu.dat",
+                                             "guangdong/guangzhou.dat"};
         return (dir / "mapdata").string() + "/" + (rid == -3 ? "quanguo/quanguo.dat" : kPaths[rid]);
     }
     std::string metaPath(int rid) const {
