@@ -84,7 +84,7 @@ TEST_F(RegionBuild, SizeLimitAndArguments) {
     EXPECT_EQ(qx_region_init_file(metaPath(0).c_str(), 0), 0);
     EXPECT_EQ(std::filesystem::file_size(dataPath(0)), 52428800u);
 
-    EXPECT_EQ(qx_region_init_file(metaPath(0).c_str(), 7), QX_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(qx_region_init_file(metaPath(0).c_str(), 8), QX_STATUS_BAD_ARGUMENT);
     EXPECT_EQ(qx_region_init_file(metaPath(0).c_str(), -2), QX_STATUS_BAD_ARGUMENT);
     EXPECT_EQ(qx_region_init_file(nullptr, 0), QX_STATUS_BAD_ARGUMENT);
     EXPECT_EQ(qx_region_init_file((dir / "none.meta").c_str(), 1), QX_STATUS_FILE_OPEN);

@@ -5,11 +5,12 @@
 
 #include "engine/qx_cache.h"
 #include "engine/qx_geometry.h"
-#include "engine/qx_region_table_shim.h"
+#include "engine/qx_cities.h"
 #include "engine/qx_render.h"
 #include "engine/qx_status.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/resource_builder.h"
 
 using testing_support::cairo_pixel;
 using testing_support::TileFeature;
@@ -22,11 +23,15 @@ enum { kPoi = 2, kWater = 3 };
 
 class TileLoadTest : public testing_support::RenderFixture {
 protected:
+    testing_support::TempDir tables_;
     void SetUp() override {
-        qx_shim_set_regions({}, {-3, "China", "quanguo", "quanguo"});
         set_up(KOVRA_SOURCE_RESOURCES "/kovramapres");
+        // The test country's tables name the whole-country region's files "quanguo/quanguo".
+        testing_support::ResourceBuilder::smallCountry().write(tables_.path());
+        ASSERT_EQ(0, _qx_resource_tables_load(tables_.str().c_str()));
     }
     void TearDown() override {
+        _qx_resource_tables_free();
         qx_clear_caches();
         RenderFixture::TearDown();
     }
