@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/qx_bits.h"
-#include "engine/qx_file.h"
 #include "engine/qx_status.h"
 #include "engine/qx_table_loaders.h"
 
@@ -60,10 +59,8 @@ int _qx_read_polygons(qx_bit_reader* r, qx_border_grid* grid) {
 
 }  // namespace
 
-int _qx_load_border_grid(const std::string& folder, qx_resource_tables* t) {
-    std::vector<unsigned char> bytes;
-    int status = qx_read_file((folder + "/border.dat").c_str(), &bytes);
-    if (status != QX_STATUS_OK) return status;
+int _qx_parse_border_grid(const std::vector<unsigned char>& bytes, qx_resource_tables* t) {
+    int status;
     qx_bit_reader r;
     qx_bits_init(&r, bytes.data(), bytes.size());
     if (!_qx_has_bits(&r, 16 + 8 + 8 + 8 + 16 + 16)) return kDamaged;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/qx_file.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_log.h"
 #include "engine/qx_status.h"
@@ -34,10 +35,18 @@ const char* _qx_or_empty(const char* s) { return s ? s : ""; }
 int _qx_resource_tables_load(const char* resource_folder) {
     _qx_resource_tables_free();
     std::string folder(resource_folder ? resource_folder : "");
-    int status = _qx_load_city_and_region_lists(folder, &g_qx_tables);
-    if (status == QX_STATUS_OK) status = _qx_load_region_shapes(folder, &g_qx_tables);
-    if (status == QX_STATUS_OK) status = _qx_load_border_grid(folder, &g_qx_tables);
-    if (status == QX_STATUS_OK) status = _qx_load_subway_colours(folder, &g_qx_tables);
+    // Read in load order: the first file that cannot be read gives its status.
+    const char* const names[] = {"citylist", "regionlist", "SPI.dat",
+                                 "env.dat",  "border.dat", "subwaycolor"};
+    std::vector<unsigned char> files[6];
+    int status = QX_STATUS_OK;
+    for (int i = 0; i < 6 && status == QX_STATUS_OK; ++i)
+        status = qx_read_file((folder + "/" + names[i]).c_str(), &files[i]);
+    if (status == QX_STATUS_OK)
+        status = _qx_parse_city_and_region_lists(files[0], files[1], &g_qx_tables);
+    if (status == QX_STATUS_OK) status = _qx_parse_region_shapes(files[2], files[3], &g_qx_tables);
+    if (status == QX_STATUS_OK) status = _qx_parse_border_grid(files[4], &g_qx_tables);
+    if (status == QX_STATUS_OK) status = _qx_parse_subway_colours(files[5], &g_qx_tables);
     if (status != QX_STATUS_OK) {
         _qx_resource_tables_free();
         return status;

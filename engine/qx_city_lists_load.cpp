@@ -2,7 +2,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/qx_file.h"
 #include "engine/qx_status.h"
 #include "engine/qx_table_loaders.h"
 #include "engine/qx_table_text.h"
@@ -138,12 +137,10 @@ int _qx_fill_regions(const std::vector<std::string_view>& lines, _qx_name_store*
 
 }  // namespace
 
-int _qx_load_city_and_region_lists(const std::string& folder, qx_resource_tables* t) {
-    std::vector<unsigned char> city_bytes, region_bytes;
-    int status = qx_read_file((folder + "/citylist").c_str(), &city_bytes);
-    if (status != QX_STATUS_OK) return status;
-    status = qx_read_file((folder + "/regionlist").c_str(), &region_bytes);
-    if (status != QX_STATUS_OK) return status;
+int _qx_parse_city_and_region_lists(const std::vector<unsigned char>& city_bytes,
+                                    const std::vector<unsigned char>& region_bytes,
+                                    qx_resource_tables* t) {
+    int status;
     std::string city_text(city_bytes.begin(), city_bytes.end());
     std::string region_text(region_bytes.begin(), region_bytes.end());
     std::vector<std::string_view> lines = _qx_text_lines(city_text);

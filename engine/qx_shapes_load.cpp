@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/qx_file.h"
 #include "engine/qx_status.h"
 #include "engine/qx_table_loaders.h"
 #include "engine/qx_table_text.h"
@@ -38,12 +37,8 @@ bool _qx_decode_outline(const std::vector<unsigned char>& spi, uint32_t offset,
 
 }  // namespace
 
-int _qx_load_region_shapes(const std::string& folder, qx_resource_tables* t) {
-    std::vector<unsigned char> spi, env;
-    int status = qx_read_file((folder + "/SPI.dat").c_str(), &spi);
-    if (status != QX_STATUS_OK) return status;
-    status = qx_read_file((folder + "/env.dat").c_str(), &env);
-    if (status != QX_STATUS_OK) return status;
+int _qx_parse_region_shapes(const std::vector<unsigned char>& spi,
+                            const std::vector<unsigned char>& env, qx_resource_tables* t) {
     size_t count = t->regions.size();
     if (env.size() < kEnvHeader || (env.size() - kEnvHeader) / kEnvRecord < count) return kDamaged;
     t->shapes.resize(count);
@@ -57,10 +52,7 @@ int _qx_load_region_shapes(const std::string& folder, qx_resource_tables* t) {
     return QX_STATUS_OK;
 }
 
-int _qx_load_subway_colours(const std::string& folder, qx_resource_tables* t) {
-    std::vector<unsigned char> bytes;
-    int status = qx_read_file((folder + "/subwaycolor").c_str(), &bytes);
-    if (status != QX_STATUS_OK) return status;
+int _qx_parse_subway_colours(const std::vector<unsigned char>& bytes, qx_resource_tables* t) {
     std::string text(bytes.begin(), bytes.end());
     for (std::string_view line : _qx_text_lines(text)) {
         std::vector<std::string_view> f = _qx_text_fields(line);

@@ -1,13 +1,18 @@
-// Loaders of the single resource tables, called in order by _qx_resource_tables_load.
+// Parsers of the single resource tables over their bytes, called in order by
+// _qx_resource_tables_load once each file is read.
 #pragma once
 
-#include <string>
+#include <vector>
 
 #include "engine/qx_cities.h"
 
-// Each returns 0 or an engine status; "damaged" (a count, offset or value out of range) is
-// QX_STATUS_FILE_READ.
-int _qx_load_city_and_region_lists(const std::string& folder, qx_resource_tables* t);
-int _qx_load_region_shapes(const std::string& folder, qx_resource_tables* t);
-int _qx_load_border_grid(const std::string& folder, qx_resource_tables* t);
-int _qx_load_subway_colours(const std::string& folder, qx_resource_tables* t);
+// Each returns 0 or QX_STATUS_FILE_READ for a damaged table (a count, offset or value out of
+// range, a field missing).
+int _qx_parse_city_and_region_lists(const std::vector<unsigned char>& city_bytes,
+                                    const std::vector<unsigned char>& region_bytes,
+                                    qx_resource_tables* t);
+// Needs the regions: one box and outline per region.
+int _qx_parse_region_shapes(const std::vector<unsigned char>& spi,
+                            const std::vector<unsigned char>& env, qx_resource_tables* t);
+int _qx_parse_border_grid(const std::vector<unsigned char>& bytes, qx_resource_tables* t);
+int _qx_parse_subway_colours(const std::vector<unsigned char>& bytes, qx_resource_tables* t);

@@ -20,6 +20,7 @@ protected:
     // The test country: regions 0 and 1 belong to Beijing (city 1), region 2 to Guangzhou.
     void SetUp() override {
         testing_support::ResourceBuilder::smallCountry().write(dir / "res");
+        qx_set_style_hooks(nullptr, nullptr);  // no style file here; drawing tests install theirs
         std::filesystem::create_directories(dir / "mapdata");
         ASSERT_EQ(qx_init((dir / "res").c_str(), (dir / "mapdata").c_str(), 512), 0);
     }

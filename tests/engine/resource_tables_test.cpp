@@ -23,6 +23,7 @@ class ResourceTables : public ::testing::Test {
 protected:
     void SetUp() override {
         qx_log_set_listener(_quiet);
+        qx_set_style_hooks(nullptr, nullptr);
         country.write(res());
     }
     void TearDown() override {

@@ -12,6 +12,7 @@ struct SmallCountryEngine {
     explicit SmallCountryEngine(const testing_support::ResourceBuilder& country =
                                     testing_support::ResourceBuilder::smallCountry()) {
         country.write(dir / "res");
+        qx_set_style_hooks(nullptr, nullptr);  // the tables alone; drawing tests install styles
         status = qx_init((dir / "res").c_str(), (dir / "data").c_str(), 512);
     }
     ~SmallCountryEngine() { qx_destroy(); }
