@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/ui/animator.h"
 #include "kit/ui/gesture_recognizer.h"
 #include "kit/ui/window.h"
 
@@ -55,6 +56,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    Animator::noteChange(*this);
     Size old = bounds_.size;
     if (transform_.isIdentity()) {
         origin_ = frame.origin;
@@ -68,6 +70,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    Animator::noteChange(*this);
     Size old = bounds_.size;
     Point c = center();
     bounds_ = bounds;
@@ -76,7 +79,18 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(Point c) {
+    Animator::noteChange(*this);
     origin_ = {c.x - bounds_.size.width / 2, c.y - bounds_.size.height / 2};
+}
+
+void View::setTransform(const AffineTransform& t) {
+    Animator::noteChange(*this);
+    transform_ = t;
+}
+
+void View::setAlpha(float a) {
+    Animator::noteChange(*this);
+    alpha = a;
 }
 
 void View::boundsSizeChanged(Size oldSize) {

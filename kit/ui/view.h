@@ -67,7 +67,9 @@ public:
     Point center() const { return {origin_.x + bounds_.size.width / 2, origin_.y + bounds_.size.height / 2}; }
     void setCenter(Point center);
     AffineTransform transform() const { return transform_; }
-    void setTransform(const AffineTransform& t) { transform_ = t; }
+    void setTransform(const AffineTransform& t);
+    // Alpha through a setter, so that an animation block notes the change.
+    void setAlpha(float a);
 
     // Tree.
     View* superview() const { return superview_; }

@@ -83,11 +83,22 @@ void Window::sendTouch(int id, TouchPhase phase, Point location, double timestam
 
 void Window::deliver(Tracked& tr, TouchPhase phase) {
     TouchSet touches{tr.touch};
+    // A recogniser that began meanwhile (a long press on its timer) owns the touch already.
     bool grabbed = false;
+    for (auto& w : tr.recognizers)
+        if (auto r = w.lock(); r && r->view() && r->isActive()) grabbed = true;
+    if (grabbed && !tr.viewCancelled) {
+        if (auto target = tr.target.lock()) {
+            tr.viewCancelled = true;
+            Touch t = tr.touch;
+            t.phase = TouchPhase::Cancelled;
+            target->touchesCancelled(TouchSet{t});
+        }
+    }
     for (auto& w : tr.recognizers) {
         auto r = w.lock();
         if (!r || !r->view() || r->isFinished()) continue;
-        if (grabbed) {
+        if (grabbed && !r->isActive()) {
             // Another recogniser owns this touch now.
             if (r->state() == GestureState::Possible) r->setState(GestureState::Failed);
             continue;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "kit/ui/action_sheet.h"
+#include "kit/ui/animator.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
@@ -47,6 +48,7 @@ bool isButtonPart(const View& v) {
 
 UiDriver::UiDriver(const DeviceProfile& profile) : impl_(std::make_unique<Impl>()) {
     Application::reset();
+    Animator::reset();
     Application::shared().setDevice(profile);
     Application::shared().setTextMeasurer(std::make_shared<FixedTextMeasurer>());
     window_ = std::make_shared<Window>(Application::shared().screenBounds());
@@ -56,7 +58,8 @@ UiDriver::UiDriver(const DeviceProfile& profile) : impl_(std::make_unique<Impl>(
 UiDriver::~UiDriver() {
     window_->setRootViewController(nullptr);
     Application::reset();
-    settle(1);
+    impl_->clock.runUntilIdle();
+    Animator::reset();
 }
 
 void UiDriver::setRoot(std::shared_ptr<ViewController> controller) {
@@ -69,8 +72,14 @@ double UiDriver::now() const { return impl_->clock.now(); }
 void UiDriver::advance(double seconds) { impl_->clock.advance(seconds); }
 
 void UiDriver::settle(double horizon) {
-    // Everything due within the horizon runs; time ends at the last thing that ran.
-    advance(horizon);
+    // Everything due within the horizon runs; time stops at the last thing that ran (a repeating
+    // timer keeps it going to the horizon).
+    double end = now() + horizon;
+    impl_->clock.runUntilIdle();
+    while (auto next = RunLoop::main().nextTimerTime()) {
+        if (*next > end) break;
+        impl_->clock.advance(std::max(0.0, *next - now()));
+    }
 }
 
 void UiDriver::touch(TouchPhase phase, Point p) {
