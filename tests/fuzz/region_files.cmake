@@ -1,0 +1,1 @@
+kovra_fuzz_target(region_files engine)
