@@ -30,4 +30,28 @@ Rect Label::textRect() const {
     return Rect(b.origin.x, b.origin.y + (b.size.height - s.height) / 2, b.size.width, s.height);
 }
 
+void AttributedLabel::setAttributedText(AttributedString s) {
+    attributed_ = std::move(s);
+    text = attributed_.text();
+    setNeedsDisplay();
+}
+
+TextLayout AttributedLabel::layout(TextMeasurer& measurer, float maxWidth, float maxHeight) const {
+    TextLayoutOptions options;
+    options.maxWidth = numberOfLines == 1 ? 0 : maxWidth;
+    options.maxHeight = maxHeight;
+    options.lines = numberOfLines;
+    options.lineBreak = numberOfLines == 1 ? lineBreakMode
+                        : lineBreakMode == LineBreakMode::CharWrap ? LineBreakMode::CharWrap
+                                                                   : LineBreakMode::WordWrap;
+    // The label's own text wins when it was changed directly.
+    if (attributed_.text() != text) return TextLayout::make(text, font, textColor, measurer, options);
+    return TextLayout::make(attributed_, font, textColor, measurer, options);
+}
+
+Size AttributedLabel::sizeThatFits(Size size) const {
+    if (text.empty()) return {0, 0};
+    return layout(Application::shared().textMeasurer(), size.width).size;
+}
+
 }  // namespace kit

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "kit/gfx/font.h"
+#include "kit/gfx/attributed_string.h"
+#include "kit/gfx/text_layout.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/ui/view.h"
 
@@ -31,6 +33,22 @@ public:
     Size sizeThatFits(Size size) const override;
     // Where the text is drawn: centred vertically in the bounds, as tall as its lines.
     Rect textRect() const;
+};
+
+// A label over styled text (fonts and colours over UTF-16 ranges); unstyled parts take the
+// label's font and colour.
+class AttributedLabel : public Label {
+public:
+    explicit AttributedLabel(const Rect& frame = Rect()) : Label(frame) {}
+    std::string className() const override { return "AttributedLabel"; }
+    const AttributedString& attributedText() const { return attributed_; }
+    void setAttributedText(AttributedString s);
+    // The layout the label shows, with the given measurer, within its width.
+    TextLayout layout(TextMeasurer& measurer, float maxWidth, float maxHeight = 0) const;
+    Size sizeThatFits(Size size) const override;
+
+private:
+    AttributedString attributed_;
 };
 
 }  // namespace kit

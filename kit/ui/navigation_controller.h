@@ -44,6 +44,13 @@ public:
     std::shared_ptr<ViewController> topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
     std::shared_ptr<ViewController> visibleViewController() const;
     bool isTransitioning() const { return transition_ != nullptr; }
+    // The topmost screen on the stack of that class (or a subclass).
+    template <typename T>
+    std::shared_ptr<T> viewControllerOfClass() const {
+        for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+            if (auto t = std::dynamic_pointer_cast<T>(*it)) return t;
+        return nullptr;
+    }
 
     NavigationBar* navigationBar() const { return bar_.get(); }
     bool navigationBarHidden() const { return barHidden_; }

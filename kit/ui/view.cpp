@@ -168,9 +168,9 @@ void View::detach() {
     View* parent = superview_;
     if (!parent) return;
     Window* oldWindow = window();
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();  // null only for a view not made by make_shared
     auto& list = parent->subviews_;
-    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& s) { return s.get() == this; }), list.end());
     superview_ = nullptr;
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange();
@@ -178,7 +178,7 @@ void View::detach() {
 
 void View::removeFromSuperview() {
     if (!superview_) return;
-    auto keep = shared_from_this();  // the caller may hold the last reference through the parent
+    auto keep = weak_from_this().lock();  // the caller may hold the last reference through the parent
     detach();
 }
 

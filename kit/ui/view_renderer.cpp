@@ -56,10 +56,12 @@ void drawLabel(Label& label, GraphicsContext& ctx) {
     options.lineBreak = label.lineBreakMode;
     Color color = label.highlighted ? label.highlightedTextColor : label.textColor;
     if (!label.enabled) color = color.withAlpha(color.a * 0.5f);
-    TextLayout layout = TextLayout::make(label.text, label.font, color, PangoTextMeasurer::shared(), options);
+    auto* styled = dynamic_cast<AttributedLabel*>(&label);
+    TextLayout layout = styled ? styled->layout(PangoTextMeasurer::shared(), b.size.width, b.size.height)
+                               : TextLayout::make(label.text, label.font, color, PangoTextMeasurer::shared(), options);
     // Labels centre their lines vertically.
     Rect box(b.origin.x, b.origin.y + (b.size.height - layout.size.height) / 2, b.size.width, layout.size.height);
-    if (label.shadowColor.a > 0) {
+    if (label.shadowColor.a > 0 && !styled) {
         TextLayout shadow =
             TextLayout::make(label.text, label.font, label.shadowColor, PangoTextMeasurer::shared(), options);
         ctx.drawTextLayout(shadow, box.offsetBy(label.shadowOffset.width, label.shadowOffset.height),

@@ -307,6 +307,18 @@ ViewController* UiDriver::topScreen() const {
 
 std::vector<std::shared_ptr<AlertView>> UiDriver::alerts() const { return Application::shared().visibleAlerts(); }
 
+std::vector<std::shared_ptr<ActionSheet>> UiDriver::sheets() const { return Application::shared().visibleSheets(); }
+
+void UiDriver::enterBackground() {
+    Application::shared().enterBackground();
+    advance(0);
+}
+
+void UiDriver::enterForeground() {
+    Application::shared().enterForeground();
+    advance(0);
+}
+
 bool UiDriver::screenshot(const std::string& path, float scale) {
     impl_->lastShot = ViewRenderer::render(*window_, scale, true);
     impl_->lastScale = scale;

@@ -50,6 +50,10 @@ public:
     bool tapSheetButton(const std::string& title);
     bool tapSheetButton(int index);
 
+    // The application leaves for the background and comes back.
+    void enterBackground();
+    void enterForeground();
+
     // ---- time ----
     void advance(double seconds);
     // Runs timers and animations until nothing is due within the horizon.
@@ -68,6 +72,7 @@ public:
     std::vector<std::string> navigationStack() const;
     kit::ViewController* topScreen() const;
     std::vector<std::shared_ptr<kit::AlertView>> alerts() const;
+    std::vector<std::shared_ptr<kit::ActionSheet>> sheets() const;
 
     // ---- pictures ----
     // Renders the window to a PNG (the last picture is kept for pixel probes).

@@ -35,6 +35,18 @@ TEST(Label, SizesToFitThroughTheMeasurer) {
     }
 }
 
+TEST(Label, AttributedTextSizesByItsRuns) {
+    UiDriver ui;
+    auto l = make<AttributedLabel>(Rect(0, 0, 100, 10));
+    l->font = Font::system(10);
+    AttributedString s("ab北京");
+    s.setFont(Range{2, 2}, Font::system(20));
+    l->setAttributedText(s);
+    l->sizeToFit();
+    EXPECT_EQ(l->frame().size, (Size{50, 24}));
+    EXPECT_EQ(l->text, "ab北京");
+}
+
 TEST(Label, ImageViewsAndLabelsTakeNoTouchesAndSizeToTheirImage) {
     UiDriver ui;
     auto image = Image::blank(Size{24, 16})->named("icon");
