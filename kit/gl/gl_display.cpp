@@ -1,0 +1,182 @@
+#include "kit/gl/gl_display.h"
+
+#include <EGL/eglext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace kit {
+
+namespace {
+
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<void(const std::string&)>& logHandler() {
+    static std::function<void(const std::string&)> h;
+    return h;
+}
+
+template <class F>
+F loadProc(const char* name) {
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+
+}  // namespace
+
+void setGLLogHandler(std::function<void(const std::string&)> handler) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    logHandler() = std::move(handler);
+}
+
+void glLog(const std::string& line) {
+    std::function<void(const std::string&)> h;
+    {
+        std::lock_guard<std::mutex> lock(logMutex());
+        h = logHandler();
+    }
+    if (h) {
+        h(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+bool extensionListHas(const char* list, const std::string& name) {
+    if (!list || name.empty()) return false;
+    const char* p = list;
+    const size_t n = name.size();
+    while (*p) {
+        while (*p == ' ') ++p;
+        const char* end = p;
+        while (*end && *end != ' ') ++end;
+        if (static_cast<size_t>(end - p) == n && std::memcmp(p, name.data(), n) == 0) return true;
+        p = end;
+    }
+    return false;
+}
+
+GLDisplay* GLDisplay::shared() {
+    static GLDisplay* instance = [] {
+        auto* d = new GLDisplay();
+        if (d->start()) return d;
+        delete d;
+        return static_cast<GLDisplay*>(nullptr);
+    }();
+    return instance;
+}
+
+bool GLDisplay::hasGLExtension(const std::string& name) const {
+    return extensionListHas(glExtensions_.c_str(), name);
+}
+
+bool GLDisplay::hasEGLExtension(const std::string& name) const {
+    return extensionListHas(eglExtensions_.c_str(), name);
+}
+
+bool GLDisplay::start() {
+    // Client extensions are asked of no display; a plain eglGetDisplay would look for X.
+    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!extensionListHas(client, "EGL_EXT_platform_base") ||
+        !extensionListHas(client, "EGL_MESA_platform_surfaceless")) {
+        glLog("GL: EGL has no surfaceless platform");
+        return false;
+    }
+    auto getPlatformDisplay =
+        loadProc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
+    if (!getPlatformDisplay) return false;
+    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY) return false;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display_, &major, &minor)) {
+        glLog("GL: eglInitialize failed");
+        return false;
+    }
+    if (const char* ext = eglQueryString(display_, EGL_EXTENSIONS)) eglExtensions_ = ext;
+    if (!hasEGLExtension("EGL_KHR_surfaceless_context")) {
+        glLog("GL: EGL cannot make a context current without a surface");
+        eglTerminate(display_);
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        eglTerminate(display_);
+        return false;
+    }
+    // No surface type: the surfaceless platform offers no window configs, and the default asks
+    // for one.
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+                                       EGL_SURFACE_TYPE,    0,
+                                       EGL_RED_SIZE,        8,
+                                       EGL_GREEN_SIZE,      8,
+                                       EGL_BLUE_SIZE,       8,
+                                       EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, configAttributes, &config_, 1, &count) || count < 1) {
+        // Some drivers list ES contexts only for configs with no colour demands at all.
+        const EGLint loose[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_SURFACE_TYPE, 0,
+                               EGL_NONE};
+        if (!eglChooseConfig(display_, loose, &config_, 1, &count) || count < 1) {
+            glLog("GL: no ES 1 config");
+            eglTerminate(display_);
+            return false;
+        }
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    root_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttributes);
+    if (root_ == EGL_NO_CONTEXT) {
+        glLog("GL: no ES 1.1 context");
+        eglTerminate(display_);
+        return false;
+    }
+    // The root is current only for this look at what the driver offers.
+    EGLContext previous = eglGetCurrentContext();
+    EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+    EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
+    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, root_)) {
+        glLog("GL: the root context cannot be made current");
+        eglDestroyContext(display_, root_);
+        eglTerminate(display_);
+        return false;
+    }
+    if (const auto* ext = glGetString(GL_EXTENSIONS)) {
+        glExtensions_ = reinterpret_cast<const char*>(ext);
+    }
+    if (const auto* r = glGetString(GL_RENDERER)) renderer_ = reinterpret_cast<const char*>(r);
+    if (previous != EGL_NO_CONTEXT) {
+        eglMakeCurrent(display_, previousDraw, previousRead, previous);
+    } else {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+
+    if (hasGLExtension("GL_OES_framebuffer_object")) {
+        fbo_.genFramebuffers = loadProc<PFNGLGENFRAMEBUFFERSOESPROC>("glGenFramebuffersOES");
+        fbo_.deleteFramebuffers =
+            loadProc<PFNGLDELETEFRAMEBUFFERSOESPROC>("glDeleteFramebuffersOES");
+        fbo_.bindFramebuffer = loadProc<PFNGLBINDFRAMEBUFFEROESPROC>("glBindFramebufferOES");
+        fbo_.genRenderbuffers = loadProc<PFNGLGENRENDERBUFFERSOESPROC>("glGenRenderbuffersOES");
+        fbo_.deleteRenderbuffers =
+            loadProc<PFNGLDELETERENDERBUFFERSOESPROC>("glDeleteRenderbuffersOES");
+        fbo_.bindRenderbuffer = loadProc<PFNGLBINDRENDERBUFFEROESPROC>("glBindRenderbufferOES");
+        fbo_.renderbufferStorage =
+            loadProc<PFNGLRENDERBUFFERSTORAGEOESPROC>("glRenderbufferStorageOES");
+        fbo_.framebufferRenderbuffer =
+            loadProc<PFNGLFRAMEBUFFERRENDERBUFFEROESPROC>("glFramebufferRenderbufferOES");
+        fbo_.framebufferTexture2D =
+            loadProc<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>("glFramebufferTexture2DOES");
+        fbo_.checkFramebufferStatus =
+            loadProc<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>("glCheckFramebufferStatusOES");
+    }
+    if (!fbo_.complete()) {
+        glLog("GL: no framebuffer objects");
+        fbo_ = GLFramebufferFunctions{};
+    }
+    // The multisample-and-resolve pair the map view would like; the drawable falls back to a
+    // single sample without it.
+    multisample_ = hasGLExtension("GL_APPLE_framebuffer_multisample");
+    return true;
+}
+
+}  // namespace kit

@@ -1,0 +1,80 @@
+// The process-wide EGL display on Mesa's surfaceless platform, its root ES 1.1 context and the
+// OES framebuffer entry points every GL user shares.
+#pragma once
+
+#include <EGL/egl.h>
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <functional>
+#include <string>
+
+namespace kit {
+
+// Framebuffer-object entry points of GL_OES_framebuffer_object. Mesa hands out stubs for any
+// name asked of eglGetProcAddress, so they are only filled when the extension string names them.
+struct GLFramebufferFunctions {
+    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
+
+    bool complete() const {
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
+               deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
+               framebufferRenderbuffer && checkFramebufferStatus;
+    }
+};
+
+class GLDisplay {
+public:
+    // The display, made on first use from any thread; null when EGL or an ES 1.1 context cannot
+    // be had (no Mesa, no surfaceless platform). Never destroyed: the root context lives for the
+    // process because GL names in process-wide pools belong to its share group.
+    static GLDisplay* shared();
+
+    EGLDisplay display() const { return display_; }
+    EGLConfig config() const { return config_; }
+    // Every map-view and render-thread context shares with this one; it is never made current.
+    EGLContext rootContext() const { return root_; }
+
+    // GL_OES_framebuffer_object, filled only when the GL extension string offers it.
+    const GLFramebufferFunctions& framebuffer() const { return fbo_; }
+    bool hasFramebufferObjects() const { return fbo_.complete(); }
+    // Whether a multisampled renderbuffer with a resolve step can be made (never on Mesa's ES 1.1).
+    bool hasMultisampling() const { return multisample_; }
+    bool hasGLExtension(const std::string& name) const;
+    bool hasEGLExtension(const std::string& name) const;
+    const std::string& renderer() const { return renderer_; }
+
+    GLDisplay(const GLDisplay&) = delete;
+    GLDisplay& operator=(const GLDisplay&) = delete;
+
+private:
+    GLDisplay() = default;
+    bool start();
+
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLConfig config_ = nullptr;
+    EGLContext root_ = EGL_NO_CONTEXT;
+    GLFramebufferFunctions fbo_;
+    bool multisample_ = false;
+    std::string glExtensions_;
+    std::string eglExtensions_;
+    std::string renderer_;
+};
+
+// Where kit/gl's few notices go (stderr unless a handler is set, e.g. by the renderer's logger).
+void setGLLogHandler(std::function<void(const std::string&)> handler);
+void glLog(const std::string& line);
+
+// True when the space-separated extension list holds exactly this name.
+bool extensionListHas(const char* list, const std::string& name);
+
+}  // namespace kit

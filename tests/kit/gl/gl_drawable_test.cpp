@@ -1,0 +1,158 @@
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "kit/gfx/image.h"
+#include "kit/gl/gl_context.h"
+#include "kit/gl/gl_display.h"
+#include "kit/gl/gl_drawable.h"
+
+namespace {
+
+class GLDrawableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = kit::GLDisplay::shared();
+        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        context = kit::GLContext::create();
+        ASSERT_TRUE(context);
+        ASSERT_TRUE(context->makeCurrent());
+    }
+    void TearDown() override {
+        drawable.reset();
+        context.reset();
+        kit::GLContext::releaseThread();
+    }
+    kit::GLDisplay* display = nullptr;
+    std::unique_ptr<kit::GLContext> context;
+    std::unique_ptr<kit::GLDrawable> drawable;
+};
+
+// Packs 8-bit channels into one RGB565 value.
+uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+TEST_F(GLDrawableTest, ClearsAndReadsBackTopRowFirst) {
+    drawable = kit::GLDrawable::create(40, 30);
+    ASSERT_TRUE(drawable);
+    drawable->bind();
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // A red band across the top ten rows only.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 20, 40, 10);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const auto pixels = drawable->readPixels();
+    ASSERT_EQ(pixels.size(), 40u * 30u);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[9 * 40 + 39], 0xFFFF0000u);
+    EXPECT_EQ(pixels[10 * 40], 0xFF0000FFu);
+    EXPECT_EQ(drawable->pixelAt(5, 29), 0xFF0000FFu);
+    EXPECT_EQ(drawable->pixelAt(40, 0), 0u);
+}
+
+TEST_F(GLDrawableTest, RefusesBadSizesAndKeepsTheOldOneOnResize) {
+    EXPECT_FALSE(kit::GLDrawable::create(0, 10));
+    EXPECT_FALSE(kit::GLDrawable::create(10, -1));
+    EXPECT_FALSE(kit::GLDrawable::create(1 << 30, 4));
+    drawable = kit::GLDrawable::create(16, 16, {.depth = true, .multisample = true});
+    ASSERT_TRUE(drawable);
+    EXPECT_FALSE(drawable->multisampled());
+    EXPECT_FALSE(drawable->resize(0, 0));
+    EXPECT_EQ(drawable->width(), 16);
+    EXPECT_TRUE(drawable->resize(64, 32));
+    EXPECT_EQ(drawable->height(), 32);
+    EXPECT_EQ(drawable->readPixels().size(), 64u * 32u);
+}
+
+TEST_F(GLDrawableTest, DrawsATexturedQuadFromAnRGB565Texture) {
+    drawable = kit::GLDrawable::create(64, 64);
+    ASSERT_TRUE(drawable);
+    // 4 x 4 texture: left half red, right half green, bottom row (last in memory) white.
+    uint16_t texels[16];
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            texels[y * 4 + x] = y == 3 ? rgb565(255, 255, 255)
+                                : x < 2 ? rgb565(255, 0, 0)
+                                        : rgb565(0, 255, 0);
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    ASSERT_NE(texture, 0u);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texels);
+    kit::GLContext::finishUploads();
+
+    drawable->bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, 64, 64, 0, -1, 1);  // y downwards, like the screen
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The quad covers x 16..48, y 16..48; texture row 0 at its top.
+    const GLfloat vertices[] = {16, 16, 48, 16, 16, 48, 48, 48};
+    const GLfloat coords[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, coords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(drawable->pixelAt(2, 2), 0xFF000000u);
+    EXPECT_EQ(drawable->pixelAt(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(drawable->pixelAt(44, 20), 0xFF00FF00u);
+    EXPECT_EQ(drawable->pixelAt(30, 46), 0xFFFFFFFFu);
+
+    // Kept after the test so that a person can look at it.
+    const auto dir = std::filesystem::temp_directory_path() / "kovramap-screens";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "gl_textured_quad.png").string();
+    auto image = drawable->snapshot();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 64);
+    EXPECT_EQ(image->colorAt(20, 20).r, 1.0f);
+    ASSERT_TRUE(image->writePng(path));
+    std::printf("GL picture: %s\n", path.c_str());
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(GLDrawableTest, TexturesMadeOnAnotherThreadAreSharedThroughTheRoot) {
+    GLuint texture = 0;
+    std::thread worker([&] {
+        auto own = kit::GLContext::create();
+        kit::GLThreadScope scope(own.get());
+        ASSERT_TRUE(scope.ok());
+        const uint16_t texel[4] = {rgb565(0, 0, 255), rgb565(0, 0, 255), rgb565(0, 0, 255),
+                                   rgb565(0, 0, 255)};
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, texel);
+        kit::GLContext::finishUploads();
+        kit::GLContext::clearCurrent();
+    });
+    worker.join();
+    ASSERT_NE(texture, 0u);
+    EXPECT_TRUE(glIsTexture(texture));
+    glDeleteTextures(1, &texture);
+}
+
+}  // namespace
