@@ -177,7 +177,10 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& t) {
     if (dt > 0) velocity_ = {float((lastWindowLocation_.x - before.x) / dt), float((lastWindowLocation_.y - before.y) / dt)};
     lastTime_ = now;
     if (state() == GestureState::Possible) {
-        if (distance(start_, lastWindowLocation_) > threshold) setState(GestureState::Began);
+        if (distance(start_, lastWindowLocation_) > threshold) {
+            Point t{lastWindowLocation_.x - start_.x, lastWindowLocation_.y - start_.y};
+            setState(!shouldBegin || shouldBegin(t) ? GestureState::Began : GestureState::Failed);
+        }
     } else if (isActive()) {
         setState(GestureState::Changed);
     }

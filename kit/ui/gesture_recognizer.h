@@ -112,6 +112,8 @@ private:
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     float threshold = 10;
+    // Asked once the finger has moved past the threshold; false makes the pan fail.
+    std::function<bool(Point translation)> shouldBegin;
     Point translationIn(const View* view) const;
     Point velocity() const { return velocity_; }  // points per second, window space
     void touchesBegan(const TouchSet& touches) override;

@@ -32,6 +32,12 @@ void ScrollView::ensurePan() {
     if (pan_) return;
     pan_ = std::make_shared<PanGestureRecognizer>();
     View* self = this;
+    // A move across an axis that cannot scroll is left to others (a swipe on a table row).
+    pan_->shouldBegin = [self](Point t) {
+        auto* s = static_cast<ScrollView*>(self);
+        bool horizontal = std::fabs(t.x) > std::fabs(t.y);
+        return horizontal ? s->canScrollX() : s->canScrollY();
+    };
     pan_->addAction([self](GestureRecognizer& g) {
         static_cast<ScrollView*>(self)->onPan(static_cast<PanGestureRecognizer&>(g));
     });

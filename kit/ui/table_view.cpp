@@ -11,6 +11,49 @@ constexpr size_t kReuseQueueLimit = 32;
 TableView::TableView(const Rect& frame) : ScrollView(frame) {
     backgroundColor = Color::whiteColor();
     alwaysBounceVertical = true;
+    swipe_ = std::make_shared<SwipeGestureRecognizer>();
+    swipe_->direction = unsigned(SwipeDirection::Left);
+    swipe_->minimumDistance = 30;
+    View* self = this;
+    swipe_->addAction([self](GestureRecognizer& g) { static_cast<TableView*>(self)->onSwipe(g); });
+    addGestureRecognizer(swipe_);
+}
+
+void TableView::onSwipe(GestureRecognizer& g) {
+    auto keep = weak_from_this().lock();
+    hideDeleteConfirmation();
+    auto path = indexPathForRowAtPoint(g.locationIn(this));
+    auto ds = dataSource.lock();
+    if (!path || !ds || !ds->canEditRow(*this, *path)) return;
+    auto cell = cellForRow(*path);
+    if (!cell) return;
+    auto dl = tableDelegate.lock();
+    std::string title = "Delete";
+    if (dl)
+        if (auto t = dl->titleForDeleteConfirmation(*this, *path)) title = *t;
+    deleteButton_ = Button::create(ButtonType::Custom);
+    deleteButton_->backgroundColor = Color::rgb(0xFF3B30);
+    deleteButton_->setTitle(title);
+    deleteButton_->setTitleFont(Font::system(17));
+    float w = deleteButton_->sizeThatFits(Size{}).width + 30;
+    Rect b = cell->bounds();
+    deleteButton_->setFrame(Rect(b.maxX() - w, 0, w, b.size.height));
+    deletePath_ = path;
+    std::weak_ptr<View> weak = keep;
+    IndexPath at = *path;
+    deleteButton_->addAction(ControlEventTouchUpInside, [weak, at](Control&) {
+        auto table = std::static_pointer_cast<TableView>(weak.lock());
+        if (!table) return;
+        table->hideDeleteConfirmation();
+        if (auto d = table->dataSource.lock()) d->commitDelete(*table, at);
+    });
+    cell->addSubview(deleteButton_);
+}
+
+void TableView::hideDeleteConfirmation() {
+    if (deleteButton_) deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    deletePath_.reset();
 }
 
 TableView::~TableView() = default;
@@ -118,6 +161,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 }
 
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
+    if (deleteButton_ && deleteButton_->superview() == cell.get()) hideDeleteConfirmation();
     cell->removeFromSuperview();
     if (cell->reuseIdentifier().empty()) return;
     auto& queue = reuse_[cell->reuseIdentifier()];
@@ -218,6 +262,7 @@ void TableView::updateVisibleCells() {
 
 void TableView::reloadData() {
     auto keep = weak_from_this().lock();
+    hideDeleteConfirmation();
     for (auto& [p, c] : visible_) recycle(c);
     visible_.clear();
     selected_.reset();
@@ -287,6 +332,11 @@ void TableView::scrollToRow(IndexPath path, TableViewScrollPosition position, bo
 }
 
 void TableView::touchesBegan(const TouchSet& touches) {
+    // A touch elsewhere while a delete button shows only puts the row back.
+    if (deletePath_) {
+        hideDeleteConfirmation();
+        return;
+    }
     if (!allowsSelection || touches.empty()) return;
     touched_ = indexPathForRowAtPoint(touches.front().locationIn(this));
     if (touched_)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ui/button.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/table_view_cell.h"
 
@@ -101,6 +102,12 @@ public:
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
     void scrollToRow(IndexPath path, TableViewScrollPosition position, bool animated);
 
+    // Swipe-to-delete: a left swipe on a row the data source lets edit shows a delete button
+    // titled by the delegate ("Delete" without an answer); its tap commits the deletion.
+    std::optional<IndexPath> rowShowingDelete() const { return deletePath_; }
+    Button* deleteButton() const { return deleteButton_.get(); }
+    void hideDeleteConfirmation();
+
     void layoutSubviews() override;
     void touchesBegan(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
@@ -120,6 +127,7 @@ private:
     std::shared_ptr<TableViewCell> makeCell(IndexPath path);
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     bool validPath(IndexPath p) const;
+    void onSwipe(GestureRecognizer& g);
 
     std::vector<Section> sections_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
@@ -128,6 +136,9 @@ private:
     std::shared_ptr<View> header_, footer_, background_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> touched_;
+    std::shared_ptr<SwipeGestureRecognizer> swipe_;
+    std::optional<IndexPath> deletePath_;
+    std::shared_ptr<Button> deleteButton_;
     bool loaded_ = false;
     bool updating_ = false;
 };

@@ -105,3 +105,36 @@ TEST(TableView, ATapSelectsTheRowButADragDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableView, SwipeLeftOffersDeleteWithTheDelegatesTitle) {
+    UiDriver ui;
+    struct Editable : Rows {
+        bool canEditRow(TableView&, IndexPath p) override { return p.row != 0; }
+        std::optional<std::string> titleForDeleteConfirmation(TableView&, IndexPath) override { return "删除"; }
+        void commitDelete(TableView& t, IndexPath p) override {
+            log.push_back("delete " + std::to_string(p.row));
+            heights[0].erase(heights[0].begin() + p.row);
+            t.reloadData();
+        }
+    };
+    auto rows = std::make_shared<Editable>();
+    rows->heights = {std::vector<float>(3, 50)};
+    auto t = make<TableView>(Rect(0, 0, 320, 300));
+    t->dataSource = rows;
+    t->setDelegate(rows);
+    ui.window().addSubview(t);
+    ui.window().layoutIfNeeded();
+    ui.swipe(*t->cellForRow({0, 0}), SwipeDirection::Left);
+    EXPECT_FALSE(t->rowShowingDelete().has_value());  // not editable
+    ui.swipe(*t->cellForRow({0, 1}), SwipeDirection::Left);
+    ASSERT_EQ(t->rowShowingDelete(), (IndexPath{0, 1}));
+    EXPECT_EQ(t->contentOffset(), (Point{0, 0}));  // the swipe did not scroll
+    EXPECT_TRUE(ui.tapText("删除"));
+    EXPECT_EQ(rows->log, std::vector<std::string>{"delete 1"});
+    EXPECT_EQ(t->numberOfRows(0), 2);
+    EXPECT_FALSE(t->rowShowingDelete().has_value());
+}
+
+}  // namespace
