@@ -148,7 +148,8 @@ void NavigationBar::draw(GraphicsContext& ctx, const Rect& rect) {
         ctx.drawImage(*backgroundImage, rect);
         return;
     }
-    ctx.setFillColor(tintColor);
+    bool modern = Application::shared().device().systemVersionNumber() >= 7;
+    ctx.setFillColor(modern ? barTintColor : tintColor);
     ctx.fillRect(rect);
     ctx.setFillColor(Color::white(0.7f));
     ctx.fillRect(Rect(rect.minX(), rect.maxY() - 0.5f, rect.size.width, 0.5f));

@@ -18,7 +18,10 @@ public:
     std::string className() const override { return "NavigationBar"; }
     std::string describe() const override;
 
-    Color tintColor = Color::rgb(0xF7F7F7);
+    // Before system version 7 the tint colours the bar itself; from 7 on it colours the items
+    // and the bar takes barTintColor.
+    Color tintColor = Color::rgb(0x007AFF);
+    Color barTintColor = Color::rgb(0xF7F7F7);
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
     std::shared_ptr<Image> backgroundImage;
