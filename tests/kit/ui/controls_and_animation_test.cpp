@@ -3,6 +3,7 @@
 #include "kit/ui/activity_indicator.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/page_control.h"
+#include "kit/ui/section_index_view.h"
 #include "kit/ui/slider.h"
 #include "kit/ui/switch_control.h"
 #include "tests/support/ui_driver.h"
@@ -113,6 +114,30 @@ TEST(Controls, GestureRecognisersSeeSwipesTapsAndLongPresses) {
     EXPECT_TRUE(spinner->hidden);
     spinner->startAnimating();
     EXPECT_FALSE(spinner->hidden);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Controls, SectionIndexReportsTheLetterUnderTheFingerOnLift) {
+    UiDriver ui;
+    auto list = Button::create(ButtonType::Custom, Rect(0, 0, 320, 428));
+    int listTaps = 0;
+    list->addAction(ControlEventTouchUpInside, [&](Control&) { ++listTaps; });
+    // Letters spread over 400 points between the margins: 100 each.
+    auto index = make<SectionIndexView>(Rect(0, 0, 320, 428));
+    index->setTitles({"#", "B", "S", "Z"});
+    std::vector<std::string> picks;
+    index->onPick = [&](int i, const std::string& t) { picks.push_back(std::to_string(i) + t); };
+    ui.window().addSubview(list);
+    ui.window().addSubview(index);
+    ui.drag({300, 10}, {300, 250}, 4, 0.2);  // slides over #, B to S; only S is reported
+    ui.tap(Point{300, 500});                   // below the bar: not on it
+    ui.tap(Point{100, 300});                   // left of the letters: the list takes it
+    EXPECT_EQ(picks, std::vector<std::string>{"2S"});
+    EXPECT_EQ(listTaps, 1);
+    EXPECT_EQ(index->indexAt({300, 420}), 3);  // below the last letter counts as the last
 }
 
 }  // namespace
