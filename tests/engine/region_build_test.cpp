@@ -101,7 +101,11 @@ TEST_F(RegionBuild, TwoGroupRegions) {
     for (const auto& c : cases) {
         BuiltRegion region = buildRegion(simpleRegionSpec({c.c0, c.c1}));
         EXPECT_EQ(buildFromMeta(2, region), c.status) << c.c0 << "+" << c.c1;
-        if (c.status != 0) continue;
+        if (c.status != 0) {
+            EXPECT_FALSE(exists(dataPath(2)));
+            EXPECT_FALSE(exists(dataPath(2) + ".tmp"));
+            continue;
+        }
         int total = 0, downloaded = 0;
         ASSERT_EQ(qx_region_stat(2, &total, &downloaded), 0);
         EXPECT_EQ(total, int(region.dataFile.size()));

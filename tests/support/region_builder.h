@@ -1,4 +1,10 @@
 // Test-only writer of region data files, their ".chk" bitmaps and downloaded meta files.
+//
+// Format decisions shared with the engine's reader:
+// - the index holds exactly the groups its counts state: no entries after the last group;
+// - tiles run back to back from offset 0, each at least one byte (its last byte is its mark);
+// - code table values are a big-endian 16-bit type and one byte the engine does not read (0);
+// - bitmap bits of group header entries are 0.
 #pragma once
 
 #include <array>
