@@ -18,7 +18,7 @@ ImageView::~ImageView() = default;
 std::string ImageView::describe() const {
     auto shown = displayedImage();
     std::string s = shown ? "image=" + (shown->name().empty() ? std::string("?") : shown->name()) : "";
-    if (animating_) s += s.empty() ? "animating" : " animating";
+    if (isAnimating()) s += s.empty() ? "animating" : " animating";
     return s;
 }
 
@@ -30,12 +30,17 @@ void ImageView::startAnimating() {
 
 void ImageView::stopAnimating() { animating_ = false; }
 
+bool ImageView::isAnimating() const {
+    if (!animating_ || animationRepeatCount <= 0 || animationImages.empty()) return animating_;
+    double duration = animationDuration > 0 ? animationDuration : animationImages.size() / 30.0;
+    return RunLoop::main().now() - animationStart_ < duration * animationRepeatCount;
+}
+
 std::shared_ptr<Image> ImageView::displayedImage() const {
-    if (animating_ && !animationImages.empty()) {
+    if (isAnimating() && !animationImages.empty()) {
         size_t n = animationImages.size();
         double duration = animationDuration > 0 ? animationDuration : n / 30.0;
         double elapsed = RunLoop::main().now() - animationStart_;
-        if (animationRepeatCount > 0 && elapsed >= duration * animationRepeatCount) return image;
         double phase = std::fmod(elapsed, duration) / duration;
         size_t index = std::min(n - 1, static_cast<size_t>(phase * n));
         return animationImages[index];

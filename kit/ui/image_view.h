@@ -30,7 +30,7 @@ public:
     int animationRepeatCount = 0;  // 0: forever
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return animating_; }
+    bool isAnimating() const;  // false again once a counted repeat has run out
     // The image on screen now: an animation frame while animating.
     std::shared_ptr<Image> displayedImage() const;
 

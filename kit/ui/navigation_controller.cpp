@@ -205,7 +205,7 @@ void NavigationController::finishTransition() {
     if (t->from && t->from != topViewController() && t->from->isViewLoaded() && container_ &&
         t->from->view()->superview() == container_.get())
         t->from->view()->removeFromSuperview();
-    if (t->active) {
+    if (t->active && t->from != t->to) {
         if (t->from) t->from->endAppearance();
         if (t->to) t->to->endAppearance();
         if (auto d = delegate_.lock(); d && t->to) d->didShowViewController(*t->to, t->animated);
