@@ -1,6 +1,7 @@
 #include "kit/gfx/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "kit/base/utf16.h"
@@ -71,6 +72,7 @@ private:
     TextMeasurer& m_;
     const TextLayoutOptions& o_;
     std::vector<Cluster> clusters_;
+    size_t spanLimit_ = SIZE_MAX;  // lines worth breaking: one past the line limit
 };
 
 size_t Builder::runAt(size_t byte) const {
@@ -116,7 +118,8 @@ void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
     };
 
     size_t start = 0;
-    while (start < n) {
+    // Lines past the first one left out are never shown; a long text in a short label stops here.
+    while (start < n && out.size() <= spanLimit_) {
         float acc = 0;
         size_t k = start, lineEnd = n;
         std::vector<size_t> ends;  // segment ends taken onto this line
@@ -273,12 +276,13 @@ TextLayout Builder::build() {
     if (text_.empty() || runs_.empty()) return layout;
 
     std::vector<Span> spans;
+    if (o_.lines > 0) spanLimit_ = static_cast<size_t>(o_.lines);
     for (size_t pb = 0;;) {
         size_t nl = text_.find('\n', pb);
         size_t pe = nl == std::string_view::npos ? text_.size() : nl;
         size_t shown = pe > pb && text_[pe - 1] == '\r' ? pe - 1 : pe;
         breakParagraph(pb, shown, spans);
-        if (nl == std::string_view::npos) break;
+        if (nl == std::string_view::npos || spans.size() > spanLimit_) break;
         pb = nl + 1;
     }
 
