@@ -265,6 +265,19 @@ std::vector<uint32_t> Image::pixels() const {
     return out;
 }
 
+std::vector<uint8_t> Image::rgbaBytes() const {
+    std::vector<uint32_t> words = pixels();
+    std::vector<uint8_t> out(words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        uint32_t p = words[i];
+        out[4 * i] = uint8_t(p >> 16);
+        out[4 * i + 1] = uint8_t(p >> 8);
+        out[4 * i + 2] = uint8_t(p);
+        out[4 * i + 3] = uint8_t(p >> 24);
+    }
+    return out;
+}
+
 uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return 0;
     cairo_surface_flush(surface_);

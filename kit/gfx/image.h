@@ -66,6 +66,8 @@ public:
     // Premultiplied ARGB32 words, row after row, top row first.
     std::vector<uint32_t> pixels() const;
     uint32_t pixel(int x, int y) const;  // 0 outside the image
+    // Bytes R, G, B, A (premultiplied) per pixel, top row first: what a GL_RGBA texture takes.
+    std::vector<uint8_t> rgbaBytes() const;
     // The straight (not premultiplied) colour of a pixel.
     Color colorAt(int x, int y) const;
 

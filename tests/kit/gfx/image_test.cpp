@@ -70,6 +70,10 @@ TEST(ImageTest, CropAndRedrawAtASize) {
     EXPECT_EQ(big->pixel(2, 14), 0xFFFF0000u);
     EXPECT_EQ(big->pixel(30, 2), 0xFF0000FFu);
     EXPECT_EQ(big->colorAt(30, 2), (kit::Color{0, 0, 1, 1}));
+    auto rgba = part->rgbaBytes();
+    ASSERT_EQ(rgba.size(), 4u * 4 * 2);
+    EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 8)),
+              (std::vector<uint8_t>{0, 255, 0, 255, 255, 0, 0, 255}));
 }
 
 TEST(ImageTest, PngAndJpegRoundTrip) {

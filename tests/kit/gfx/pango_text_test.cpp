@@ -17,6 +17,9 @@ TEST(PangoTextTest, MeasuresLatinAndChineseWithTheConfiguredFonts) {
     EXPECT_GT(w10, 10);
     EXPECT_NEAR(w20, 2 * w10, 0.5f);
     EXPECT_GT(m.width("Hello", kit::Font::boldSystem(20)), w20);
+    // The configuration maps the family names screens use, bold included.
+    EXPECT_FLOAT_EQ(m.width("Hello", kit::Font{"Helvetica-Bold", 20}), m.width("Hello", kit::Font::boldSystem(20)));
+    EXPECT_FLOAT_EQ(m.width("Hello", kit::Font{"HelveticaNeue", 20}), w20);
     // Chinese falls back glyph by glyph to the CJK font, whose ideographs are one em wide.
     EXPECT_NEAR(m.width("北京", kit::Font::named("Heiti SC", 20)), 40, 1);
     EXPECT_NEAR(m.width("北京", kit::Font::system(20)), 40, 1);
