@@ -4,6 +4,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/text_field.h"
+#include "kit/ui/view_factory.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;
@@ -75,6 +76,23 @@ TEST(Driver, BackgroundAndForegroundAreNotified) {
     EXPECT_DOUBLE_EQ(p.systemVersionNumber(), 6.1);
     p.systemVersion = "bad";
     EXPECT_DOUBLE_EQ(p.systemVersionNumber(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Driver, LayoutsBuiltInCodeLoadByName) {
+    UiDriver ui;
+    ViewFactory::registerLayout("PoiCell", [](void*) {
+        return std::vector<std::shared_ptr<View>>{make<View>(), make<Label>(Rect(0, 0, 10, 10))};
+    });
+    EXPECT_TRUE(ViewFactory::hasLayout("PoiCell"));
+    auto label = ViewFactory::loadFirst<Label>("PoiCell");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->frame(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(ViewFactory::loadFirst<TextField>("PoiCell"), nullptr);  // no object of that class
+    EXPECT_TRUE(ViewFactory::load("Missing").empty());
 }
 
 }  // namespace
