@@ -8,11 +8,28 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
     const qx_style_entry* own = nullptr;
     if (qx_style_entry_check(d->style, type, d->zoom, &own) != 0) return;
     const int32_t x1 = d->x0 + 256, y1 = d->y0 + 256;
+    auto meets = [&](const qx_feature* f) {  // borders count as meeting
+        return !(f->box[2] < d->x0 || f->box[0] > x1 || f->box[3] < d->y0 || f->box[1] > y1);
+    };
+    // The pool grows by at most 64 points a step: size it once for all outlines of the type
+    // rather than copying it again for every building.
+    int64_t total = c->label_points.count;
+    size_t records = d->buildings.size();
     int guard = (int)d->refs.size();
     for (int i = d->chains[(size_t)type].head; i >= 0 && guard-- > 0; i = d->refs[(size_t)i].next_of_type) {
+        if (!meets(d->refs[(size_t)i].f)) continue;
+        total += d->refs[(size_t)i].f->point_count;
+        ++records;
+    }
+    if (total < (1 << 26)) qx_point_array_reserve(&c->label_points, (int)total);
+    try {
+        d->buildings.reserve(records);  // the same for the records
+    } catch (const std::bad_alloc&) {
+    }
+    guard = (int)d->refs.size();
+    for (int i = d->chains[(size_t)type].head; i >= 0 && guard-- > 0; i = d->refs[(size_t)i].next_of_type) {
         const qx_feature_ref& r = d->refs[(size_t)i];
-        const int32_t* b = r.f->box;
-        if (b[2] < d->x0 || b[0] > x1 || b[3] < d->y0 || b[1] > y1) continue;  // borders count as meeting
+        if (!meets(r.f)) continue;
         if (d->buildings.size() == d->buildings.capacity()) {
             size_t cap = d->buildings.capacity();
             try {
@@ -29,11 +46,13 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
             continue;
         }
         const _qx_point* pts = r.tile->points.data() + r.f->point_start;
+        _qx_point* out = qx_point_array_items(&c->label_points) + c->label_points.count;
         for (int k = 0; k < r.f->point_count; ++k) {
             const _qx_point& p = pts[k];
             if (p.x < d->x0 || p.x > x1 || p.y < d->y0 || p.y > y1) rec.crosses_tile = 1;
-            qx_point_array_append(&c->label_points, (p.x - d->x0) * d->mul, (p.y - d->y0) * d->mul, p.z);
+            out[k] = _qx_point{(p.x - d->x0) * d->mul, (p.y - d->y0) * d->mul, p.z};
         }
+        c->label_points.count += r.f->point_count;
         rec.point_count = r.f->point_count;
         rec.piece_marks = r.f->piece_marks;
         int shift = d->zoom - 16;

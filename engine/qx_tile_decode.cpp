@@ -9,10 +9,41 @@
 
 namespace {
 
-// Every read goes through these: a read past the end fails instead of returning all ones.
-bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
+// Every read goes through take(): a read past the end fails instead of returning all ones.
+// Reads of up to 24 bits (all but the widest points) are done here, inline, over the frame's
+// reader state: a dense tile makes two reads per point and the call overhead doubled the decode
+// time. Wider reads go to the frame's reader.
+inline bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
+    if (n <= r->bits_left) {
+        unsigned rest = r->bits_left - n;
+        *out = n == 0 ? 0 : ((uint32_t)r->current >> rest) & ((1u << n) - 1u);
+        r->bits_left = (uint8_t)rest;
+        r->current = (uint8_t)(r->current & ((1u << rest) - 1u));
+        return true;
+    }
+    if (n <= 24) {
+        unsigned need = n - r->bits_left;
+        size_t bytes = (need + 7) / 8;
+        if (bytes > r->length - r->pos) return false;
+        uint32_t value = r->current;
+        while (need >= 8) {
+            value = (value << 8) | r->data[r->pos++];
+            need -= 8;
+        }
+        if (need > 0) {
+            unsigned char byte = r->data[r->pos++];
+            value = (value << need) | (uint32_t)(byte >> (8 - need));
+            r->bits_left = (uint8_t)(8 - need);
+            r->current = (uint8_t)(byte & ((1u << (8 - need)) - 1u));
+        } else {
+            r->bits_left = 0;
+            r->current = 0;
+        }
+        *out = value;
+        return true;
+    }
     if (n > 32 || n > qx_bits_remaining(r)) return false;
-    *out = n == 0 ? 0 : qx_bits_read(r, n);
+    *out = qx_bits_read(r, n);
     return true;
 }
 

@@ -304,6 +304,65 @@ std::string to_gb18030(const std::string& utf8) {
     return out;
 }
 
+TileSpec dense_city_tile(unsigned seed) {
+    // Types of the delivered style file: 2 places, 3 water, 4 green, 5 residential, 10..14
+    // roads, 7 railway, 41 buildings.
+    unsigned state = seed * 2654435761u + 1;
+    auto rnd = [&](int n) {
+        state = state * 1664525u + 1013904223u;
+        return (int)((state >> 8) % (unsigned)n);
+    };
+    const char* const words[] = {"东", "西", "南", "北", "中", "华", "人民", "解放", "建设", "和平", "胜利", "新华"};
+    auto chinese = [&](const char* suffix) {
+        return to_gb18030(std::string(words[rnd(12)]) + suffix);
+    };
+    TileSpec spec;
+    for (int i = 0; i < 90; ++i) {  // areas
+        int x = rnd(220), y = rnd(220), w = 8 + rnd(30), h = 8 + rnd(30);
+        x = x + w > 255 ? 255 - w : x;
+        y = y + h > 255 ? 255 - h : y;
+        TileFeature f;
+        f.type = i % 3 == 0 ? 3 : i % 3 == 1 ? 4 : 5;
+        f.named = i % 4 == 0;
+        if (f.named) f.name = chinese("公园");
+        f.points = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}, {x, y, 0}};
+        spec.old_features.push_back(f);
+    }
+    const int road_types[] = {10, 11, 12, 14};
+    for (int i = 0; i < 64; ++i) {  // street grid: pieces from border to border
+        bool across = i % 2 == 0;
+        int at = 4 + (i / 2) * 8;
+        TileFeature f;
+        f.type = road_types[i % 4];
+        f.named = true;
+        f.name = chinese("路");
+        f.value1 = i % 5 == 0;
+        for (int k = 0; k <= 4; ++k) {
+            int along = k * 64;
+            int code = k == 0 || k == 4 ? 1 : 0;
+            f.points.push_back(across ? TilePoint{along, at, code} : TilePoint{at, along, code});
+        }
+        spec.old_features.push_back(f);
+    }
+    for (int i = 0; i < 250; ++i) {  // places
+        TileFeature f;
+        f.type = 2;
+        f.named = true;
+        f.name = chinese(i % 2 ? "大厦" : "小区");
+        f.points = {{rnd(256), rnd(256), 0}};
+        spec.old_features.push_back(f);
+    }
+    for (int i = 0; i < 1600; ++i) {  // buildings
+        int x = rnd(246), y = rnd(246), w = 3 + rnd(7), h = 3 + rnd(7);
+        TileFeature f;
+        f.type = 41;
+        f.points = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}, {x, y, 0}};
+        f.height = (uint32_t)(10 + rnd(90));
+        spec.new_features.push_back(f);
+    }
+    return spec;
+}
+
 qx_style_set tile_test_style(const std::vector<std::pair<int, int>>& type_obj) {
     qx_style_set s;
     s.type_num = 64;

@@ -61,6 +61,11 @@ void set_section_offset(std::vector<unsigned char>& tile, uint16_t offset);
 
 std::string to_gb18030(const std::string& utf8);
 
+// A dense city data tile for the delivered city styles (zoom 16, level 16): a street grid with
+// names, water and green areas, places with Chinese names and 1,600 buildings; at least
+// 2,000 features in all.
+TileSpec dense_city_tile(unsigned seed = 1);
+
 // A style set for decoder tests: types 0..63 with the object types given, others lines (2).
 qx_style_set tile_test_style(const std::vector<std::pair<int, int>>& type_obj);
 

@@ -1,0 +1,150 @@
+// Drawing a dense city tile: decoding, the whole render, and cairo alone replaying the same drawing.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/qx_cache.h"
+#include "engine/qx_frame.h"
+#include "engine/qx_region_table_shim.h"
+#include "engine/qx_render.h"
+#include "engine/qx_style.h"
+#include "tests/support/region_builder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tile_builder.h"
+
+namespace {
+
+constexpr int kX = 100, kY = 200, kZoom = 16;
+
+struct Setup {
+    testing_support::TempDir data;
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(512 * 512 * 4);
+    testing_support::TileCodes codes = testing_support::tile_codes();
+    std::vector<unsigned char> bytes;
+    qx_tile_params params;
+
+    Setup() {
+        qx_shim_set_regions({}, {-3, "China", "quanguo", "quanguo"});
+        qx_style_install_hooks();
+        qx_init(KOVRA_SOURCE_RESOURCES "/kovramapres", data.str().c_str(), 512);
+        qx_style_load_resources(KOVRA_SOURCE_RESOURCES "/kovramapres");
+        qx_render_context_init(pixels.data(), 8, true);
+        bytes = testing_support::build_tile(testing_support::dense_city_tile(), *qx_style_city());
+        params.block_x = kX;
+        params.block_y = kY;
+        params.zoom = kZoom;
+        params.region_id = -3;
+        params.suffix_len = 3;
+        params.style = qx_style_city();
+        params.codes = codes.table();
+        // The same tile as the one data tile of a whole-country region file.
+        testing_support::RegionSpec spec;
+        spec.codeItems = {{4, 0}, {8, 12}};
+        for (int i = 0; i < 256; ++i) spec.codeValues.push_back((uint16_t)i);
+        spec.suffixLength = 3;
+        testing_support::RegionGroup g;
+        g.originX = kX;
+        g.originY = kY;
+        testing_support::RegionTile t;
+        t.bytes = bytes;
+        g.tiles = {t};
+        spec.groups = {g, testing_support::RegionGroup{}};
+        testing_support::writeRegionFiles(data.str() + "/quanguo/quanguo.dat", testing_support::buildRegion(spec), {});
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_DecodeDenseTile(benchmark::State& state) {
+    Setup& s = setup();
+    qx_decoded_tile tile;
+    for (auto _ : state) {
+        qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+        benchmark::DoNotOptimize(tile.feature_count);
+    }
+    state.counters["features"] = tile.feature_count;
+}
+BENCHMARK(BM_DecodeDenseTile)->Unit(benchmark::kMicrosecond);
+
+// Chains, labels and all drawing, from the decoded tile.
+void BM_RenderDecoded(benchmark::State& state) {
+    Setup& s = setup();
+    qx_decoded_tile tile;
+    qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+    const qx_decoded_tile* tiles[] = {&tile};
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(qx_render_decoded(kX, kY, kZoom, tiles, 1, &n));
+    state.counters["labels"] = n;
+}
+BENCHMARK(BM_RenderDecoded)->Unit(benchmark::kMicrosecond);
+
+// Everything but cairo: the same render on a cairo context in an error state, where every cairo
+// call returns at once. Outside cairo = decode + this; cairo = RenderDecoded − this.
+void BM_RenderWithoutCairo(benchmark::State& state) {
+    Setup& s = setup();
+    qx_decoded_tile tile;
+    qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+    const qx_decoded_tile* tiles[] = {&tile};
+    qx_render_context* c = qx_render_context_get();
+    cairo_t* image_cr = c->cr;
+    cairo_t* dead = cairo_create(c->surface);
+    const double zero = 0;
+    cairo_set_dash(dead, &zero, 1, 0);  // CAIRO_STATUS_INVALID_DASH: the context does nothing more
+    c->cr = dead;
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(qx_render_decoded(kX, kY, kZoom, tiles, 1, &n));
+    c->cr = image_cr;
+    cairo_destroy(dead);
+    state.counters["labels"] = n;
+}
+BENCHMARK(BM_RenderWithoutCairo)->Unit(benchmark::kMicrosecond);
+
+// Cairo alone: the render's drawing recorded once, then replayed onto the tile's surface.
+void BM_CairoReplay(benchmark::State& state) {
+    Setup& s = setup();
+    qx_decoded_tile tile;
+    qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+    const qx_decoded_tile* tiles[] = {&tile};
+    qx_render_context* c = qx_render_context_get();
+    cairo_t* image_cr = c->cr;
+    cairo_rectangle_t extent{0, 0, 512, 512};
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
+    cairo_t* rec_cr = cairo_create(rec);
+    cairo_set_antialias(rec_cr, CAIRO_ANTIALIAS_FAST);
+    c->cr = rec_cr;
+    int n = 0;
+    qx_render_decoded(kX, kY, kZoom, tiles, 1, &n);
+    c->cr = image_cr;
+    for (auto _ : state) {
+        cairo_save(image_cr);
+        cairo_set_source_surface(image_cr, rec, 0, 0);
+        cairo_paint(image_cr);
+        cairo_restore(image_cr);
+        cairo_surface_flush(c->surface);
+    }
+    cairo_destroy(rec_cr);
+    cairo_surface_destroy(rec);
+}
+BENCHMARK(BM_CairoReplay)->Unit(benchmark::kMicrosecond);
+
+// The public call through the region file, the data-tile caches emptied every time.
+void BM_RenderTileFromRegion(benchmark::State& state) {
+    setup();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qx_clear_caches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(qx_render_tile(kX, kY, kZoom, &n));
+    }
+    state.counters["labels"] = n;
+}
+BENCHMARK(BM_RenderTileFromRegion)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
