@@ -8,39 +8,44 @@
 
 #include "engine/qx_cache.h"
 #include "engine/qx_frame.h"
-#include "engine/qx_region_table_shim.h"
 #include "engine/qx_render.h"
 #include "engine/qx_style.h"
 #include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
 
 namespace {
 
-constexpr int kX = 100, kY = 200, kZoom = 16;
+// A tile of Guangzhou (region 2 of the small test country) at zoom 16.
+const int kX = testing_support::globalOf(113.3, 23.2).x >> 8;
+const int kY = testing_support::globalOf(113.3, 23.2).y >> 8;
+constexpr int kZoom = 16;
 
 struct Setup {
     testing_support::TempDir data;
+    testing_support::TempDir resources;
     std::vector<unsigned char> pixels = std::vector<unsigned char>(512 * 512 * 4);
     testing_support::TileCodes codes = testing_support::tile_codes();
     std::vector<unsigned char> bytes;
     qx_tile_params params;
 
     Setup() {
-        qx_shim_set_regions({}, {-3, "China", "quanguo", "quanguo"});
+        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+                                   resources / "render_config.xml");
+        testing_support::ResourceBuilder::smallCountry().write(resources.path());
         qx_style_install_hooks();
-        qx_init(KOVRA_SOURCE_RESOURCES "/kovramapres", data.str().c_str(), 512);
-        qx_style_load_resources(KOVRA_SOURCE_RESOURCES "/kovramapres");
+        qx_init(resources.str().c_str(), data.str().c_str(), 512);
         qx_render_context_init(pixels.data(), 8, true);
         bytes = testing_support::build_tile(testing_support::dense_city_tile(), *qx_style_city());
         params.block_x = kX;
         params.block_y = kY;
         params.zoom = kZoom;
-        params.region_id = -3;
+        params.region_id = 2;
         params.suffix_len = 3;
         params.style = qx_style_city();
         params.codes = codes.table();
-        // The same tile as the one data tile of a whole-country region file.
+        // The same tile as the one data tile of Guangzhou's region file.
         testing_support::RegionSpec spec;
         spec.codeItems = {{4, 0}, {8, 12}};
         for (int i = 0; i < 256; ++i) spec.codeValues.push_back((uint16_t)i);
@@ -52,7 +57,7 @@ struct Setup {
         t.bytes = bytes;
         g.tiles = {t};
         spec.groups = {g, testing_support::RegionGroup{}};
-        testing_support::writeRegionFiles(data.str() + "/quanguo/quanguo.dat", testing_support::buildRegion(spec), {});
+        testing_support::writeRegionFiles(data.str() + "/guangdong/guangzhou.dat", testing_support::buildRegion(spec), {});
     }
 };
 

@@ -225,6 +225,18 @@ TEST_F(RenderTest, OneWayArrowsOnLongRunsOnly) {
     EXPECT_NE(pixel(254, 256), pixel(84, 400));
 }
 
+// Subway lines take their colour from the table of the region's city: decoded tiles here belong
+// to region 0, Beijing, whose "1号线" is C23A30.
+TEST_F(RenderTest, SubwayLinesUseTheirCitysLineColour) {
+    TileSpec spec;
+    spec.old_features = {feature(16, {{0, 40, 1}, {256, 40, 1}}, testing_support::to_gb18030("1号线")),
+                         feature(16, {{0, 140, 1}, {256, 140, 1}}, testing_support::to_gb18030("9号线"))};
+    render({decoded(spec, 16, kX, kY)});
+    EXPECT_EQ(cairo_pixel(0xC23A30), pixel(200, 80));
+    const qx_style_entry& e = qx_style_city()->types[16];
+    EXPECT_EQ(cairo_pixel(e.colors[16 - e.zoom_min]), pixel(200, 280));  // not in the table
+}
+
 // Pieces A→B, B→C, C→A of one road form a ring; cutting it leaves one chain with one head.
 TEST_F(RenderTest, RingsOfPiecesAreCut) {
     TileSpec spec;

@@ -11,6 +11,7 @@
 #include "tests/support/region_builder.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/resource_builder.h"
+#include "tests/support/resource_builder.h"
 
 using testing_support::cairo_pixel;
 using testing_support::TileFeature;
@@ -18,7 +19,10 @@ using testing_support::TileSpec;
 
 namespace {
 
-constexpr int kX = 100, kY = 200;
+// A tile of Guangzhou (region 2 of the small test country) at zoom 16.
+const int kX = testing_support::globalOf(113.3, 23.2).x >> 8;
+const int kY = testing_support::globalOf(113.3, 23.2).y >> 8;
+constexpr int kRegion = 2;
 enum { kPoi = 2, kWater = 3 };
 
 class TileLoadTest : public testing_support::RenderFixture {
@@ -75,7 +79,7 @@ protected:
         spec.groups = {g0, testing_support::RegionGroup{}};
         return testing_support::buildRegion(spec);
     }
-    std::string data_path() const { return data_.str() + "/quanguo/quanguo.dat"; }
+    std::string data_path() const { return data_.str() + "/guangdong/guangzhou.dat"; }
     int centre_index() const { return 3; }  // code 3 = (1, 1)
 
     std::vector<_qx_lostdata> lost() {
@@ -104,6 +108,19 @@ TEST_F(TileLoadTest, CompleteRegionDrawsItsTiles) {
     EXPECT_STREQ("p21", labels[0].text);
 }
 
+TEST_F(TileLoadTest, NearestNamedPlaceOrArea) {
+    testing_support::writeRegionFiles(data_path(), region(), {});
+    const int px = kX * 256, py = kY * 256;
+    const char* name = qx_find_nearest_poi(kX, kY, 16, px + 70, py + 60);  // the lake's centre
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(testing_support::to_gb18030("湖"), std::string(name));
+    name = qx_find_nearest_poi(kX, kY, 16, px + 256 + 40, py + 20);  // by the place east of it
+    ASSERT_NE(nullptr, name);
+    EXPECT_STREQ("p21", name);
+    EXPECT_EQ(0, qx_get_error());
+    EXPECT_NE(nullptr, qx_get_poi_name_at(113.3, 23.2, 16));
+}
+
 TEST_F(TileLoadTest, MissingTilesAreRecordedAndFailTheRender) {
     testing_support::BuiltRegion r = region();
     testing_support::writeRegionFiles(data_path(), r, {0, centre_index()});
@@ -115,7 +132,7 @@ TEST_F(TileLoadTest, MissingTilesAreRecordedAndFailTheRender) {
     ASSERT_EQ(2u, l.size());
     for (size_t i = 0; i < 2; ++i) {
         int tile = i == 0 ? 0 : centre_index();
-        EXPECT_EQ(-3, l[i].region_id);
+        EXPECT_EQ(kRegion, l[i].region_id);
         EXPECT_EQ((int)r.tiles[(size_t)tile].offset, l[i].offset);
         EXPECT_EQ((int)r.tiles[(size_t)tile].length, l[i].length);
         EXPECT_EQ(0, l[i].type);
@@ -142,7 +159,7 @@ TEST_F(TileLoadTest, MissingRegionFileIsRecordedWhole) {
     EXPECT_EQ(QX_STATUS_REGION_MISSING, qx_get_error());
     std::vector<_qx_lostdata> l = lost();
     ASSERT_EQ(1u, l.size());
-    EXPECT_EQ(-3, l[0].region_id);
+    EXPECT_EQ(kRegion, l[0].region_id);
     EXPECT_EQ(0, l[0].offset);
     EXPECT_EQ(0, l[0].length);
 }

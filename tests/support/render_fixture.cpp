@@ -2,9 +2,11 @@
 #include "tests/support/render_fixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/qx_frame.h"
 #include "engine/qx_style.h"
+#include "tests/support/resource_builder.h"
 
 namespace testing_support {
 
@@ -13,12 +15,12 @@ uint32_t cairo_pixel(uint32_t rgb) {
     return 0xFF000000u | ch((rgb >> 16) & 0xFF) << 16 | ch((rgb >> 8) & 0xFF) << 8 | ch(rgb & 0xFF);
 }
 
-void RenderFixture::set_up(const std::string& resources) {
+void RenderFixture::set_up(const std::string& source_resources) {
     pixels_.assign(512 * 512 * 4, 0);
+    std::filesystem::copy_file(source_resources + "/render_config.xml", resources_ / "render_config.xml");
+    ResourceBuilder::smallCountry().write(resources_.path());
     qx_style_install_hooks();
-    // The resource tables may be missing here; the tile size and the styles are what drawing needs.
-    qx_init(resources.c_str(), data_.str().c_str(), 512);
-    ASSERT_EQ(0, qx_style_load_resources(resources.c_str()));
+    ASSERT_EQ(0, qx_init(resources_.str().c_str(), data_.str().c_str(), 512));
     ASSERT_EQ(0, qx_render_context_init(pixels_.data(), 8, true));
 }
 

@@ -19,8 +19,9 @@ uint32_t cairo_pixel(uint32_t rgb);
 
 class RenderFixture : public ::testing::Test {
 protected:
-    // Called from the test's SetUp with the engine resource folder.
-    void set_up(const std::string& resources);
+    // Called from the test's SetUp with the source tree's engine resource folder: the engine
+    // starts on a fresh resource folder holding its style file and the small test country.
+    void set_up(const std::string& source_resources);
     void TearDown() override;
 
     // Decodes a built tile as data tile (bx, by) of level 16 for drawing at `zoom`.
@@ -29,6 +30,7 @@ protected:
 
     std::vector<unsigned char> pixels_;
     TempDir data_;
+    TempDir resources_;
     std::vector<std::unique_ptr<qx_decoded_tile>> tiles_;
     TileCodes codes_ = tile_codes();
 };
