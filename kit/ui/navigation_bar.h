@@ -36,6 +36,7 @@ public:
 
     // Places the item views: margins at both ends, a gap between neighbours, spaces as given.
     void layoutItems();
+    void layoutSubviews() override { layoutItems(); }
     static float edgeMargin();
     static float itemGap();
 

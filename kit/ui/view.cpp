@@ -95,6 +95,8 @@ void View::setAlpha(float a) {
 
 void View::boundsSizeChanged(Size oldSize) {
     needsLayout_ = true;
+    // As on the platform, a subview that changed size has its parent lay out again.
+    if (superview_) superview_->needsLayout_ = true;
     needsDisplay_ = true;
     if (!autoresizesSubviews) return;
     for (auto& sub : subviews_) sub->resizeWithOldSuperviewSize(oldSize, bounds_.size);
@@ -128,6 +130,7 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superview_ = this;
+    needsLayout_ = true;
     keep->didMoveToSuperview();
     if (keep->window() != oldWindow) keep->notifyWindowChange();
 }

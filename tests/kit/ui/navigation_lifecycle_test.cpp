@@ -196,6 +196,16 @@ TEST(NavigationLifecycle, BarItemsAndContentFrames) {
     item->setEnabled(false);
     EXPECT_FALSE(button->enabled());
 
+    // A title view resized after it was installed is centred again at the next layout pass.
+    auto titleLabel = make<Label>();
+    s.a->navigationItem().setTitleView(titleLabel);
+    titleLabel->text = "附近";
+    titleLabel->font = Font::boldSystem(18);
+    titleLabel->sizeToFit();
+    s.ui.window().layoutIfNeeded();
+    EXPECT_EQ(titleLabel->frame(), Rect(142, 11.2f, 36, 21.6f));
+    s.a->navigationItem().setTitleView(nullptr);
+
     // A pushed screen without left items gets a back button that pops.
     s.a->setTitle("Home");
     auto b = s.make("B");
