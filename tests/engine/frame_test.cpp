@@ -8,6 +8,7 @@
 
 #include "engine/qx_file.h"
 #include "engine/qx_frame.h"
+#include "engine/qx_log.h"
 #include "engine/qx_point_array.h"
 #include "engine/qx_status.h"
 #include "tests/engine/small_country_engine.h"
@@ -109,6 +110,24 @@ TEST(EngineFrame, FileReadStatuses) {
     EXPECT_EQ(qx_make_folder((dir.str() + "/sub").c_str()), 0);
     EXPECT_EQ(qx_make_folder((full + "/sub").c_str()), QX_STATUS_MAKE_FOLDER);
     qx_set_error(0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string g_last_message;
+void _keep(const char* text) { g_last_message = text; }
+
+TEST(EngineLog, PrintsTheFormattedTextCutTo1023Bytes) {
+    qx_log_set_listener(_keep);
+    qx_log("f", 1, QX_LOG_INFO, "get city id: %i", 7);
+    EXPECT_EQ(g_last_message, "get city id: 7");
+    std::string long_text(2000, 'x');
+    qx_log("f", 2, QX_LOG_ERROR, "%s", long_text.c_str());
+    EXPECT_EQ(g_last_message, long_text.substr(0, 1023));
+    qx_log_set_listener(nullptr);
+    qx_log_sink("\xB1\xB1\xBE\xA9 \xFF\xFF\n");  // GB18030 text with an undecodable tail: no crash
 }
 
 }  // namespace
