@@ -6,12 +6,6 @@
 #include <cstdio>
 
 
-std::string clientName;
-std::string clientPassword;
-std::string host;
-std::string configuration_default;
-std::string configuration_high_res;
-std::string transparentConfiguration;
 int32_t TILE_SIZE = 256;
 int32_t TILE_THREAD_COUNT = 5;
 int32_t CACHE_SIZE = 1000;
@@ -42,12 +36,12 @@ const bool LAYER_VISIBILITY[3][3] = {
 const int32_t LAYER_FORMAT[3] = {1, 1, 0};
 
 void resetGeoConfig() {
-    clientName.clear();
-    clientPassword.clear();
-    host.clear();
-    configuration_default.clear();
-    configuration_high_res.clear();
-    transparentConfiguration.clear();
+    GeoConfig::clientName.clear();
+    GeoConfig::clientPassword.clear();
+    GeoConfig::host.clear();
+    GeoConfig::configuration_default.clear();
+    GeoConfig::configuration_high_res.clear();
+    GeoConfig::transparentConfiguration.clear();
     TILE_SIZE = 256;
     TILE_THREAD_COUNT = 5;
     CACHE_SIZE = 1000;
@@ -67,13 +61,13 @@ void resetGeoConfig() {
 }
 
 void applyRuntimeConfig() {
-    clientName = "null";
+    GeoConfig::clientName = "null";
     // Only ever printed (masked); no server is given it.
-    clientPassword = "none";
-    host = "http://www.kovramap.example";
-    configuration_default = "global-geo-hi-res";
-    configuration_high_res = "global-geo-hi-res";
-    transparentConfiguration = "global-mobile-transparent";
+    GeoConfig::clientPassword = "none";
+    GeoConfig::host = "http://www.kovramap.example";
+    GeoConfig::configuration_default = "global-geo-hi-res";
+    GeoConfig::configuration_high_res = "global-geo-hi-res";
+    GeoConfig::transparentConfiguration = "global-mobile-transparent";
     TILE_SIZE = 512;
     TILE_THREAD_COUNT = 2;
     MIN_ZOOMLEVEL = 5;
@@ -114,12 +108,12 @@ std::string GeoConfig::maskedPassword(const std::string& password) {
 
 void GeoConfig::printConfig() {
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    GeoLogger::info("GeoConfig clientName:" + clientName);
-    GeoLogger::info("GeoConfig clientPassword:" + maskedPassword(clientPassword));
-    GeoLogger::info("GeoConfig host:" + host);
-    GeoLogger::info("GeoConfig configuration_default:" + configuration_default);
-    GeoLogger::info("GeoConfig configuration_high_res:" + configuration_high_res);
-    GeoLogger::info("GeoConfig transparentConfiguration:" + transparentConfiguration);
+    GeoLogger::info("GeoConfig clientName:" + GeoConfig::clientName);
+    GeoLogger::info("GeoConfig clientPassword:" + maskedPassword(GeoConfig::clientPassword));
+    GeoLogger::info("GeoConfig host:" + GeoConfig::host);
+    GeoLogger::info("GeoConfig configuration_default:" + GeoConfig::configuration_default);
+    GeoLogger::info("GeoConfig configuration_high_res:" + GeoConfig::configuration_high_res);
+    GeoLogger::info("GeoConfig transparentConfiguration:" + GeoConfig::transparentConfiguration);
     GeoLogger::info(geoFormat("GeoConfig TILE_SIZE:%d", TILE_SIZE));
     GeoLogger::info(geoFormat("GeoConfig TILE_THREAD_COUNT:%d", TILE_THREAD_COUNT));
     GeoLogger::info(geoFormat("GeoConfig CACHE_SIZE:%d", CACHE_SIZE));

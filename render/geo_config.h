@@ -13,12 +13,6 @@
 // Built-in defaults hold from process start; the tile engine adapter overwrites some once (see
 // applyRuntimeConfig) before the map view exists, the map view sets g_scale while it prepares
 // its surface; afterwards everything here is only read, so no lock guards them.
-extern std::string clientName;
-extern std::string clientPassword;
-extern std::string host;
-extern std::string configuration_default;
-extern std::string configuration_high_res;
-extern std::string transparentConfiguration;
 extern int32_t TILE_SIZE;
 extern int32_t TILE_THREAD_COUNT;
 extern int32_t CACHE_SIZE;
@@ -56,6 +50,14 @@ void applyRuntimeConfig();
 
 class GeoConfig {
 public:
+    // Printed only; kept here rather than as globals so that their plain names stay free.
+    static inline std::string clientName;
+    static inline std::string clientPassword;
+    static inline std::string host;
+    static inline std::string configuration_default;
+    static inline std::string configuration_high_res;
+    static inline std::string transparentConfiguration;
+
     // Writes every printed value to the log at info level; the password is masked.
     static void printConfig();
     // First character kept, each further one shown as "*".

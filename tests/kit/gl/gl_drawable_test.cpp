@@ -156,3 +156,17 @@ TEST_F(GLDrawableTest, TexturesMadeOnAnotherThreadAreSharedThroughTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GLExtensionListTest, MatchesWholeNamesOnly) {
+    const char* list = "GL_OES_framebuffer_object_extra  GL_OES_rgb8_rgba8 GL_A";
+    EXPECT_FALSE(kit::extensionListHas(list, "GL_OES_framebuffer_object"));
+    EXPECT_TRUE(kit::extensionListHas(list, "GL_OES_rgb8_rgba8"));
+    EXPECT_TRUE(kit::extensionListHas(list, "GL_A"));
+    EXPECT_FALSE(kit::extensionListHas(list, "GL_"));
+    EXPECT_FALSE(kit::extensionListHas(nullptr, "GL_A"));
+    EXPECT_FALSE(kit::extensionListHas(list, ""));
+}
+
+}  // namespace
