@@ -70,6 +70,8 @@ public:
     void setTransform(const AffineTransform& t);
     // Alpha through a setter, so that an animation block notes the change.
     void setAlpha(float a);
+    // Through the setter a subclass may redirect the colour (a mask colours its dimming layer).
+    virtual void setBackgroundColor(Color c) { backgroundColor = c; }
 
     // Tree.
     View* superview() const { return superview_; }

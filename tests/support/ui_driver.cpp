@@ -83,10 +83,12 @@ void UiDriver::settle(double horizon) {
 }
 
 void UiDriver::touch(TouchPhase phase, Point p) {
+    window_->layoutIfNeeded();  // the screen is laid out before each event, as on the device
     window_->sendTouch(nextTouch_, phase, p, now());
 }
 
 bool UiDriver::tap(Point p) {
+    window_->layoutIfNeeded();
     View* hit = window_->hitTest(p);
     touch(TouchPhase::Began, p);
     touch(TouchPhase::Ended, p);
@@ -96,6 +98,7 @@ bool UiDriver::tap(Point p) {
 }
 
 bool UiDriver::tap(const View& view) {
+    window_->layoutIfNeeded();
     if (!isShown(view)) return false;
     Rect r = view.convertRectTo(view.bounds(), nullptr).intersection(window_->bounds());
     if (r.isEmpty()) return false;
@@ -212,6 +215,7 @@ bool UiDriver::pressReturn() {
 }
 
 void UiDriver::visit(View& v, const std::function<void(View&)>& fn) const {
+    if (&v == window_.get()) window_->layoutIfNeeded();
     fn(v);
     auto copy = v.subviews();
     for (auto& s : copy) visit(*s, fn);
