@@ -1,0 +1,1 @@
+kovra_fuzz_target(text_layout kit_gfx kit_base)
