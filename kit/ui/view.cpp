@@ -125,7 +125,7 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
         subviews_.erase(it);
         if (index > at) --index;
     } else {
-        view->detach();
+        view->detach(false);  // moving between parents: one window notification at the end
     }
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
@@ -167,7 +167,7 @@ void View::sendSubviewToBack(const View* view) {
     subviews_.insert(subviews_.begin(), keep);
 }
 
-void View::detach() {
+void View::detach(bool notify) {
     View* parent = superview_;
     if (!parent) return;
     Window* oldWindow = window();
@@ -175,6 +175,7 @@ void View::detach() {
     auto& list = parent->subviews_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& s) { return s.get() == this; }), list.end());
     superview_ = nullptr;
+    if (!notify) return;
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange();
 }

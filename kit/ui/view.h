@@ -152,7 +152,7 @@ protected:
 
 private:
     friend class ViewController;
-    void detach();
+    void detach(bool notify = true);
     void attach(const std::shared_ptr<View>& view, size_t index);
     void resizeWithOldSuperviewSize(Size oldSize, Size newSize);
     void notifyWindowChange();

@@ -109,6 +109,22 @@ TEST(ViewGeometry, HitTestingSkipsHiddenTransparentAndNonInteractiveViews) {
     EXPECT_EQ(root->hitTest({70, 70}), root.get());
 }
 
+TEST(ViewGeometry, ViewsHearWhenTheyJoinOrLeaveAWindow) {
+    struct Watcher : View {
+        std::vector<bool> seen;
+        void didMoveToWindow() override { seen.push_back(window() != nullptr); }
+    };
+    auto w = make<Window>(Rect(0, 0, 320, 480));
+    auto a = make<View>(), b = make<View>();
+    auto v = make<Watcher>();
+    a->addSubview(v);  // no window yet
+    w->addSubview(a);  // joins with its parent
+    w->addSubview(b);
+    b->addSubview(v);  // moves inside the same window: nothing to hear
+    v->removeFromSuperview();
+    EXPECT_EQ(v->seen, (std::vector<bool>{true, false}));
+}
+
 TEST(ViewGeometry, SubviewOrderFollowsInsertAndBringToFront) {
     auto p = make<View>();
     auto a = make<View>(), b = make<View>(), c = make<View>(), d = make<View>();
