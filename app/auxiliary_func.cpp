@@ -3,6 +3,8 @@
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"
+#include "kit/device/location_provider.h"
+#include "kit/ui/application.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -214,60 +216,6 @@ bool unzip(const std::string& zipPath, const std::string& dir) {
     return true;
 }
 
-// ---- geodesy ----
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kWgs84A = 6378137.0;
-constexpr double kWgs84F = 1 / 298.257223563;
-constexpr double kMeanRadius = 6371008.8;
-
-double greatCircle(double lat1, double lon1, double lat2, double lon2) {
-    double dLat = lat2 - lat1, dLon = lon2 - lon1;
-    double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-               std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kMeanRadius * std::asin(std::sqrt(std::min(1.0, h)));
-}
-
-double vincenty(double lat1, double lon1, double lat2, double lon2) {
-    const double a = kWgs84A, f = kWgs84F, b = a * (1 - f);
-    double L = lon2 - lon1;
-    double U1 = std::atan((1 - f) * std::tan(lat1)), U2 = std::atan((1 - f) * std::tan(lat2));
-    double sinU1 = std::sin(U1), cosU1 = std::cos(U1), sinU2 = std::sin(U2), cosU2 = std::cos(U2);
-    double lambda = L, sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
-    bool converged = false;
-    for (int i = 0; i < 200; ++i) {
-        double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-        double t1 = cosU2 * sinLambda, t2 = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
-        sinSigma = std::sqrt(t1 * t1 + t2 * t2);
-        if (sinSigma == 0) return 0;  // the same point
-        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
-        sigma = std::atan2(sinSigma, cosSigma);
-        double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
-        cos2Alpha = 1 - sinAlpha * sinAlpha;
-        cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;  // equator
-        double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
-        double previous = lambda;
-        lambda = L + (1 - C) * f * sinAlpha *
-                         (sigma + C * sinSigma *
-                                      (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
-        if (std::fabs(lambda - previous) < 1e-12) {
-            converged = true;
-            break;
-        }
-    }
-    if (!converged) return greatCircle(lat1, lon1, lat2, lon2);
-    double u2 = cos2Alpha * (a * a - b * b) / (b * b);
-    double A = 1 + u2 / 16384 * (4096 + u2 * (-768 + u2 * (320 - 175 * u2)));
-    double B = u2 / 1024 * (256 + u2 * (-128 + u2 * (74 - 47 * u2)));
-    double deltaSigma =
-        B * sinSigma *
-        (cos2SigmaM + B / 4 *
-                          (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
-                           B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) *
-                               (-3 + 4 * cos2SigmaM * cos2SigmaM)));
-    return b * A * (sigma - deltaSigma);
-}
-
 }  // namespace
 
 std::optional<std::string> sha1(const std::optional<std::string>& text) {
@@ -389,6 +337,10 @@ bool iosVersionIsGreaterOrEqual(std::string_view version, std::string_view syste
     return systemVersion.compare(version) >= 0;
 }
 
+bool iosVersionIsGreaterOrEqual(std::string_view version) {
+    return iosVersionIsGreaterOrEqual(version, kit::Application::shared().device().systemVersion);
+}
+
 std::optional<std::string> getCommonDateStringWithFormatStr(const std::optional<std::string>& format,
                                                             std::optional<kit::Date> date) {
     if (!format || !date) return std::nullopt;
@@ -406,9 +358,7 @@ int dayIntervalOfDate1(kit::Date date1, kit::Date date2) {
 }
 
 double distanceFromLocation(kit::Point from, kit::Point to) {
-    const double rad = kPi / 180;
-    return vincenty(double(from.y) * rad, double(from.x) * rad, double(to.y) * rad,
-                    double(to.x) * rad);
+    return kit::geodesicDistance(from.y, from.x, to.y, to.x);
 }
 
 double getDistanceBetweenLonlat(kit::Point from, kit::Point to) {

@@ -45,7 +45,9 @@ std::optional<std::string> composeUrl(const std::optional<std::string>& url, int
 std::optional<std::string> changeFloat(const std::optional<std::string>& number);
 // Appends the text with every "-" and "_" turned into "~"; nothing when either is nothing.
 void appendDetailStr(const std::optional<std::string>& text, std::string* target);
-// Plain text order (not numeric): "7.1" >= "7.0", but "10.0" < "7.0".
+// The device's system version against the text, in plain text order (not numeric):
+// "7.1" >= "7.0", but "10.0" < "7.0".
+bool iosVersionIsGreaterOrEqual(std::string_view version);
 bool iosVersionIsGreaterOrEqual(std::string_view version, std::string_view systemVersion);
 
 // Dates (local time zone).
@@ -59,9 +61,7 @@ int dayIntervalOfDate1(kit::Date date1, kit::Date date2);
 
 // Places: x = longitude, y = latitude in degrees.
 
-// Geodesic distance in metres on the WGS-84 ellipsoid (Vincenty's inverse formula; the rare
-// nearly antipodal pairs where it does not converge fall back to a great circle on the mean
-// radius).
+// The platform's geodesic distance in metres (on the WGS-84 ellipsoid).
 double distanceFromLocation(kit::Point from, kit::Point to);
 double getDistanceBetweenLonlat(kit::Point from, kit::Point to);
 

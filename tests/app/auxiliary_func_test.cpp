@@ -1,5 +1,6 @@
 #include "app/auxiliary_func.h"
 
+#include "kit/ui/application.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,12 @@ TEST(AuxiliaryFunc, AppendDetailAndVersionOrder) {
     EXPECT_TRUE(AuxiliaryFunc::iosVersionIsGreaterOrEqual("7.0", "7.1"));
     EXPECT_TRUE(AuxiliaryFunc::iosVersionIsGreaterOrEqual("7.0", "7.0"));
     EXPECT_FALSE(AuxiliaryFunc::iosVersionIsGreaterOrEqual("7.0", "10.0"));  // plain text order
+    kit::DeviceProfile device;
+    device.systemVersion = "7.1";
+    kit::Application::shared().setDevice(device);
+    EXPECT_TRUE(AuxiliaryFunc::iosVersionIsGreaterOrEqual("7.0"));
+    EXPECT_FALSE(AuxiliaryFunc::iosVersionIsGreaterOrEqual("8.0"));
+    kit::Application::reset();
 }
 
 TEST(AuxiliaryFunc, DatesInLocalTime) {
