@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -177,11 +178,14 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& file, size_t maxByt
     }
     std::vector<uint8_t> out(size_t(st.st_size));
     size_t have = 0;
-    // The file may grow while read: read on to the end, never past maxBytes.
+    // The file may grow while read: read on to the end, but never more than one byte past
+    // maxBytes (enough to know it is too big).
+    const size_t cap = maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1;
     for (;;) {
         if (have == out.size()) {
-            if (out.size() >= maxBytes + (maxBytes < SIZE_MAX ? 1 : 0)) break;
-            out.resize(std::min<size_t>(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+            if (out.size() >= cap) break;
+            size_t grown = out.size() > SIZE_MAX / 2 ? SIZE_MAX : std::max<size_t>(out.size() * 2, 4096);
+            out.resize(std::min(cap, grown));
         }
         ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {

@@ -144,6 +144,20 @@ plist_t toNode(const PlistValue& v) {
     return plist_new_string("");
 }
 
+// libplist stores texts as C strings, so a NUL inside one would silently cut it short.
+bool hasNul(const PlistValue& v) {
+    if (auto s = v.string()) return s->find('\0') != std::string::npos;
+    if (auto a = v.array()) {
+        for (const auto& item : *a)
+            if (hasNul(item)) return true;
+    }
+    if (auto d = v.dictionary()) {
+        for (const auto& [key, item] : *d)
+            if (key.find('\0') != std::string::npos || hasNul(item)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PlistValue::PlistValue(Dictionary d) : v_(Dictionary{}) {
@@ -236,6 +250,7 @@ std::optional<PlistValue> readPropertyList(const std::filesystem::path& file, si
 }
 
 std::string toXmlPropertyList(const PlistValue& value) {
+    if (hasNul(value)) return {};
     PlistPtr node(toNode(value));
     char* xml = nullptr;
     uint32_t len = 0;
@@ -246,6 +261,7 @@ std::string toXmlPropertyList(const PlistValue& value) {
 }
 
 std::vector<uint8_t> toBinaryPropertyList(const PlistValue& value) {
+    if (hasNul(value)) return {};
     PlistPtr node(toNode(value));
     char* bin = nullptr;
     uint32_t len = 0;

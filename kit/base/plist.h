@@ -72,6 +72,7 @@ std::optional<PlistValue> parsePropertyList(std::span<const uint8_t> bytes);
 std::optional<PlistValue> readPropertyList(const std::filesystem::path& file,
                                            size_t maxBytes = kDefaultMaxFileSize);
 
+// Empty when a text or key holds a NUL character, which the stored forms cannot keep.
 std::string toXmlPropertyList(const PlistValue& value);
 std::vector<uint8_t> toBinaryPropertyList(const PlistValue& value);
 

@@ -67,6 +67,7 @@ TEST(Paths, ReadIsBoundedAndRefusesNonFiles) {
     writePlain(tmp / "empty", "");
     EXPECT_EQ(kit::readTextFile(tmp / "ten", 10), "0123456789");
     EXPECT_FALSE(kit::readFile(tmp / "ten", 9));
+    EXPECT_EQ(kit::readTextFile(tmp / "ten", SIZE_MAX), "0123456789");
     EXPECT_EQ(kit::readTextFile(tmp / "empty", 0), "");
     EXPECT_FALSE(kit::readFile(tmp / "absent"));
     EXPECT_FALSE(kit::readFile(tmp.path()));  // a folder

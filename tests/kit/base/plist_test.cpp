@@ -185,6 +185,9 @@ TEST(Plist, FilesAreWrittenAtomicallyAndReadBounded) {
     ASSERT_TRUE(kit::writePropertyListXml(f, sample()));
     EXPECT_EQ(kit::readPropertyList(f), sample());
     EXPECT_FALSE(kit::readPropertyList(f, 16));
+    PlistValue nul(std::string("a\0b", 3));
+    EXPECT_FALSE(kit::writePropertyListXml(f, nul));  // would be cut short: refused, file kept
+    EXPECT_EQ(kit::readPropertyList(f), sample());
     EXPECT_FALSE(kit::readPropertyList(tmp / "absent"));
     ASSERT_TRUE(kit::writePropertyListBinary(f, PlistValue::Array{PlistValue(1)}));
     EXPECT_EQ(kit::readPropertyList(f), PlistValue(PlistValue::Array{PlistValue(1)}));
