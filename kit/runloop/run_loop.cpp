@@ -11,6 +11,8 @@ namespace {
 constexpr double kMinRepeatInterval = 0.0001;
 // Bound on rounds of runUntilIdle(), so work that keeps re-posting itself cannot hang it.
 constexpr size_t kMaxIdleRounds = 100000;
+// How often runUntil() looks at its predicate while nothing is posted.
+constexpr double kPredicatePollSeconds = 0.005;
 }  // namespace
 
 // ---- Timer ----
@@ -234,8 +236,15 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
         if (pred && pred()) return true;
         const double left = deadline - RealClock::shared().now();
         if (left <= 0) return false;
-        waitForWork(left);
+        // The predicate may watch other threads or sockets, which post nothing: look again soon.
+        waitForWork(pred ? std::fmin(left, kPredicatePollSeconds) : left);
     }
+}
+
+bool RunLoop::waitForPosted(double timeoutSeconds) const {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, std::chrono::duration<double>(std::fmin(timeoutSeconds, 3600.0)),
+                          [this] { return !posted_.empty(); });
 }
 
 void RunLoop::runFor(double seconds) { runUntil(nullptr, seconds); }

@@ -114,6 +114,9 @@ public:
     void run();
     void quit();
 
+    // Blocks until posted work is waiting (without running it) or the real timeout passes.
+    bool waitForPosted(double timeoutSeconds) const;
+
     Clock& clock() const;
     double now() const { return clock().now(); }
     // Drops posted work and invalidates all timers (a clean loop for a new test).
@@ -133,7 +136,7 @@ private:
     void waitForWork(double realSeconds);
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    mutable std::condition_variable wake_;
     std::deque<std::function<void()>> posted_;
     std::map<std::pair<double, uint64_t>, std::shared_ptr<Timer>> timers_;
     uint64_t nextSeq_ = 0;

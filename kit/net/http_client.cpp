@@ -1,0 +1,539 @@
+#include "kit/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <future>
+#include <mutex>
+
+#include "kit/runloop/named_thread.h"
+
+namespace kit {
+
+namespace {
+
+// Header lines beyond this total abort the answer: a peer cannot make us store without bound.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+// The network thread looks at time-outs at least this often.
+constexpr long kMaxPollMillis = 200;
+
+double realNow() { return RealClock::shared().now(); }
+
+bool hasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::string trim(std::string s) {
+    const char* ws = " \t\r\n";
+    s.erase(0, s.find_first_not_of(ws));
+    const auto end = s.find_last_not_of(ws);
+    s.erase(end == std::string::npos ? 0 : end + 1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(const std::string& name) const {
+    for (const auto& [k, v] : headers)
+        if (equalsIgnoringCase(k, name)) return v;
+    return std::nullopt;
+}
+
+std::string httpStatusText(int status) {
+    switch (status) {
+        case 200: return "no error";
+        case 201: return "created";
+        case 204: return "no content";
+        case 206: return "partial content";
+        case 301: return "moved permanently";
+        case 302: return "found";
+        case 304: return "not modified";
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 408: return "request timed out";
+        case 413: return "request too large";
+        case 416: return "requested range not satisfiable";
+        case 500: return "internal server error";
+        case 501: return "unimplemented";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
+        default: break;
+    }
+    if (status >= 100 && status < 200) return "informational";
+    if (status >= 200 && status < 300) return "success";
+    if (status >= 300 && status < 400) return "redirected";
+    if (status >= 400 && status < 500) return "client error";
+    if (status >= 500 && status < 600) return "server error";
+    return "unknown status";
+}
+
+struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
+    HttpRequest request;
+    double timeout = HttpClient::kDefaultTimeoutSeconds;
+    bool streaming = false;  // chunks go to the data callback instead of the body
+    std::atomic<bool> cancelled{false};
+    std::weak_ptr<HttpClient::Engine> engine;
+
+    // Asynchronous delivery (loop thread only after start).
+    RunLoop* loop = nullptr;
+    std::weak_ptr<HttpTask> task;
+    std::shared_ptr<HttpTask::Callbacks> callbacks;
+
+    // Blocking delivery.
+    std::optional<std::promise<HttpClient::Result>> promise;
+
+    // Network thread only.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    HttpResponse response;
+    size_t headerBytes = 0;
+    double lastActivity = 0;
+    curl_off_t lastDown = -1, lastUp = -1;
+    bool tooLarge = false;
+    bool headersTooLong = false;
+
+    ~Transfer() { release(); }
+    void release() {
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+    int currentStatus() const {
+        long code = 0;
+        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return static_cast<int>(code);
+    }
+};
+
+struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
+    using TransferPtr = std::shared_ptr<HttpTask::Transfer>;
+
+    // Replaced only by the network thread under `mutex`; other threads use it only under it.
+    CURLM* multi = nullptr;
+    mutable std::mutex mutex;
+    std::vector<TransferPtr> toAdd, toRemove;
+    std::vector<std::promise<bool>> closeRequests;
+    bool stopping = false;
+    std::vector<TransferPtr> active;  // network thread only
+    std::atomic<size_t> openCount{0};
+    std::atomic<std::thread::id> networkThread{};
+    NamedThread thread;
+
+    Engine() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
+    }
+    ~Engine() {
+        stop();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    void startThread() {
+        thread = NamedThread("kit-network", [this] {
+            networkThread = std::this_thread::get_id();
+            run();
+        });
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            if (multi) curl_multi_wakeup(multi);
+        }
+        thread.join();
+    }
+
+    void wake() {
+        if (multi) curl_multi_wakeup(multi);
+    }
+
+    void submit(TransferPtr t) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) {
+                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
+                return;
+            }
+            toAdd.push_back(std::move(t));
+            ++openCount;
+            wake();
+        }
+    }
+
+    void withdraw(TransferPtr t) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            toRemove.push_back(std::move(t));
+            wake();
+        }
+    }
+
+    bool closeIdle() {
+        std::future<bool> done;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping || std::this_thread::get_id() == networkThread.load()) return false;
+            closeRequests.emplace_back();
+            done = closeRequests.back().get_future();
+            wake();
+        }
+        return done.get();
+    }
+
+    // By value: `t` may be an element of `active`, which this erases.
+    void detach(TransferPtr t) {
+        if (t->easy) curl_multi_remove_handle(multi, t->easy);
+        t->release();
+        std::erase(active, t);
+        --openCount;
+    }
+
+    void run();
+    bool setUp(const TransferPtr& t);
+    void complete(TransferPtr t, CURLcode code);
+    static void finishWith(const TransferPtr& t, std::optional<HttpError> error);
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user);
+    static size_t onHeader(char* data, size_t size, size_t count, void* user);
+    static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                          curl_off_t ulNow);
+};
+
+// ---- network thread ----
+
+void HttpClient::Engine::run() {
+    for (;;) {
+        std::vector<TransferPtr> adds, removes;
+        std::vector<std::promise<bool>> closes;
+        bool stop;
+        {
+            std::lock_guard lock(mutex);
+            adds.swap(toAdd);
+            removes.swap(toRemove);
+            closes.swap(closeRequests);
+            stop = stopping;
+        }
+        for (auto& t : removes)
+            if (std::find(active.begin(), active.end(), t) != active.end()) detach(t);
+        if (!closes.empty()) {
+            // A fresh multi handle is the one way to close the cached connections at once.
+            const bool idle = active.empty() && !stop;
+            if (idle) {
+                std::lock_guard lock(mutex);
+                curl_multi_cleanup(multi);
+                multi = curl_multi_init();
+            }
+            for (auto& p : closes) p.set_value(idle && multi);
+        }
+        if (!multi) {
+            std::lock_guard lock(mutex);
+            stopping = stop = true;
+        }
+        for (auto& t : adds) {
+            if (t->cancelled) {
+                --openCount;
+                continue;
+            }
+            if (stop) {
+                --openCount;
+                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
+                continue;
+            }
+            active.push_back(t);
+            if (!setUp(t)) {
+                detach(t);
+                finishWith(t, HttpError{HttpError::Kind::BadRequest, "the request cannot be sent"});
+            }
+        }
+        if (stop) {
+            auto left = active;
+            for (auto& t : left) {
+                detach(t);
+                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
+            }
+            std::lock_guard lock(mutex);
+            for (auto& p : closeRequests) p.set_value(false);
+            closeRequests.clear();
+            return;
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            HttpTask::Transfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            auto it = std::find_if(active.begin(), active.end(),
+                                   [raw](const TransferPtr& t) { return t.get() == raw; });
+            if (it != active.end()) complete(*it, msg->data.result);
+        }
+
+        // Time-outs count time without traffic, as a stalled peer should fail but a slow
+        // steady download should not.
+        const double now = realNow();
+        double wait = kMaxPollMillis / 1000.0;
+        auto open = active;
+        for (auto& t : open) {
+            const double left = t->lastActivity + t->timeout - now;
+            if (left <= 0)
+                complete(t, CURLE_OPERATION_TIMEDOUT);
+            else
+                wait = std::min(wait, left);
+        }
+        curl_multi_poll(multi, nullptr, 0, std::max(1L, std::lround(wait * 1000)), nullptr);
+    }
+}
+
+bool HttpClient::Engine::setUp(const TransferPtr& t) {
+    const HttpRequest& r = t->request;
+    if (r.url.empty()) return false;
+    t->easy = curl_easy_init();
+    if (!t->easy) return false;
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(t->timeout * 1000));
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+
+    if (r.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (r.method.empty() || hasLineBreak(r.method) || r.method.find(' ') != std::string::npos)
+            return false;
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    if (r.method == "POST" || !r.body.empty()) {
+        static const char kEmpty[] = "";
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                         r.body.empty() ? kEmpty : reinterpret_cast<const char*>(r.body.data()));
+    }
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : r.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) ||
+            name.find(':') != std::string::npos)
+            continue;
+        if (equalsIgnoringCase(name, "Expect")) hasExpect = true;
+        // "Name;" is curl's way to send a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        if (curl_slist* l = curl_slist_append(t->headerList, line.c_str())) t->headerList = l;
+    }
+    // Without this curl waits for a "100 Continue" before larger bodies, which many servers
+    // never send.
+    if (!hasExpect)
+        if (curl_slist* l = curl_slist_append(t->headerList, "Expect:")) t->headerList = l;
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+    t->lastActivity = realNow();
+    return curl_multi_add_handle(multi, e) == CURLM_OK;
+}
+
+size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTask::Transfer*>(user);
+    const size_t n = size * count;
+    if (t->cancelled) return 0;
+    t->lastActivity = realNow();
+    if (t->streaming) {
+        if (!t->loop) return 0;
+        const int status = t->currentStatus();
+        t->loop->post([tp = t->shared_from_this(), status, chunk = std::vector<uint8_t>(data, data + n)] {
+            auto task = tp->task.lock();
+            if (!task || tp->cancelled) return;
+            task->status_ = status;
+            auto callbacks = tp->callbacks;
+            if (callbacks && callbacks->data) callbacks->data(status, chunk);
+        });
+        return n;
+    }
+    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, t->response.body.size())) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->response.body.insert(t->response.body.end(), data, data + n);
+    return n;
+}
+
+size_t HttpClient::Engine::onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTask::Transfer*>(user);
+    const size_t n = size * count;
+    if (t->cancelled) return 0;
+    t->lastActivity = realNow();
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line: an interim answer or a redirect came before; start over.
+        t->response.headers.clear();
+        t->headerBytes = 0;
+    }
+    t->headerBytes += n;
+    if (t->headerBytes > kMaxHeaderBytes) {
+        t->headersTooLong = true;
+        return 0;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && line.rfind("HTTP/", 0) != 0)
+        t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return n;
+}
+
+int HttpClient::Engine::onProgress(void* user, curl_off_t, curl_off_t dlNow, curl_off_t,
+                                   curl_off_t ulNow) {
+    auto* t = static_cast<HttpTask::Transfer*>(user);
+    if (t->cancelled) return 1;
+    if (dlNow != t->lastDown || ulNow != t->lastUp) {
+        t->lastDown = dlNow;
+        t->lastUp = ulNow;
+        t->lastActivity = realNow();
+    }
+    return 0;
+}
+
+void HttpClient::Engine::complete(TransferPtr t, CURLcode code) {
+    const int status = t->currentStatus();
+    t->response.status = status;
+    std::optional<HttpError> error;
+    if (t->tooLarge) {
+        error = HttpError{HttpError::Kind::TooLarge,
+                          "the answer is larger than " + std::to_string(t->request.maxBodyBytes) +
+                              " bytes"};
+    } else if (t->headersTooLong) {
+        error = HttpError{HttpError::Kind::Transport, "the answer's headers are too long"};
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        error = HttpError{HttpError::Kind::TimedOut, "the request timed out"};
+    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+               code == CURLE_COULDNT_RESOLVE_PROXY) {
+        error = HttpError{HttpError::Kind::CannotConnect,
+                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+    } else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL) {
+        error = HttpError{HttpError::Kind::BadRequest,
+                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+    } else if (code != CURLE_OK) {
+        error = HttpError{HttpError::Kind::Transport,
+                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+    }
+    detach(t);
+    finishWith(t, std::move(error));
+}
+
+void HttpClient::Engine::finishWith(const TransferPtr& t, std::optional<HttpError> error) {
+    if (t->promise) {
+        HttpClient::Result result;
+        result.response = std::move(t->response);
+        result.error = std::move(error);
+        t->promise->set_value(std::move(result));
+        t->promise.reset();
+        return;
+    }
+    if (!t->loop) return;
+    t->loop->post([t, error = std::move(error), response = std::move(t->response)] {
+        auto task = t->task.lock();
+        if (!task || t->cancelled) return;
+        task->running_ = false;
+        task->status_ = response.status;
+        auto callbacks = t->callbacks;
+        t->callbacks.reset();  // nothing more will come; let go of what they hold
+        if (!callbacks) return;
+        if (error) {
+            if (callbacks->failed) callbacks->failed(*error, response.status);
+        } else if (callbacks->finished) {
+            callbacks->finished(response);
+        }
+    });
+}
+
+// ---- HttpTask ----
+
+HttpTask::~HttpTask() { cancel(); }
+
+void HttpTask::cancel() {
+    if (!transfer_ || transfer_->cancelled.exchange(true)) return;
+    running_ = false;
+    transfer_->callbacks.reset();
+    if (auto engine = transfer_->engine.lock()) engine->withdraw(transfer_);
+}
+
+// ---- HttpClient ----
+
+HttpClient& HttpClient::shared() {
+    // The main loop is made first so that it outlives the client at exit.
+    RunLoop::main();
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : engine_(std::make_shared<Engine>()) { engine_->startThread(); }
+
+HttpClient::~HttpClient() { engine_->stop(); }
+
+size_t HttpClient::openTransfers() const { return engine_->openCount; }
+
+bool HttpClient::closeIdleConnections() { return engine_->closeIdle(); }
+
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, HttpTask::Callbacks callbacks,
+                                            RunLoop& loop) {
+    auto t = std::make_shared<HttpTask::Transfer>();
+    t->timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : kDefaultTimeoutSeconds;
+    t->request = std::move(request);
+    t->streaming = static_cast<bool>(callbacks.data);
+    t->engine = engine_;
+    t->loop = &loop;
+    t->callbacks = std::make_shared<HttpTask::Callbacks>(std::move(callbacks));
+    auto task = std::make_shared<HttpTask>(t);
+    t->task = task;
+    engine_->submit(t);
+    return task;
+}
+
+HttpClient::Result HttpClient::send(HttpRequest request, double timeoutSeconds) {
+    if (std::this_thread::get_id() == engine_->networkThread)
+        return {{}, HttpError{HttpError::Kind::BadRequest, "cannot wait on the network thread"}};
+    auto t = std::make_shared<HttpTask::Transfer>();
+    const double timeout = timeoutSeconds > 0 ? timeoutSeconds : request.timeoutSeconds;
+    t->timeout = timeout > 0 ? timeout : kDefaultTimeoutSeconds;
+    t->request = std::move(request);
+    t->engine = engine_;
+    t->promise.emplace();
+    auto answer = t->promise->get_future();
+    engine_->submit(t);
+    return answer.get();
+}
+
+}  // namespace kit

@@ -1,0 +1,77 @@
+// A real HTTP server on 127.0.0.1 (ephemeral port) for tests: canned answers, chunked and
+// cut-short bodies, held requests, and a record of what the client sent.
+#pragma once
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class LoopbackServer {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    struct Seen {
+        std::string method;
+        std::string path;    // without the query
+        std::string target;  // as sent: path and query
+        httplib::Headers headers;
+        std::string body;
+        int remotePort = -1;  // the client's port: equal ports mean a reused connection
+        std::string header(const std::string& name) const;
+        bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
+    };
+
+    // Listening when the constructor returns.
+    LoopbackServer();
+    virtual ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    std::string baseUrl() const;                            // "http://127.0.0.1:<port>"
+    std::string url(const std::string& pathAndQuery) const;  // baseUrl() + pathAndQuery
+
+    // Handlers by exact path (any method); a later one replaces an earlier one. Paths without
+    // a handler answer 404. Handlers run on the server's threads.
+    void handle(const std::string& path, Handler handler);
+    void answer(const std::string& path, int status, std::string body,
+                std::string contentType = "application/octet-stream");
+    // A chunked ("Transfer-Encoding: chunked") body sent piece by piece.
+    void answerChunked(const std::string& path, std::vector<std::string> pieces, int status = 200);
+    // Announces `declaredLength` bytes, sends `sent`, then closes the connection.
+    void answerCutShort(const std::string& path, std::string sent, size_t declaredLength);
+    // Reads the request and then answers nothing until releaseHeld() or destruction
+    // (after releaseHeld() nothing is held any more; the released requests get 503).
+    void hold(const std::string& path);
+    void releaseHeld();
+    size_t heldCount() const;
+
+    std::vector<Seen> requests() const;
+    size_t requestCount() const;
+
+protected:
+    httplib::Server& server() { return server_; }
+
+private:
+    void dispatch(const httplib::Request& req, httplib::Response& res);
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    mutable std::mutex mutex_;
+    std::condition_variable heldChanged_;
+    std::map<std::string, Handler> handlers_;
+    std::vector<Seen> seen_;
+    size_t held_ = 0;
+    bool releasing_ = false;
+};
+
+}  // namespace testing_support
