@@ -92,7 +92,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts the request at once; callbacks arrive on `loop`. Keep the task to keep the request.
+    // Starts the request at once; callbacks arrive on `loop`, which must outlive the task.
+    // Keep the task to keep the request.
     [[nodiscard]] std::shared_ptr<HttpTask> start(HttpRequest request, HttpTask::Callbacks callbacks,
                                                   RunLoop& loop = RunLoop::main());
 
