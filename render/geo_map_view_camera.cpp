@@ -1,9 +1,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/gl/display_link.h"
+#include "kit/gl/gl_context.h"
+#include "kit/gl/gl_drawable.h"
 #include "kit/runloop/run_loop.h"
 #include "render/geo_config.h"
+#include "render/geo_info_window.h"
 #include "render/geo_map_view.h"
+#include "render/geo_tile_thread_pool.h"
+#include "render/qx_grid.h"
+#include "render/qx_scale_view.h"
+#include "render/qx_tile_info.h"
 
 namespace {
 

@@ -1,0 +1,259 @@
+// The map view over engine data: first frame, idle pause, revealed tiles, the level fade, teardown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/qx_frame.h"
+#include "engine/qx_geometry.h"
+#include "engine/qx_style.h"
+#include "kit/gfx/image.h"
+#include "kit/gl/display_link.h"
+#include "kit/gl/gl_display.h"
+#include "kit/runloop/clock.h"
+#include "kit/runloop/run_loop.h"
+#include "render/geo_config.h"
+#include "render/geo_map_view.h"
+#include "render/geo_tile_thread_pool.h"
+#include "render/qx_tile_info.h"
+#include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tile_builder.h"
+
+namespace {
+
+using testing_support::TileFeature;
+using testing_support::TileSpec;
+
+constexpr int kWater = 3, kGreen = 4;  // area types of the delivered style file
+constexpr int kBlock = 5;              // data tiles per side of the test region
+constexpr uint32_t kBackground = 0xFFF4F3EF;
+
+// One data tile filled by one area: water on the even squares of a chequerboard, green else.
+TileSpec squareTile(int dx, int dy) {
+    TileFeature f;
+    f.type = (dx + dy) % 2 == 0 ? kWater : kGreen;
+    f.points = {{0, 0, 0}, {256, 0, 0}, {256, 256, 0}, {0, 256, 0}, {0, 0, 0}};
+    TileSpec spec;
+    spec.old_features.push_back(f);
+    return spec;
+}
+
+class MapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* display = kit::GLDisplay::shared();
+        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        resetGeoConfig();
+        applyRuntimeConfig();
+        clock_ = std::make_unique<kit::VirtualClock>();
+        const auto res = dir_ / "res", data = dir_ / "data";
+        std::filesystem::create_directories(res);
+        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+                                   res / "render_config.xml");
+        testing_support::ResourceBuilder::smallCountry().write(res);
+        qx_style_install_hooks();
+        ASSERT_EQ(0, qx_init(res.c_str(), data.c_str(), 512));
+        writeRegion(res, data);
+    }
+    void TearDown() override {
+        view_.reset();
+        if (clock_) {
+            qx_destroy();
+            kit::RunLoop::main().discardAll();
+        }
+        clock_.reset();
+        resetGeoConfig();
+    }
+
+    void writeRegion(const std::filesystem::path& res, const std::filesystem::path& data) {
+        qx_style_set city, national;
+        ASSERT_EQ(0, qx_style_load((res / "render_config.xml").c_str(), &city, &national));
+        int64_t gx, gy;
+        qx_lonlat_to_global(113.3, 23.2, &gx, &gy);
+        cx_ = static_cast<int>(gx >> 8);
+        cy_ = static_cast<int>(gy >> 8);
+        testing_support::RegionSpec spec;
+        spec.codeItems = {{4, 0}, {8, 12}};
+        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
+        spec.suffixLength = 3;
+        testing_support::RegionGroup level16;
+        level16.originX = static_cast<uint32_t>(cx_ - kBlock / 2);
+        level16.originY = static_cast<uint32_t>(cy_ - kBlock / 2);
+        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
+        for (int dx = 0; dx < kBlock; ++dx) {
+            for (int dy = 0; dy < kBlock; ++dy) {
+                cells.push_back({qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)),
+                                 {dx, dy}});
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        for (auto& [code, at] : cells) {
+            testing_support::RegionTile t;
+            t.code = static_cast<uint32_t>(code);
+            t.bytes = testing_support::build_tile(squareTile(at.first, at.second), city);
+            level16.tiles.push_back(t);
+        }
+        spec.groups = {level16, testing_support::RegionGroup{}};
+        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(),
+                                          testing_support::buildRegion(spec), {});
+    }
+
+    void makeView(bool threads) {
+        GeoMapView::Options options;
+        options.startThreads = threads;
+        view_ = std::make_unique<GeoMapView>(kit::Rect(0, 0, 1024, 1024), options);
+        ASSERT_TRUE(view_->hasSurface());
+    }
+    // Centres the view on the middle of the region's centre data tile at zoom 16.
+    void centre() {
+        const int vx = cx_ - 32768, vy = 32767 - cy_;
+        view_->zoomLevel = 16;
+        view_->renderMap(GeoUtil::handlePortrayMapRequest({(vx + 0.5) * 512, (vy + 0.5) * 512}, 16));
+        view_->fadingStartTime = clock_->now() - 1;
+    }
+    void frame() { clock_->advance(kit::DisplayLink::kRefreshInterval); }
+    bool waitForTiles(unsigned long n) {
+        return kit::RunLoop::main().runUntil(
+            [&] { return view_->tileThreadPool->tilesStored() >= n; }, 30);
+    }
+    // A tile record of one solid colour at a view tile, as a render thread would store it.
+    void storeSolidTile(GeoXYZ xyz, uint16_t rgb565) {
+        std::vector<uint16_t> px(512 * 512, rgb565);
+        const GLuint tex = GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512);
+        ASSERT_NE(0u, tex);
+        GeoTile tile = view_->mapLayers.front()->createTile();
+        tile.xyz() = xyz;
+        std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
+        view_->tileThreadPool->addTileInfo({}, tex, tile, {});
+    }
+
+    testing_support::TempDir dir_;
+    std::unique_ptr<kit::VirtualClock> clock_;
+    std::unique_ptr<GeoMapView> view_;
+    int cx_ = 0, cy_ = 0;
+};
+
+TEST_F(MapViewTest, BeforeCentringFramesClearAndPause) {
+    makeView(false);
+    view_->startAnimation();
+    frame();
+    EXPECT_EQ(1u, view_->framesDrawn());
+    EXPECT_TRUE(view_->isPaused());
+    EXPECT_EQ(0xFFFFFFFFu, view_->pixelAt(10, 10));  // white until the first frame set the colour
+    view_->refreshMap();
+    frame();
+    EXPECT_EQ(kBackground, view_->pixelAt(10, 10));
+    view_->configureTileGridWithWidth(640, 960);
+    EXPECT_EQ(20, view_->getMinTileCacheCount());
+}
+
+TEST_F(MapViewTest, RenderThreadsFillTheFirstFrameWhereTheCameraSays) {
+    makeView(true);
+    centre();
+    view_->startAnimation();
+    frame();  // asks for the 3 x 3 visible tiles
+    ASSERT_TRUE(waitForTiles(9));
+    frame();
+    frame();
+    const uint32_t water = view_->pixelAt(512, 512);    // centre tile (even square)
+    const uint32_t corner = view_->pixelAt(100, 100);   // north-west tile, even too
+    const uint32_t west = view_->pixelAt(100, 512);     // odd square
+    const uint32_t north = view_->pixelAt(512, 100);
+    EXPECT_EQ(water, corner);
+    EXPECT_EQ(west, north);
+    EXPECT_NE(water, west);
+    for (uint32_t p : {water, west}) {
+        EXPECT_NE(kBackground, p);
+        EXPECT_NE(0xFFFFFFFFu, p);
+    }
+    EXPECT_TRUE(view_->isPaused()) << "an idle, complete map stops drawing";
+    auto image = view_->captureView();
+    ASSERT_TRUE(image);
+    const auto png = std::filesystem::temp_directory_path() / "kovramap_map_view.png";
+    EXPECT_TRUE(image->writePng(png.string()));
+    std::printf("map view picture: %s\n", png.c_str());
+
+    // A pan by code: the content moves one tile to the left, the east column is new.
+    const unsigned long before = view_->tileThreadPool->tilesStored();
+    view_->moveViewX(-512, 0, 16);
+    view_->refreshMap();
+    frame();
+    ASSERT_TRUE(waitForTiles(before + 3));
+    frame();
+    frame();
+    EXPECT_EQ(west, view_->pixelAt(512, 512)) << "the east neighbour is now in the middle";
+    EXPECT_EQ(water, view_->pixelAt(1000, 512));
+}
+
+TEST_F(MapViewTest, RevealedSideIsRequestedFirst) {
+    makeView(false);
+    centre();
+    view_->startAnimation();
+    view_->moveViewX(600, 0, 16);  // content to the right: the west side is revealed
+    frame();
+    const auto queue = view_->tileThreadPool->queuedTiles();
+    ASSERT_FALSE(queue.empty());
+    const int32_t cx = view_->centerXYZ.x;
+    EXPECT_LE(queue.front().xyz().x - cx, 0);
+    EXPECT_EQ(1, queue.back().xyz().x - cx);
+}
+
+TEST_F(MapViewTest, NewLevelFadesInOverTheOldOne) {
+    makeView(false);
+    centre();
+    const GeoXYZ c = view_->centerXYZ;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) storeSolidTile({c.x + dx, c.y + dy, 16}, 0xF800);  // red
+    view_->startAnimation();
+    frame();
+    EXPECT_EQ(0xFFFF0000u, view_->pixelAt(512, 512));
+
+    view_->zoomViewTo(17, {512, 512});
+    const double t0 = view_->fadingStartTime;
+    ASSERT_EQ(17, view_->centerXYZ.z);
+    view_->refreshMap();
+    frame();
+    EXPECT_EQ(0xFFFF0000u, view_->pixelAt(512, 512)) << "the old level stands in";
+
+    const GeoXYZ n = view_->centerXYZ;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) storeSolidTile({n.x + dx, n.y + dy, 17}, 0x001F);  // blue
+    clock_->advance(t0 + 0.1 - clock_->now() - kit::DisplayLink::kRefreshInterval);
+    view_->refreshMap();
+    frame();
+    const double f = (clock_->now() - t0) / 0.2;
+    const double alpha = (225 * f + 30) / 255;
+    const uint32_t mid = view_->pixelAt(512, 512);
+    EXPECT_NEAR(255 * alpha, mid & 0xFF, 4);
+    EXPECT_NEAR(255 * (1 - alpha), (mid >> 16) & 0xFF, 4);
+    EXPECT_FALSE(view_->isPaused()) << "fading keeps the loop running";
+
+    clock_->advance(0.2);
+    frame();
+    EXPECT_EQ(0xFF0000FFu, view_->pixelAt(512, 512));
+    EXPECT_EQ(0, view_->mapLayers.front()->zoomLayerDrawPercent);
+    EXPECT_TRUE(view_->isPaused());
+}
+
+TEST_F(MapViewTest, DestructionJoinsBusyAndWaitingThreads) {
+    makeView(true);
+    centre();
+    view_->startAnimation();
+    frame();  // threads now busy with the first tiles or waiting for more
+    view_.reset();
+    SUCCEED();
+}
+
+TEST(TileAddressTest, ViewTilesBecomeEngineTiles) {
+    struct Case {
+        GeoXYZ view, engine;
+    } cases[] = {{{-16384, 0, 15}, {0, 16383, 15}},
+                 {{16383, 16383, 15}, {32767, 0, 15}},
+                 {{10000, 3000, 15}, {26384, 13383, 15}}};
+    for (const Case& c : cases) EXPECT_EQ(c.engine, GeoTileThreadPool::engineTileOf(c.view));
+}
+
+}  // namespace
