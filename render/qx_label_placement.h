@@ -1,0 +1,44 @@
+// The per-frame pieces of label placement: where a point label lands on screen, the rectangle
+// it claims in the collision grid, and the fade of labels that win or lose their place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "render/geo_xy.h"
+#include "render/qx_grid.h"
+
+class qxLabel;
+
+namespace qxLabelPlacement {
+
+// Seconds a fade takes.
+inline constexpr double kFadeSeconds = 0.2;
+// New text textures one label pass may make.
+inline constexpr int32_t kTextureBudget = 8;
+
+// Screen point of tile pixel p of a label's tile, with the map centre at delta within tile
+// centerXYZ, turned by the map's rotation and scaled about the screen centre.
+GeoXYFloat screenPoint(GeoXYInteger center, GeoXYFloat delta, GeoXYZ centerXYZ, GeoXYZ labelXYZ,
+                       GeoXYInteger p, float scale, float sinRot, float cosRot);
+
+// Rectangle a point label of a style (1 to 4) claims around screen point (x, y): text w x h,
+// icon iconW x iconH; the margins lie on the left and top only.
+qxRectInteger pointLabelRect(int32_t style, float x, float y, int32_t w, int32_t h, int32_t iconW,
+                             int32_t iconH);
+
+// Fade update for a label whose rectangle collides: true when it is still drawn (fading out).
+bool fadeBlocked(qxLabel& label, double now);
+// Fade update for a label that took its place in the grid.
+void fadeFree(qxLabel& label, double now);
+// The text texture step after the fade: a missing texture is made when allowed and the budget
+// lasts (make returns 0 on failure); without one the label waits in state 6 and is not drawn.
+// True when the label is drawn this frame.
+bool textureStep(qxLabel& label, double now, bool hasTexture, bool mayMakeNew, int32_t* budget,
+                 const std::function<uint32_t()>& make);
+
+// True the first time a label is listed in a pass; keeps an icon-only label, which never leaves
+// state 0, to one entry in the shown lists.
+bool listOnce(qxLabel& label, uint64_t pass);
+
+}  // namespace qxLabelPlacement
