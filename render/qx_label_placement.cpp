@@ -1,5 +1,7 @@
 #include "render/qx_label_placement.h"
 
+#include <cmath>
+
 #include "render/geo_config.h"
 #include "render/qx_label.h"
 
@@ -132,6 +134,129 @@ bool textureStep(qxLabel& label, double now, bool hasTexture, bool mayMakeNew, i
 bool listOnce(qxLabel& label, uint64_t pass) {
     if (label.listedPass == pass) return false;
     label.listedPass = pass;
+    return true;
+}
+
+}  // namespace qxLabelPlacement
+
+namespace qxLabelPlacement {
+
+namespace {
+
+GeoXYFloat toScreen(const Frame& f, GeoXYZ xyz, GeoXYFloat p) {
+    const int32_t t = TILE_SIZE;
+    const float ox = float(f.center.x) + f.delta.x + float(t * (xyz.x - f.centerXYZ.x) - t / 2);
+    const float oy = float(f.center.y) + f.delta.y + float(t * (f.centerXYZ.y - xyz.y) - t / 2);
+    const float dx = f.scale * (ox + p.x - float(f.center.x));
+    const float dy = f.scale * (oy + p.y - float(f.center.y));
+    return {float(f.center.x) + dx * f.cosRot - dy * f.sinRot,
+            float(f.center.y) + dx * f.sinRot + dy * f.cosRot};
+}
+
+}  // namespace
+
+bool layoutLineLabel(qxLabel& label, const Frame& frame, qxGrid& grid) {
+    const auto& pts = label.points();
+    const int32_t count = int32_t(pts.size());
+    const size_t n = label.centerPointArray.size();
+    const float hw = label.halfWidth();
+    const float c = frame.scale > 0 ? label.size().width / frame.scale : 0;
+    const bool fresh = label.state() == qxLabel::kNew;
+    auto hide = [&] {
+        label.setState(qxLabel::kHidden);
+        return false;
+    };
+    if (count < 2 || n < 1 || c <= 0 || label.rectArray.size() < n || label.rotationArray.size() < n)
+        return hide();
+    auto pt = [&](int32_t i) { return GeoXYFloat{float(pts[size_t(i)].x), float(pts[size_t(i)].y)}; };
+    if (label.state() == qxLabel::kNew || label.state() == qxLabel::kHidden) {
+        label.startPoint = pt(0);
+        label.startIndex = 1;
+    }
+    if (label.startIndex >= count) return hide();
+
+    GeoXYFloat pos = label.startPoint;
+    int32_t i = label.startIndex;
+    size_t k = 0;
+    bool allOut = true;
+    GeoXYFloat prev{0, 0};
+    std::vector<qxRectInteger> squares(n);
+    auto squareAt = [&](GeoXYFloat centre) {
+        GeoXYFloat s = toScreen(frame, label.xyz(), centre);
+        return qxRectInteger(int32_t(s.x - hw), int32_t(s.x + hw), int32_t(s.y - hw), int32_t(s.y + hw));
+    };
+    while (k < n && i < count) {
+        const GeoXYFloat target = pt(i);
+        const float vx = float(int32_t(target.x - pos.x)), vy = float(int32_t(target.y - pos.y));
+        const float len = std::sqrt(vx * vx + vy * vy);
+        if (len < c) {
+            if (k == 0) {
+                pos = label.startPoint = target;
+                label.startIndex = i + 1;
+            }
+            ++i;
+            continue;
+        }
+        const GeoXYFloat u{vx / len, vy / len};
+        if (k >= 1 && u.x * prev.x + u.y * prev.y < 0) {
+            pos = label.startPoint = target;
+            k = 0;
+            label.startIndex = i;
+            continue;
+        }
+        prev = u;
+        const GeoXYFloat step{c * u.x, c * u.y};
+        const float code = u.x + (vy < 0 ? 3.0f : 0.0f);
+        float remaining = len;
+        bool movedOn = false;
+        while (remaining >= c && k < n) {
+            const GeoXYFloat centre{pos.x + step.x / 2, pos.y + step.y / 2};
+            remaining -= c;
+            qxRectInteger sq = squareAt(centre);
+            std::shared_ptr<qxRectInteger> obstacle = grid.gridIntersect(sq);
+            if ((!fresh || grid.isRectInGrid(sq)) && !obstacle) {
+                label.centerPointArray[k] = centre;
+                label.rotationArray[k] = code;
+                if (!grid.isRectOutBound(sq)) allOut = false;
+                squares[k] = sq;
+                ++k;
+                pos = {pos.x + step.x, pos.y + step.y};
+                continue;
+            }
+            // Restart past the obstacle (or, for a new label, back inside the screen).
+            pos = {pos.x + step.x, pos.y + step.y};
+            auto blocked = [&](GeoXYFloat p) {
+                GeoXYFloat s = toScreen(frame, label.xyz(), p);
+                return (obstacle && obstacle->isPointInRectF(s)) || (fresh && !grid.isPointInGrid(s));
+            };
+            while (blocked(pos) && remaining > c) {
+                pos = {pos.x + step.x, pos.y + step.y};
+                remaining -= c;
+            }
+            if (remaining < c) {
+                pos = target;
+                ++i;
+                movedOn = true;
+            }
+            label.startPoint = pos;
+            label.startIndex = i;
+            k = 0;
+            allOut = true;
+            if (movedOn) break;
+        }
+        if (!movedOn && k < n) {
+            ++i;
+            if (k == 0) label.startIndex = i;
+        }
+    }
+    if (k < n || allOut) return hide();
+    for (size_t j = 0; j < n; ++j) {
+        auto& r = label.rectArray[j];
+        if (!r) r = qxRectInteger::makeRect();
+        *r = squares[j];
+        r->owner = &label;
+        grid.addRect(r);
+    }
     return true;
 }
 

@@ -37,6 +37,21 @@ void fadeFree(qxLabel& label, double now);
 bool textureStep(qxLabel& label, double now, bool hasTexture, bool mayMakeNew, int32_t* budget,
                  const std::function<uint32_t()>& make);
 
+// Where the map stands this frame, for laying labels out on screen.
+struct Frame {
+    GeoXYInteger center;  // half the display size
+    GeoXYFloat delta;     // map centre within its tile
+    GeoXYZ centerXYZ;     // tile at the map centre
+    float scale = 1;      // zoom scale within the level
+    float sinRot = 0, cosRot = 1;
+};
+
+// Lays a street name's characters along its points, skipping past obstacles and restarting
+// after turns of more than 90 degrees; the layout start is kept for the next frame. On success
+// every character's square enters the grid (owner: the label) and true is returned; otherwise
+// the label is hidden (state 4).
+bool layoutLineLabel(qxLabel& label, const Frame& frame, qxGrid& grid);
+
 // True the first time a label is listed in a pass; keeps an icon-only label, which never leaves
 // state 0, to one entry in the shown lists.
 bool listOnce(qxLabel& label, uint64_t pass);

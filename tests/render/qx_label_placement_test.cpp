@@ -155,3 +155,74 @@ TEST(LabelPlacement, IconOnlyLabelIsListedOncePerPass) {
     EXPECT_TRUE(listOnce(*icon, 2));
     EXPECT_EQ(icon->state(), qxLabel::kNew);
 }
+
+namespace {
+
+// "中山路" (three characters, 16 px each with the fixed measurer) along the points.
+class LineLayout : public ::testing::Test {
+protected:
+    void SetUp() override { qxLabel::setTextMeasurer(&measurer); }
+    void TearDown() override { qxLabel::setTextMeasurer(nullptr); }
+
+    std::shared_ptr<qxLabel> street(std::vector<_qx_point> pts) {
+        points = std::move(pts);
+        _qx_label l{};
+        l.text = "\xD6\xD0\xC9\xBD\xC2\xB7";
+        l.points = points.data();
+        l.point_count = int32_t(points.size());
+        l.font_size = 16;
+        l.type = 1;
+        return qxLabel::labelWithEnginelabel(l, frame.centerXYZ);
+    }
+    // Tile pixel to screen: the tile origin sits at centre - half a tile.
+    float sx(float x) const { return x + 200 - TILE_SIZE / 2; }
+
+    kit::FixedTextMeasurer measurer;
+    std::vector<_qx_point> points;
+    Frame frame{{200, 150}, {0, 0}, {5, 5, 10}, 1, 0, 1};
+    qxGrid grid{400, 300, 7};
+};
+
+}  // namespace
+
+TEST_F(LineLayout, PlacesCharactersAlongAStreet) {
+    auto l = street({{10, 100, 0}, {200, 100, 0}});
+    ASSERT_TRUE(layoutLineLabel(*l, frame, grid));
+    EXPECT_FLOAT_EQ(l->centerPointArray[0].x, 18);
+    EXPECT_FLOAT_EQ(l->centerPointArray[2].x, 50);
+    EXPECT_FLOAT_EQ(l->rotationArray[0], 1);  // eastwards
+    EXPECT_EQ(l->rectArray[1]->owner, l.get());
+    EXPECT_TRUE(grid.isGridIntersect({int32_t(sx(34)), int32_t(sx(34)), 122, 122}));
+    // Laid again next frame from the kept start, the same places.
+    grid.clean();
+    l->setState(qxLabel::kShown);
+    ASSERT_TRUE(layoutLineLabel(*l, frame, grid));
+    EXPECT_FLOAT_EQ(l->centerPointArray[0].x, 18);
+}
+
+TEST_F(LineLayout, HidesWhatDoesNotFitAndRestartsAfterTurns) {
+    auto shortStreet = street({{10, 100, 0}, {40, 100, 0}});
+    EXPECT_FALSE(layoutLineLabel(*shortStreet, frame, grid));
+    EXPECT_EQ(shortStreet->state(), qxLabel::kHidden);
+
+    // East 40 px, back west, then south: the name starts again after the turn, going down.
+    auto turning = street({{10, 100, 0}, {50, 100, 0}, {20, 100, 0}, {20, 200, 0}});
+    ASSERT_TRUE(layoutLineLabel(*turning, frame, grid));
+    EXPECT_FLOAT_EQ(turning->centerPointArray[0].x, 20);
+    EXPECT_FLOAT_EQ(turning->centerPointArray[0].y, 108);
+    EXPECT_FLOAT_EQ(turning->rotationArray[0], 0);
+
+    // A street wholly off screen is not shown.
+    auto away = street({{10, 100, 0}, {200, 100, 0}});
+    Frame far = frame;
+    far.delta = {2000, 0};
+    EXPECT_FALSE(layoutLineLabel(*away, far, grid));
+}
+
+TEST_F(LineLayout, SkipsPastAnObstacle) {
+    grid.addRect(std::make_shared<qxRectInteger>(int32_t(sx(20)), int32_t(sx(36)), 100, 140));
+    auto l = street({{10, 100, 0}, {200, 100, 0}});
+    ASSERT_TRUE(layoutLineLabel(*l, frame, grid));
+    EXPECT_FLOAT_EQ(l->startPoint.x, 42);
+    EXPECT_FLOAT_EQ(l->centerPointArray[0].x, 50);
+}
