@@ -97,7 +97,8 @@ TEST_F(LabelTest, DecodesGb18030NamesAndRefusesBadBytes) {
     std::string huge(10000, 'a');
     EXPECT_EQ(qxLabel::decodeName(huge.c_str()), "");
 
-    qxLabel bad(record("\x81\x20"), {1, 2, 3});
+    _qx_point p{5, 5, 0};
+    qxLabel bad(record("\x81\x20", 8, -1, 2, &p, 1), {1, 2, 3});
     EXPECT_EQ(bad.labelName(), "");
     EXPECT_EQ(bad.size().width, 0);
 }
@@ -238,11 +239,11 @@ TEST_F(LabelTest, NinePatchBackgroundIsSizedOnceToTheText) {
 TEST_F(LabelTest, SameLabelAcrossZooms) {
     _qx_point a{10, 10, 0}, b{21, 21, 0}, far{40, 10, 0};
     qxLabel low(record("A", 8, -1, 2, &a, 1), {0, 0, 3});
-    qxLabel high(record("A", 8, -1, 2, &b, 1), {0, 0, 4});
-    qxLabel elsewhere(record("A", 8, -1, 2, &far, 1), {0, 0, 4});
-    qxLabel otherType(record("A", 9, -1, 2, &b, 1), {0, 0, 4});
+    qxLabel high(record("A", 8, -1, 2, &b, 1), {0, 1, 4});
+    qxLabel elsewhere(record("A", 8, -1, 2, &far, 1), {0, 1, 4});
+    qxLabel otherType(record("A", 9, -1, 2, &b, 1), {0, 1, 4});
     EXPECT_TRUE(low.isSameLabel(low));
-    // low at zoom 3: (10, 245); doubled (20, 490); high at zoom 4: (21, 490-ish) within 1.
+    // low at zoom 3: (10, 245), doubled (20, 490); high at zoom 4: (21, 490), within 2^1 - 1.
     EXPECT_TRUE(low.isSameLabel(high) && high.isSameLabel(low));
     EXPECT_FALSE(low.isSameLabel(elsewhere));
     EXPECT_FALSE(low.isSameLabel(otherType));
