@@ -1,5 +1,6 @@
 #include "render/qx_label_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/geo_config.h"
@@ -258,6 +259,31 @@ bool layoutLineLabel(qxLabel& label, const Frame& frame, qxGrid& grid) {
         grid.addRect(r);
     }
     return true;
+}
+
+}  // namespace qxLabelPlacement
+
+namespace qxLabelPlacement {
+
+std::vector<CharacterDraw> characterDraws(const qxLabel& label) {
+    const size_t n = std::min(label.rotationArray.size(), label.rectArray.size());
+    std::vector<CharacterDraw> out(n);
+    if (n == 0) return out;
+    auto midX = [&](size_t i) {
+        const auto& r = label.rectArray[i];
+        return r ? (float(r->left) + float(r->right)) / 2 : 0.0f;
+    };
+    // A single character has no direction to compare and is drawn as laid.
+    const int32_t d = n > 1 ? int32_t(midX(n - 1) - midX(0)) : 0;
+    for (size_t k = 0; k < n; ++k) {
+        const float code = label.rotationArray[k];
+        const float c = code <= 1 ? code : code - 3;
+        double angle = std::acos(std::clamp(double(c), -1.0, 1.0));
+        if (code > 1) angle = -angle;
+        if (d < 0) angle += M_PI;
+        out[k] = {d < 0 ? n - 1 - k : k, float(angle * 180 / M_PI)};
+    }
+    return out;
 }
 
 }  // namespace qxLabelPlacement

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "render/geo_xy.h"
 #include "render/qx_grid.h"
@@ -51,6 +52,15 @@ struct Frame {
 // every character's square enters the grid (owner: the label) and true is returned; otherwise
 // the label is hidden (state 4).
 bool layoutLineLabel(qxLabel& label, const Frame& frame, qxGrid& grid);
+
+// How character slot k of a laid street name is drawn: the character whose texture it shows
+// and its quad's rotation in degrees. A name running right to left shows its characters in
+// reverse order, each turned a further half turn, so it reads left to right.
+struct CharacterDraw {
+    size_t character = 0;
+    float degrees = 0;
+};
+std::vector<CharacterDraw> characterDraws(const qxLabel& label);
 
 // True the first time a label is listed in a pass; keeps an icon-only label, which never leaves
 // state 0, to one entry in the shown lists.

@@ -226,3 +226,24 @@ TEST_F(LineLayout, SkipsPastAnObstacle) {
     EXPECT_FLOAT_EQ(l->startPoint.x, 42);
     EXPECT_FLOAT_EQ(l->centerPointArray[0].x, 50);
 }
+
+TEST_F(LineLayout, StreetsReadLeftToRightWhateverTheirDirection) {
+    struct Case {
+        std::vector<_qx_point> pts;
+        std::vector<size_t> order;
+        float degrees;
+    };
+    for (const Case& c : {Case{{{10, 100, 0}, {200, 100, 0}}, {0, 1, 2}, 0},
+                          Case{{{200, 100, 0}, {10, 100, 0}}, {2, 1, 0}, 360},
+                          Case{{{50, 200, 0}, {50, 20, 0}}, {0, 1, 2}, -90}}) {
+        grid.clean();
+        auto l = street(c.pts);
+        ASSERT_TRUE(layoutLineLabel(*l, frame, grid));
+        auto draws = characterDraws(*l);
+        ASSERT_EQ(draws.size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(draws[k].character, c.order[k]) << c.degrees;
+            EXPECT_NEAR(draws[k].degrees, c.degrees, 1e-3);
+        }
+    }
+}
