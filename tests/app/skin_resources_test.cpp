@@ -1,0 +1,96 @@
+// Checks the shipped skin table, skin images and map icons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/skin_config_manage.h"
+#include "kit/base/plist.h"
+#include "kit/gfx/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kResources = KOVRA_SOURCE_RESOURCES;
+
+struct MarkerRun {
+    int count = 0, start = -1, end = -1;
+};
+
+// Marker runs along one frame line: pixel (x0 + i*dx, y0 + i*dy) for i in [0, n).
+MarkerRun markerRuns(const kit::Image& img, int x0, int y0, int dx, int dy, int n) {
+    MarkerRun run;
+    bool inRun = false;
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = img.pixel(x0 + i * dx, y0 + i * dy);
+        bool marker = p == 0xFF000000u;
+        // Any other frame pixel must be fully transparent, so it cannot be mistaken for one.
+        EXPECT_TRUE(marker || (p >> 24) == 0) << img.name() << " frame pixel " << i;
+        if (marker && !inRun) {
+            ++run.count;
+            run.start = i;
+        }
+        if (marker) run.end = i;
+        inRun = marker;
+    }
+    return run;
+}
+
+TEST(SkinResources, EveryIconExistsAndNinePatchMarkersAreValid) {
+    for (const char* folder : {"mapIcon", "mapIconX2"}) {
+        for (int i = 0; i < kMapIconCount; ++i) {
+            const fs::path file = kResources / "qxmap-icon.bundle" / folder / mapIconNames()[i];
+            auto img = kit::Image::fromFile(file.string());
+            ASSERT_TRUE(img) << file;
+            if (i < kFirstNinePatchIcon) continue;
+            const int w = img->pixelWidth(), h = img->pixelHeight();
+            MarkerRun left = markerRuns(*img, 0, 0, 0, 1, h);
+            MarkerRun top = markerRuns(*img, 0, 0, 1, 0, w);
+            MarkerRun right = markerRuns(*img, w - 1, 0, 0, 1, h);
+            MarkerRun bottom = markerRuns(*img, 0, h - 1, 1, 0, w);
+            for (const MarkerRun& r : {left, top, right, bottom}) {
+                EXPECT_EQ(r.count, 1) << file;
+                EXPECT_GE(r.start, 1) << file;  // never on a corner
+            }
+            EXPECT_LE(left.end, h - 2) << file;
+            EXPECT_LE(top.end, w - 2) << file;
+            // The stretch span overlaps the content span on both axes.
+            EXPECT_GT(std::min(top.end, bottom.end) - std::max(top.start, bottom.start), 0);
+            EXPECT_GT(std::min(left.end, right.end) - std::max(left.start, right.start), 0);
+        }
+    }
+}
+
+TEST(SkinResources, TableNamesImagesAtBothResolutions) {
+    auto table = kit::readPropertyList(kResources / "defaultSkin");
+    ASSERT_TRUE(table && table->dictionary());
+    EXPECT_GT(table->dictionary()->size(), 300u);
+    for (const auto& [key, value] : *table->dictionary()) {
+        ASSERT_TRUE(value.string()) << key;
+        auto one = kit::Image::fromFile((kResources / "images.bundle/images" / *value.string()).string());
+        auto two = kit::Image::fromFile((kResources / "images.bundle/imagesx2" / *value.string()).string());
+        ASSERT_TRUE(one && two) << key;
+        EXPECT_EQ(two->pixelWidth(), 2 * one->pixelWidth()) << key;
+        EXPECT_EQ(two->pixelHeight(), 2 * one->pixelHeight()) << key;
+    }
+    for (const char* key : {"returnImage", "returnPressImage", "left2WordsButtonImage",
+                            "left4WordsButtonImage", "right2WordsButtonImage",
+                            "right4WordsButtonImage", "right4WordsMapButtonImage",
+                            "navigationBarBackground7Image", "navigationBarBackgroundImage",
+                            "lineImage", "列表选中", "hotLevel10Image", "loadingView2Image"}) {
+        EXPECT_TRUE(table->find(key)) << key;
+    }
+}
+
+TEST(SkinResources, ShippedSkinLoadsEveryIcon) {
+    SkinEnvironment env;
+    env.screenScale = 2;
+    env.resources = kResources;
+    env.deleteTexture = [](uint32_t) {};
+    SkinConfigManage skin(kResources / "defaultSkin", std::move(env));
+    EXPECT_EQ(skin.iconArray().size(), 109u);
+    auto image = skin.getImage("returnImage");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->scale(), 2.0f);
+}
+
+}  // namespace
