@@ -90,11 +90,14 @@ int qx_init(const char* resource_folder, const char* data_folder, int tile_size)
         _qx_context_zero(c);
     }
     g_qx_engine.initialised = true;
+    // A bad style file must not leave the engine without its city and region
+    // tables: both are loaded, and the first failure is reported.
+    int status = _qx_resource_tables_load(g_qx_engine.resource_folder);
     if (g_style_load) {
-        int status = g_style_load(g_qx_engine.resource_folder);
-        if (status != QX_STATUS_OK) return status;
+        int style_status = g_style_load(g_qx_engine.resource_folder);
+        if (status == QX_STATUS_OK) status = style_status;
     }
-    return _qx_resource_tables_load(g_qx_engine.resource_folder);
+    return status;
 }
 
 void qx_destroy() {

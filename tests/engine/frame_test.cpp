@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/qx_cities.h"
 #include "engine/qx_file.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_log.h"
@@ -128,6 +129,23 @@ TEST(EngineLog, PrintsTheFormattedTextCutTo1023Bytes) {
     EXPECT_EQ(g_last_message, long_text.substr(0, 1023));
     qx_log_set_listener(nullptr);
     qx_log_sink("\xB1\xB1\xBE\xA9 \xFF\xFF\n");  // GB18030 text with an undecodable tail: no crash
+}
+
+}  // namespace
+
+namespace {
+
+// Regression: a style file that fails to load used to return before the city and
+// region tables were read, leaving the engine without them.
+TEST(EngineFrame, BadStyleFileStillLoadsTheTables) {
+    testing_support::TempDir dir;
+    testing_support::ResourceBuilder::smallCountry().write(dir / "res");
+    qx_set_style_hooks([](const char*) { return (int)QX_STATUS_STYLE_UNREADABLE; }, nullptr);
+    int status = qx_init((dir / "res").c_str(), (dir / "data").c_str(), 512);
+    qx_set_style_hooks(nullptr, nullptr);
+    EXPECT_EQ(status, QX_STATUS_STYLE_UNREADABLE);
+    EXPECT_GT(qx_get_cid_by_pos(116.40, 39.91), 0);
+    qx_destroy();
 }
 
 }  // namespace
