@@ -6,22 +6,8 @@
 #include <utility>
 
 #include "kit/base/paths.h"
-#include "kit/base/plist.h"
 
 namespace {
-
-// Reads the skin table (image key -> file name). Stands in for the shared settings store
-// until it is available here; a missing or damaged file, or one whose top level is not a
-// dictionary, gives an empty table. Non-text values are left out.
-std::map<std::string, std::string> loadSkinTable(const std::filesystem::path& file) {
-    std::map<std::string, std::string> table;
-    auto plist = kit::readPropertyList(file);
-    if (!plist || !plist->dictionary()) return table;
-    for (const auto& [key, value] : *plist->dictionary()) {
-        if (const std::string* text = value.string()) table[key] = *text;
-    }
-    return table;
-}
 
 // A file name from the skin table must stay inside its image folder.
 bool isPlainFileName(const std::string& name) {
@@ -89,7 +75,7 @@ SkinConfigManage::SkinConfigManage(const std::filesystem::path& file,
                                    SkinEnvironment environment)
     : resources_(environment.resources.empty() ? kit::Paths::resources()
                                                : environment.resources),
-      skinDic_(loadSkinTable(file)),
+      skinDic_(file),
       isTablet_(environment.isTablet) {
     const std::filesystem::path iconBundle = resources_ / "qxmap-icon.bundle";
     defaultIconPath_ = iconBundle / (environment.screenScale > 1.5f ? "mapIconX2" : "mapIcon");
@@ -124,9 +110,7 @@ SkinConfigManage::SkinConfigManage(const std::filesystem::path& file,
 }
 
 std::optional<std::string> SkinConfigManage::skinFileName(const std::string& key) const {
-    auto it = skinDic_.find(key);
-    if (it == skinDic_.end()) return std::nullopt;
-    return it->second;
+    return skinDic_.getConfigStringValueFromKey(key);
 }
 
 std::shared_ptr<kit::Image> SkinConfigManage::getImage(const std::string& key) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_manage.h"
 #include "kit/base/geometry.h"
 #include "kit/gfx/image.h"
 #include "render/geo_dictionary.h"
@@ -110,7 +111,7 @@ public:
 
 private:
     std::filesystem::path resources_;
-    std::map<std::string, std::string> skinDic_;
+    ConfigManage skinDic_;  // image key -> file name
     std::map<std::string, std::shared_ptr<kit::Image>> nameKeyToImageDic_;
     std::deque<std::string> imageNameKeys_;
 
