@@ -1,0 +1,88 @@
+// Draws the map view over a data folder, waits for the render threads to fill every
+// visible tile, and writes the picture to PNG.
+//   map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [WIDTH HEIGHT]
+// RESOURCES is the engine resource folder, DATA the folder of the region files.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/qx_frame.h"
+#include "engine/qx_geometry.h"
+#include "engine/qx_style.h"
+#include "kit/gfx/image.h"
+#include "kit/gl/display_link.h"
+#include "kit/gl/gl_display.h"
+#include "kit/runloop/clock.h"
+#include "kit/runloop/run_loop.h"
+#include "render/geo_config.h"
+#include "render/geo_map_view.h"
+#include "render/geo_tile_thread_pool.h"
+
+int main(int argc, char** argv) {
+    if (argc != 7 && argc != 9) {
+        std::fprintf(stderr,
+                     "usage: map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [W H]\n");
+        return 2;
+    }
+    const double lon = std::atof(argv[3]), lat = std::atof(argv[4]);
+    const int zoom = std::atoi(argv[5]);
+    const float width = argc == 9 ? std::atof(argv[7]) : 640, height = argc == 9 ? std::atof(argv[8]) : 1136;
+    if (zoom < 5 || zoom > 18 || !(width > 0 && width <= 4096) || !(height > 0 && height <= 4096)) {
+        std::fprintf(stderr, "map_view_png: zoom 5..18 and a size up to 4096 pixels\n");
+        return 2;
+    }
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) {
+        std::fprintf(stderr, "map_view_png: no OpenGL ES here\n");
+        return 1;
+    }
+    applyRuntimeConfig();
+    qx_style_install_hooks();
+    if (int status = qx_init(argv[1], argv[2], 512); status != 0) {
+        std::fprintf(stderr, "map_view_png: engine start failed with %d\n", status);
+        return 1;
+    }
+    int64_t gx, gy;
+    if (!qx_lonlat_to_global(lon, lat, &gx, &gy)) {
+        std::fprintf(stderr, "map_view_png: position outside the map\n");
+        return 2;
+    }
+
+    // A virtual clock gives frames on demand; the render threads run in real time.
+    kit::VirtualClock clock;
+    int status = 0;
+    {
+        GeoMapView view(kit::Rect(0, 0, width, height), GeoMapView::Options{});
+        // Mercator pixels at this zoom: x east and y north of the world's centre.
+        const double tiles = std::ldexp(1.0, 24 - zoom), half = std::ldexp(1.0, zoom - 1);
+        view.zoomLevel = zoom;
+        view.renderMap(GeoUtil::handlePortrayMapRequest(
+            {(gx / tiles - half) * 512, (half - gy / tiles) * 512}, zoom));
+        view.fadingStartTime = clock.now() - 1;
+        view.startAnimation();
+        auto frame = [&] { clock.advance(kit::DisplayLink::kRefreshInterval); };
+        frame();
+        // Frames until a while passes with no new tile.
+        for (int i = 0; i < 200; ++i) {
+            const unsigned long stored = view.tileThreadPool->tilesStored();
+            if (!kit::RunLoop::main().runUntil(
+                    [&] { return view.tileThreadPool->tilesStored() > stored; }, 3))
+                break;
+            frame();
+        }
+        frame();
+        frame();
+        auto image = view.captureView();
+        if (!image || !image->writePng(argv[6])) {
+            std::fprintf(stderr, "map_view_png: cannot write %s\n", argv[6]);
+            status = 1;
+        } else {
+            std::printf("map view (%lu tiles) written to %s\n", view.tileThreadPool->tilesStored(),
+                        argv[6]);
+        }
+    }
+    qx_destroy();
+    kit::RunLoop::main().discardAll();
+    return status;
+}
