@@ -25,6 +25,11 @@ struct Gate {
         cv.notify_all();
         cv.wait(lock, [&] { return open; });
     }
+    void arrive() {
+        std::lock_guard lock(m);
+        ++waiting;
+        cv.notify_all();
+    }
     void waitForWaiting(int n) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return waiting >= n; });
@@ -119,8 +124,13 @@ TEST(OperationQueue, HopToMainWhileMainWaitsForTheWorker) {
         ASSERT_EQ(hopThreads.size(), 4u);
         for (auto id : hopThreads) EXPECT_EQ(id, std::this_thread::get_id());
 
-        // The same holds for the destructor.
-        queue.add([&](Operation& op) { op.runOnMainAndWait([&] { ++after; }); });
+        // The same holds for the destructor, once the operation has started.
+        Gate started;
+        queue.add([&](Operation& op) {
+            started.arrive();
+            op.runOnMainAndWait([&] { ++after; });
+        });
+        started.waitForWaiting(1);
     }
     EXPECT_EQ(after.load(), 5);
     clock.runUntilIdle();  // hop tasks left on the loop find their work done
