@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "kit/base/paths.h"
+#include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 
 namespace kit {
@@ -14,8 +15,31 @@ std::mutex& defaultFetcherMutex() {
     return m;
 }
 
+// Pages over the network through the shared HTTP client.
+class HttpWebFetcher final : public WebFetcher {
+public:
+    void fetch(const std::string& url, std::function<void(WebFetchResult)> done) override {
+        HttpRequest request;
+        request.url = url;
+        request.maxBodyBytes = WebView::kMaxPageBytes;
+        // The task lives until its answer; it is let go on the loop, outside its own callback.
+        auto holder = std::make_shared<std::shared_ptr<HttpTask>>();
+        auto release = [holder] { RunLoop::main().post([holder] { holder->reset(); }); };
+        HttpTask::Callbacks callbacks;
+        callbacks.finished = [done, release](const HttpResponse& r) {
+            done({true, r.status, std::string(r.body.begin(), r.body.end()), {}});
+            release();
+        };
+        callbacks.failed = [done, release](const HttpError& e, int status) {
+            done({false, status, {}, e.message});
+            release();
+        };
+        *holder = HttpClient::shared().start(std::move(request), std::move(callbacks));
+    }
+};
+
 std::shared_ptr<WebFetcher>& defaultFetcherSlot() {
-    static std::shared_ptr<WebFetcher> f;
+    static std::shared_ptr<WebFetcher> f = std::make_shared<HttpWebFetcher>();
     return f;
 }
 
@@ -67,9 +91,10 @@ WebView::WebView(const Rect& frame) : View(frame) {}
 
 WebView::~WebView() = default;
 
-void WebView::setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher) {
+std::shared_ptr<WebFetcher> WebView::setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher) {
     std::lock_guard lock(defaultFetcherMutex());
-    defaultFetcherSlot() = std::move(fetcher);
+    std::swap(defaultFetcherSlot(), fetcher);
+    return fetcher;
 }
 
 std::weak_ptr<WebView> WebView::weakSelf() {

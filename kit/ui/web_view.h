@@ -68,10 +68,11 @@ public:
     std::string describe() const override { return url_; }
 
     void setDelegate(std::weak_ptr<WebViewDelegate> d) { delegate_ = std::move(d); }
-    // Without a fetcher of its own a view uses the program's (set at start); with neither,
-    // http(s) loads fail with kCannotConnect.
+    // Without a fetcher of its own a view uses the program's: the shared HTTP client unless
+    // replaced. With none at all, http(s) loads fail with kCannotConnect.
     void setFetcher(std::shared_ptr<WebFetcher> fetcher) { fetcher_ = std::move(fetcher); }
-    static void setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher);
+    // Returns the one it replaces.
+    static std::shared_ptr<WebFetcher> setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher);
 
     // Starts a load; the delegate hears of it on the main run loop. A load in progress is stopped.
     void loadUrl(const std::string& url);

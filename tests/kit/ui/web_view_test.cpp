@@ -4,6 +4,8 @@
 
 #include "kit/runloop/clock.h"
 #include "kit/ui/web_view.h"
+#include "kit/runloop/run_loop.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 
 using namespace kit;
@@ -96,7 +98,6 @@ TEST_F(WebViewTest, BadAddressesFailWithoutChangingThePage) {
         {"file://" + (dir / "ok.html%4").string(), WebError::kBadUrl},
         {"javascript:alert(1)", WebError::kUnsupportedUrl},
         {"no address", WebError::kUnsupportedUrl},
-        {"http://example.com/", WebError::kCannotConnect},  // no fetcher anywhere
     };
     web->loadUrl(good);
     clock.runUntilIdle();
@@ -173,6 +174,24 @@ TEST_F(WebViewTest, HttpGoesThroughTheFetcherAndStaleAnswersAreIgnored) {
         EXPECT_EQ(rec->log[2], "fail " + std::to_string(c.code));
         EXPECT_EQ(web->pageText(), "two");
     }
+}
+
+TEST_F(WebViewTest, HttpPagesComeThroughTheHttpClient) {
+    testing_support::LoopbackServer server;
+    server.handle("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<h1>网页</h1>", "text/html");
+    });
+    auto wait = [&] { ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web->isLoading(); }, 10)); };
+    web->loadUrl(server.url("/page"));
+    wait();
+    EXPECT_EQ(web->pageText(), "<h1>网页</h1>");
+    EXPECT_EQ(rec->log.back(), "finish " + server.url("/page"));
+    // Without any fetcher the load fails at once.
+    auto http = WebView::setDefaultFetcher(nullptr);
+    web->loadUrl(server.url("/page"));
+    wait();
+    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kCannotConnect));
+    WebView::setDefaultFetcher(http);
 }
 
 TEST_F(WebViewTest, ScriptsAreAnsweredByTheStandIn) {
