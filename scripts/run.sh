@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program on a fresh data folder; it saves a
-# picture of its window in build/run/screen.png.
+# Installs what is missing, builds, draws the sample map, and runs the program on a fresh data
+# folder. Pictures land in build/run/: a map tile drawn by the engine (tile16.png), the map view
+# drawn with OpenGL ES (map.png) and the program's window (screen.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
-DATA_DIR="${KOVRA_DATA_DIR:-$PWD/build/run/Documents}"
+RUN_DIR="$PWD/build/run"
+DATA_DIR="${KOVRA_DATA_DIR:-$RUN_DIR/Documents}"
 mkdir -p "$DATA_DIR"
-build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screenshot build/run/screen.png "$@"
-echo "The window's picture: $PWD/build/run/screen.png"
+
+# The sample country and its Guangzhou region, then one tile and the map view around it.
+build/tools/make_sample_map resources/kovramapres "$RUN_DIR/sample"
+build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16 113.3 23.2 \
+  "$RUN_DIR/tile16.png"
+build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
+  "$RUN_DIR/map.png"
+
+build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screenshot "$RUN_DIR/screen.png" "$@"
+echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/screen.png"
