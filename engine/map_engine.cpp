@@ -1,8 +1,8 @@
 // MapEngine: converts between the application's strings and points and the engine's C calls.
 #include "engine/map_engine.h"
 
-#include <iconv.h>
 
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "engine/qx_region_file.h"
 #include "engine/qx_style.h"
 #include "engine/qx_suggest.h"
+#include "engine/qx_text_code.h"
 
 namespace {
 
@@ -36,19 +37,8 @@ std::optional<std::vector<std::string>> city_fields(int cityId) {
 }
 
 std::string gb18030_to_utf8(const char* text) {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == (iconv_t)-1) return std::string();
-    std::string in(text);
-    std::string out(in.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    size_t il = in.size();
-    char* op = out.data();
-    size_t ol = out.size();
-    size_t rc = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (rc == (size_t)-1) return std::string();
-    out.resize(out.size() - ol);
-    return out;
+    std::string out;
+    return qx_gb18030_to_utf8(text, strlen(text), &out) ? out : std::string();
 }
 
 // The first UTF-8 character of a text and the rest.

@@ -1,5 +1,4 @@
 // The regions covering a render tile, and the subway colours and icons of a region's city.
-#include <iconv.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "engine/qx_draw.h"
 #include "engine/qx_geometry.h"
 #include "engine/qx_tile_regions.h"
+#include "engine/qx_text_code.h"
 
 namespace {
 
@@ -26,22 +26,6 @@ bool outline_meets(int region_id, const qx_box* box) {
     return false;
 }
 
-// Feature names are GB18030, the subway table is UTF-8.
-bool gb18030_to_utf8(const char* text, int len, std::string* out) {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == (iconv_t)-1) return false;
-    std::string in(text, (size_t)len);
-    out->assign((size_t)len * 2 + 4, '\0');
-    char* ip = in.data();
-    size_t il = in.size();
-    char* op = out->data();
-    size_t ol = out->size();
-    size_t rc = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (rc == (size_t)-1) return false;
-    out->resize(out->size() - ol);
-    return true;
-}
 
 }  // namespace
 
@@ -69,7 +53,7 @@ int _qx_select_regions(qx_render_context* c, int x, int y, int zoom, int ids[QX_
 bool _qx_subway_line_color(int region_id, const char* name, int len, uint32_t* color) {
     const qx_subway_city* city = qx_subway_city_of(qx_get_region_city(region_id));
     std::string utf8;
-    if (!city || !gb18030_to_utf8(name, len, &utf8)) return false;
+    if (!city || !qx_gb18030_to_utf8(name, (size_t)len, &utf8)) return false;
     for (int i = 0; i < city->line_count && i < QX_SUBWAY_LINE_MAX; ++i) {
         if (utf8 != city->lines[i].name) continue;
         char* end = nullptr;

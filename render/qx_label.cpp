@@ -2,7 +2,6 @@
 
 #include <GLES/gl.h>
 #include <cairo.h>
-#include <iconv.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "render/geo_image_util.h"
 #include "render/geo_util.h"
 #include "ui/nine_patch_drawable.h"
+#include "engine/qx_text_code.h"
 
 namespace {
 
@@ -60,19 +60,8 @@ std::string qxLabel::decodeName(const char* gb18030) {
     if (!gb18030) return {};
     const size_t len = strnlen(gb18030, kMaxNameBytes + 1);
     if (len == 0 || len > kMaxNameBytes) return {};
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    // A GB18030 character of up to 4 bytes becomes at most 4 bytes of UTF-8.
-    std::string out(len * 4, '\0');
-    char* in = const_cast<char*>(gb18030);
-    size_t inLeft = len;
-    char* op = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &op, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || inLeft != 0) return {};
-    out.resize(out.size() - outLeft);
-    return out;
+    std::string out;
+    return qx_gb18030_to_utf8(gb18030, len, &out) ? out : std::string();
 }
 
 std::vector<std::string> qxLabel::characters(std::string_view s) {

@@ -3,8 +3,8 @@
 //   draw_tile RESOURCES DATA ZOOM --tile X Y OUT.png
 // RESOURCES is the engine resource folder (style file and resource tables), DATA the folder of
 // the region files (Documents/mapdata).
+#include <cstring>
 #include <cairo.h>
-#include <iconv.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,22 +15,13 @@
 #include "engine/qx_geometry.h"
 #include "engine/qx_render.h"
 #include "engine/qx_style.h"
+#include "engine/qx_text_code.h"
 
 namespace {
 
 std::string utf8_of(const char* gb) {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == (iconv_t)-1) return gb;
-    std::string in(gb), out(in.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    size_t il = in.size();
-    char* op = out.data();
-    size_t ol = out.size();
-    size_t rc = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (rc == (size_t)-1) return "?";
-    out.resize(out.size() - ol);
-    return out;
+    std::string out;
+    return qx_gb18030_to_utf8(gb, strlen(gb), &out) ? out : "?";
 }
 
 int usage() {

@@ -1,0 +1,19 @@
+#include "engine/qx_text_code.h"
+
+#include <iconv.h>
+
+bool qx_gb18030_to_utf8(const char* text, size_t len, std::string* out) {
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == (iconv_t)-1) return false;
+    // A GB18030 character of up to 4 bytes becomes at most 4 bytes of UTF-8.
+    out->assign(len * 4, '\0');
+    char* in = const_cast<char*>(text);
+    size_t in_left = len;
+    char* op = out->data();
+    size_t out_left = out->size();
+    size_t rc = iconv(cd, &in, &in_left, &op, &out_left);
+    iconv_close(cd);
+    if (rc == (size_t)-1 || in_left != 0) return false;
+    out->resize(out->size() - out_left);
+    return true;
+}
