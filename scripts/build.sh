@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${KOVRA_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# CI builds without debug information, which only slows compiling and linking there.
+EXTRA=()
+if [ "${CI:-}" = "true" ]; then EXTRA+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" "$@"
 fi
 cmake --build "$BUILD_DIR"
