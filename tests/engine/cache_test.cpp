@@ -145,6 +145,10 @@ TEST(LruCache, EngineCachesAreCreatedOnceAndCleared) {
     EXPECT_EQ(region_files->maximum, 32);
     EXPECT_EQ(g_qx_caches.data_tiles->maximum, 1024);
     EXPECT_EQ(g_qx_caches.tile_lists->maximum, 128);
+    // The stand-in value is not an open region: while it sits in the cache, no free
+    // function of the region code (installed by earlier tests) may see it.
+    const qx_cache_free_fn region_free = region_files->free_fn;
+    region_files->free_fn = nullptr;
     int value = 0;
     int32_t id = 5;
     {
@@ -153,6 +157,7 @@ TEST(LruCache, EngineCachesAreCreatedOnceAndCleared) {
         qx_lru_cache_return(region_files, &id);
     }
     qx_clear_caches();
+    region_files->free_fn = region_free;
     EXPECT_EQ(region_files->count, 0);
 }
 
