@@ -73,6 +73,18 @@ void GeoImageUtil::bmpbufToBmp565(const uint32_t* in, int32_t sizeX, int32_t siz
     tileTo565(in, static_cast<size_t>(sizeX) * static_cast<size_t>(sizeY), out);
 }
 
+GLuint GeoImageUtil::newLinearTexture() {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    if (tex == 0) return 0;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
 bool GeoImageUtil::image2Texture(const kit::Image* image, GLuint texRef, int32_t format,
                                  GeoXYInteger size, GeoXYInteger sizePower2) {
     if (!image || !image->surface() || texRef == 0 || format < 0 || format > 1 ||

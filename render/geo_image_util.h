@@ -18,6 +18,10 @@ public:
     // Largest texture side accepted; bigger sizes are refused rather than allocated.
     static constexpr int32_t kMaxTextureSide = 4096;
 
+    // A new texture name, bound, with linear filtering and edges clamped (as every map texture
+    // is drawn); 0 when the context gives none.
+    static GLuint newLinearTexture();
+
     // Draws the picture into the top-left size.x x size.y pixels of a sizePower2 texture (the
     // rest transparent), packs it for the format (0 RGBA8888, 1 RGB565) and uploads it to
     // texRef in the current context. False without a picture, a texture name, a known format

@@ -83,13 +83,7 @@ void GeoTileThreadPool::addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels
 
 GLuint GeoTileThreadPool::getTileTexRefWithBuf(const uint16_t* buf, int32_t size) {
     if (!buf || size <= 0 || size > GeoImageUtil::kMaxTextureSide) return 0;
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint tex = GeoImageUtil::newLinearTexture();
     const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(size) * 2;
     if (!GeoImageUtil::bmp565bufdata2Texture(buf, bytes, tex, 1, {size, size}, {size, size})) {
         GeoLogger::warn(geoFormat("getTileTexRefWithBuf gen texture failed:%d", tex));

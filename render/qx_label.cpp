@@ -36,18 +36,6 @@ std::string joinChars(const std::vector<std::string>& chars, size_t from, size_t
     return s;
 }
 
-GLuint newLinearTexture() {
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    if (tex == 0) return 0;
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return tex;
-}
-
 }  // namespace
 
 void qxLabel::setIconSource(qxLabelIconSource* source) { g_iconSource = source; }
@@ -280,7 +268,7 @@ uint32_t qxLabel::labelToTextureRefWithName(std::string_view text, uint8_t* imgB
     const uint8_t* pixels = nullptr;
     const GeoXYInteger size = renderText(text, scratch, imgBuf, bufLen, &pixels);
     if (!pixels) return 0;
-    GLuint tex = newLinearTexture();
+    GLuint tex = GeoImageUtil::newLinearTexture();
     if (tex == 0) return 0;
     if (!GeoImageUtil::bmp565bufdata2Texture(pixels, size_t(size.x) * size_t(size.y) * 4, tex, 0,
                                              size, size)) {
@@ -318,7 +306,7 @@ uint32_t qxLabel::getIconTextureRef() {
     auto& pool = g_iconSource->mapIconPool();
     const std::string key = std::to_string(iconKey());
     if (auto hit = pool.objectForKey(key); hit && *hit != 0) return *hit;
-    GLuint tex = newLinearTexture();
+    GLuint tex = GeoImageUtil::newLinearTexture();
     if (tex == 0) return 0;
     const GeoXYInteger p2{GeoUtil::getPower2(iconSize_.x), GeoUtil::getPower2(iconSize_.y)};
     if (!GeoImageUtil::image2Texture(iconImage_.get(), tex, 0, iconSize_, p2)) {

@@ -61,13 +61,7 @@ GLuint qxScaleView::labelToTextureRefWithName(const std::string& text, int32_t& 
     }
     ic.context().drawText(text, kit::Rect(kit::Point{2, y0}, box), font_, kit::Color::black());
     auto image = ic.image();
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint tex = GeoImageUtil::newLinearTexture();
     if (!image || !GeoImageUtil::image2Texture(image.get(), tex, 0, {width, height},
                                                {width, height})) {
         glDeleteTextures(1, &tex);
