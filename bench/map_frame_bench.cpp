@@ -1,16 +1,29 @@
 // The map view's frame loop: one steady frame of a full 640 x 1136 map whose tiles are all
-// present (after the fade), and one frame right after a pan of half a tile (new column asked for).
+// present (after the fade), one frame right after a pan of half a tile (new column asked for),
+// and the time from a pan of one tile to a settled map whose new column the render threads drew.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "engine/qx_frame.h"
+#include "engine/qx_geometry.h"
+#include "engine/qx_style.h"
+#include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
+#include "kit/runloop/clock.h"
+#include "kit/runloop/run_loop.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
+#include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tile_builder.h"
 
 namespace {
 
@@ -31,8 +44,8 @@ std::unique_ptr<GeoMapView> makeMap() {
         for (int dx = -2; dx <= 2; ++dx) {
             GeoTile tile = view->mapLayers.front()->createTile();
             tile.xyz() = {c.x + dx, c.y + dy, 16};
-            view->tileThreadPool->addTileInfo({}, GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512),
-                                              tile, {});
+            view->tileThreadPool->addTileInfo(
+                {}, GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512), tile, {});
         }
     }
     return view;
@@ -76,5 +89,156 @@ void BM_FrameAfterPan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAfterPan)->Unit(benchmark::kMillisecond);
+
+// A strip of data tiles east of Guangzhou, each with a park, water, a block and two streets, so
+// the render threads do real drawing work.
+constexpr int kStripWidth = 160, kStripHeight = 8;
+constexpr int kResidential = 5, kWater = 3, kGreen = 4, kMainRoad = 11, kStreet = 12;
+
+testing_support::TileSpec stripTile(int dx, int dy) {
+    using testing_support::TileFeature;
+    auto area = [](int type, int x0, int y0, int x1, int y1) {
+        TileFeature f;
+        f.type = type;
+        f.points = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+        return f;
+    };
+    auto street = [](int type, std::vector<testing_support::TilePoint> pts) {
+        TileFeature f;
+        f.type = type;
+        f.points = std::move(pts);
+        return f;
+    };
+    testing_support::TileSpec spec;
+    spec.old_features = {
+        area(kResidential, 0, 0, 256, 256), area((dx + dy) % 2 ? kWater : kGreen, 20, 20, 120, 110),
+        area(kGreen, 150, 140, 240, 230),
+        street(kMainRoad, {{0, 128, 0}, {90, 132, 0}, {180, 124, 0}, {256, 128, 0}}),
+        street(kStreet, {{128, 0, 0}, {124, 90, 0}, {132, 180, 0}, {128, 256, 0}})};
+    return spec;
+}
+
+class StripMap {
+public:
+    bool ok = false;
+    int originX = 0, originY = 0;  // engine tile of the strip's north-west corner
+
+    StripMap() {
+        const auto res = dir_.path() / "res", data = dir_.path() / "data";
+        std::filesystem::create_directories(res);
+        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+                                   res / "render_config.xml");
+        testing_support::ResourceBuilder::smallCountry().write(res);
+        qx_style_install_hooks();
+        if (qx_init(res.c_str(), data.c_str(), 512) != 0) return;
+        qx_style_set city, national;
+        if (qx_style_load((res / "render_config.xml").c_str(), &city, &national) != 0) return;
+        int64_t gx, gy;
+        qx_lonlat_to_global(113.3, 23.2, &gx, &gy);
+        originX = static_cast<int>(gx >> 8) - 2;
+        originY = static_cast<int>(gy >> 8) - kStripHeight / 2;
+        testing_support::RegionSpec spec;
+        spec.codeItems = {{4, 0}, {8, 12}};
+        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
+        spec.suffixLength = 3;
+        testing_support::RegionGroup level16;
+        level16.originX = static_cast<uint32_t>(originX);
+        level16.originY = static_cast<uint32_t>(originY);
+        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
+        for (int dx = 0; dx < kStripWidth; ++dx)
+            for (int dy = 0; dy < kStripHeight; ++dy)
+                cells.push_back(
+                    {qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)),
+                     {dx, dy}});
+        std::sort(cells.begin(), cells.end());
+        for (auto& [code, at] : cells) {
+            testing_support::RegionTile t;
+            t.code = static_cast<uint32_t>(code);
+            t.bytes = testing_support::build_tile(stripTile(at.first, at.second), city);
+            level16.tiles.push_back(t);
+        }
+        spec.groups = {level16, testing_support::RegionGroup{}};
+        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(),
+                                          testing_support::buildRegion(spec), {});
+        ok = true;
+    }
+    ~StripMap() {
+        qx_destroy();
+        kit::RunLoop::main().discardAll();
+    }
+
+private:
+    testing_support::TempDir dir_;
+};
+
+// Frames until no new tile arrives for a while; the number of tiles stored then.
+unsigned long settle(GeoMapView& view, kit::VirtualClock& clock, double quiet) {
+    for (;;) {
+        const unsigned long stored = view.tileThreadPool->tilesStored();
+        if (!kit::RunLoop::main().runUntil(
+                [&] { return view.tileThreadPool->tilesStored() > stored; }, quiet))
+            return stored;
+        clock.advance(kit::DisplayLink::kRefreshInterval);
+    }
+}
+
+void BM_PanToSettledMap(benchmark::State& state) {
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) {
+        state.SkipWithError("no EGL/GL here");
+        return;
+    }
+    resetGeoConfig();
+    applyRuntimeConfig();
+    kit::VirtualClock clock;
+    StripMap strip;
+    if (!strip.ok) {
+        state.SkipWithError("engine data not made");
+        return;
+    }
+    {
+        GeoMapView view(kit::Rect(0, 0, 640, 1136), GeoMapView::Options{});
+        const int vx = strip.originX + 1 - 32768, vy = 32767 - (strip.originY + kStripHeight / 2);
+        view.zoomLevel = 16;
+        view.renderMap(GeoUtil::handlePortrayMapRequest({(vx + 0.5) * 512, (vy + 0.5) * 512}, 16));
+        view.fadingStartTime = clock.now() - 1;
+        view.startAnimation();
+        clock.advance(kit::DisplayLink::kRefreshInterval);
+        settle(view, clock, 1.0);
+        // One pan of a whole tile to learn how many tiles a revealed column holds.
+        unsigned long before = view.tileThreadPool->tilesStored();
+        view.moveViewX(-512, 0, 16);
+        view.refreshMap();
+        clock.advance(kit::DisplayLink::kRefreshInterval);
+        const unsigned long column = settle(view, clock, 1.0) - before;
+        if (column == 0) {
+            state.SkipWithError("no tiles rendered");
+            return;
+        }
+        int pans = 1;
+        for (auto _ : state) {
+            if (++pans >= kStripWidth - 4) {
+                state.SkipWithError("strip too short for the iterations");
+                break;
+            }
+            before = view.tileThreadPool->tilesStored();
+            view.moveViewX(-512, 0, 16);
+            view.refreshMap();
+            clock.advance(kit::DisplayLink::kRefreshInterval);
+            if (!kit::RunLoop::main().runUntil(
+                    [&] { return view.tileThreadPool->tilesStored() >= before + column; }, 10)) {
+                state.SkipWithError("tiles did not arrive");
+                break;
+            }
+            // Frames until the map pauses: the last tile shown and faded in. The fade's own
+            // duration passes on the virtual clock, so this measures the work, not the wait.
+            for (int i = 0; i < 600 && !view.isPaused(); ++i)
+                clock.advance(kit::DisplayLink::kRefreshInterval);
+        }
+        state.counters["tiles_per_pan"] = static_cast<double>(column);
+    }
+    resetGeoConfig();
+}
+BENCHMARK(BM_PanToSettledMap)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
