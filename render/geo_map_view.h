@@ -26,6 +26,7 @@ class GeoInfoWindow;
 class GeoTileThreadPool;
 class qxGrid;
 class qxLabel;
+class qxLabelPass;
 class qxScaleView;
 class qxTileInfo;
 
@@ -221,6 +222,8 @@ public:
     std::shared_ptr<GeoInfoWindow> infoWindow;
     std::unique_ptr<GeoTileThreadPool> tileThreadPool;
     std::vector<uint8_t> labelBuf;
+    // The label lists and the pass behind the label joints above.
+    std::shared_ptr<qxLabelPass> labelLists;
 
 private:
     void initParams(const Options& options);

@@ -1,6 +1,7 @@
 // The map view's set-up, drawing surface and teardown.
 #include <cmath>
 
+#include "engine/qx_style.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_context.h"
@@ -11,6 +12,7 @@
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
 #include "render/qx_grid.h"
+#include "render/qx_label_pass.h"
 #include "render/qx_scale_view.h"
 #include "render/qx_tile_info.h"
 
@@ -67,6 +69,8 @@ void GeoMapView::initParams(const Options& options) {
     grid = qxGrid::qxGridWithW(displaySize.x, displaySize.y, 7);
     tileThreadPool =
         std::make_unique<GeoTileThreadPool>(*this, context_.get(), options.cachesFolder);
+    labelLists = std::make_shared<qxLabelPass>(*this, qx_get_max_label_priority());
+    labelLists->install();
     if (options.startThreads) tileThreadPool->startAllThreads();
 }
 

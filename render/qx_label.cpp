@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 #include <cairo.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -13,13 +14,15 @@
 #include "render/geo_config.h"
 #include "render/geo_image_util.h"
 #include "render/geo_util.h"
+#include "render/qx_map_object_pool.h"
 #include "ui/nine_patch_drawable.h"
 #include "engine/qx_text_code.h"
 
 namespace {
 
 qxLabelIconSource* g_iconSource = nullptr;
-qxTexturePool* g_textPool = nullptr;
+// Set by render threads (the first label made) and by the label pass on the main thread.
+std::atomic<qxTexturePool*> g_textPool{nullptr};
 kit::TextMeasurer* g_measurer = nullptr;
 
 // Longest record name taken; engine names are short, anything longer is damage.
@@ -40,8 +43,8 @@ std::string joinChars(const std::vector<std::string>& chars, size_t from, size_t
 
 void qxLabel::setIconSource(qxLabelIconSource* source) { g_iconSource = source; }
 qxLabelIconSource* qxLabel::iconSource() { return g_iconSource; }
-void qxLabel::setTextPool(qxTexturePool* pool) { g_textPool = pool; }
-qxTexturePool* qxLabel::textPool() { return g_textPool; }
+void qxLabel::setTextPool(qxTexturePool* pool) { g_textPool.store(pool); }
+qxTexturePool* qxLabel::textPool() { return g_textPool.load(); }
 void qxLabel::setTextMeasurer(kit::TextMeasurer* m) { g_measurer = m; }
 
 std::string qxLabel::decodeName(const char* gb18030) {
@@ -79,6 +82,10 @@ std::shared_ptr<qxLabel> qxLabel::labelWithEnginelabel(const _qx_label& label, G
 }
 
 qxLabel::qxLabel(const _qx_label& label, GeoXYZ xyz) : xyz_(xyz) {
+    if (auto* objects = qxMapObjectPool::contextPool()) {
+        qxTexturePool* unset = nullptr;
+        g_textPool.compare_exchange_strong(unset, objects->textPool());
+    }
     iconId_ = label.icon;
     color_ = label.font_color;
     style_ = label.style;
@@ -190,13 +197,15 @@ std::string qxLabel::textKey(std::string_view text) const {
 }
 
 uint32_t qxLabel::getTextTextureRef(std::string_view text) const {
-    if (!g_textPool) return 0;
-    return g_textPool->objectForKey(textKey(text)).value_or(0);
+    qxTexturePool* pool = g_textPool.load();
+    if (!pool) return 0;
+    return pool->objectForKey(textKey(text)).value_or(0);
 }
 
 void qxLabel::putTextTextureRef(std::string_view text, uint32_t textureRef) const {
-    if (!g_textPool || textureRef == 0) return;
-    g_textPool->setObject(textureRef, textKey(text));
+    qxTexturePool* pool = g_textPool.load();
+    if (!pool || textureRef == 0) return;
+    pool->setObject(textureRef, textKey(text));
 }
 
 GeoXYInteger qxLabel::renderText(std::string_view text, std::vector<uint8_t>& scratch, uint8_t* buf,

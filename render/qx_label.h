@@ -106,6 +106,19 @@ public:
     // The icon texture, made on demand and kept in the skin's pool; 0 when there is none.
     uint32_t getIconTextureRef();
 
+    // --- Drawing: main thread, GL context current, inside the frame's label pass ---
+    // Places, fades and draws the label for this frame. center: half the display size; XYZ:
+    // the tile at the map centre and delta the centre's offset in it; rotation (degrees) with
+    // its sine and cosine; scale: the zoom scale within the level; vertexBuffer: 12 floats;
+    // needDrawNewLabel: whether text textures may be made; maxLabelLeft: the pass's remaining
+    // texture budget; now: seconds on the frame's clock. The outcome is in state().
+    void drawWithCenter(GeoXYInteger center, GeoXYZ XYZ, GeoXYFloat delta, float rotation,
+                        float sinRot, float cosRot, float scale, qxGrid& grid,
+                        qxTexturePool* textPool, float* vertexBuffer, bool needDrawNewLabel,
+                        uint8_t* imgBuf, size_t bufLen, int32_t* maxLabelLeft, double now);
+    // Four vertices (x, y, 0) of a w x h quad at (x, y), in triangle-strip order.
+    static void setVertextBuffer(float* buffer, float x, float y, float w, float h);
+
     // Layout and placement state kept between frames.
     std::vector<std::shared_ptr<qxRectInteger>> rectArray;
     std::vector<GeoXYFloat> centerPointArray;
@@ -117,6 +130,17 @@ public:
     uint64_t listedPass = 0;
 
 private:
+    struct DrawArgs;
+    void drawMultiLabel(const DrawArgs& a);
+    void drawSingleLabel(const DrawArgs& a);
+    int32_t drawLabelWithIcon(const DrawArgs& a, GeoXYFloat screen, int32_t style);
+    void drawOnlyIcon(const DrawArgs& a, GeoXYFloat screen);
+    // The anchor of tile pixel p in the frame's tile space (before the map transform).
+    GeoXYFloat tileSpacePoint(const DrawArgs& a, GeoXYFloat p) const;
+    void drawAtPoint(const DrawArgs& a, GeoXYFloat anchor, int32_t style, uint32_t iconTexture,
+                     uint32_t textTexture);
+    void drawSubLabel(const DrawArgs& a, GeoXYFloat at, float degrees, uint32_t textTexture);
+
     std::string labelName_;
     size_t charCount_ = 0;
     std::vector<GeoXYInteger> points_;

@@ -1,0 +1,21 @@
+#include "app/skin_label_icon_source.h"
+
+#include "ui/nine_patch_drawable.h"
+
+int32_t SkinLabelIconSource::mapIconCount() const { return int32_t(skin_.iconArray().size()); }
+
+std::shared_ptr<kit::Image> SkinLabelIconSource::mapIcon(int32_t id) const {
+    const auto& icons = skin_.iconArray();
+    return id >= 0 && size_t(id) < icons.size() ? icons[size_t(id)] : nullptr;
+}
+
+qxNinePatchDrawable* SkinLabelIconSource::ninePatch(int32_t index) const {
+    const auto& patches = skin_.ninePatchArray();
+    return index >= 0 && size_t(index) < patches.size() ? patches[size_t(index)].get() : nullptr;
+}
+
+std::shared_ptr<qxNinePatchDrawable> SkinLabelIconSource::makeNinePatch(
+    const std::shared_ptr<kit::Image>& image) {
+    if (!image) return nullptr;
+    return qxNinePatchDrawable::ninePatchDrawable(*image);
+}
