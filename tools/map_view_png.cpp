@@ -1,5 +1,5 @@
 // Draws the map view over a data folder, waits for the render threads to fill every
-// visible tile, and writes the picture to PNG.
+// visible tile and for the labels to settle, and writes the picture to PNG.
 //   map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [WIDTH HEIGHT]
 // RESOURCES is the engine resource folder, DATA the folder of the region files.
 #include <cmath>
@@ -7,17 +7,21 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/skin_config_manage.h"
+#include "app/skin_label_icon_source.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
 #include "engine/qx_style.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
+#include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
+#include "render/qx_label.h"
 
 int main(int argc, char** argv) {
     if (argc != 7 && argc != 9) {
@@ -49,6 +53,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Label icons and backgrounds come from the skin.
+    SkinEnvironment skinEnvironment;
+    skinEnvironment.makeNinePatch = SkinLabelIconSource::makeNinePatch;
+    auto skin = SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin",
+                                               skinEnvironment);
+    std::unique_ptr<SkinLabelIconSource> labelIcons;
+    if (skin) labelIcons = std::make_unique<SkinLabelIconSource>(*skin);
+    qxLabel::setIconSource(labelIcons.get());
+
     // A virtual clock gives frames on demand; the render threads run in real time.
     kit::VirtualClock clock;
     int status = 0;
@@ -71,7 +84,8 @@ int main(int argc, char** argv) {
                 break;
             frame();
         }
-        frame();
+        // Labels take at most 8 new textures a frame and fade in; the loop pauses once they rest.
+        for (int i = 0; i < 300 && !view.isPaused(); ++i) frame();
         frame();
         auto image = view.captureView();
         if (!image || !image->writePng(argv[6])) {
@@ -81,7 +95,11 @@ int main(int argc, char** argv) {
             std::printf("map view (%lu tiles) written to %s\n", view.tileThreadPool->tilesStored(),
                         argv[6]);
         }
+        // The icon textures go while the view's context is current.
+        if (skin) skin->mapIconPool().removeAllObjects();
+        view.tileThreadPool->stopAllThreads();
     }
+    qxLabel::setIconSource(nullptr);
     qx_destroy();
     kit::RunLoop::main().discardAll();
     return status;
