@@ -266,6 +266,29 @@ TEST_F(LabelPassTest, IconOnlyLabelShowsAtOnceAndIsListedOnce) {
     EXPECT_NE(0xFF00FF00u, view_->pixelAt(135, 135));
 }
 
+TEST_F(LabelPassTest, PickedLabelShowsWithoutFadeAndIsReported) {
+    // The pick was made one level up (the southern half of that tile holds kTile); the same
+    // place reappears on this level.
+    auto picked = makeLabel({"Museum", {{(128 + 160) / 2, 256 + (128 + 128) / 2, 0}}, 2, 0, -1, 20},
+                            {kTile.x / 2, kTile.y / 2, 15});
+    auto again = makeLabel({"Museum", {at(160, 128)}, 2, 0, -1, 20});
+    auto other = makeLabel({"Museum", {at(40, 40)}, 2, 0, -1, 20});
+    view_->labelLists->poiLabel = picked;
+    std::vector<GeoPosition> reported;
+    view_->addEventListener(GeoEventListener::eventListenerWithCallback(
+                                [&](GeoEventSource*, const std::any& p) {
+                                    reported.push_back(std::any_cast<GeoPosition>(p));
+                                }),
+                            qxLabelPass::kEventPoiLabel);
+    storeTile({again, other});
+    frame();
+    EXPECT_EQ(again, view_->labelLists->poiLabel);
+    EXPECT_FALSE(again->showFadeAnimation());
+    EXPECT_TRUE(other->showFadeAnimation());
+    ASSERT_EQ(1u, reported.size());
+    EXPECT_NEAR(again->position().lon(), reported[0].lon(), 1e-9);
+}
+
 TEST_F(LabelPassTest, LabelOfAnotherZoomIsHidden) {
     auto l = makeLabel({"Old", {at(128, 128)}}, {kTile.x / 2, kTile.y / 2, 15});
     std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
