@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/skin_label_icon_source.h"
 #include "engine/qx_render.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/text_measurer.h"
@@ -235,6 +236,67 @@ TEST_F(LabelPassTest, FadesInOnTheClockAndOutWhenCrowded) {
     EXPECT_EQ(qxLabel::kNew, b->state()) << "hidden, dropped and new again";
     ASSERT_EQ(1u, shown().size());
     EXPECT_EQ(a, shown()[0]);
+}
+
+TEST_F(LabelPassTest, NewLabelTakesTheFreeSideButAShownOneFadesOnItsOwn) {
+    // Text 28 pixels wide: on the right a label claims [x - 16, x + 28], on the left
+    // [x - 44, x].
+    auto right = makeLabel({"Aaa", {at(140, 60)}, 2, 0});
+    auto moved = makeLabel({"Bbb", {at(100, 60)}, 2, 1});
+    auto a = makeLabel({"Ccc", {at(200, 160)}, 2, 0});
+    auto c = makeLabel({"Ddd", {at(100, 160)}, 2, 1});
+    storeTile({right, moved, a, c});
+    frame();
+    EXPECT_EQ(qxLabel::kFadingIn, moved->state());
+    EXPECT_EQ(3, moved->style()) << "keeps the side it found free";
+    EXPECT_EQ(2, c->style());
+
+    view_->stopAnimation();
+    std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
+    clock_->advance(0.3);
+    view_->labelLists->shownLabelsWithScale(1, true, true);
+    ASSERT_EQ(qxLabel::kShown, c->state());
+    view_->labelLists->shownLabelsWithScale(0.3f, true, true);  // a now blocks c's right side
+    EXPECT_EQ(qxLabel::kFadingOut, c->state());
+    EXPECT_EQ(2, c->style());
+}
+
+TEST_F(LabelPassTest, TextOnABackgroundSitsInsideIt) {
+    SkinEnvironment env;
+    env.screenScale = 1;
+    env.resources = KOVRA_SOURCE_RESOURCES;
+    env.makeNinePatch = SkinLabelIconSource::makeNinePatch;
+    auto skin = SkinConfigManage::initWithFile(env.resources / "defaultSkin", env);
+    ASSERT_TRUE(skin);
+    SkinLabelIconSource icons(*skin);
+    qxLabel::setIconSource(&icons);
+    Record r{"Bus 12", {at(128, 128)}, 1, 0, 101};
+    r.color = 0x0000FF;
+    auto l = makeLabel(r);
+    storeTile({l});
+    frame();
+    frame(0.3);
+    ASSERT_EQ(qxLabel::kShown, l->state());
+    ASSERT_TRUE(l->iconSizeFit());
+    const int iw = l->iconSize().x, ih = l->iconSize().y;
+    ASSERT_GE(iw, int(l->size().width));
+    // The background spans [128 - iw/2, 128 + iw/2) across, 2 pixels above centre.
+    const uint32_t ground = view_->pixelAt(2, 2);
+    const uint32_t fill = view_->pixelAt(128 - iw / 2 + 3, 128 - ih / 2);
+    EXPECT_NE(ground, fill);
+    EXPECT_EQ(ground, view_->pixelAt(128 - iw / 2 - 3, 128));
+    EXPECT_EQ(ground, view_->pixelAt(128 + iw / 2 + 4, 128));
+    // Blue ink inside the background.
+    int blue = 0;
+    for (int y = 128 - ih / 2 - 2; y < 128 + ih / 2; ++y) {
+        for (int x = 128 - iw / 2; x < 128 + iw / 2; ++x) {
+            const uint32_t p = view_->pixelAt(x, y);
+            blue += (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x60;
+        }
+    }
+    EXPECT_GT(blue, 10);
+    skin->mapIconPool().removeAllObjects();
+    qxLabel::setIconSource(&icons_);
 }
 
 TEST_F(LabelPassTest, StreetNameIsDrawnAlongItsLine) {
