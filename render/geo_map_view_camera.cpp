@@ -266,6 +266,7 @@ void GeoMapView::rotateZToDegree(float r, float rotationTime) {
 }
 
 void GeoMapView::whenXRotating(bool& rotating, bool& justDone) {
+    if (!mapMode.xRotating) return;
     const double t = now();
     float a;
     if (t < mapMode.xRotationEndTime) {
@@ -282,6 +283,7 @@ void GeoMapView::whenXRotating(bool& rotating, bool& justDone) {
 }
 
 void GeoMapView::whenZRotating(bool& rotating, bool& justDone) {
+    if (!mapMode.zRotating) return;
     const double t = now();
     float a;
     if (t < mapMode.zRotationEndTime) {

@@ -317,6 +317,21 @@ TEST_F(LabelPassTest, StreetNameIsDrawnAlongItsLine) {
     EXPECT_EQ(0, inkIn(0, 144, 256, 152));
 }
 
+TEST_F(LabelPassTest, TurnedMapKeepsIconsUprightWhereTheGridPutsThem) {
+    // 60 pixels east of the centre; with the map turned a quarter, the icon and its rectangle
+    // land 60 pixels below the centre on screen.
+    auto icon = makeLabel({"", {at(188, 128)}, 4, 0, 7});
+    storeTile({icon});
+    view_->rotateZToDegree(90, 0);
+    frame();
+    frame();
+    const qxRectInteger& r = *icon->rectArray[0];
+    EXPECT_NEAR(128, (r.left + r.right) / 2.0, 3);
+    EXPECT_NEAR(188, (r.top + r.bottom) / 2.0, 3);
+    EXPECT_EQ(0xFF00FF00u, view_->pixelAt(128, 188));
+    EXPECT_NE(0xFF00FF00u, view_->pixelAt(188, 128));
+}
+
 TEST_F(LabelPassTest, IconOnlyLabelShowsAtOnceAndIsListedOnce) {
     auto icon = makeLabel({"", {at(128, 128)}, 4, 0, 7});
     storeTile({icon});
