@@ -147,3 +147,20 @@ void qxLabelPass::clearPriorityLabels() {
 void qxLabelPass::clearShownLabels() {
     for (auto& bucket : lastShownLabels) bucket.clear();
 }
+
+bool qxLabelPass::pinLabelWithPostion(const GeoPosition& position) {
+    if (!view_.grid) return false;
+    const auto rect = view_.grid->getRectWthPoint(view_.positionToScreenXY(position));
+    const qxLabel* owner = rect ? rect->owner : nullptr;
+    if (!owner || owner->pointNum() != 1 || owner->type() == 0 || owner->type() == 1) return false;
+    // The grid does not own its labels; the shown lists hold the placed ones.
+    for (const auto& bucket : lastShownLabels) {
+        for (const auto& label : bucket) {
+            if (label.get() == owner) {
+                poiLabel = label;
+                return true;
+            }
+        }
+    }
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 class GeoMapView;
+class GeoPosition;
 class qxLabel;
 
 class qxLabelPass {
@@ -34,6 +35,9 @@ public:
     void addLabelsToPriorityLabels(const std::vector<std::shared_ptr<qxLabel>>& labels);
     void clearPriorityLabels();
     void clearShownLabels();
+    // Tap picking: the label placed under the position's screen point becomes poiLabel when it
+    // is a point label of a type other than 0 and 1; true when one did.
+    bool pinLabelWithPostion(const GeoPosition& position);
 
     Buckets priorityLabels;
     Buckets shownLabels;

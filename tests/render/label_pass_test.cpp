@@ -366,6 +366,24 @@ TEST_F(LabelPassTest, PickedLabelShowsWithoutFadeAndIsReported) {
     EXPECT_NEAR(again->position().lon(), reported[0].lon(), 1e-9);
 }
 
+TEST_F(LabelPassTest, TapPicksPlacedPointLabelsOfPickableTypes) {
+    auto shop = makeLabel({"Shop", {at(60, 60)}, 2, 0, -1, 8});
+    auto town = makeLabel({"Town", {at(60, 180)}, 2, 0, -1, 1});
+    auto street = makeLabel({kZhongshanRoad, {at(120, 128), at(250, 128)}, 0});
+    storeTile({shop, town, street});
+    frame();
+    frame(0.3);
+    ASSERT_EQ(qxLabel::kShown, street->state());
+    auto& pass = *view_->labelLists;
+    ASSERT_NE(nullptr, view_->grid->getRectWthPoint({130, 128}));
+    EXPECT_FALSE(pass.pinLabelWithPostion(town->position())) << "type 1 is not picked";
+    EXPECT_FALSE(pass.pinLabelWithPostion(view_->screenXYToPos({130, 128}))) << "a street";
+    EXPECT_FALSE(pass.pinLabelWithPostion(view_->screenXYToPos({200, 220}))) << "nothing there";
+    EXPECT_EQ(nullptr, pass.poiLabel);
+    EXPECT_TRUE(pass.pinLabelWithPostion(shop->position()));
+    EXPECT_EQ(shop, pass.poiLabel);
+}
+
 TEST_F(LabelPassTest, LabelOfAnotherZoomIsHidden) {
     auto l = makeLabel({"Old", {at(128, 128)}}, {kTile.x / 2, kTile.y / 2, 15});
     std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
