@@ -11,6 +11,7 @@
 #include "kit/base/paths.h"
 #include "kit/device/device_identity.h"
 #include "kit/ui/application.h"
+#include "protocol/data_operate_request.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -65,6 +66,8 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
             if (!s) return std::nullopt;
             return s->getConfigStringValueFromKey(key);
         });
+
+    retrieveUserSurveyRequest_ = std::make_shared<RetrieveUserSurveyRequest>();
 
     if (options_.withMap)
         mapEngine_ = std::make_shared<MapEngine>(std::make_shared<AppMapEngineEnvironment>());
