@@ -164,5 +164,7 @@ private:
     bool iconSizeFit_ = false;
     kit::Point textOffset_;
     bool showFadeAnimation_ = true;
+    // A text texture that could not be made is not tried again every frame: the label hides.
+    bool textFailed_ = false;
     GeoXYZ xyz_;
 };

@@ -97,6 +97,10 @@ void qxLabel::drawSingleLabel(const DrawArgs& a) {
 }
 
 int32_t qxLabel::drawLabelWithIcon(const DrawArgs& a, GeoXYFloat screen, int32_t style) {
+    if (textFailed_) {
+        state_ = kHidden;
+        return state_;
+    }
     if (style == 1) getImgIcon();
     const float s = g_scale;
     const int32_t w = int32_t(4 * s + size_.width), h = int32_t(size_.height);
@@ -121,11 +125,13 @@ int32_t qxLabel::drawLabelWithIcon(const DrawArgs& a, GeoXYFloat screen, int32_t
     }
     a.grid->addRect(rect);
     qxLabelPlacement::fadeFree(*this, a.now);
-    uint32_t tex = getTextTextureRef(labelName_);
+    // A name that did not decode leaves the icon alone: there is no text to wait for.
+    uint32_t tex = labelName_.empty() ? 0 : getTextTextureRef(labelName_);
     const bool drawn = qxLabelPlacement::textureStep(
-        *this, a.now, tex != 0, a.needDrawNewLabel, a.maxLabelLeft, [&] {
+        *this, a.now, tex != 0 || labelName_.empty(), a.needDrawNewLabel, a.maxLabelLeft, [&] {
             tex = labelToTextureRefWithName(labelName_, a.imgBuf, a.bufLen);
             putTextTextureRef(labelName_, tex);
+            textFailed_ = tex == 0;
             return tex;
         });
     if (drawn) drawAtPoint(a, anchor, style, getIconTextureRef(), tex);
@@ -137,9 +143,9 @@ void qxLabel::drawOnlyIcon(const DrawArgs& a, GeoXYFloat screen) {
     auto& rect = rectArray[0];
     *rect = qxLabelPlacement::pointLabelRect(4, screen.x, screen.y, 0, 0, iconSize_.x, iconSize_.y);
     rect->owner = this;
-    // No fade: the icon shows at once where it is free. Off screen it leaves the lists, so an
-    // icon that never changes state is not kept for tiles long gone.
-    if (a.grid->isRectOutBound(*rect)) {
+    // No fade: the icon shows at once where it is free. Off screen (or without an icon) it
+    // leaves the lists, so an icon that never changes state is not kept for tiles long gone.
+    if (a.grid->isRectOutBound(*rect) || !iconImage_) {
         state_ = kHidden;
         return;
     }
@@ -197,7 +203,7 @@ void qxLabel::drawAtPoint(const DrawArgs& a, GeoXYFloat anchor, int32_t style,
 }
 
 void qxLabel::drawMultiLabel(const DrawArgs& a) {
-    if (pointNum_ < 2 || charCount_ < 1) {
+    if (pointNum_ < 2 || charCount_ < 1 || textFailed_) {
         state_ = kHidden;
         return;
     }
@@ -216,6 +222,8 @@ void qxLabel::drawMultiLabel(const DrawArgs& a) {
             if (tex != 0) {
                 putTextTextureRef(chars[k], tex);
                 made = true;
+            } else {
+                textFailed_ = true;
             }
         }
         texRefs[k] = tex;

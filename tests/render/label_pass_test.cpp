@@ -384,6 +384,23 @@ TEST_F(LabelPassTest, TapPicksPlacedPointLabelsOfPickableTypes) {
     EXPECT_EQ(shop, pass.poiLabel);
 }
 
+TEST_F(LabelPassTest, LabelsWithoutDrawableTextDoNotKeepTheMapBusy) {
+    // A name that did not decode: the icon shows alone. A name too long for any texture: the
+    // label hides after one try instead of asking again every frame. An unknown icon alone:
+    // nothing to show.
+    auto nameless = makeLabel({"\xFF\xFF", {at(60, 60)}, 2, 0, 7});
+    auto endless = makeLabel({std::string(1000, 'W'), {at(128, 200)}, 2, 0, -1, 8, 40});
+    auto iconless = makeLabel({"", {at(200, 60)}, 4, 0, 500});
+    storeTile({nameless, endless, iconless});
+    for (int i = 0; i < 30 && !view_->isPaused(); ++i) frame();
+    EXPECT_TRUE(view_->isPaused());
+    const auto listed = shown();
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ(nameless, listed[0]);
+    EXPECT_EQ(qxLabel::kShown, nameless->state());
+    EXPECT_EQ(0xFF00FF00u, view_->pixelAt(60, 58));
+}
+
 TEST_F(LabelPassTest, LabelOfAnotherZoomIsHidden) {
     auto l = makeLabel({"Old", {at(128, 128)}}, {kTile.x / 2, kTile.y / 2, 15});
     std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
