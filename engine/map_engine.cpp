@@ -302,8 +302,8 @@ void MapEngine::moveMapToLocation(MapPoint location, float zoomLevel) {
 void MapEngine::panToLocation(MapPoint location) {
     if (tileEngine) tileEngine->panToLocation(location);
 }
-void MapEngine::panToLocation(MapPoint location, int moveEndCmd) {
-    if (tileEngine) tileEngine->panToLocation(location, moveEndCmd);
+void MapEngine::panToLocation(MapPoint location, std::shared_ptr<Command> moveEndCmd) {
+    if (tileEngine) tileEngine->panToLocation(location, std::move(moveEndCmd));
 }
 void MapEngine::panToLocation(MapPoint location, std::function<void()> moveEndFunction) {
     if (tileEngine) tileEngine->panToLocation(location, 2.0, std::move(moveEndFunction));

@@ -14,6 +14,17 @@ struct MapPoint {
     float x = 0, y = 0;
 };
 
+namespace kit {
+class Image;
+}
+
+// Something to run later, such as the end of a map move; the map screen's commands implement it.
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual void execute() = 0;
+};
+
 // What the map view's tile engine does for the facade; the renderer implements it.
 class MapTileEngine {
 public:
@@ -22,7 +33,7 @@ public:
     virtual void moveMapToLocation(MapPoint location) = 0;
     virtual void moveMapToLocation(MapPoint location, float zoomLevel) = 0;
     virtual void panToLocation(MapPoint location) = 0;
-    virtual void panToLocation(MapPoint location, int moveEndCmd) = 0;
+    virtual void panToLocation(MapPoint location, std::shared_ptr<Command> moveEndCmd) = 0;
     virtual void panToLocation(MapPoint location, double panDuration, std::function<void()> moveEndFunction) = 0;
     virtual void zoomIn() = 0;
     virtual void zoomOut() = 0;
@@ -34,7 +45,7 @@ public:
     virtual MapPoint getLatlonFromFramePoint(MapPoint point) = 0;
     virtual float getZoomLevel() = 0;
     virtual void clearTileImageCache() = 0;
-    virtual void captureView() = 0;
+    virtual std::shared_ptr<kit::Image> captureView() = 0;
     virtual float getScopeZoomLevelWithOffset(float offset, MapPoint leftTopLonLat, MapPoint rightBottomLonLat) = 0;
 };
 
@@ -117,7 +128,7 @@ public:
     void moveMapToLocation(MapPoint location);
     void moveMapToLocation(MapPoint location, float zoomLevel);
     void panToLocation(MapPoint location);
-    void panToLocation(MapPoint location, int moveEndCmd);
+    void panToLocation(MapPoint location, std::shared_ptr<Command> moveEndCmd);
     void panToLocation(MapPoint location, std::function<void()> moveEndFunction);
     void zoomIn();
     void zoomOut();

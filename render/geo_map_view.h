@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/ui/view.h"
@@ -19,6 +20,7 @@
 #include "render/geo_map_mode.h"
 #include "render/geo_position.h"
 #include "render/geo_tile.h"
+#include "render/geo_touch_record.h"
 #include "render/geo_util.h"
 #include "render/geo_xy.h"
 
@@ -35,12 +37,26 @@ class DisplayLink;
 class GLContext;
 class GLDrawable;
 class Image;
+class PanGestureRecognizer;
+class Timer;
 }  // namespace kit
 
 class GeoMapView : public kit::View, public GeoEventSource {
 public:
+    // Map events, raised on the view's own listeners with (the view, a parameter).
+    static constexpr int32_t kEventTap = 0;            // GeoPosition of the tap
+    static constexpr int32_t kEventMoveBegin = 1;      // no parameter
+    static constexpr int32_t kEventMoveEnd = 2;        // GeoPosition, the centre
+    static constexpr int32_t kEventZoomEnd = 3;        // float, the zoom level
+    static constexpr int32_t kEventDoubleTap = 4;      // GeoPosition of the second tap
+    static constexpr int32_t kEventLongPress = 5;      // GeoPosition of the finger
+    static constexpr int32_t kEventRotationEnd = 6;    // degrees: float, or int after touches
+    static constexpr int32_t kEventTiltEnd = 7;        // degrees: float, or int after touches
+    static constexpr int32_t kEventMoveStep = 8;       // GeoXYFloat, the step in conv pixels
     // Event raised at the end of every drawn frame.
     static constexpr int32_t kEventMapRefreshed = 10;
+    static constexpr int32_t kEventZoomStep = 11;      // GeoPosition, the centre
+    static constexpr int32_t kEventLabelPinned = 12;   // GeoPosition of the label
 
     // A zoom animation by steps of the frame (set by the map view operations).
     struct ZoomingRecord {
@@ -180,6 +196,84 @@ public:
     std::function<void(const std::vector<std::shared_ptr<qxLabel>>& labels)>
         addLabelsToPriorityLabels;
 
+    // --- Map view operations (main thread) ---
+    // A level outside MIN_ZOOMLEVEL..MAX_ZOOMLEVEL is refused with GeoException
+    // "ZoomLevelOutOfRange" and changes nothing; level 9 becomes 8 or 10.
+    void setZoomLevel(float level);
+    float getZoomLevel() const { return zoomLevel; }
+    void zoomIn();
+    void zoomOut();
+    // One level in about the position (the double-tap reaction).
+    void zoomInAtPosition(const GeoPosition& position);
+    void refreshMapToZoomLevel(int32_t level);
+    // A zoom animation by frames towards `level` about the conv point `center`.
+    void zoomTo(int32_t level, GeoXYFloat center, double duration,
+                std::shared_ptr<GeoEventListener> listener);
+    // The largest level at which the lon/lat box (x longitude, y latitude) fits the display
+    // less twice the pixel offset on each axis.
+    int32_t calcZoomWithOffset(GeoXYFloat offset, GeoXYFloat leftTopLonLat,
+                               GeoXYFloat rightBottomLonLat) const;
+    int32_t getScopeZoomLevelWithOffset(GeoXYFloat offset, GeoXYFloat leftTopLonLat,
+                                        GeoXYFloat rightBottomLonLat) const;
+    void centerOnPosition(const GeoPosition& position);
+    // Throws the GeoException of a position that cannot be projected; the map is then cleared
+    // and has no centre until the next centring.
+    void centerOnPosition(const GeoPosition& position, float zoom, const void* host);
+    // An eased move to the position ending exactly there, then the listener and event 2.
+    void panToPosition(const std::optional<GeoPosition>& position, double duration,
+                       std::shared_ptr<GeoEventListener> listener);
+    // The next frame ends a running fling or pan (event 2).
+    void stopCurrentAction();
+    void sendMoveEndMsgWithParam(const GeoPosition& position);
+    bool moving() const { return easingRecord.speed > 0; }
+    void setEnableRotating(bool on) { enableRotating = on; }
+    void clearTileImageMemoryCache();
+    void clearTileImageCache();
+    // Hides the info window and drops its pin; the overlays and shapes passes clear theirs.
+    void clearMap();
+    std::function<void()> clearOverlaysAndShapes;
+
+    // --- Touch gestures (main thread) ---
+    void touchesBegan(const kit::TouchSet& touches) override;
+    void touchesMoved(const kit::TouchSet& touches) override;
+    void touchesEnded(const kit::TouchSet& touches) override;
+    void touchesCancelled(const kit::TouchSet& touches) override;
+    // The one-finger zoom after a tap (tap state 2): dragging down zooms in.
+    void handlePanEvent(kit::PanGestureRecognizer& recognizer);
+    void setupLongTouchTimer(GeoXYFloat conv);
+    void resetLongTouchTimer();
+    void longTouchTask(GeoXYFloat conv);
+    bool snapToInfoWindowAtX(float px, float py) const;
+    // 0 waits for a first tap, 1 for a second touch, 2 zooms with one finger.
+    int32_t tapState() const { return tapState_; }
+    bool meetSwithToZoomStateCondition() const;
+    // Pins answer a tap first: given the tap in mercator pixels at the tile zoom and in pixels,
+    // true when a pin took it.
+    std::function<bool(const GeoXYDouble& merc, GeoXYFloat pixel)> tapOverlays;
+    // Writes a user action code ("EBH" a drag step, "EBD"/"EBE" a pinch in/out) to the log.
+    std::function<void(const std::string& code)> recordUserAction;
+    bool enableRotating = false;
+    bool multiTouch = false;
+    bool moveBeginMsgSent = false;
+    bool infoWindowClicked = false;
+    bool longClicked = false;  // guarded by longTouchLock
+    TouchRecord touchRecord1{5};  // one finger: time and conv point of the last drag samples
+    TouchRecord touchRecord2{10};  // two fingers: raw pixels in pairs, finger 1 in the even slot
+    double lastTouchDownTime = 0;
+    GeoXYFloat lastTouchDown{0, 0};
+    float maxMoveFromTouchDown = 0;  // squared pixels
+    GeoXYFloat lastTouchConv{0, 0};
+    GeoXYFloat lastTouch{0, 0};
+    double lastTouchUpTime = 0;
+    GeoXYFloat lastTouchUp{0, 0};
+    float lastDistConv = 0;
+    GeoXYFloat lastCenterConv{0, 0};
+    std::optional<GeoXYFloat> lastDirection;
+    std::optional<GeoXYFloat> lastTouchY;  // previous y of finger 1 (x) and finger 2 (y)
+    int32_t touchMode = 0;                 // 0 pinch zoom, 1 rotate, 2 tilt, -1 none
+    float lastZoomLevel = -1;
+    std::recursive_mutex longTouchLock;
+
     // --- State ---
     GeoMapMode mapMode;
     GeoXYInteger displaySize{0, 0};
@@ -226,6 +320,32 @@ public:
     std::shared_ptr<qxLabelPass> labelLists;
 
 private:
+    // Fingers on the view in the order they went down (the platform's list of the event).
+    std::vector<kit::Touch> fingers_;
+    GeoXYFloat fingerPixel(size_t i) const;
+    void swithToWaitFirstTapState();
+    void swithToWaitSecondTouchStateWithTapPoint();
+    void swithToMoveToZoomState();
+    void resetTwoFingerState();
+    void pinchStep(GeoXYFloat cv, GeoXYFloat q);
+    // Moves of several fingers reach the view one finger at a time; like the platform's event,
+    // which lists every moved finger, they are handled together once the batch is in.
+    void multiTouchStep();
+    void flushMultiTouchStep();
+    bool multiTouchStepPending_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    void endTouching();
+    void flingOrEnd(double t);
+    // Drops the long-press timer when the view goes.
+    struct TimerSlot {
+        std::shared_ptr<kit::Timer> timer;
+        ~TimerSlot();
+    };
+    TimerSlot longTouchTimer_;
+    std::shared_ptr<kit::PanGestureRecognizer> panRecognizer_;
+    int32_t tapState_ = 0;
+    double firstTapTime_ = 0;
+
     void initParams(const Options& options);
     void initGLView(const Options& options);
     void zoomingStep(bool& zoomAnimating, bool& zoomJustDone, bool& moving, bool& movingJustDone);

@@ -315,7 +315,7 @@ void GeoMapView::drawFrame() {
     if (movingJustDone) {
         const auto p = getCenterPosition();
         if (easingListener && easingListener->callback() && p) easingListener->callback()(this, *p);
-        if (p) executeEventListeners(kEventMoveEnd, *p);
+        if (p) sendMoveEndMsgWithParam(*p);
     }
     if (zoomJustDone) {
         if (zoomingListener && zoomingListener->callback()) {

@@ -36,7 +36,7 @@ struct RecordingTileEngine : MapTileEngine {
     void moveMapToLocation(MapPoint p) override { record("move", p, -1); }
     void moveMapToLocation(MapPoint p, float z) override { record("move", p, z); }
     void panToLocation(MapPoint p) override { record("pan", p, -1); }
-    void panToLocation(MapPoint p, int cmd) override { record("pan-cmd", p, (float)cmd); }
+    void panToLocation(MapPoint p, std::shared_ptr<Command>) override { record("pan-cmd", p, -1); }
     void panToLocation(MapPoint p, double duration, std::function<void()>) override { record("pan-fn", p, (float)duration); }
     void zoomIn() override { calls.push_back("zoomIn"); }
     void zoomOut() override { calls.push_back("zoomOut"); }
@@ -48,7 +48,10 @@ struct RecordingTileEngine : MapTileEngine {
     MapPoint getLatlonFromFramePoint(MapPoint p) override { return p; }
     float getZoomLevel() override { return 15.7f; }
     void clearTileImageCache() override { calls.push_back("clear"); }
-    void captureView() override { calls.push_back("capture"); }
+    std::shared_ptr<kit::Image> captureView() override {
+        calls.push_back("capture");
+        return nullptr;
+    }
     float getScopeZoomLevelWithOffset(float off, MapPoint, MapPoint) override { return 12 + off; }
 };
 
