@@ -1,5 +1,6 @@
 #include "app/kovra_map_init.h"
 
+#include "account/user_info.h"
 #include "app/config_manage.h"
 #include "app/device_info.h"
 #include "app/image_often_used.h"
@@ -10,9 +11,35 @@
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/device/device_identity.h"
+#include "kit/gfx/image.h"
 #include "kit/ui/application.h"
+#include "channels/find_cdv.h"
+#include "channels/group_purchase_corp_list.h"
+#include "hotel/hotel_main_view_data.h"
+#include "hotel/vendor_list.h"
+#include "mapscreen/map_tip.h"
+#include "mapscreen/map_view.h"
+#include "mapscreen/map_view_controller.h"
+#include "mapscreen/navigation_bar_view.h"
+#include "personal/bookmark.h"
+#include "personal/more_view.h"
 #include "protocol/data_operate_request.h"
 #include "protocol/server_url_list.h"
+#include "search/history_word_array.h"
+#include "search/poi_statistics_request.h"
+#include "search/suggest_word.h"
+#include "transit/alarm_manager.h"
+#include "transit/alarm_trigger.h"
+#include "transit/bus_alarm_view_controller.h"
+#include "transit/traffic_search_controller.h"
+#include "transit/traffic_type_view.h"
+#include "ui/auto_dismiss_alert.h"
+#include "ui/img_cache.h"
+#include "ui/load_mask_view.h"
+#include "ui/loading_animation_view.h"
+#include "ui/loading_view.h"
+#include "ui/nine_patch_drawable.h"
+#include "ui/phone_caller.h"
 
 namespace {
 KovraMapInit* g_context = nullptr;
@@ -47,9 +74,18 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     SkinEnvironment skinEnvironment;
     skinEnvironment.screenScale = screenScale_;
     skinEnvironment.isTablet = device.isPad();
+    skinEnvironment.makeNinePatch = [](const std::shared_ptr<kit::Image>& image) {
+        return image ? std::shared_ptr<qxNinePatchDrawable>(
+                           qxNinePatchDrawable::ninePatchDrawable(*image))
+                     : nullptr;
+    };
     skin_ =
         SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin", skinEnvironment);
     softSettingConfig_ = SoftSettingConfig::initWithFile(SoftSettingConfig::settingsPath());
+    if (softSettingConfig_ && !options_.settings.empty()) {
+        for (const auto& [key, value] : options_.settings) softSettingConfig_->setValue(value, key);
+        softSettingConfig_->writeToFile();
+    }
 
     auto city = softSettingConfig_
                     ? softSettingConfig_->getConfigStringValueFromKey("searchCityName")
@@ -57,7 +93,16 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     if (!city || city->empty()) city = languageConfig_->getConfigStringValueFromKey("beiJing");
     selectedCity_ = city.value_or("");
 
-    // Location, requests and stores join here, in their fixed order, as their folders make them.
+    historyWord_ = std::make_shared<HistoryWordArray>();
+    // The filter dictionaries start empty.
+
+    userInfo_ = std::make_shared<UserInfo>();
+    findCdv_ = std::make_shared<FindCdv>();
+    imgCache_ = std::make_shared<ImgCache>();
+    hotelMainViewData_ = std::make_shared<HotelMainViewData>();
+    poiStatisticsRequest_ = std::make_shared<PoiStatisticsRequest>();
+
+    // Location joins here, in its fixed order, as its folder makes it.
 
     std::weak_ptr<SoftSettingConfig> settings = softSettingConfig_;
     serverUrlList_ = std::make_shared<ServerUrlList>(
@@ -66,17 +111,60 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
             if (!s) return std::nullopt;
             return s->getConfigStringValueFromKey(key);
         });
+    suggestWord_ = std::make_shared<SuggestWord>();
+    autoDismissAlert_ = std::make_shared<AutoDismissAlert>();
 
     retrieveUserSurveyRequest_ = std::make_shared<RetrieveUserSurveyRequest>();
 
-    if (options_.withMap)
+    if (options_.withMap) {
         mapEngine_ = std::make_shared<MapEngine>(std::make_shared<AppMapEngineEnvironment>());
+        if (softSettingConfig_) softSettingConfig_->setHooks(mapPositionHooks());
+    }
 
     if (skin_)
         imageOftenUsed_ = std::make_shared<ImageOftenUsed>(*skin_, static_cast<int>(iosVersion_));
 
+    if (options_.withMap) mapView_ = std::make_shared<MapView>(kit::Rect{0, 0, screenWidth_, screenHeight_ + 20});
+    mapTip_ = std::make_shared<MapTip>();
+    if (options_.withScreens) {
+        trafficSearchController_ = std::make_shared<TrafficSearchController>();
+        navigationBarView_ = std::make_shared<NavigationBarView>();
+        moreView_ = std::make_shared<MoreView>();
+        mapViewController_ = std::make_shared<MapViewController>();
+    }
+
+    poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
+    poiRecentBrowser_ = PoiBookMark::initWithType(1, "recentbrowsepoi.xml");
+    trafficBookMark_ = TrafficBookmark::initWithType(2, "trafficbookmark.xml");
+    trafficRecentBrowser_ = TrafficBookmark::initWithType(3, "recentbrowsetraffic.xml");
+
+    phoneCaller_ = std::make_shared<PhoneCaller>();
+
+    groupPurchaseCorpList_ = std::make_shared<GroupPurchaseCorpList>();
+    groupPurchaseCorpList_->sendNewRequest();
+    vendorList_ = std::make_shared<VendorList>();
+    vendorList_->sendNewRequest();
+
+    if (options_.withScreens) trafficTypeView_ = TrafficTypeView::initDefaultTrafficTypeView();
+
     openMethods = 1;
     initBusAlarm();
+}
+
+SoftSettingHooks KovraMapInit::mapPositionHooks() {
+    SoftSettingHooks hooks;
+    hooks.mapCenterLonLat = [this]() -> std::optional<kit::Point> {
+        if (!mapEngine_ || !mapEngine_->tileEngine) return std::nullopt;
+        MapPoint center = mapEngine_->tileEngine->getCenterLatlon();
+        return kit::Point{center.x, center.y};
+    };
+    hooks.zoomLevel = [this]() {
+        return mapEngine_ && mapEngine_->tileEngine
+                   ? static_cast<int>(mapEngine_->tileEngine->getZoomLevel())
+                   : 14;
+    };
+    hooks.selectedCity = [this]() -> std::optional<std::string> { return selectedCity_; };
+    return hooks;
 }
 
 KovraMapInit::~KovraMapInit() {
@@ -85,28 +173,43 @@ KovraMapInit::~KovraMapInit() {
 }
 
 void KovraMapInit::initBusAlarm() {
-    // The bus alarms join when their folder makes them.
+    if (!alarmManager_) alarmManager_ = std::make_shared<AlarmManager>();
+    if (!alarmTrigger_) alarmTrigger_ = AlarmTrigger::initWithAlarmManager(alarmManager_);
 }
 
-std::shared_ptr<AlarmManager> KovraMapInit::alarmManager() { return alarmManager_; }
+std::shared_ptr<AlarmManager> KovraMapInit::alarmManager() {
+    if (!alarmManager_) alarmManager_ = std::make_shared<AlarmManager>();
+    return alarmManager_;
+}
 
-std::shared_ptr<AlarmTrigger> KovraMapInit::alarmTrigger() { return alarmTrigger_; }
+std::shared_ptr<AlarmTrigger> KovraMapInit::alarmTrigger() {
+    if (!alarmTrigger_) alarmTrigger_ = AlarmTrigger::initWithAlarmManager(alarmManager());
+    return alarmTrigger_;
+}
 
 std::shared_ptr<SubwayMapDownloader> KovraMapInit::subwayMapDownloader() {
     return subwayMapDownloader_;
 }
 
 std::shared_ptr<BusAlarmViewController> KovraMapInit::busAlarmViewController() {
+    if (!busAlarmViewController_) busAlarmViewController_ = std::make_shared<BusAlarmViewController>();
     return busAlarmViewController_;
 }
 
-std::shared_ptr<LoadingView> KovraMapInit::loadingView() { return loadingView_; }
+std::shared_ptr<LoadingView> KovraMapInit::loadingView() {
+    if (!loadingView_) loadingView_ = std::make_shared<LoadingView>();
+    return loadingView_;
+}
 
 std::shared_ptr<LoadingAnimationView> KovraMapInit::loadingAnimationView() {
+    if (!loadingAnimationView_) loadingAnimationView_ = std::make_shared<LoadingAnimationView>();
     return loadingAnimationView_;
 }
 
-std::shared_ptr<LoadMaskView> KovraMapInit::loadMaskView() { return loadMaskView_; }
+std::shared_ptr<LoadMaskView> KovraMapInit::loadMaskView() {
+    if (!loadMaskView_) loadMaskView_ = std::make_shared<LoadMaskView>();
+    return loadMaskView_;
+}
 
 void KovraMapInit::shouldReallocUserBehaviorRequest() {
     // The user-action log joins when its folder makes it.

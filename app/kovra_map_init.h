@@ -57,6 +57,7 @@ class TrafficSearchController;
 class TrafficTypeView;
 class UserBehaviorRequest;
 class UserInfo;
+struct SoftSettingHooks;
 class VendorList;
 class qxMapObjectPool;
 
@@ -71,6 +72,8 @@ public:
         // which need engine resources and an OpenGL display.
         bool withMap = true;
         bool withScreens = true;
+        // Settings set before anything reads them (server hosts of a run, for example).
+        std::map<std::string, std::string> settings;
     };
 
     // Builds every member in its fixed order; each may reach the ones made before it through
@@ -209,6 +212,9 @@ public:
     const Options& options() const { return options_; }
 
 private:
+    // The map position the settings save on leaving.
+    SoftSettingHooks mapPositionHooks();
+
     Options options_;
 
     float screenWidth_ = 320, screenHeight_ = 480, iosVersion_ = 7, scaleFactor_ = 1,

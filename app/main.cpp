@@ -1,18 +1,30 @@
-// The kovramap program. Until the application frame lands it reports its version and the
-// folders it would use, and can save a picture of its window.
+// The kovramap program: starts the application on a phone-sized headless screen, runs its main
+// loop for a while, and can save a picture of its window on exit.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/app_delegate.h"
+#include "app/soft_setting_config.h"
+#include "kit/base/paths.h"
+#include "kit/device/local_notifications.h"
 #include "kit/gfx/font_config.h"
+#include "kit/gfx/image.h"
+#include "kit/runloop/run_loop.h"
+#include "kit/services/analytics.h"
+#include "kit/services/payment_kit.h"
+#include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
-#include "kit/ui/navigation_controller.h"
 #include "kit/ui/view_renderer.h"
 #include "kit/ui/window.h"
+#include "protocol/server_url_list.h"
 
 namespace {
+
+constexpr double kIdleLimitSeconds = 30;
 
 std::string defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -21,22 +33,48 @@ std::string defaultDataFolder() {
     return std::string(home ? home : ".") + "/.local/share/kovramap/Documents";
 }
 
-// Draws the window as a phone of 640x1136 pixels shows it and writes it as PNG.
-bool saveScreenshot(const std::string& path) {
-    kit::DeviceProfile phone;
-    phone.screenSize = {320, 568};
-    phone.scale = 2;
-    kit::Application::shared().setDevice(phone);
-    auto window = std::make_shared<kit::Window>(kit::Application::shared().screenBounds());
-    auto first = std::make_shared<kit::ViewController>();
-    first->setTitle("KovraMap");
-    window->setRootViewController(std::make_shared<kit::NavigationController>(first));
-    window->makeKeyAndVisible();
-    window->layoutIfNeeded();
-    auto image = kit::ViewRenderer::render(*window, phone.scale, true);
-    bool ok = image && image->writePng(path);
-    window->setRootViewController(nullptr);
-    return ok;
+void usage() {
+    std::fprintf(stderr,
+                 "usage: kovramap [--data DIR] [--resources DIR] [--screen WxH[@SCALE]]\n"
+                 "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
+                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--version]\n"
+                 "  KIND: download, search, user, notice, file, upload\n");
+}
+
+// "320x568" or "320x568@2"; a width of 768 points or more is a tablet.
+bool parseScreen(const char* text, kit::DeviceProfile& profile) {
+    float width = 0, height = 0, scale = 2;
+    int n = std::sscanf(text, "%fx%f@%f", &width, &height, &scale);
+    if (n < 2 || width < 100 || height < 100 || width > 4096 || height > 4096 || scale < 1 ||
+        scale > 4)
+        return false;
+    profile.screenSize = {width, height};
+    profile.scale = scale;
+    profile.idiom = width >= 768 ? kit::DeviceIdiom::Pad : kit::DeviceIdiom::Phone;
+    return true;
+}
+
+bool splitPair(const char* text, std::string& key, std::string& value) {
+    const char* eq = std::strchr(text, '=');
+    if (!eq || eq == text) return false;
+    key.assign(text, eq);
+    value.assign(eq + 1);
+    return true;
+}
+
+const char* hostSettingKey(const std::string& kind) {
+    static const std::map<std::string, const char*> keys = {
+        {"download", ServerUrlList::kDownloadHost.key}, {"search", ServerUrlList::kSearchHost.key},
+        {"user", ServerUrlList::kUserHost.key},         {"notice", ServerUrlList::kNoticeHost.key},
+        {"file", ServerUrlList::kFileHost.key},         {"upload", ServerUrlList::kUploadHost.key}};
+    auto it = keys.find(kind);
+    return it == keys.end() ? nullptr : it->second;
+}
+
+bool saveScreenshot(kit::Window& window, float scale, const std::string& path) {
+    window.layoutIfNeeded();
+    auto image = kit::ViewRenderer::render(window, scale, true);
+    return image && image->writePng(path);
 }
 
 }  // namespace
@@ -45,32 +83,118 @@ int main(int argc, char** argv) {
     std::string data = defaultDataFolder();
     std::string resources = KOVRA_SOURCE_RESOURCES;
     std::string screenshot;
+    double runSeconds = -1;
+    kit::DeviceProfile profile;
+    profile.screenSize = {320, 568};
+    profile.scale = 2;
+    std::map<std::string, std::string> settings;
+
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--data") && i + 1 < argc) {
+        const char* arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        std::string key, value;
+        if (!std::strcmp(arg, "--data") && hasValue) {
             data = argv[++i];
-        } else if (!std::strcmp(argv[i], "--resources") && i + 1 < argc) {
+        } else if (!std::strcmp(arg, "--resources") && hasValue) {
             resources = argv[++i];
-        } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+        } else if (!std::strcmp(arg, "--screenshot") && hasValue) {
             screenshot = argv[++i];
-        } else if (!std::strcmp(argv[i], "--version")) {
+        } else if (!std::strcmp(arg, "--screen") && hasValue) {
+            if (!parseScreen(argv[++i], profile)) {
+                std::fprintf(stderr, "kovramap: bad screen %s (e.g. 320x568 or 320x480@1)\n", argv[i]);
+                return 2;
+            }
+        } else if (!std::strcmp(arg, "--host") && hasValue) {
+            const char* setting = splitPair(argv[++i], key, value) ? hostSettingKey(key) : nullptr;
+            if (!setting || !ServerUrlList::isValidHost(value)) {
+                std::fprintf(stderr, "kovramap: bad host %s\n", argv[i]);
+                return 2;
+            }
+            settings[setting] = value;
+        } else if (!std::strcmp(arg, "--setting") && hasValue) {
+            if (!splitPair(argv[++i], key, value)) {
+                std::fprintf(stderr, "kovramap: bad setting %s\n", argv[i]);
+                return 2;
+            }
+            settings[key] = value;
+        } else if (!std::strcmp(arg, "--run-seconds") && hasValue) {
+            char* end = nullptr;
+            runSeconds = std::strtod(argv[++i], &end);
+            if (!end || *end || !(runSeconds >= 0) || runSeconds > 86400) {
+                std::fprintf(stderr, "kovramap: bad run time %s\n", argv[i]);
+                return 2;
+            }
+        } else if (!std::strcmp(arg, "--until-idle")) {
+            runSeconds = -1;
+        } else if (!std::strcmp(arg, "--version")) {
             std::printf("kovramap %s\n", KOVRA_VERSION);
             return 0;
         } else {
-            std::fprintf(stderr,
-                         "usage: kovramap [--data DIR] [--resources DIR] [--screenshot PNG] [--version]\n");
+            usage();
             return 2;
         }
+    }
+
+    kit::Paths::setDocuments(data);
+    kit::Paths::setResources(resources);
+    if (!kit::createDirectories(data)) {
+        std::fprintf(stderr, "kovramap: cannot make the data folder %s\n", data.c_str());
+        return 1;
     }
     if (!kit::loadFontConfiguration(resources + "/fonts.conf"))
         std::fprintf(stderr, "kovramap: fonts.conf not loaded from %s\n", resources.c_str());
     std::printf("kovramap %s\n", KOVRA_VERSION);
     std::printf("documents: %s\nresources: %s\n", data.c_str(), resources.c_str());
-    if (!screenshot.empty()) {
-        if (!saveScreenshot(screenshot)) {
-            std::fprintf(stderr, "kovramap: cannot write the screenshot to %s\n", screenshot.c_str());
-            return 1;
-        }
-        std::printf("screenshot: %s\n", screenshot.c_str());
+
+    kit::Application& application = kit::Application::shared();
+    application.setDevice(profile);
+
+    // The outside kits do not exist on a computer: their stand-ins record what they are told.
+    auto notifications = std::make_shared<kit::RecordingLocalNotifications>();
+    AppDelegate::Environment environment;
+    environment.analytics = std::make_shared<kit::RecordingAnalytics>();
+    environment.weChat = std::make_shared<kit::RecordingWeChatKit>();
+    environment.payment = std::make_shared<kit::RecordingPaymentKit>();
+    environment.notifications = notifications;
+    environment.contextOptions.settings = settings;
+
+    auto delegate = std::make_shared<AppDelegate>(environment);
+    application.setDelegate(delegate);
+    std::weak_ptr<AppDelegate> weak = delegate;
+    notifications->onReceive = [weak](const kit::LocalNotification& notification) {
+        if (auto d = weak.lock()) d->applicationDidReceiveLocalNotification(notification);
+    };
+    delegate->applicationDidFinishLaunchingWithOptions({});
+
+    kit::RunLoop& loop = kit::RunLoop::main();
+    if (runSeconds >= 0) {
+        loop.runFor(runSeconds);
+    } else {
+        // Until the root screen is up and nothing is left to do at once.
+        loop.runUntil([&] { return delegate->hasResetRootViewController && loop.runUntilIdle() == 0; },
+                      kIdleLimitSeconds);
     }
-    return 0;
+
+    if (KovraMapInit* context = delegate->context(); context && context->softSettingConfig()) {
+        const auto& config = *context->softSettingConfig();
+        std::printf("settings: %s (start %ld)\n", config.fileName().c_str(),
+                    config.getConfigIntValueFromKey("launchNum", 10));
+    }
+
+    int status = 0;
+    if (!screenshot.empty() && delegate->window()) {
+        if (saveScreenshot(*delegate->window(), profile.scale, screenshot)) {
+            std::printf("screenshot: %s\n", screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "kovramap: cannot write the screenshot to %s\n", screenshot.c_str());
+            status = 1;
+        }
+    }
+
+    // Leaving as a phone does: into the background (state saved), then terminated.
+    application.enterBackground();
+    application.terminate();
+    application.setDelegate(nullptr);
+    delegate.reset();
+    return status;
 }

@@ -8,6 +8,8 @@ scripts/install-deps.sh
 scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 RUN_DIR="$PWD/build/run"
+# A fresh data folder each run, unless one is given.
+if [ -z "${KOVRA_DATA_DIR:-}" ]; then rm -rf "$RUN_DIR/Documents"; fi
 DATA_DIR="${KOVRA_DATA_DIR:-$RUN_DIR/Documents}"
 mkdir -p "$DATA_DIR"
 
@@ -18,5 +20,6 @@ build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map.png"
 
-build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screenshot "$RUN_DIR/screen.png" "$@"
+build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --until-idle \
+  --screenshot "$RUN_DIR/screen.png" "$@"
 echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/screen.png"

@@ -1,0 +1,295 @@
+#include "app/app_delegate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "app/context_services.h"
+#include "app/data_extensions.h"
+#include "app/launching_show_img_config_manage.h"
+#include "app/resp_for_we_chat_controller.h"
+#include "app/soft_setting_config.h"
+#include "channels/group_purchase_corp_list.h"
+#include "engine/map_engine.h"
+#include "kit/base/date_format.h"
+#include "kit/base/paths.h"
+#include "kit/device/local_notifications.h"
+#include "kit/gfx/image.h"
+#include "kit/runloop/notification_center.h"
+#include "kit/services/analytics.h"
+#include "kit/services/payment_kit.h"
+#include "kit/ui/image_view.h"
+#include "kit/ui/window.h"
+#include "mapscreen/map_view.h"
+#include "mapscreen/map_view_controller.h"
+#include "personal/bookmark.h"
+#include "search/history_word_array.h"
+#include "transit/alarm_manager.h"
+#include "transit/bus_alarm_view_controller.h"
+#include "ui/custom_navigation_controller.h"
+
+namespace {
+
+constexpr const char* kLaunchTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// Today's 04:00:00 in local time.
+kit::Date todayAtFour(kit::Date now) {
+    time_t seconds = static_cast<time_t>(std::floor(now.seconds));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    local.tm_hour = 4;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return kit::Date{static_cast<double>(std::mktime(&local))};
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Environment environment) : environment_(std::move(environment)) {
+    loginTime = kit::Date::now();
+    enterBackgroundTimeStamp = kit::Date::now();
+    if (!environment_.launchStore)
+        environment_.launchStore = LaunchingShowImgConfigManage::sharedLaunchingShowImgConfigManage();
+}
+
+AppDelegate::~AppDelegate() {
+    displayMd5.reset();
+    logInCall_.cancel();
+    if (launchImageTimer_) launchImageTimer_->invalidate();
+    if (window_) window_->setRootViewController(nullptr);
+    context_.reset();
+    enterBackgroundTimeStamp.reset();
+}
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions& options) {
+    // The application key is a setting; the settings file is not set up yet, so it is read
+    // as it stands, with the built-in key when there is none.
+    auto key = ConfigManage(SoftSettingConfig::settingsPath())
+                   .getConfigStringValueFromKey(SoftSettingConfig::kAnalyticsAppKeyKey);
+    environment_.analytics->startWithAppKey(
+        key && !key->empty() ? *key : SoftSettingConfig::kAnalyticsAppKeyDefault, kAnalyticsChannel);
+    environment_.notifications->setBadgeNumber(0);
+    if (options.localNotification) needPushBusAlarmControllerWhenLanch = true;
+    environment_.notifications->registerForRemoteNotifications(7);
+    kit::Application::shared().statusBarHidden = false;
+
+    window_ = std::make_shared<kit::Window>(kit::Application::shared().screenBounds());
+    window_->makeKeyAndVisible();
+
+    showLaunchImageView = shouldShowLaunchImageView();
+    if (showLaunchImageView) {
+        // The context is built after this callback has returned, once the image is on screen.
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        kit::RunLoop::main().post([weak] {
+            if (auto self = weak.lock()) self->launch();
+        });
+    } else {
+        launch();
+    }
+    return true;
+}
+
+bool AppDelegate::shouldShowLaunchImageView() {
+    const LaunchingShowImgConfigManage& store = *environment_.launchStore;
+    auto name = store.getConfigStringValueFromKey("launchingShowImgName");
+    auto start = store.getConfigStringValueFromKey("launchingShowImgStartTime");
+    auto end = store.getConfigStringValueFromKey("launchingShowImgEndTime");
+    if (!name || name->empty() || !start || start->empty() || !end || end->empty()) return false;
+
+    std::string now = kit::formatDate(kit::Date::now(), kLaunchTimeFormat);
+    if (!(now > *start && now < *end)) return false;
+
+    // Only a plain file directly in Documents is shown: the name comes from the server.
+    auto file = store.launchingShowImgFile();
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) return false;
+    auto bytes = kit::readFile(*file);
+    if (!bytes) return false;
+    auto image = kit::Image::fromBytes(*bytes);
+    if (!image) return false;
+
+    displayMd5 = MD5String(*bytes);
+    kit::Rect frame = window_ ? window_->bounds() : kit::Application::shared().screenBounds();
+    launchingImgView = std::make_shared<kit::ImageView>(kit::Rect{0, 0, frame.size.width, frame.size.height});
+    launchingImgView->image = image;
+    if (window_) window_->addSubview(launchingImgView);
+    launchImageTimer_ = kit::Timer::scheduleFor(
+        shared_from_this(), kLaunchImageSeconds, false,
+        [](AppDelegate& self, kit::Timer&) { self.removeLaunchingImgView(); });
+    return true;
+}
+
+void AppDelegate::removeLaunchingImgView() {
+    if (launchingImgView) {
+        launchingImgView->removeFromSuperview();
+        launchingImgView.reset();
+    }
+    timerFinished = true;
+    shouldResetRootViewController();
+}
+
+void AppDelegate::launch() {
+    context_ = std::make_unique<KovraMapInit>(environment_.contextOptions);
+    KovraMapInit::setShared(context_.get());
+    ContextServices& services = ContextServices::shared();
+    services.setDisplayMd5(displayMd5);
+
+    std::string appId = context_->softSettingConfig() ? context_->softSettingConfig()->weChatAppId()
+                                                      : SoftSettingConfig::kWeChatAppIdDefault;
+    environment_.weChat->registerApp(appId);
+
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    logInCall_ = kit::RunLoop::main().after(kLogInDelay, [weak] {
+        if (auto self = weak.lock()) self->logIn();
+    });
+
+    int cityId = context_->mapEngine() ? context_->mapEngine()->getCityIdFromCityName(context_->selectedCity())
+                                       : -1;
+    services.downloadSubwayMapAfterDelay(cityId, kSubwayCheckDelay);
+
+    launchFinished = true;
+    shouldResetRootViewController();
+
+    if (needPushBusAlarmControllerWhenLanch) {
+        p_pushBusAlarmViewController();
+        needPushBusAlarmControllerWhenLanch = false;
+    }
+}
+
+void AppDelegate::shouldResetRootViewController() {
+    if (!launchFinished) return;
+    if (showLaunchImageView && !timerFinished) return;
+    if (hasResetRootViewController) return;
+    hasResetRootViewController = true;
+    auto navigation = std::make_shared<CustomNavigationController>(
+        context_ ? std::static_pointer_cast<kit::ViewController>(context_->mapViewController()) : nullptr);
+    if (window_) window_->setRootViewController(navigation);
+}
+
+void AppDelegate::logIn() { ContextServices::shared().logIn(); }
+
+void AppDelegate::p_pushBusAlarmViewController() {
+    environment_.notifications->cancelAll();
+    if (!context_) return;
+    auto alarms = context_->busAlarmViewController();
+    kit::NavigationController* navigation = RespForWeChatController::getNavigationController();
+    if (!navigation) return;
+    const auto& stack = navigation->viewControllers();
+    if (std::find(stack.begin(), stack.end(), alarms) != stack.end()) {
+        navigation->popToViewController(alarms.get(), false);
+    } else {
+        alarms->hidesBottomBarWhenPushed = true;
+        navigation->pushViewController(alarms, false);
+    }
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const kit::LocalNotification&) {
+    p_pushBusAlarmViewController();
+}
+
+void AppDelegate::applicationWillResignActive() {
+    ContextServices::shared().clearTileImageMemoryCache();
+    ContextServices::shared().drawOff();
+}
+
+void AppDelegate::applicationDidBecomeActive() { ContextServices::shared().drawOn(); }
+
+void AppDelegate::applicationDidEnterBackground() {
+    ContextServices& services = ContextServices::shared();
+    kit::NotificationCenter::defaultCenter().post("applicationDidEnterBackground");
+    services.addRecord("EFB");
+    services.writeStartExitToFile(1);
+    if (context_) context_->alarmManager()->save();
+    recordEnterForeground = true;
+
+    if (enterBackgroundTimeStamp) {
+        // Whole seconds, fraction dropped, sign ignored.
+        long elapsed = static_cast<long>(std::fabs(kit::Date::now().timeIntervalSince(*enterBackgroundTimeStamp)));
+        if (elapsed > kLogUploadInterval) {
+            auto uploadSwitch = services.uploadLogSwitch();
+            if (!uploadSwitch || *uploadSwitch == "on") {
+                services.reallocAndSendUserBehaviorRequest();
+                enterBackgroundTimeStamp = kit::Date::now();
+                recordEnterForeground = false;
+            }
+        }
+    }
+
+    if (context_ && context_->mapView()) context_->mapView()->enterCommonStateIfNot();
+    services.setStateForAppEnterBackground();
+    if (context_) {
+        if (context_->historyWord()) context_->historyWord()->writeAllHistoryWord();
+        if (context_->poiRecentBrowser()) context_->poiRecentBrowser()->writeAllRecordsToFile();
+        if (context_->trafficRecentBrowser()) context_->trafficRecentBrowser()->writeAllRecordsToFile();
+        if (context_->groupPurchaseCorpList()) context_->groupPurchaseCorpList()->writeRecord();
+        if (context_->softSettingConfig()) context_->softSettingConfig()->saveSoftSettingConfig();
+    }
+    services.writeAllUndownloadCityNameToFile();
+    if (context_) context_->openMethods = 1;
+    services.cancelSubwayMapRequest();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    ContextServices& services = ContextServices::shared();
+    environment_.notifications->setBadgeNumber(0);
+    kit::NotificationCenter::defaultCenter().post("applicationWillEnterForeground");
+    services.setStateForAppEnterForeground();
+    if (recordEnterForeground) {
+        services.truncateFileToDeleteExit();
+        services.addRecord("EFA");
+    }
+    RespForWeChatController::refreshPoiDetailView();
+    shouldLogin();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    environment_.notifications->cancelAll();
+    kit::NotificationCenter::defaultCenter().post("applicationWillTerminate");
+}
+
+void AppDelegate::shouldLogin() {
+    kit::Date now = kit::Date::now();
+    kit::Date boundary = todayAtFour(now);
+    if (loginTime < boundary && !(now < boundary)) {
+        loginTime = now;
+        ContextServices::shared().newDayIsComing();
+        ContextServices::shared().logIn();
+    }
+}
+
+bool AppDelegate::applicationHandleOpenURL(const std::string& url) {
+    return environment_.weChat->handleOpenUrl(url, *this);
+}
+
+bool AppDelegate::applicationOpenURL(const std::string& url, const std::string& sourceApplication) {
+    if (sourceApplication == kWeChatBundleId) {
+        RespForWeChatController::showPoiDetailView(url);
+        return environment_.weChat->handleOpenUrl(url, *this);
+    }
+    return parseURL(url);
+}
+
+bool AppDelegate::parseURL(const std::string& url) {
+    // The payment result is read by the payment kit; nothing further is done with it here.
+    if (environment_.payment) environment_.payment->resultFromUrl(url);
+    return true;
+}
+
+void AppDelegate::onRequest(const kit::WeChatIncomingRequest& request) {
+    switch (request.kind) {
+    case kit::WeChatIncomingRequest::Kind::GetMessage:
+        if (context_) context_->openMethods = 2;
+        ContextServices::shared().addRecord("SEAB");
+        RespForWeChatController::refreshPoiDetailView();
+        break;
+    case kit::WeChatIncomingRequest::Kind::ShowMessage:
+        if (request.extensionInfo) RespForWeChatController::showPoiDetailView(*request.extensionInfo);
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::onResponse(const kit::WeChatIncomingResponse&) {}

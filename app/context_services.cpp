@@ -1,0 +1,46 @@
+#include "app/context_services.h"
+
+#include "app/kovra_map_init.h"
+
+namespace {
+std::shared_ptr<ContextServices>& current() {
+    static std::shared_ptr<ContextServices> services = std::make_shared<ContextServices>();
+    return services;
+}
+}  // namespace
+
+ContextServices& ContextServices::shared() { return *current(); }
+
+void ContextServices::setShared(std::shared_ptr<ContextServices> services) {
+    current() = services ? std::move(services) : std::make_shared<ContextServices>();
+}
+
+// The members below join the context as their folders make them; until then each call is a
+// message to nothing, as it would be to a null member.
+
+void ContextServices::addRecord(const std::string&) {}
+void ContextServices::setDisplayMd5(const std::optional<std::string>&) {}
+void ContextServices::writeStartExitToFile(int) {}
+void ContextServices::truncateFileToDeleteExit() {}
+void ContextServices::newDayIsComing() {}
+void ContextServices::reallocAndSendUserBehaviorRequest() {}
+
+void ContextServices::logIn() {}
+std::optional<std::string> ContextServices::uploadLogSwitch() { return std::nullopt; }
+bool ContextServices::upgradeUrlOffered() { return false; }
+
+void ContextServices::setStateForAppEnterBackground() {}
+void ContextServices::setStateForAppEnterForeground() {}
+
+void ContextServices::downloadSubwayMapAfterDelay(int, double) {}
+void ContextServices::cancelSubwayMapRequest() {}
+
+void ContextServices::clearTileImageMemoryCache() {}
+void ContextServices::drawOff() {}
+void ContextServices::drawOn() {}
+
+void ContextServices::writeAllUndownloadCityNameToFile() {}
+
+void ContextServices::dismissOtherAlertView() {}
+void ContextServices::dismissOtherActionSheet() {}
+void ContextServices::dismissAllFullScreenView() {}

@@ -1,0 +1,36 @@
+#include "app/launching_show_img.h"
+
+#include "app/auxiliary_func.h"
+#include "app/kovra_map_init.h"
+#include "protocol/xobject.h"
+
+void LaunchingShowImg::parseLaunchingShowImg(const Xmap* map) {
+    if (!map || !map->xkeyValuePairArray) return;
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        auto text = xobject_cast<Xstring>(pair.xObject);
+        if (!text) continue;
+        switch (pair.key) {
+        case 1: {
+            if (!text->string || text->string->empty()) break;
+            KovraMapInit* context = KovraMapInit::shared();
+            int w = 640, h = 960;
+            if (context && context->isIpad()) {
+                w = 1536;
+                h = 2048;
+            } else if (context && context->screenHeight() > 480) {
+                h = 1136;
+            }
+            imgUrl = AuxiliaryFunc::composeUrl(text->string, w, h);
+            break;
+        }
+        case 2:
+            startTime = text->string;
+            break;
+        case 3:
+            endTime = text->string;
+            break;
+        default:
+            break;
+        }
+    }
+}

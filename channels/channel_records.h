@@ -1,0 +1,49 @@
+// The records of the local-life channels, filled from one record map of an answer.
+#pragma once
+
+#include "protocol/xobject.h"
+
+// Each keeps where its record lies in the answer; the fields belong to the channel screens.
+class ChannelRecord {
+public:
+    virtual ~ChannelRecord() = default;
+    void parseWithXmap(const Xmap* map) {
+        if (map) dataRange = map->dataRange;
+    }
+    DataRange dataRange;
+};
+
+class CompletableChannelRecord : public ChannelRecord {
+public:
+    void setIsNewwest(bool newest) { isNewwest = newest; }
+    bool isNewwest = false;
+};
+
+class GroupPurchase : public CompletableChannelRecord {
+public:
+    void parseGroupPurchaseWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class GroupPurchaseShop : public CompletableChannelRecord {
+public:
+    void parseGroupPurchaseShopWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class Film : public CompletableChannelRecord {
+public:
+    void parseFilmWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class FilmNews : public CompletableChannelRecord {
+public:
+    void parseFilmNewsWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class Show : public CompletableChannelRecord {
+public:
+    void parseShowWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class Exhibition : public CompletableChannelRecord {
+public:
+    void parseExhibitionWithXmap(const Xmap* map) { parseWithXmap(map); }
+};
+class Coupon : public ChannelRecord {
+public:
+    void parseCouponWithXmap(const Xmap* map) { parseWithXmap(map); }
+};

@@ -1,0 +1,20 @@
+#include "channels/group_purchase_corp_list.h"
+
+#include "app/kovra_map_init.h"
+#include "engine/map_engine.h"
+#include "kit/base/paths.h"
+#include "kit/base/plist.h"
+
+void GroupPurchaseCorpList::sendNewRequest() {
+    if (isLoading) return;
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->mapEngine())
+        cityId = context->mapEngine()->getCityIdFromCityName(context->selectedCity());
+    ++requestsSent;
+}
+
+bool GroupPurchaseCorpList::writeRecord() const {
+    kit::PlistValue::Array names(corpNames.begin(), corpNames.end());
+    return kit::writePropertyListXml(kit::Paths::documents() / kFileName,
+                                     kit::PlistValue(std::move(names)));
+}

@@ -1,0 +1,25 @@
+// The "more" screen: user-centre entry, settings, offline maps, recommended applications.
+#pragma once
+
+#include "ui/base_view_controller.h"
+
+class MoreView : public BaseViewController {
+public:
+    std::string className() const override { return "MoreView"; }
+
+    // The first menu entry: the login entry, or the user centre once a session id is set.
+    void resetUserCenterItem();
+    bool showsUserCenterItem() const { return userCenterItem_; }
+
+    void setHasNewVersion(bool hasNewVersion) { hasNewVersion_ = hasNewVersion; }
+    bool hasNewVersion() const { return hasNewVersion_; }
+
+    // Pushes the offline map screen of the context, animated.
+    void downloadMapView();
+    // Records "MAQ" and asks the bootstrap again.
+    void reloadApps();
+
+private:
+    bool userCenterItem_ = false;
+    bool hasNewVersion_ = false;
+};

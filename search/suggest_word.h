@@ -1,0 +1,4 @@
+// Search suggestions for the words being typed.
+#pragma once
+
+class SuggestWord {};

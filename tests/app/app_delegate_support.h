@@ -1,0 +1,128 @@
+// A started application for the delegate tests: temporary Documents, virtual clock with a
+// local wall time, recording kits and recording context services.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_delegate.h"
+#include "app/context_services.h"
+#include "app/launching_show_img_config_manage.h"
+#include "kit/base/date.h"
+#include "kit/base/date_format.h"
+#include "kit/base/paths.h"
+#include "kit/device/local_notifications.h"
+#include "kit/runloop/clock.h"
+#include "kit/services/analytics.h"
+#include "kit/services/payment_kit.h"
+#include "kit/services/wechat_kit.h"
+#include "kit/ui/application.h"
+#include "tests/support/temp_dir.h"
+
+namespace app_test {
+
+// Every call the delegate makes into other folders' services, in order.
+class RecordingServices : public ContextServices {
+public:
+    std::vector<std::string> calls;
+    std::optional<std::string> switchValue;
+    std::optional<std::string> md5;
+
+    void addRecord(const std::string& code) override { calls.push_back("record " + code); }
+    void setDisplayMd5(const std::optional<std::string>& value) override {
+        md5 = value;
+        calls.push_back("displayMd5");
+    }
+    void writeStartExitToFile(int kind) override { calls.push_back("marker " + std::to_string(kind)); }
+    void truncateFileToDeleteExit() override { calls.push_back("truncate"); }
+    void newDayIsComing() override { calls.push_back("newDay"); }
+    void reallocAndSendUserBehaviorRequest() override { calls.push_back("upload"); }
+    void logIn() override { calls.push_back("logIn"); }
+    std::optional<std::string> uploadLogSwitch() override { return switchValue; }
+    void setStateForAppEnterBackground() override { calls.push_back("location background"); }
+    void setStateForAppEnterForeground() override { calls.push_back("location foreground"); }
+    void downloadSubwayMapAfterDelay(int, double seconds) override {
+        calls.push_back("subway " + std::to_string(static_cast<int>(seconds)));
+    }
+    void cancelSubwayMapRequest() override { calls.push_back("subway cancel"); }
+    void writeAllUndownloadCityNameToFile() override { calls.push_back("undownloaded cities"); }
+    void dismissOtherAlertView() override { calls.push_back("dismiss alerts"); }
+    void dismissOtherActionSheet() override { calls.push_back("dismiss sheets"); }
+    void dismissAllFullScreenView() override { calls.push_back("dismiss full screen"); }
+
+    int count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    static constexpr const char* kFormat = "yyyy-MM-dd HH:mm:ss";
+
+    void SetUp() override {
+        kit::Application::reset();
+        kit::DeviceProfile phone;
+        phone.screenSize = {320, 568};
+        phone.scale = 2;
+        kit::Application::shared().setDevice(phone);
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        setWallTime("2014-12-11 03:00:00");
+        services = std::make_shared<RecordingServices>();
+        ContextServices::setShared(services);
+        launchStore = std::make_shared<LaunchingShowImgConfigManage>(docs / LaunchingShowImgConfigManage::kFileName);
+    }
+    void TearDown() override {
+        delegate.reset();
+        ContextServices::setShared(nullptr);
+        kit::Date::setClock(nullptr);
+        kit::Paths::reset();
+        kit::Application::reset();
+    }
+
+    // The local wall time at the clock's present moment; it moves with the virtual clock.
+    void setWallTime(const std::string& text) {
+        double wall = kit::parseDate(text, kFormat)->seconds;
+        double at = clock.now();
+        kit::Date::setClock([this, wall, at] { return wall + clock.now() - at; });
+    }
+    std::string wallTime() const { return kit::formatDate(kit::Date::now(), kFormat); }
+
+    std::shared_ptr<AppDelegate> makeDelegate(bool withScreens = true) {
+        AppDelegate::Environment environment;
+        environment.analytics = analytics;
+        environment.weChat = weChat;
+        environment.payment = payment;
+        environment.notifications = notifications;
+        environment.launchStore = launchStore;
+        environment.contextOptions.withMap = false;
+        environment.contextOptions.withScreens = withScreens;
+        delegate = std::make_shared<AppDelegate>(environment);
+        return delegate;
+    }
+    std::shared_ptr<AppDelegate> start(AppDelegate::LaunchOptions options = {}) {
+        makeDelegate();
+        delegate->applicationDidFinishLaunchingWithOptions(options);
+        clock.runUntilIdle();
+        return delegate;
+    }
+
+    testing_support::TempDir docs;
+    kit::VirtualClock clock;
+    std::shared_ptr<RecordingServices> services;
+    std::shared_ptr<LaunchingShowImgConfigManage> launchStore;
+    std::shared_ptr<kit::RecordingAnalytics> analytics = std::make_shared<kit::RecordingAnalytics>();
+    std::shared_ptr<kit::RecordingWeChatKit> weChat = std::make_shared<kit::RecordingWeChatKit>();
+    std::shared_ptr<kit::RecordingPaymentKit> payment = std::make_shared<kit::RecordingPaymentKit>();
+    std::shared_ptr<kit::RecordingLocalNotifications> notifications =
+        std::make_shared<kit::RecordingLocalNotifications>();
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+}  // namespace app_test

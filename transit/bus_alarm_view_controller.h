@@ -1,0 +1,9 @@
+// The bus-alarm list screen.
+#pragma once
+
+#include "ui/base_view_controller.h"
+
+class BusAlarmViewController : public BaseViewController {
+public:
+    std::string className() const override { return "BusAlarmViewController"; }
+};
