@@ -127,6 +127,7 @@ TEST_F(LaunchTest, WithoutImageTheContextAndRootComeAtOnceThenLogInAndSubwayChec
     EXPECT_EQ(services->count("logIn"), 1);
 
     // The delegate's teardown releases the context and clears the pointer.
+    d.reset();
     delegate.reset();
     EXPECT_EQ(KovraMapInit::shared(), nullptr);
 }

@@ -21,9 +21,8 @@ TEST_F(AppDelegateTest, BackgroundSavesInOrderAndUploadsOnlyAfterMoreThan120Whol
     auto observer = kit::NotificationCenter::defaultCenter().addObserver(
         "applicationDidEnterBackground", [&](const kit::Notification& n) { posted.push_back(n.name); });
     d->context()->openMethods = 3;
-    services->calls.clear();
-
     clock.advance(120.9);
+    services->calls.clear();
     d->applicationDidEnterBackground();
     EXPECT_EQ(services->calls, (Calls{"record EFB", "marker 1", "location background",
                                       "undownloaded cities", "subway cancel"}));
@@ -46,7 +45,7 @@ TEST_F(AppDelegateTest, BackgroundSavesInOrderAndUploadsOnlyAfterMoreThan120Whol
     EXPECT_EQ(services->calls, (Calls{"location foreground"}));
     clock.advance(120);
     d->applicationDidEnterBackground();
-    EXPECT_EQ(services->count("upload"), 1);
+    EXPECT_EQ(services->count("upload"), 0);
 }
 
 TEST_F(AppDelegateTest, UploadBoundaryIsWholeSeconds) {

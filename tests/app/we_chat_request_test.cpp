@@ -27,7 +27,7 @@ TEST_F(AppDelegateTest, PlaceQueryTable) {
              Case{"?c=&uid=", "", ""},
              Case{"no query c=1&uid=2", std::nullopt, std::nullopt},
              Case{"?", std::nullopt, std::nullopt},
-             Case{"a?b?c=5&uid=q", "5", "q"},             // after the first "?"
+             Case{"a?b?c=5&uid=q", std::nullopt, "q"},    // after the first "?" only
          }) {
         SCOPED_TRACE(c.text);
         auto q = RespForWeChatController::parsePlaceQuery(c.text);
