@@ -8,6 +8,7 @@
 #include "render/geo_info_window.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
+#include "render/qx_label_pass.h"
 
 namespace {
 
@@ -167,7 +168,12 @@ void GeoMapView::sendMoveEndMsgWithParam(const GeoPosition& position) {
 
 void GeoMapView::clearTileImageMemoryCache() {
     std::lock_guard<std::recursive_mutex> lock(drawingLock);
-    if (clearPriorityLabels) clearPriorityLabels();
+    if (labelLists) {
+        labelLists->clearPriorityLabels();
+        labelLists->clearShownLabels();
+    } else if (clearPriorityLabels) {
+        clearPriorityLabels();
+    }
     pauseView();
     // The pools delete their textures as they let them go.
     if (context_) context_->makeCurrent();

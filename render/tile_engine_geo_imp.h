@@ -1,0 +1,150 @@
+// The one adapter through which the application drives the map view: moves, zooms, rotation,
+// projections between lon/lat, display pixels and frame points, pins, lines and caches; and the
+// map view's numbered events turned into calls on the application's map event handler.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/map_engine.h"
+#include "kit/base/geometry.h"
+#include "render/geo_map_view.h"
+
+// The receiver of map events. Every operation is optional: the defaults do nothing.
+class MapEventHandler {
+public:
+    virtual ~MapEventHandler() = default;
+    virtual void handleMapStateChanged(int /*state*/) {}
+    virtual void handleMapRefreshed() {}
+    virtual void handleMoveBegin() {}
+    virtual void handleMovedOff(kit::Size /*step in pixels*/) {}
+    virtual void handleMovedEnd() {}
+    virtual void handlePanning(MapPoint /*location*/) {}
+    virtual void handleManualZoom() {}
+    virtual void handleProgramZoom() {}
+    virtual void handleZoomEnd() {}
+    virtual void handleLongPressed(MapPoint /*location*/) {}
+    virtual void handleLocationTouched(MapPoint /*location*/) {}
+    virtual void handleLocationButtonClicked() {}
+    virtual void handlePinLabelUpdated(MapPoint /*location*/) {}
+    virtual void handleRotateWithZRotation(float /*radians*/) {}
+};
+
+class TileEngineGeoImp : public MapTileEngine {
+public:
+    static constexpr const char* kPinOverlay = "PIN_OVERLAY";
+    static constexpr const char* kTipOverlay = "TIP_OVERLAY";
+
+    // Writes the map view configuration, then makes the map view over the rectangle (points),
+    // its two pin overlays and its event wiring, and starts drawing.
+    explicit TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Options& options = {});
+    static std::shared_ptr<TileEngineGeoImp> initWithTileMapViewRect(
+        const kit::Rect& rect, const GeoMapView::Options& options = {}) {
+        return std::make_shared<TileEngineGeoImp>(rect, options);
+    }
+    // Drops the handler first, then the map view.
+    ~TileEngineGeoImp() override;
+    TileEngineGeoImp(const TileEngineGeoImp&) = delete;
+    TileEngineGeoImp& operator=(const TileEngineGeoImp&) = delete;
+
+    // --- Conversions and the service area ---
+    static GeoPosition locationToGeoPos(MapPoint location);
+    static MapPoint geoPosToLocation(const GeoPosition& position);
+    // Whether a centre (mercator pixels at zoom) may be shown: inside the country at a resting
+    // zoom level (never 9).
+    static bool isInChina(const std::optional<GeoXYDouble>& mercXY, float zoomLevel);
+    static bool inChina(const std::optional<GeoPosition>& position);
+
+    // --- Drawing ---
+    void refreshMap();
+    void refreshMapImmediately();
+    void drawOn();
+    void drawOff();
+    bool isDrawOn() const { return isDrawOn_; }
+
+    // --- Moves (a refused zoom level leaves the map as it was) ---
+    void moveMapToLocation(MapPoint location) override;
+    void moveMapToLocation(MapPoint location, float zoomLevel) override;
+    void panToLocation(MapPoint location) override;
+    void panToLocation(MapPoint location, std::shared_ptr<Command> moveEndCmd) override;
+    void panToLocation(MapPoint location, double panDuration, std::shared_ptr<Command> moveEndCmd);
+    void panToLocation(MapPoint location, double panDuration,
+                       std::function<void()> moveEndFunction) override;
+    // Pans so that the content moves by (dx, dy) frame points.
+    void panMapWithFrameX(float dx, float dy);
+    void rotateToDirection(double radians);
+    double getDirection() const;
+    void stopCurrentAction();
+    void setEnableRotating(bool on);
+
+    // --- Projections: actual points are display pixels, frame points view points ---
+    MapPoint getFramePointFromLatlon(MapPoint location) override;
+    MapPoint getActualPointFromLatlon(MapPoint location) override;
+    MapPoint getLatlonFromFramePoint(MapPoint point) override;
+    MapPoint getLatlonFromActualPoint(MapPoint point) override;
+    MapPoint getCenterLatlon() override;
+
+    // --- The picked map label ---
+    bool pinPoiLabelWithPoint(MapPoint location);
+    void setMapPoiLabelNil();
+    MapPoint getPinLabelLatlon() const;  // (0, 0) without a picked label
+    std::optional<std::string> getPinLabelName() const;
+
+    // --- Zoom ---
+    float getZoomLevel() override;
+    void refreshMapToZoomLevel(float zoomLevel) override;
+    bool canZoomIn() const;
+    void zoomIn() override;
+    bool canZoomOut() const;
+    void zoomOut() override;
+    int32_t getScopeZoomLevelWithOffset(kit::Size offset, MapPoint leftTopLonLat,
+                                        MapPoint rightBottomLonLat);
+    // The facade's form: the same offset on both axes.
+    float getScopeZoomLevelWithOffset(float offset, MapPoint leftTopLonLat,
+                                      MapPoint rightBottomLonLat) override;
+    // Sets the level when it differs, then tells the handler of the program zoom.
+    void zoomToLevel(float zoomLevel) override;
+
+    // --- Caches and pictures ---
+    void clearTileImageCache() override;
+    void clearTileImageMemoryCache();
+    std::shared_ptr<kit::Image> captureView() override;
+
+    // --- The scale bar, in frame points ---
+    void setScaleTopLeftXY(MapPoint framePoint);
+    MapPoint getScaleTopLeftXY() const;
+
+    // --- Accessors ---
+    const std::shared_ptr<GeoMapView>& tileMapView() const { return tileMapView_; }
+    void setTileMapView(std::shared_ptr<GeoMapView> view) { tileMapView_ = std::move(view); }
+    float displaySizeToFrameSizeFactor() const { return displaySizeToFrameSizeFactor_; }
+    // Held weakly: the map screen owns the adapter and is its handler.
+    std::shared_ptr<MapEventHandler> mapEventHandler() const { return mapEventHandler_.lock(); }
+    void setMapEventHandler(const std::shared_ptr<MapEventHandler>& handler) {
+        mapEventHandler_ = handler;
+    }
+    static float directionToDegree(double radians);
+    void notifyHandleManualZoom();
+    void notifyHandleProgramZoom();
+
+    // Writes a user action code ("EBC" double tap, "EBG" long press) to the behaviour log; the
+    // map view's own codes go through the same hook.
+    void setRecordUserAction(std::function<void(const std::string& code)> record);
+
+private:
+    void setGeoGlobalPara();
+    void initOverlays();
+    void configTileMapView();
+    void recordUserAction(const char* code) const;
+    void showStartupError(const std::string& name, const std::string& reason);
+
+    std::shared_ptr<GeoMapView> tileMapView_;
+    std::weak_ptr<MapEventHandler> mapEventHandler_;
+    float displaySizeToFrameSizeFactor_ = 1;
+    bool isDrawOn_ = false;
+    std::function<void(const std::string&)> recordUserAction_;
+};
