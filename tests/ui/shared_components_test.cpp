@@ -16,6 +16,7 @@
 #include "ui/auto_dismiss_alert.h"
 #include "ui/base_view_controller.h"
 #include "ui/buttons_view.h"
+#include "ui/custom_segmented_control.h"
 #include "ui/view_helper.h"
 
 namespace {
@@ -136,6 +137,31 @@ TEST_F(SharedComponentsTest, MessageAlertGoesAwayByItself) {
     clock.advance(0.2);
     EXPECT_FALSE(alert.currentAlert());
     EXPECT_TRUE(kit::Application::shared().visibleAlerts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedComponentsTest, TitleSegmentsSelectWithinRangeAndCallTheTarget) {
+    struct Target {
+        void changed(CustomSegmentedControl& c) { picked.push_back(c.getSelectedSegmentIndex()); }
+        std::vector<int> picked;
+    };
+    auto target = std::make_shared<Target>();
+    auto control = CustomTitleSegmentedControl::initSegmentedControlWithTitles({"全部", "已下载"});
+    EXPECT_EQ(control->frame(), (kit::Rect{0, 6.5f, 180, 32}));
+    control->addTarget(target, &Target::changed);
+    control->setSelectedSegmentIndex(0);
+    control->setSelectedSegmentIndex(2);
+    control->setSelectedSegmentIndex(-1);
+    EXPECT_EQ(control->getSelectedSegmentIndex(), 0);
+    control->segments()[1]->sendActions(kit::ControlEventTouchUpInside);
+    EXPECT_EQ(target->picked, std::vector<int>{1});
+    EXPECT_TRUE(control->segments()[1]->selected());
+    EXPECT_FALSE(control->segments()[0]->selected());
+    control->setSegmentedcontrolEnabled(false);
+    EXPECT_FALSE(control->segments()[0]->enabled());
 }
 
 }  // namespace
