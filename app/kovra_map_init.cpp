@@ -17,6 +17,7 @@
 #include "channels/group_purchase_corp_list.h"
 #include "hotel/hotel_main_view_data.h"
 #include "hotel/vendor_list.h"
+#include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_view.h"
 #include "mapscreen/map_view_controller.h"
@@ -188,6 +189,7 @@ std::shared_ptr<AlarmTrigger> KovraMapInit::alarmTrigger() {
 }
 
 std::shared_ptr<SubwayMapDownloader> KovraMapInit::subwayMapDownloader() {
+    if (!subwayMapDownloader_) subwayMapDownloader_ = SubwayMapDownloader::init();
     return subwayMapDownloader_;
 }
 
