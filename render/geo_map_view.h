@@ -18,6 +18,7 @@
 #include "render/geo_dictionary.h"
 
 #include "render/geo_map_mode.h"
+#include "render/geo_pin.h"
 #include "render/geo_position.h"
 #include "render/geo_tile.h"
 #include "render/geo_touch_record.h"
@@ -25,6 +26,8 @@
 #include "render/geo_xy.h"
 
 class GeoInfoWindow;
+class GeoOverlay;
+class GeoShape;
 class GeoTileThreadPool;
 class qxGrid;
 class qxLabel;
@@ -192,6 +195,17 @@ public:
     std::function<bool(float scale, bool getNew, bool drawNew)> labelPass;
     std::function<void(double topLeftX, double topLeftY)> shapesPass;
     std::function<bool(double topLeftX, double topLeftY)> overlaysPass;
+    // The default shapes and pins passes: visible route lines in list order, then each
+    // overlay's pins of the drawn tiles in ascending draw order. The pins pass answers whether
+    // an animated pin still moves.
+    void drawAllShapesAtX(double topLeftX, double topLeftY);
+    bool drawAllOverlaysAtX(double topLeftX, double topLeftY);
+    // Stable sort by ascending draw order.
+    static std::vector<std::shared_ptr<GeoPin>> getSortedPins(
+        std::vector<std::shared_ptr<GeoPin>> pins);
+    // The pin's icon with its anchor at (x, y) of the current matrix; the icon's texture comes
+    // from iconPool, made on first use.
+    void drawOverlayItemOpenGL(const GeoPin& pin, float x, float y);
     std::function<void()> clearPriorityLabels;
     std::function<void(const std::vector<std::shared_ptr<qxLabel>>& labels)>
         addLabelsToPriorityLabels;
@@ -309,11 +323,14 @@ public:
     std::unique_ptr<GeoDictionary<GeoTile, std::shared_ptr<qxTileInfo>>> tileInfos;
     std::vector<GeoTile> drawingTiles;
     std::vector<std::shared_ptr<qxTileInfo>> drawnTiles;
-    std::unique_ptr<GeoDictionary<const void*, GLuint>> iconPool;
+    std::unique_ptr<GeoDictionary<GeoIcon, GLuint>> iconPool;
     std::unique_ptr<GeoDictionary<std::string, GLuint>> textPool;
     std::unique_ptr<qxGrid> grid;
     std::shared_ptr<qxScaleView> scaleView;
     std::shared_ptr<GeoInfoWindow> infoWindow;
+    // Drawn in list order; names unique.
+    std::vector<std::shared_ptr<GeoOverlay>> overlays;
+    std::vector<std::shared_ptr<GeoShape>> shapes;
     std::unique_ptr<GeoTileThreadPool> tileThreadPool;
     std::vector<uint8_t> labelBuf;
     // The label lists and the pass behind the label joints above.

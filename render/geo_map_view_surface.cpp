@@ -54,7 +54,9 @@ void GeoMapView::initParams(const Options& options) {
     GeoConfig::printConfig();
     GeoUtil::initUtil();
     infoWindow = GeoInfoWindow::getInfoWindowInstance();
-    iconPool = std::make_unique<GeoDictionary<const void*, GLuint>>(108, deleteTextureValue);
+    iconPool = std::make_unique<GeoDictionary<GeoIcon, GLuint>>(108, deleteTextureValue);
+    shapesPass = [this](double x, double y) { drawAllShapesAtX(x, y); };
+    overlaysPass = [this](double x, double y) { return drawAllOverlaysAtX(x, y); };
     labelBuf.assign(kLabelBufLen, 0);
     configureMapLayer();
     initGLView(options);
