@@ -1,6 +1,7 @@
 #include "app/context_services.h"
 
 #include "app/kovra_map_init.h"
+#include "mapscreen/map_view.h"
 
 namespace {
 std::shared_ptr<ContextServices>& current() {
@@ -35,9 +36,22 @@ void ContextServices::setStateForAppEnterForeground() {}
 void ContextServices::downloadSubwayMapAfterDelay(int, double) {}
 void ContextServices::cancelSubwayMapRequest() {}
 
-void ContextServices::clearTileImageMemoryCache() {}
-void ContextServices::drawOff() {}
-void ContextServices::drawOn() {}
+namespace {
+TileEngineGeoImp* tileEngine() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->mapView() ? context->mapView()->tileEngine().get() : nullptr;
+}
+}  // namespace
+
+void ContextServices::clearTileImageMemoryCache() {
+    if (TileEngineGeoImp* engine = tileEngine()) engine->clearTileImageMemoryCache();
+}
+void ContextServices::drawOff() {
+    if (TileEngineGeoImp* engine = tileEngine()) engine->drawOff();
+}
+void ContextServices::drawOn() {
+    if (TileEngineGeoImp* engine = tileEngine()) engine->drawOn();
+}
 
 void ContextServices::writeAllUndownloadCityNameToFile() {}
 

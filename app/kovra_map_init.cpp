@@ -20,6 +20,7 @@
 #include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_view.h"
+#include "render/geo_tile_thread_pool.h"
 #include "mapscreen/map_view_controller.h"
 #include "mapscreen/navigation_bar_view.h"
 #include "personal/bookmark.h"
@@ -125,7 +126,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     if (skin_)
         imageOftenUsed_ = std::make_shared<ImageOftenUsed>(*skin_, static_cast<int>(iosVersion_));
 
-    if (options_.withMap) mapView_ = std::make_shared<MapView>(kit::Rect{0, 0, screenWidth_, screenHeight_ + 20});
+    if (options_.withMap) mapView_ = MapView::initWithFrame({0, 0, screenWidth_, screenHeight_ + 20});
     mapTip_ = std::make_shared<MapTip>();
     if (options_.withScreens) {
         trafficSearchController_ = std::make_shared<TrafficSearchController>();
@@ -170,6 +171,15 @@ SoftSettingHooks KovraMapInit::mapPositionHooks() {
 
 KovraMapInit::~KovraMapInit() {
     mapTip_.reset();
+    // The render threads read the engine's tables: they stop before the engine goes, even when
+    // a view tree still holds the map view.
+    if (mapView_ && mapView_->tileEngine()) {
+        if (const auto& map = mapView_->tileEngine()->tileMapView(); map && map->tileThreadPool)
+            map->tileThreadPool->stopAllThreads();
+    }
+    if (mapEngine_) mapEngine_->tileEngine.reset();
+    mapViewController_.reset();
+    mapView_.reset();
     if (g_context == this) g_context = nullptr;
 }
 

@@ -18,8 +18,10 @@
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
+#include "kit/ui/image_view.h"
 #include "kit/ui/view_renderer.h"
 #include "kit/ui/window.h"
+#include "mapscreen/map_view.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -71,10 +73,27 @@ const char* hostSettingKey(const std::string& kind) {
     return it == keys.end() ? nullptr : it->second;
 }
 
-bool saveScreenshot(kit::Window& window, float scale, const std::string& path) {
+// The map is drawn with OpenGL, which the view renderer does not see: its picture stands in
+// for it while the window is drawn.
+bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::string& path) {
+    std::shared_ptr<kit::ImageView> mapPicture;
+    if (map && map->tileEngine() && map->tileEngine()->tileMapView()) {
+        if (auto picture = map->tileEngine()->captureView()) {
+            mapPicture = std::make_shared<kit::ImageView>(map->tileEngine()->tileMapView()->frame());
+            mapPicture->image = picture;
+            map->containerView()->addSubview(mapPicture);
+        }
+    }
     window.layoutIfNeeded();
     auto image = kit::ViewRenderer::render(window, scale, true);
+    if (mapPicture) mapPicture->removeFromSuperview();
     return image && image->writePng(path);
+}
+
+// Nothing more to draw: no map, or a map whose frame loop has paused.
+bool mapAtRest(MapView* map) {
+    if (!map || !map->tileEngine() || !map->tileEngine()->tileMapView()) return true;
+    return map->tileEngine()->tileMapView()->isPaused();
 }
 
 }  // namespace
@@ -170,9 +189,15 @@ int main(int argc, char** argv) {
     if (runSeconds >= 0) {
         loop.runFor(runSeconds);
     } else {
-        // Until the root screen is up and nothing is left to do at once.
-        loop.runUntil([&] { return delegate->hasResetRootViewController && loop.runUntilIdle() == 0; },
-                      kIdleLimitSeconds);
+        // Until the root screen is up, the map has settled and nothing is left to do at once.
+        loop.runUntil(
+            [&] {
+                KovraMapInit* context = delegate->context();
+                return delegate->hasResetRootViewController &&
+                       mapAtRest(context ? context->mapView().get() : nullptr) &&
+                       loop.runUntilIdle() == 0;
+            },
+            kIdleLimitSeconds);
     }
 
     if (KovraMapInit* context = delegate->context(); context && context->softSettingConfig()) {
@@ -183,7 +208,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!screenshot.empty() && delegate->window()) {
-        if (saveScreenshot(*delegate->window(), profile.scale, screenshot)) {
+        KovraMapInit* context = delegate->context();
+        if (saveScreenshot(*delegate->window(), context ? context->mapView().get() : nullptr,
+                           profile.scale, screenshot)) {
             std::printf("screenshot: %s\n", screenshot.c_str());
         } else {
             std::fprintf(stderr, "kovramap: cannot write the screenshot to %s\n", screenshot.c_str());

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "mapscreen/command.h"
+#include "engine/map_engine.h"
 
 namespace kit {
 class Image;
