@@ -137,17 +137,21 @@ void BaseRequest::setLocationPara() {
 void BaseRequest::startLoading() {
     isLoading_ = true;
     serverData_.clear();
+}
+
+std::vector<uint8_t> BaseRequest::encryptedQueryBody() {
     createQueryPara();
+    return encipheredParameters(requestParameter_);
 }
 
 void BaseRequest::queryWithEncryptPara() {
     startLoading();
-    httpConnection_->asyncPost(requestUrl, encipheredParameters(requestParameter_), true,
-                               std::string(kServiceTag));
+    httpConnection_->asyncPost(requestUrl, encryptedQueryBody(), true, std::string(kServiceTag));
 }
 
 void BaseRequest::queryWithPlainPara() {
     startLoading();
+    createQueryPara();
     std::vector<uint8_t> body(requestParameter_.begin(), requestParameter_.end());
     httpConnection_->asyncPost(requestUrl, body, false, std::nullopt);
 }
@@ -170,7 +174,7 @@ std::string BaseRequest::uploadBoundary(double secondsSinceReferenceDate) {
 void BaseRequest::uploadImageWithImageData(const std::vector<uint8_t>& imageData,
                                            const std::string& fileName) {
     startLoading();
-    const std::vector<uint8_t> parameters = encipheredParameters(requestParameter_);
+    const std::vector<uint8_t> parameters = encryptedQueryBody();
     const std::string boundary =
         uploadBoundary(kit::Date::now().seconds - kReferenceDateSince1970);
     const std::string opening = "--" + boundary;

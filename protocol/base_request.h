@@ -53,6 +53,9 @@ public:
     // extension.
     void uploadImageWithImageData(const std::vector<uint8_t>& imageData, const std::string& fileName);
 
+    // The parameter text built anew, compressed and enciphered: the body of an enciphered send.
+    std::vector<uint8_t> encryptedQueryBody();
+
     void setDelegate(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction);
     const std::weak_ptr<void>& delegate() const { return delegate_; }
 
