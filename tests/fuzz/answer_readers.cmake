@@ -1,0 +1,1 @@
+kovra_fuzz_target(answer_readers protocol)
