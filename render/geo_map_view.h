@@ -206,6 +206,25 @@ public:
     // The pin's icon with its anchor at (x, y) of the current matrix; the icon's texture comes
     // from iconPool, made on first use.
     void drawOverlayItemOpenGL(const GeoPin& pin, float x, float y);
+    // --- Overlays and shapes (main thread) ---
+    // Appends the overlay; none is logged and ignored, a taken name throws GeoException
+    // "DuplicateOverlayName".
+    void addOverlay(const std::shared_ptr<GeoOverlay>& overlay);
+    std::shared_ptr<GeoOverlay> getOverlayByName(const std::string& name) const;
+    // Appends the shape; a taken name throws GeoException "DuplicateShapeName".
+    void addShape(const std::shared_ptr<GeoShape>& shape);
+    std::shared_ptr<GeoShape> getShapeByName(const std::string& name) const;
+    std::shared_ptr<GeoShape> removeShapeByName(const std::string& name);
+    // Drops every shape and the lines' shared texture.
+    void removeShapes();
+    // The overlay's cluster whose first drawable pin's icon holds the tap, or none; the tap is
+    // given in mercator pixels at the tile zoom and in pixels.
+    std::optional<std::vector<std::shared_ptr<GeoPin>>> snapToOverlay(GeoOverlay& overlay,
+                                                                     const GeoXYDouble& merc,
+                                                                     float px, float py);
+    // A tap offered to the pins (the overlays tried from a random one on): the pin's tap
+    // listeners, or a clustering overlay's cluster listener, run; true when a pin took it.
+    bool tapOnOverlays(const GeoXYDouble& merc, GeoXYFloat pixel);
     std::function<void()> clearPriorityLabels;
     std::function<void(const std::vector<std::shared_ptr<qxLabel>>& labels)>
         addLabelsToPriorityLabels;

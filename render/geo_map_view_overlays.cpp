@@ -1,10 +1,11 @@
-// The map view's shapes and pins passes of the frame: route lines, then the pins of the drawn
-// tiles with their icon textures.
+// The map view's overlays and shapes: their registries, the frame's shapes and pins passes
+// (route lines, then the pins of the drawn tiles with their icon textures) and taps on pins.
 #include <GLES/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <random>
 
 #include "render/geo_config.h"
 #include "render/geo_image_util.h"
@@ -16,7 +17,137 @@ namespace {
 
 constexpr GLbyte kIconTexCoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
 
+// Which overlay, cluster and pin a tap tries first follows no order the user could rely on.
+size_t randomBelow(size_t n) {
+    static std::minstd_rand rng(20240611u);
+    return n == 0 ? 0 : static_cast<size_t>(rng()) % n;
+}
+
 }  // namespace
+
+void GeoMapView::addOverlay(const std::shared_ptr<GeoOverlay>& overlay) {
+    if (!overlay) {
+        GeoLogger::warn("MapView addOverlay nil");
+        return;
+    }
+    if (getOverlayByName(overlay->name())) {
+        throw GeoException("DuplicateOverlayName", "Duplicate overlay name");
+    }
+    overlays.push_back(overlay);
+}
+
+std::shared_ptr<GeoOverlay> GeoMapView::getOverlayByName(const std::string& name) const {
+    for (const auto& overlay : overlays) {
+        if (overlay && overlay->name() == name) return overlay;
+    }
+    return nullptr;
+}
+
+void GeoMapView::addShape(const std::shared_ptr<GeoShape>& shape) {
+    if (!shape) return;
+    if (getShapeByName(shape->name())) {
+        throw GeoException("DuplicateShapeName", "Duplicate shape name");
+    }
+    shapes.push_back(shape);
+}
+
+std::shared_ptr<GeoShape> GeoMapView::getShapeByName(const std::string& name) const {
+    for (const auto& shape : shapes) {
+        if (shape && shape->name() == name) return shape;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GeoShape> GeoMapView::removeShapeByName(const std::string& name) {
+    for (auto it = shapes.begin(); it != shapes.end(); ++it) {
+        if (*it && (*it)->name() == name) {
+            auto shape = *it;
+            shapes.erase(it);
+            return shape;
+        }
+    }
+    return nullptr;
+}
+
+void GeoMapView::removeShapes() {
+    shapes.clear();
+    // The texture belongs to the view's context; without one there is nothing to delete.
+    if (hasSurface()) GeoPolyline::deleteTextures();
+}
+
+std::optional<std::vector<std::shared_ptr<GeoPin>>> GeoMapView::snapToOverlay(
+    GeoOverlay& overlay, const GeoXYDouble& merc, float px, float py) {
+    const int32_t z = centerXYZ.z;
+    const auto clusters = overlay.getVisiblePinsAtZ(z, GeoUtil::getTouchTilesAtMerc(merc, z, 100.0));
+    if (clusters.empty()) return std::nullopt;
+    const double scale = mapMode.scale(), nearZ = mapMode.nearZ, middleZ = mapMode.middleZ;
+    const double cX = mapMode.cosX(), sX = mapMode.sinX(), cZ = mapMode.cosZ(),
+                 sZ = mapMode.sinZ();
+    const double W = displaySize.x, H = displaySize.y, Zr = middleZ / nearZ;
+    const size_t start = randomBelow(clusters.size());
+    for (size_t n = 0; n < clusters.size(); ++n) {
+        const auto& cluster = clusters[(start + n) % clusters.size()];
+        if (cluster.empty()) {
+            GeoLogger::warn("ItemizedOverlay onSnapToItem cluster is empty");
+            continue;
+        }
+        auto first = std::find_if(cluster.begin(), cluster.end(),
+                                  [](const std::shared_ptr<GeoPin>& p) { return p->drawable(); });
+        if (first == cluster.end()) continue;
+        const GeoPin& pin = **first;
+        const GeoXYFloat conv = mercXYToScreenXYConv(*pin.mercXY(), 13);
+        const double o = conv.x - W / 2, v = conv.y - H / 2;
+        const double B = scale * (sZ * o + cZ * v), C = scale * (cZ * o - sZ * v);
+        const double Bz = middleZ + sX * B, E = cX * B;
+        const GeoRotationTilt& rt = *pin.rotationTilt();
+        double ct = rt.cosT(), st = rt.sinT(), cr = rt.cosR(), sr = rt.sinR();
+        if (rt.tiltRelativeTo() == 1) {
+            ct = rt.cosT() * cX - rt.sinT() * sX;
+            st = rt.sinT() * cX + rt.cosT() * sX;
+        }
+        if (rt.rotateRelativeTo() == 1) {
+            cr = rt.cosR() * cZ - rt.sinR() * sZ;
+            sr = rt.sinR() * cZ + rt.cosR() * sZ;
+        }
+        const double Y = py - H / 2;
+        const double y1 = (Bz * Y - E * nearZ) / (ct * nearZ - st * Y);
+        const double x1 = (px - W / 2) * (Bz + st * y1) / nearZ - C;
+        const double x = (sr * y1 + cr * x1) / Zr, y = (cr * y1 - sr * x1) / Zr;
+        if (pin.icon()->contains(static_cast<float>(x), static_cast<float>(y))) return cluster;
+    }
+    return std::nullopt;
+}
+
+bool GeoMapView::tapOnOverlays(const GeoXYDouble& merc, GeoXYFloat pixel) {
+    if (overlays.empty()) return false;
+    std::optional<std::vector<std::shared_ptr<GeoPin>>> cluster;
+    {
+        std::lock_guard<std::recursive_mutex> lock(drawingLock);
+        const auto held = overlays;  // a listener may change the list
+        const size_t start = randomBelow(held.size());
+        for (size_t i = 0; i < held.size() && !cluster; ++i) {
+            if (auto& overlay = held[(start + i) % held.size()]) {
+                cluster = snapToOverlay(*overlay, merc, pixel.x, pixel.y);
+            }
+        }
+    }
+    if (!cluster) return false;
+    if (cluster->empty()) GeoLogger::warn("MapView touchesEnded cluster empty");
+    std::vector<std::shared_ptr<GeoPin>> pins;
+    for (const auto& pin : *cluster) {
+        if (pin->drawable()) pins.push_back(pin);
+    }
+    if (!pins.empty()) {
+        auto owner = pins.front()->ownerOverlay();
+        if (owner && owner->clustering() && pins.size() > 1) {
+            const auto listener = owner->clusterTouchEventListener();
+            if (listener && listener->callback()) listener->callback()(nullptr, pins);
+        } else {
+            pins[randomBelow(pins.size())]->executeEventListeners(GeoPin::kEventTap, std::any());
+        }
+    }
+    return true;
+}
 
 void GeoMapView::drawAllShapesAtX(double topLeftX, double topLeftY) {
     const int32_t z = centerXYZ.z;

@@ -10,6 +10,7 @@
 #include "render/geo_config.h"
 #include "render/geo_info_window.h"
 #include "render/geo_map_view.h"
+#include "render/geo_overlay.h"
 #include "render/geo_tile_thread_pool.h"
 #include "render/qx_grid.h"
 #include "render/qx_label_pass.h"
@@ -57,6 +58,14 @@ void GeoMapView::initParams(const Options& options) {
     iconPool = std::make_unique<GeoDictionary<GeoIcon, GLuint>>(108, deleteTextureValue);
     shapesPass = [this](double x, double y) { drawAllShapesAtX(x, y); };
     overlaysPass = [this](double x, double y) { return drawAllOverlaysAtX(x, y); };
+    tapOverlays = [this](const GeoXYDouble& merc, GeoXYFloat pixel) {
+        return tapOnOverlays(merc, pixel);
+    };
+    clearOverlaysAndShapes = [this] {
+        // The adapter keeps its overlays registered; only their pins go.
+        for (const auto& overlay : overlays) overlay->clear();
+        removeShapes();
+    };
     labelBuf.assign(kLabelBufLen, 0);
     configureMapLayer();
     initGLView(options);
