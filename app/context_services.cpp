@@ -1,6 +1,7 @@
 #include "app/context_services.h"
 
 #include "app/kovra_map_init.h"
+#include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_view.h"
 
 namespace {
@@ -33,8 +34,17 @@ bool ContextServices::upgradeUrlOffered() { return false; }
 void ContextServices::setStateForAppEnterBackground() {}
 void ContextServices::setStateForAppEnterForeground() {}
 
-void ContextServices::downloadSubwayMapAfterDelay(int, double) {}
-void ContextServices::cancelSubwayMapRequest() {}
+void ContextServices::downloadSubwayMapAfterDelay(int cityId, double) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context) return;
+    // The delayed "download when missing" query joins with the subway package query.
+    if (auto downloader = context->subwayMapDownloader()) downloader->setCityId(cityId);
+}
+void ContextServices::cancelSubwayMapRequest() {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context) return;
+    if (auto downloader = context->subwayMapDownloader()) downloader->cancelRequest();
+}
 
 namespace {
 TileEngineGeoImp* tileEngine() {
