@@ -7,6 +7,7 @@
 #include "app/language_config.h"
 #include "app/map_engine_environment.h"
 #include "app/skin_config_manage.h"
+#include "app/skin_label_icon_source.h"
 #include "app/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
@@ -21,6 +22,8 @@
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_view.h"
 #include "render/geo_tile_thread_pool.h"
+#include "render/qx_label.h"
+#include "render/qx_map_object_pool.h"
 #include "mapscreen/map_view_controller.h"
 #include "mapscreen/navigation_bar_view.h"
 #include "personal/bookmark.h"
@@ -40,7 +43,6 @@
 #include "ui/load_mask_view.h"
 #include "ui/loading_animation_view.h"
 #include "ui/loading_view.h"
-#include "ui/nine_patch_drawable.h"
 #include "ui/phone_caller.h"
 
 namespace {
@@ -76,11 +78,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     SkinEnvironment skinEnvironment;
     skinEnvironment.screenScale = screenScale_;
     skinEnvironment.isTablet = device.isPad();
-    skinEnvironment.makeNinePatch = [](const std::shared_ptr<kit::Image>& image) {
-        return image ? std::shared_ptr<qxNinePatchDrawable>(
-                           qxNinePatchDrawable::ninePatchDrawable(*image))
-                     : nullptr;
-    };
+    skinEnvironment.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     skin_ =
         SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin", skinEnvironment);
     softSettingConfig_ = SoftSettingConfig::initWithFile(SoftSettingConfig::settingsPath());
@@ -151,6 +149,14 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
 
     openMethods = 1;
     initBusAlarm();
+
+    mapObjectPool_ = qxMapObjectPool::init(screenWidth_, screenHeight_);
+    qxMapObjectPool::setContextPool(mapObjectPool_.get());
+    // Map labels take their icons and backgrounds from the skin.
+    if (skin_) {
+        labelIconSource_ = std::make_unique<SkinLabelIconSource>(*skin_);
+        qxLabel::setIconSource(labelIconSource_.get());
+    }
 }
 
 SoftSettingHooks KovraMapInit::mapPositionHooks() {
@@ -171,6 +177,8 @@ SoftSettingHooks KovraMapInit::mapPositionHooks() {
 
 KovraMapInit::~KovraMapInit() {
     mapTip_.reset();
+    if (qxMapObjectPool::contextPool() == mapObjectPool_.get()) qxMapObjectPool::setContextPool(nullptr);
+    if (labelIconSource_) qxLabel::setIconSource(nullptr);
     // The render threads read the engine's tables: they stop before the engine goes, even when
     // a view tree still holds the map view.
     if (mapView_ && mapView_->tileEngine()) {

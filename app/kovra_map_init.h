@@ -60,6 +60,7 @@ class UserInfo;
 struct SoftSettingHooks;
 class VendorList;
 class qxMapObjectPool;
+class SkinLabelIconSource;
 
 class KovraMapInit {
 public:
@@ -276,4 +277,5 @@ private:
     std::vector<std::weak_ptr<kit::View>> fullScreenViewArray_, alertViewArray_, actionSheetArray_;
 
     std::string selectedCity_;
+    std::unique_ptr<SkinLabelIconSource> labelIconSource_;
 };

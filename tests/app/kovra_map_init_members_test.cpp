@@ -11,6 +11,7 @@
 #include "kit/ui/application.h"
 #include "mapscreen/map_view_controller.h"
 #include "personal/bookmark.h"
+#include "render/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
 #include "transit/alarm_manager.h"
 #include "transit/alarm_trigger.h"
@@ -71,6 +72,15 @@ TEST_F(KovraMapInitMembersTest, StoresServicesAndScreensExistAfterConstruction) 
     EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 1);
     EXPECT_EQ(context.vendorList()->requestsSent, 1);
     EXPECT_FALSE(context.userInfo()->isLoggedIn());
+}
+
+TEST_F(KovraMapInitMembersTest, LabelTextPoolIsTheContextsWhileItLives) {
+    {
+        KovraMapInit context(light());
+        ASSERT_TRUE(context.mapObjectPool());
+        EXPECT_EQ(qxMapObjectPool::contextPool(), context.mapObjectPool().get());
+    }
+    EXPECT_EQ(qxMapObjectPool::contextPool(), nullptr);
 }
 
 TEST_F(KovraMapInitMembersTest, SkinMakesNinePatchLabelBackgrounds) {
