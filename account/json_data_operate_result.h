@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "protocol/request_result.h"
+
 class Xmap;
 
-class JsonDataOperateResult {
+class JsonDataOperateResult : public RequestResult {
 public:
     // Key 0 response code, key 1 description; missing keys leave the fields as they are.
     void parseResultWithXmap(const Xmap* map);

@@ -11,14 +11,8 @@
 
 #include "engine/map_engine.h"
 #include "protocol/http_connection.h"
+#include "protocol/request_result.h"
 #include "protocol/xobject.h"
-
-// The root of the result objects that requests hand to their delegates; callers cast down with
-// std::dynamic_pointer_cast to the result class of the request they sent.
-class RequestResult {
-public:
-    virtual ~RequestResult() = default;
-};
 
 // A caller creates a request with a delegate and a finish action, fills its fields and calls
 // sendRequest(); the finish action later receives the filled result, or null when the request

@@ -1,8 +1,11 @@
 #include "protocol/data_operate_request.h"
 
+#include "account/json_data_operate_result.h"
+#include "account/user_info.h"
 #include "app/auxiliary_func.h"
 #include "app/kovra_map_init.h"
 #include "protocol/data_operate_result.h"
+#include "protocol/record_op_results.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -15,8 +18,8 @@ std::string searchUrl() {
 
 // The logged-in user's session id, or nothing.
 std::optional<std::string> sessionId() {
-    // The user account joins the context with its folder.
-    return std::nullopt;
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->userInfo() ? context->userInfo()->sessionId : std::nullopt;
 }
 
 }  // namespace
@@ -55,7 +58,15 @@ void RetrieveDataOperateRequest::appendOwnPieces() {
 
 std::shared_ptr<RequestResult> RetrieveDataOperateRequest::resultForDataType(int dty) {
     switch (dty) {
+        case 1: return std::make_shared<PoiResult>();
+        case 2: return std::make_shared<GroupPurchaseOpResult>();
+        case 3: return std::make_shared<FilmNewsOpResult>();
+        case 4: return std::make_shared<FilmOpResult>();
+        case 13: return std::make_shared<ShowOpResult>();
+        case 14: return std::make_shared<ExhibitionOpResult>();
+        case 16: return std::make_shared<GroupPurchaseShopOpResult>();
         case 21: return std::make_shared<UserSurveyOpResult>();
+        case 22: return std::make_shared<CouponOpResult>();
         default: return nullptr;
     }
 }
@@ -178,10 +189,15 @@ void JsonDataOperateRequest::setFavouriteDishJsonContent(const std::vector<std::
 
 void JsonDataOperateRequest::resetParaForNewRequest() {
     DataOperateRequest::resetParaForNewRequest();
+    setResult(std::make_shared<JsonDataOperateResult>());
 }
 
-void JsonDataOperateRequest::getResultWithXobject(const std::shared_ptr<Xmap>&,
-                                                  const std::vector<uint8_t>&) {}
+void JsonDataOperateRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map,
+                                                  const std::vector<uint8_t>& data) {
+    if (data.empty()) return;
+    if (auto json = std::dynamic_pointer_cast<JsonDataOperateResult>(result()))
+        json->parseResultWithXmap(map.get());
+}
 
 void RetrieveFindRequest::appendOwnPieces() {
     RetrieveDataOperateRequest::appendOwnPieces();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/base_request.h"
+#include "protocol/request_result.h"
 #include "protocol/xobject.h"
 
 // The answer to a record read: key 0 code, key 1 description, key 2 the record map.

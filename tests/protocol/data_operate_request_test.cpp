@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "account/json_data_operate_result.h"
+#include "account/user_info.h"
 #include "app/auxiliary_func.h"
+#include "app/data_extensions.h"
 #include "protocol/data_operate_result.h"
+#include "protocol/decode_xobject.h"
+#include "protocol/record_op_results.h"
 #include "tests/protocol/request_fixture.h"
 
 namespace {
@@ -33,7 +38,8 @@ protected:
 };
 
 TEST_F(DataOperateTest, OwnPiecesFollowTheCommonPart) {
-    server.script(kSearchPath, Answer::map(responseMap(200)));
+    server.script(kSearchPath,
+                  Answer::map(responseMap(200, {{2, XValue::map({{0, XValue::integer(1)}})}})));
     {
         auto r = make<RetrieveDataOperateRequest>();
         r->setDty(4);
@@ -44,7 +50,20 @@ TEST_F(DataOperateTest, OwnPiecesFollowTheCommonPart) {
         EXPECT_EQ(got.parameter("at"), "d");
         EXPECT_EQ(got.parameter("v"), "13");
         EXPECT_EQ(got.seen.header("qxServiceType"), "lakers");
+        auto film = std::dynamic_pointer_cast<FilmOpResult>(listener->results.at(0));
+        ASSERT_TRUE(film);
+        EXPECT_TRUE(film->result->isNewwest);
     }
+    context->userInfo()->sessionId = "S&1";  // logged in
+    {
+        auto r = make<RetrieveDataOperateRequest>();
+        r->setDty(13);
+        r->setHs(std::string("h"));
+        listener->results.clear();
+        EXPECT_EQ(sentPieces(*r), "&dty=13&op=r&hs=h&sessionid=S%261");
+        EXPECT_TRUE(std::dynamic_pointer_cast<ShowOpResult>(listener->results.at(0)));
+    }
+    context->userInfo()->sessionId.reset();
     struct Case {
         const char* name;
         std::shared_ptr<DataOperateRequest> request;
@@ -185,6 +204,81 @@ TEST_F(DataOperateTest, CreateAndUpdateAnswersFillTheirResults) {
     other->sendRequest();
     ASSERT_TRUE(waitFor([&] { return listener->results.size() == 4; }));
     EXPECT_EQ(listener->results[3], nullptr);
+}
+
+TEST_F(DataOperateTest, ResultClassFollowsTheDataType) {
+    server.script(kSearchPath, Answer::map(responseMap(200, {{2, XValue::map({{0, XValue::integer(0)}})}})));
+    struct Case {
+        int dty;
+        std::function<bool(const std::shared_ptr<RequestResult>&)> is;
+    };
+    auto isA = [](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        return [](const std::shared_ptr<RequestResult>& r) { return std::dynamic_pointer_cast<T>(r) != nullptr; };
+    };
+    const std::vector<Case> cases = {
+        {1, isA((PoiResult*)nullptr)},          {2, isA((GroupPurchaseOpResult*)nullptr)},
+        {3, isA((FilmNewsOpResult*)nullptr)},   {4, isA((FilmOpResult*)nullptr)},
+        {13, isA((ShowOpResult*)nullptr)},      {14, isA((ExhibitionOpResult*)nullptr)},
+        {16, isA((GroupPurchaseShopOpResult*)nullptr)}, {21, isA((UserSurveyOpResult*)nullptr)},
+        {22, isA((CouponOpResult*)nullptr)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dty);
+        listener->results.clear();
+        auto r = make<RetrieveDataOperateRequest>();
+        r->setDty(c.dty);
+        r->sendRequest();
+        ASSERT_TRUE(waitFor([&] { return !listener->results.empty(); }));
+        EXPECT_TRUE(c.is(listener->results[0]));
+    }
+    // Likes answer with a code and a text.
+    listener->results.clear();
+    auto likes = make<JsonDataOperateRequest>();
+    likes->setRuzaRaduZanJsonContent({"a"});
+    likes->sendRequest();
+    ASSERT_TRUE(waitFor([&] { return !listener->results.empty(); }));
+    auto json = std::dynamic_pointer_cast<JsonDataOperateResult>(listener->results[0]);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->responseCode, 200);
+}
+
+TEST(PoiResultTest, KeepsTheRawBytesOfItsRecordAsBase64) {
+    // code 200, then a place record (subtype 0) at key 2.
+    const XValue answer = responseMap(200, {{2, XValue::map({{0, XValue::integer(0)},
+                                                              {1, XValue::text("place")}})}});
+    const std::vector<uint8_t> bytes = answer.encode();
+    auto map = xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(bytes));
+    ASSERT_TRUE(map);
+    auto record = map->get<Xmap>(2);
+    ASSERT_TRUE(record);
+
+    PoiResult fresh;
+    fresh.parseRetrieveDataOpResultWithXmap(*map, bytes);
+    ASSERT_TRUE(fresh.result);
+    const auto expected = getBase64EncodeDataWithRange(bytes, record->dataRange.location,
+                                                       record->dataRange.length);
+    EXPECT_EQ(fresh.result->base64Data(), std::string(expected.begin(), expected.end()));
+    EXPECT_TRUE(fresh.result->isNewwest);
+    // The copy is of the record map alone, which decodes again to the same pairs.
+    auto again = getBase64DecodeData(std::vector<uint8_t>(expected.begin(), expected.end()));
+    auto decoded = DecodeXobject::getXmapWithData(again);
+    ASSERT_TRUE(decoded && decoded->xkeyValuePairArray);
+    EXPECT_EQ(decoded->xkeyValuePairArray->size(), 2u);
+
+    PoiResult kept;
+    kept.result = std::make_shared<Poi>();
+    kept.result->setBase64Data(std::string("earlier"));
+    kept.parseRetrieveDataOpResultWithXmap(*map, bytes);
+    EXPECT_EQ(kept.result->base64Data(), "earlier");
+
+    // A subtype no place class stands for gives no place.
+    const XValue odd = responseMap(200, {{2, XValue::map({{0, XValue::integer(5)}})}});
+    const auto oddBytes = odd.encode();
+    PoiResult none;
+    none.parseRetrieveDataOpResultWithXmap(*xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(oddBytes)), oddBytes);
+    EXPECT_FALSE(none.result);
+    EXPECT_EQ(none.responseCode, 200);
 }
 
 TEST(DataOperateResultTest, ValuesOfTheWrongKindAreNotTaken) {
