@@ -394,13 +394,8 @@ void GeoMapView::touchesEnded(const kit::TouchSet& touches) {
         endTouching();
         return;
     }
-    bool pinTook = false;
-    if (tapOverlays) {
-        std::lock_guard<std::recursive_mutex> lock(drawingLock);
-        const GeoXYDouble mc =
-            screenXYConvToMercXY(cv.x, cv.y, static_cast<float>(centerXYZ.z));
-        pinTook = tapOverlays(mc, p);
-    }
+    const GeoXYDouble mc = screenXYConvToMercXY(cv.x, cv.y, static_cast<float>(centerXYZ.z));
+    const bool pinTook = !overlays.empty() && tapOverlaysAt(mc, p);
     if (pinTook) {
         refreshMap();
         endTouching();

@@ -7,6 +7,7 @@
 #include "render/geo_config.h"
 #include "render/geo_info_window.h"
 #include "render/geo_map_view.h"
+#include "render/geo_overlay.h"
 #include "render/geo_tile_thread_pool.h"
 #include "render/qx_label_pass.h"
 
@@ -195,5 +196,8 @@ void GeoMapView::clearMap() {
         infoWindow->setAssociatedPin(nullptr);
         infoWindow->setVisible(false);
     }
-    if (clearOverlaysAndShapes) clearOverlaysAndShapes();
+    for (const auto& overlay : overlays) {
+        if (overlay) overlay->clear();
+    }
+    removeShapes();
 }

@@ -1,10 +1,14 @@
 #include "render/tile_engine_geo_imp.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/kovra_map_init.h"
+#include "kit/gfx/image.h"
 #include "kit/ui/alert_view.h"
 #include "render/geo_config.h"
+#include "render/geo_overlay.h"
+#include "render/geo_shape.h"
 #include "render/qx_label.h"
 #include "render/qx_label_pass.h"
 #include "render/qx_scale_view.h"
@@ -42,7 +46,112 @@ TileEngineGeoImp::~TileEngineGeoImp() {
 
 void TileEngineGeoImp::setGeoGlobalPara() { applyRuntimeConfig(); }
 
-void TileEngineGeoImp::initOverlays() {}
+void TileEngineGeoImp::initOverlays() {
+    tileMapView_->addOverlay(GeoOverlay::initWithName(kPinOverlay));
+    tileMapView_->addOverlay(GeoOverlay::initWithName(kTipOverlay));
+}
+
+std::optional<int32_t> MapPin::sortOrder() const {
+    return topMost ? std::numeric_limits<int32_t>::max() : storedSortOrder;
+}
+
+void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+    if (!pin || !pin->image || overlayName.empty()) return;
+    auto overlay = tileMapView_->getOverlayByName(overlayName);
+    if (!overlay) return;
+    const float scale = pin->image->scale();
+    const kit::Size points = pin->image->size();
+    const auto w = static_cast<int32_t>(points.width * scale);
+    const auto h = static_cast<int32_t>(points.height * scale);
+    const GeoXYInteger offset{static_cast<int32_t>(static_cast<float>(w / 2) - pin->offsetX * scale),
+                              static_cast<int32_t>(static_cast<float>(h / 2) - pin->offsetY * scale)};
+    auto icon = std::make_shared<GeoIcon>(pin->image, GeoXYInteger{w, h}, offset);
+    auto rotationTilt = GeoRotationTilt::rotationTilt();
+    const GeoPosition position = locationToGeoPos(pin->location);
+    std::shared_ptr<GeoPin> geoPin;
+    if (pin->pinType == 1) {
+        geoPin = std::make_shared<PopupPin>(position, icon, std::nullopt, rotationTilt);
+    } else if (pin->pinType == 0) {
+        geoPin = std::make_shared<GeoPin>(position, icon, std::nullopt, rotationTilt);
+    } else {
+        geoPin = std::make_shared<FallingAnimationPin>(position, icon, std::nullopt, rotationTilt);
+    }
+    geoPin->setAssociatedObject(pin);
+    geoPin->addEventListener(
+        GeoEventListener::eventListenerWithCallback([](GeoEventSource* source, const std::any&) {
+            auto* tapped = dynamic_cast<GeoPin*>(source);
+            if (!tapped) return;
+            auto mapPin = std::dynamic_pointer_cast<MapPin>(tapped->associatedObject());
+            if (mapPin && mapPin->clickCommand) mapPin->clickCommand->execute();
+        }),
+        GeoPin::kEventTap);
+    overlay->addPin(geoPin);
+    pin->setGeoPin(geoPin);
+    refreshMap();
+}
+
+int32_t TileEngineGeoImp::getIndexOfPin(const std::shared_ptr<MapPin>& pin,
+                                        const std::string& overlayName) const {
+    auto overlay = tileMapView_->getOverlayByName(overlayName);
+    if (!pin || !overlay) return -1;
+    for (int32_t i = 0; i < overlay->size(); ++i) {
+        auto geoPin = overlay->getAtIndex(i);
+        if (geoPin && geoPin->associatedObject().get() == pin.get()) return i;
+    }
+    return -1;
+}
+
+void TileEngineGeoImp::removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+    auto overlay = tileMapView_->getOverlayByName(overlayName);
+    if (!overlay) return;
+    overlay->removeAtIndex(getIndexOfPin(pin, overlayName));
+    refreshMap();
+}
+
+void TileEngineGeoImp::syncronizeMapPin(const std::shared_ptr<MapPin>& pin,
+                                        const std::string& overlayName) {
+    auto overlay = tileMapView_->getOverlayByName(overlayName);
+    const int32_t index = getIndexOfPin(pin, overlayName);
+    if (!overlay || index < 0) return;
+    auto geoPin = overlay->getAtIndex(index);
+    if (!geoPin) return;
+    geoPin->setPosition(locationToGeoPos(pin->location));
+    if (geoPin->icon()) geoPin->icon()->image = pin->image;
+    if (geoPin->rotationTilt()) geoPin->rotationTilt()->setRotation(directionToDegree(pin->direction));
+    refreshMap();
+}
+
+void TileEngineGeoImp::addLines(const PolyLine& line, const std::string& name) {
+    try {
+        auto polyline =
+            GeoPolyline::initWithPositions(line.geoPostions, name, tileMapView_->displaySize);
+        polyline->setFillColor(line.rgbColor);
+        polyline->setOpacity(line.alpha);
+        polyline->setStrokeSize(static_cast<int32_t>(line.width * displaySizeToFrameSizeFactor_));
+        tileMapView_->addShape(polyline);
+    } catch (const GeoException& e) {
+        GeoLogger::warn(geoFormat("TileEngine addLines %s:%s", e.name.c_str(), e.reason.c_str()));
+        return;
+    }
+    refreshMap();
+}
+
+void TileEngineGeoImp::setLineColor(uint32_t rgbColor, const std::string& name) {
+    if (auto line = std::dynamic_pointer_cast<GeoPolyline>(tileMapView_->getShapeByName(name))) {
+        line->setFillColor(rgbColor);
+        refreshMap();
+    }
+}
+
+void TileEngineGeoImp::removeAllLines() {
+    tileMapView_->removeShapes();
+    refreshMap();
+}
+
+void TileEngineGeoImp::removeLineByName(const std::string& name) {
+    tileMapView_->removeShapeByName(name);
+    refreshMap();
+}
 
 void TileEngineGeoImp::configTileMapView() {
     GeoMapView& view = *tileMapView_;

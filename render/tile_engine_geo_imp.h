@@ -13,6 +13,7 @@
 #include "engine/map_engine.h"
 #include "kit/base/geometry.h"
 #include "render/geo_map_view.h"
+#include "render/geo_pin.h"
 
 // The receiver of map events. Every operation is optional: the defaults do nothing.
 class MapEventHandler {
@@ -32,6 +33,38 @@ public:
     virtual void handleLocationButtonClicked() {}
     virtual void handlePinLabelUpdated(MapPoint /*location*/) {}
     virtual void handleRotateWithZRotation(float /*radians*/) {}
+};
+
+// The application's pin as the adapter reads it; the renderer pin made for it keeps it as its
+// associated object and hands it back on a tap.
+class MapPin : public GeoPinAssociate {
+public:
+    std::shared_ptr<kit::Image> image;
+    MapPoint location;
+    float offsetX = 0;  // anchor shift in points
+    float offsetY = 0;
+    int32_t pinType = 0;  // 0 plain, 1 pop-up, any other falling
+    double direction = 0;  // radians
+    std::shared_ptr<Command> clickCommand;
+    bool topMost = false;
+    int32_t storedSortOrder = 0;
+
+    // The largest value for a top-most pin, else the stored order.
+    std::optional<int32_t> sortOrder() const override;
+    // Held weakly: the renderer pin holds this record.
+    void setGeoPin(const std::shared_ptr<GeoPin>& pin) { geoPin_ = pin; }
+    std::shared_ptr<GeoPin> geoPin() const { return geoPin_.lock(); }
+
+private:
+    std::weak_ptr<GeoPin> geoPin_;
+};
+
+// The application's line as the adapter reads it.
+struct PolyLine {
+    std::vector<GeoPosition> geoPostions;
+    uint32_t rgbColor = 0;
+    float alpha = 1;
+    float width = 1;  // points
 };
 
 class TileEngineGeoImp : public MapTileEngine {
@@ -113,6 +146,20 @@ public:
     void clearTileImageCache() override;
     void clearTileImageMemoryCache();
     std::shared_ptr<kit::Image> captureView() override;
+
+    // --- Pins (by overlay name) and lines (by name); unknown names change nothing ---
+    void addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
+    void removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
+    // Position, picture and direction of the renderer pin follow the application's pin.
+    void syncronizeMapPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
+    // The index of the renderer pin made for the application's pin, or -1.
+    int32_t getIndexOfPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) const;
+    // A name that is not a valid shape name ("InvalidShapeName") or already used is logged and
+    // nothing is added.
+    void addLines(const PolyLine& line, const std::string& name);
+    void setLineColor(uint32_t rgbColor, const std::string& name);
+    void removeAllLines();
+    void removeLineByName(const std::string& name);
 
     // --- The scale bar, in frame points ---
     void setScaleTopLeftXY(MapPoint framePoint);

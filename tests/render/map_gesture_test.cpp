@@ -11,7 +11,10 @@
 #include "kit/gl/gl_display.h"
 #include "kit/ui/window.h"
 #include "render/geo_config.h"
+#include "kit/gfx/image.h"
 #include "render/geo_map_view.h"
+#include "render/geo_overlay.h"
+#include "render/geo_pin.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -369,6 +372,68 @@ TEST_F(MapGestureTest, TouchesBeforeTheFirstCentreDoNothing) {
     driver->tap({50, 50});
     driver->press({50, 50}, 1.2);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MapGestureTest, TapsOnAPinGoToThePinNotTheMap) {
+    auto overlay = GeoOverlay::initWithName("PIN_OVERLAY");
+    view->addOverlay(overlay);
+    const GeoPosition at = view->screenXYToPos({100, 100});
+    // 20 x 30 pixels standing on its anchor at the bottom middle.
+    auto icon = std::make_shared<GeoIcon>(kit::Image::blank({20, 30}), GeoXYInteger{20, 30},
+                                          GeoXYInteger{10, 30});
+    auto pin = std::make_shared<GeoPin>(at, icon, std::nullopt, GeoRotationTilt::rotationTilt());
+    int taps = 0;
+    pin->addEventListener(GeoEventListener::eventListenerWithCallback(
+                              [&](GeoEventSource* source, const std::any&) {
+                                  EXPECT_EQ(pin.get(), source);
+                                  ++taps;
+                              }),
+                          GeoPin::kEventTap);
+    overlay->addPin(pin);
+    view->setEnableRotating(true);
+    struct Case {
+        float rotation;
+        float dx, dy;  // from the pin's place on screen
+        bool hit;
+    } cases[] = {{0, 0, -15, true},  {0, 9, -29, true},  {0, 0, 5, false}, {0, 12, -15, false},
+                 {30, 0, -15, true}, {30, 0, -35, false}, {-120, -8, -2, true}, {-120, 0, 3, false}};
+    for (const Case& c : cases) {
+        view->mapMode.setZRotation(c.rotation, view->displaySize);
+        const GeoXYFloat p = view->positionToScreenXY(at);
+        events.clear();
+        taps = 0;
+        driver->advance(1);
+        driver->tap({p.x + c.dx, p.y + c.dy});
+        EXPECT_EQ(c.hit ? 1 : 0, taps) << c.rotation << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(c.hit ? 0u : 1u, count(GeoMapView::kEventTap));
+    }
+
+    // Hidden pins let taps through to the map.
+    view->mapMode.setZRotation(0, view->displaySize);
+    view->hideOverlays();
+    driver->advance(1);
+    taps = 0;
+    events.clear();
+    driver->tap({100, 85});
+    EXPECT_EQ(0, taps);
+    EXPECT_EQ(1u, count(GeoMapView::kEventTap));
+    view->showOverlays();
+
+    // Pins clustered together go to their overlay's cluster listener.
+    auto twin = std::make_shared<GeoPin>(at, icon, std::nullopt, GeoRotationTilt::rotationTilt());
+    overlay->addPin(twin);
+    overlay->setClustering(true);
+    size_t clustered = 0;
+    overlay->setClusterTouchEventListener(GeoEventListener::eventListenerWithCallback(
+        [&](GeoEventSource* source, const std::any& param) {
+            EXPECT_EQ(nullptr, source);
+            clustered = std::any_cast<std::vector<std::shared_ptr<GeoPin>>>(param).size();
+        }));
+    driver->advance(1);
+    taps = 0;
+    driver->tap({100, 85});
+    EXPECT_EQ(2u, clustered);
+    EXPECT_EQ(0, taps);
 }
 
 TEST(TouchRecordTest, RingKeepsTheNewestSamples) {

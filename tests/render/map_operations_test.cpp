@@ -15,6 +15,9 @@
 #include "render/geo_config.h"
 #include "render/geo_info_window.h"
 #include "render/geo_map_view.h"
+#include "render/geo_overlay.h"
+#include "render/geo_shape.h"
+#include "render/geo_tile_thread_pool.h"
 
 namespace {
 
@@ -151,8 +154,12 @@ TEST_F(MapOperationsTest, CentringReportsTheZoomAndAPoleClearsTheMap) {
     EXPECT_NEAR(39.9, c.lat(), 1e-5);
     EXPECT_NEAR(116.4, c.lon(), 1e-5);
 
-    int cleared = 0;
-    view->clearOverlaysAndShapes = [&] { ++cleared; };
+    auto overlay = GeoOverlay::initWithName("PIN_OVERLAY");
+    view->addOverlay(overlay);
+    overlay->addPin(std::make_shared<GeoPin>(kBeijing, std::make_shared<GeoIcon>(), std::nullopt,
+                                             GeoRotationTilt::rotationTilt()));
+    view->addShape(GeoPolyline::initWithPositions({kBeijing, GeoPosition(40, 116.5)}, "route",
+                                                  view->displaySize));
     view->infoWindow->setVisible(true);
     try {
         view->centerOnPosition(GeoPosition(90, 0), 12, nullptr);
@@ -161,7 +168,9 @@ TEST_F(MapOperationsTest, CentringReportsTheZoomAndAPoleClearsTheMap) {
         EXPECT_EQ("MERCATOR_Y_INFINITY", e.name);
     }
     EXPECT_FALSE(view->centerXY);
-    EXPECT_EQ(1, cleared);
+    EXPECT_EQ(overlay, view->getOverlayByName("PIN_OVERLAY")) << "named overlays stay";
+    EXPECT_EQ(0, overlay->size());
+    EXPECT_TRUE(view->shapes.empty());
     EXPECT_FALSE(view->infoWindow->visible());
     EXPECT_FALSE(view->infoWindow->associatedPin());
     view->centerOnPosition(kBeijing);
@@ -231,6 +240,69 @@ TEST_F(MapOperationsTest, ScopeZoomFitsTheBoxIntoTheDisplay) {
             << c.leftTop.x;
     }
     EXPECT_EQ(9, view->calcZoomWithOffset({0, 0}, {116.2f, 40.05f}, {116.6f, 39.75f}));
+}
+
+TEST_F(MapOperationsTest, OverlaysAndShapesAreFoundByUniqueNames) {
+    auto pins = GeoOverlay::initWithName("PIN_OVERLAY");
+    view->addOverlay(pins);
+    view->addOverlay(nullptr);
+    view->addOverlay(GeoOverlay::initWithName("TIP_OVERLAY"));
+    try {
+        view->addOverlay(GeoOverlay::initWithName("PIN_OVERLAY"));
+        ADD_FAILURE() << "a second PIN_OVERLAY was added";
+    } catch (const GeoException& e) {
+        EXPECT_EQ("DuplicateOverlayName", e.name);
+    }
+    ASSERT_EQ(2u, view->overlays.size());
+    EXPECT_EQ(pins, view->getOverlayByName("PIN_OVERLAY"));
+    EXPECT_EQ(nullptr, view->getOverlayByName("pin_overlay"));
+
+    const std::vector<GeoPosition> line{kBeijing, GeoPosition(40, 116.5)};
+    auto route = GeoPolyline::initWithPositions(line, "route", view->displaySize);
+    view->addShape(route);
+    view->addShape(GeoPolyline::initWithPositions(line, "walk", view->displaySize));
+    try {
+        view->addShape(GeoPolyline::initWithPositions(line, "route", view->displaySize));
+        ADD_FAILURE() << "a second route was added";
+    } catch (const GeoException& e) {
+        EXPECT_EQ("DuplicateShapeName", e.name);
+        EXPECT_EQ("Duplicate shape name", e.reason);
+    }
+    EXPECT_EQ(route, view->getShapeByName("route"));
+    EXPECT_EQ(route, view->removeShapeByName("route"));
+    EXPECT_EQ(nullptr, view->removeShapeByName("route"));
+    EXPECT_EQ(1u, view->shapes.size());
+    view->removeShapes();
+    EXPECT_TRUE(view->shapes.empty());
+
+    auto pin = std::make_shared<GeoPin>(kBeijing, std::make_shared<GeoIcon>(), std::nullopt,
+                                        GeoRotationTilt::rotationTilt());
+    pins->addPin(pin);
+    view->hideOverlays();
+    EXPECT_FALSE(pin->visible());
+    view->showOverlays();
+    EXPECT_TRUE(pin->visible());
+}
+
+TEST_F(MapOperationsTest, ClearingTheMemoryCacheDropsTheTileRecords) {
+    centre(13);
+    std::vector<uint16_t> px(512 * 512, 0xF800);
+    const GLuint tex = GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512);
+    GeoTile tile = view->mapLayers.front()->createTile();
+    tile.xyz() = view->centerXYZ;
+    {
+        std::lock_guard<std::recursive_mutex> lock(view->drawingLock);
+        view->tileThreadPool->addTileInfo({}, tex, tile, {});
+    }
+    frames(0);
+    EXPECT_EQ(0xFFFF0000u, view->pixelAt(160, 240));
+    EXPECT_EQ(1, view->tileInfos->count());
+    view->clearTileImageCache();
+    EXPECT_EQ(0, view->tileInfos->count());
+    EXPECT_TRUE(view->isPaused());
+    view->refreshMap();
+    frames(0);
+    EXPECT_EQ(0xFFF4F3EFu, view->pixelAt(160, 240)) << "the background until tiles come again";
 }
 
 TEST_F(MapOperationsTest, ListenersRunInTheOrderTheyWereAdded) {

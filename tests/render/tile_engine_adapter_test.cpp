@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
 #include "kit/ui/window.h"
 #include "render/geo_config.h"
+#include "render/geo_overlay.h"
+#include "render/geo_shape.h"
 #include "render/qx_scale_view.h"
 #include "render/tile_engine_geo_imp.h"
 #include "tests/support/ui_driver.h"
@@ -246,6 +249,38 @@ TEST_F(TileEngineAdapterTest, TouchesReachTheHandlerInOrder) {
     EXPECT_EQ("refreshed", handler->calls.back());
 }
 
+TEST_F(TileEngineAdapterTest, EachMapEventBecomesItsHandlerCall) {
+    const GeoPosition at(39.91, 116.42);
+    struct Case {
+        int32_t type;
+        std::any param;
+        std::vector<std::string> calls;
+    } cases[] = {{0, at, {"touched"}},
+                 {1, {}, {"moveBegin"}},
+                 {2, at, {"movedEnd"}},
+                 {3, 14.0f, {"zoomEnd"}},
+                 {5, at, {"longPressed"}},
+                 {6, 30.0f, {}},
+                 {7, 0, {}},
+                 {8, GeoXYFloat{3, -4}, {"movedOff 3,-4"}},
+                 {8, at, {}},
+                 {9, {}, {}},
+                 {11, at, {"manualZoom"}},
+                 {12, at, {"pinLabel"}},
+                 {13, 0.5f, {"rotate"}}};
+    for (const Case& c : cases) {
+        handler->calls.clear();
+        handler->points.clear();
+        engine->tileMapView()->executeEventListeners(c.type, c.param);
+        EXPECT_EQ(c.calls, handler->calls) << c.type;
+        if (!handler->points.empty()) expectNear({116.42f, 39.91f}, handler->points[0], 1e-5f, "point");
+    }
+    // Without a handler nothing is called and nothing fails.
+    engine->setMapEventHandler(nullptr);
+    engine->tileMapView()->executeEventListeners(0, at);
+    EXPECT_EQ(nullptr, engine->mapEventHandler());
+}
+
 TEST_F(TileEngineAdapterTest, DrawingOffBlocksRefreshes) {
     auto* view = engine->tileMapView().get();
     const unsigned long frames = view->framesDrawn();
@@ -281,6 +316,117 @@ TEST_F(TileEngineAdapterTest, MapEngineForwardsToTheAdapter) {
     EXPECT_TRUE(seam->captureView());
     driver->advance(2.5);
     EXPECT_EQ(1, called);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
+    auto* view = engine->tileMapView().get();
+    auto overlay = view->getOverlayByName("PIN_OVERLAY");
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(view->getOverlayByName("TIP_OVERLAY"));
+    auto command = std::make_shared<CountingCommand>();
+    auto pin = std::make_shared<MapPin>();
+    pin->image = kit::Image::blank({40, 60}, 2);
+    pin->location = kBeijing;
+    pin->offsetY = 30;
+    pin->pinType = 2;
+    pin->clickCommand = command;
+    engine->addPin(pin, "PIN_OVERLAY");
+    ASSERT_EQ(1, overlay->size());
+    auto geoPin = overlay->getAtIndex(0);
+    EXPECT_EQ(geoPin, pin->geoPin());
+    EXPECT_EQ((GeoXYInteger{80, 120}), geoPin->icon()->size);
+    EXPECT_EQ((GeoXYInteger{40, 0}), geoPin->icon()->offset);
+    EXPECT_TRUE(dynamic_cast<FallingAnimationPin*>(geoPin.get()));
+    EXPECT_EQ(0, engine->getIndexOfPin(pin, "PIN_OVERLAY"));
+    EXPECT_EQ(-1, engine->getIndexOfPin(pin, "TIP_OVERLAY"));
+
+    // A tap on the pin runs its command and is no map tap.
+    driver->advance(1);
+    driver->tap({160, 255});  // 30 pixels below the anchor, inside the icon
+    EXPECT_EQ(1, command->runs);
+    EXPECT_TRUE(std::find(handler->calls.begin(), handler->calls.end(), "touched") == handler->calls.end());
+
+    // The renderer pin follows the application's pin.
+    auto other = kit::Image::blank({10, 10});
+    pin->location = {116.41f, 39.91f};
+    pin->direction = M_PI / 2;
+    pin->image = other;
+    engine->syncronizeMapPin(pin, "PIN_OVERLAY");
+    EXPECT_NEAR(116.41, geoPin->position()->lon(), 1e-5);
+    EXPECT_EQ(other, geoPin->icon()->image);
+    EXPECT_FLOAT_EQ(90, geoPin->rotationTilt()->rotation());
+    EXPECT_EQ((GeoXYInteger{80, 120}), geoPin->icon()->size) << "size and anchor stay";
+
+    engine->removePin(pin, "PIN_OVERLAY");
+    EXPECT_EQ(0, overlay->size());
+    engine->removePin(pin, "PIN_OVERLAY");
+    engine->syncronizeMapPin(pin, "PIN_OVERLAY");
+    EXPECT_EQ(-1, engine->getIndexOfPin(pin, "PIN_OVERLAY"));
+
+    // The kind of pin by type; no picture or no such overlay adds nothing.
+    struct Case {
+        int32_t type;
+        const char* kind;
+    } cases[] = {{0, "plain"}, {1, "popup"}, {2, "falling"}, {7, "falling"}, {-1, "falling"}};
+    for (const Case& c : cases) {
+        auto p = std::make_shared<MapPin>();
+        p->image = other;
+        p->location = kBeijing;
+        p->pinType = c.type;
+        engine->addPin(p, "PIN_OVERLAY");
+        auto made = p->geoPin();
+        ASSERT_TRUE(made);
+        const char* kind = dynamic_cast<PopupPin*>(made.get())              ? "popup"
+                           : dynamic_cast<FallingAnimationPin*>(made.get()) ? "falling"
+                                                                             : "plain";
+        EXPECT_STREQ(c.kind, kind) << c.type;
+    }
+    auto bare = std::make_shared<MapPin>();
+    bare->location = kBeijing;
+    engine->addPin(bare, "PIN_OVERLAY");
+    auto lost = std::make_shared<MapPin>();
+    lost->image = other;
+    engine->addPin(lost, "NO_OVERLAY");
+    EXPECT_EQ(5, overlay->size());
+    EXPECT_FALSE(bare->geoPin());
+    EXPECT_FALSE(lost->geoPin());
+    EXPECT_EQ(0, view->getOverlayByName("TIP_OVERLAY")->size());
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), [] {
+        MapPin top;
+        top.topMost = true;
+        return *top.sortOrder();
+    }());
+}
+
+TEST_F(TileEngineAdapterTest, LinesByName) {
+    auto* view = engine->tileMapView().get();
+    PolyLine line;
+    line.geoPostions = {GeoPosition(39.9, 116.4), GeoPosition(39.92, 116.43)};
+    line.rgbColor = 0xFF0000;
+    line.alpha = 0.5f;
+    line.width = 3;
+    engine->addLines(line, "route");
+    engine->addLines(line, "route");   // the name is taken: logged, not added
+    engine->addLines(line, " route");  // not a shape name: logged, not added
+    ASSERT_EQ(1u, view->shapes.size());
+    auto route = std::dynamic_pointer_cast<GeoPolyline>(view->getShapeByName("route"));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(0xFF0000u, route->fillColor());
+    EXPECT_FLOAT_EQ(0.5f, route->opacity());
+    EXPECT_EQ(6, route->strokeSize()) << "points to display pixels";
+    engine->setLineColor(0x00FF00, "route");
+    engine->setLineColor(0x0000FF, "walk");
+    EXPECT_EQ(0x00FF00u, route->fillColor());
+    engine->addLines(line, "walk");
+    engine->removeLineByName("route");
+    engine->removeLineByName("route");
+    ASSERT_EQ(1u, view->shapes.size());
+    engine->removeAllLines();
+    EXPECT_TRUE(view->shapes.empty());
 }
 
 }  // namespace
