@@ -41,6 +41,13 @@ TileEngineGeoImp::TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Opti
 
 TileEngineGeoImp::~TileEngineGeoImp() {
     mapEventHandler_.reset();
+    // The map screen's container may keep the view a little longer: nothing may reach back here.
+    if (tileMapView_) {
+        for (int32_t type = 0; type <= GeoMapView::kEventRotate; ++type) {
+            tileMapView_->removeEventListeners(type);
+        }
+        tileMapView_->recordUserAction = nullptr;
+    }
     tileMapView_.reset();
 }
 

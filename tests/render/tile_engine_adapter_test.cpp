@@ -279,6 +279,16 @@ TEST_F(TileEngineAdapterTest, EachMapEventBecomesItsHandlerCall) {
     engine->setMapEventHandler(nullptr);
     engine->tileMapView()->executeEventListeners(0, at);
     EXPECT_EQ(nullptr, engine->mapEventHandler());
+
+    // A view that outlives its adapter raises its events into nothing.
+    auto view = engine->tileMapView();
+    engine->setMapEventHandler(handler);
+    handler->calls.clear();
+    engine.reset();
+    view->executeEventListeners(0, at);
+    view->executeEventListeners(4, at);
+    EXPECT_TRUE(handler->calls.empty());
+    view->removeFromSuperview();
 }
 
 TEST_F(TileEngineAdapterTest, DrawingOffBlocksRefreshes) {
