@@ -8,12 +8,28 @@
 #include "kit/ui/alert_view.h"
 #include "render/geo_config.h"
 #include "render/geo_overlay.h"
+#include "render/geo_pin.h"
 #include "render/geo_shape.h"
 #include "render/qx_label.h"
 #include "render/qx_label_pass.h"
 #include "render/qx_scale_view.h"
 
 namespace {
+
+// What a renderer pin keeps of the application's pin: the pin itself, and its draw order.
+class MapPinLink : public GeoPinAssociate {
+public:
+    explicit MapPinLink(std::shared_ptr<MapPin> pin) : pin(std::move(pin)) {}
+    std::optional<int32_t> sortOrder() const override { return pin->sortOrder(); }
+    const std::shared_ptr<MapPin> pin;
+};
+
+const MapPin* mapPinOf(const GeoPin& geoPin) {
+    const auto* link = dynamic_cast<const MapPinLink*>(geoPin.associatedObject().get());
+    return link ? link->pin.get() : nullptr;
+}
+
+MapPoint pointOf(const MapPin::LonLat& location) { return {location.x, location.y}; }
 
 // A lon/lat point from the position of an event's parameter; none for another kind.
 std::optional<MapPoint> pointOf(const std::any& param) {
@@ -58,9 +74,6 @@ void TileEngineGeoImp::initOverlays() {
     tileMapView_->addOverlay(GeoOverlay::initWithName(kTipOverlay));
 }
 
-std::optional<int32_t> MapPin::sortOrder() const {
-    return topMost ? std::numeric_limits<int32_t>::max() : storedSortOrder;
-}
 
 void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
     if (!pin || !pin->image || overlayName.empty()) return;
@@ -74,7 +87,7 @@ void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::str
                               static_cast<int32_t>(static_cast<float>(h / 2) - pin->offsetY * scale)};
     auto icon = std::make_shared<GeoIcon>(pin->image, GeoXYInteger{w, h}, offset);
     auto rotationTilt = GeoRotationTilt::rotationTilt();
-    const GeoPosition position = locationToGeoPos(pin->location);
+    const GeoPosition position = locationToGeoPos(pointOf(pin->location));
     std::shared_ptr<GeoPin> geoPin;
     if (pin->pinType == 1) {
         geoPin = std::make_shared<PopupPin>(position, icon, std::nullopt, rotationTilt);
@@ -83,12 +96,11 @@ void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::str
     } else {
         geoPin = std::make_shared<FallingAnimationPin>(position, icon, std::nullopt, rotationTilt);
     }
-    geoPin->setAssociatedObject(pin);
+    geoPin->setAssociatedObject(std::make_shared<MapPinLink>(pin));
     geoPin->addEventListener(
         GeoEventListener::eventListenerWithCallback([](GeoEventSource* source, const std::any&) {
             auto* tapped = dynamic_cast<GeoPin*>(source);
-            if (!tapped) return;
-            auto mapPin = std::dynamic_pointer_cast<MapPin>(tapped->associatedObject());
+            const MapPin* mapPin = tapped ? mapPinOf(*tapped) : nullptr;
             if (mapPin && mapPin->clickCommand) mapPin->clickCommand->execute();
         }),
         GeoPin::kEventTap);
@@ -103,7 +115,7 @@ int32_t TileEngineGeoImp::getIndexOfPin(const std::shared_ptr<MapPin>& pin,
     if (!pin || !overlay) return -1;
     for (int32_t i = 0; i < overlay->size(); ++i) {
         auto geoPin = overlay->getAtIndex(i);
-        if (geoPin && geoPin->associatedObject().get() == pin.get()) return i;
+        if (geoPin && mapPinOf(*geoPin) == pin.get()) return i;
     }
     return -1;
 }
@@ -122,7 +134,7 @@ void TileEngineGeoImp::syncronizeMapPin(const std::shared_ptr<MapPin>& pin,
     if (!overlay || index < 0) return;
     auto geoPin = overlay->getAtIndex(index);
     if (!geoPin) return;
-    geoPin->setPosition(locationToGeoPos(pin->location));
+    geoPin->setPosition(locationToGeoPos(pointOf(pin->location)));
     if (geoPin->icon()) geoPin->icon()->image = pin->image;
     if (geoPin->rotationTilt()) geoPin->rotationTilt()->setRotation(directionToDegree(pin->direction));
     refreshMap();

@@ -12,8 +12,9 @@
 
 #include "engine/map_engine.h"
 #include "kit/base/geometry.h"
+#include "mapscreen/map_pin.h"
+#include "mapscreen/poly_line.h"
 #include "render/geo_map_view.h"
-#include "render/geo_pin.h"
 
 // The receiver of map events. Every operation is optional: the defaults do nothing.
 class MapEventHandler {
@@ -33,38 +34,6 @@ public:
     virtual void handleLocationButtonClicked() {}
     virtual void handlePinLabelUpdated(MapPoint /*location*/) {}
     virtual void handleRotateWithZRotation(float /*radians*/) {}
-};
-
-// The application's pin as the adapter reads it; the renderer pin made for it keeps it as its
-// associated object and hands it back on a tap.
-class MapPin : public GeoPinAssociate {
-public:
-    std::shared_ptr<kit::Image> image;
-    MapPoint location;
-    float offsetX = 0;  // anchor shift in points
-    float offsetY = 0;
-    int32_t pinType = 0;  // 0 plain, 1 pop-up, any other falling
-    double direction = 0;  // radians
-    std::shared_ptr<Command> clickCommand;
-    bool topMost = false;
-    int32_t storedSortOrder = 0;
-
-    // The largest value for a top-most pin, else the stored order.
-    std::optional<int32_t> sortOrder() const override;
-    // Held weakly: the renderer pin holds this record.
-    void setGeoPin(const std::shared_ptr<GeoPin>& pin) { geoPin_ = pin; }
-    std::shared_ptr<GeoPin> geoPin() const { return geoPin_.lock(); }
-
-private:
-    std::weak_ptr<GeoPin> geoPin_;
-};
-
-// The application's line as the adapter reads it.
-struct PolyLine {
-    std::vector<GeoPosition> geoPostions;
-    uint32_t rgbColor = 0;
-    float alpha = 1;
-    float width = 1;  // points
 };
 
 class TileEngineGeoImp : public MapTileEngine {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,7 +341,7 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
     auto command = std::make_shared<CountingCommand>();
     auto pin = std::make_shared<MapPin>();
     pin->image = kit::Image::blank({40, 60}, 2);
-    pin->location = kBeijing;
+    pin->location = {kBeijing.x, kBeijing.y};
     pin->offsetY = 30;
     pin->pinType = 2;
     pin->clickCommand = command;
@@ -385,7 +386,7 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
     for (const Case& c : cases) {
         auto p = std::make_shared<MapPin>();
         p->image = other;
-        p->location = kBeijing;
+        p->location = {kBeijing.x, kBeijing.y};
         p->pinType = c.type;
         engine->addPin(p, "PIN_OVERLAY");
         auto made = p->geoPin();
@@ -396,7 +397,7 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
         EXPECT_STREQ(c.kind, kind) << c.type;
     }
     auto bare = std::make_shared<MapPin>();
-    bare->location = kBeijing;
+    bare->location = {kBeijing.x, kBeijing.y};
     engine->addPin(bare, "PIN_OVERLAY");
     auto lost = std::make_shared<MapPin>();
     lost->image = other;
@@ -405,11 +406,10 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
     EXPECT_FALSE(bare->geoPin());
     EXPECT_FALSE(lost->geoPin());
     EXPECT_EQ(0, view->getOverlayByName("TIP_OVERLAY")->size());
-    EXPECT_EQ(std::numeric_limits<int32_t>::max(), [] {
-        MapPin top;
-        top.topMost = true;
-        return *top.sortOrder();
-    }());
+    // Draw order comes from the application's pin.
+    pin->isTopMost = true;
+    engine->addPin(pin, "PIN_OVERLAY");
+    EXPECT_EQ(std::numeric_limits<int32_t>::max(), pin->geoPin()->drawOrder());
 }
 
 TEST_F(TileEngineAdapterTest, LinesByName) {
