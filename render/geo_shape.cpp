@@ -193,10 +193,59 @@ std::vector<std::array<float, 4>> GeoPolyline::segments(const GeoXYDouble& topLe
 void GeoPolyline::renderGL(const GeoXYDouble& topLeft, float zoomLevel, int32_t z) {
     GLfloat range[2] = {0, 0};
     glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
-    const float w = lineWidth(strokeSize_, range[1]);
-    for (const auto& seg : segments(topLeft, zoomLevel, z)) {
-        qxSmoothLine::drawWithX1(seg[0], seg[1], seg[2], seg[3], w, fillColor());
+    drawSegments(segments(topLeft, zoomLevel, z), lineWidth(strokeSize_, range[1]), fillColor());
+}
+
+void GeoPolyline::drawSegments(const std::vector<std::array<float, 4>>& segs, float width,
+                               uint32_t fillColor) {
+    if (segs.empty()) return;
+    qxSmoothLine::createBgTextureIfNesessary();
+    const GLuint texture = qxSmoothLine::bgTexture();
+    if (texture == 0) return;
+    constexpr size_t kVertices = qxSmoothLine::kVertexCount;
+    // 16-bit indices reach 65,535 vertices: a few thousand strips per call.
+    constexpr size_t kStripsPerCall = 65536 / kVertices - 1;
+    std::vector<GLfloat> vertices, coords;
+    std::vector<GLushort> indices;
+    vertices.reserve(std::min(segs.size(), kStripsPerCall) * kVertices * 3);
+    coords.reserve(std::min(segs.size(), kStripsPerCall) * kVertices * 2);
+    indices.reserve(std::min(segs.size(), kStripsPerCall) * qxSmoothLine::kIndices.size());
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(((fillColor >> 16) & 0xFF) / 255.0f, ((fillColor >> 8) & 0xFF) / 255.0f,
+              (fillColor & 0xFF) / 255.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const auto flush = [&] {
+        if (indices.empty()) return;
+        glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                       indices.data());
+        vertices.clear();
+        coords.clear();
+        indices.clear();
+    };
+    for (const auto& seg : segs) {
+        qxSmoothLine line;
+        line.extrudeLineWithX1(seg[0], seg[1], seg[2], seg[3], width, fillColor);
+        if (line.vetices.size() < kVertices) continue;  // no direction, nothing drawn
+        const auto base = static_cast<GLushort>(vertices.size() / 3);
+        const std::vector<GLfloat> strip = line.createVertices();
+        vertices.insert(vertices.end(), strip.begin(), strip.end());
+        coords.insert(coords.end(), qxSmoothLine::kTextureCoords.begin(),
+                      qxSmoothLine::kTextureCoords.end());
+        for (GLushort i : qxSmoothLine::kIndices) indices.push_back(static_cast<GLushort>(base + i));
+        if (vertices.size() / 3 >= kStripsPerCall * kVertices) flush();
     }
+    flush();
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void GeoPolyline::deleteTextures() { qxSmoothLine::deleteBgTexture(); }

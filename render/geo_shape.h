@@ -70,6 +70,11 @@ public:
     // Draws the line with the view's top-left corner (mercator pixels at the current zoom), the
     // fractional zoom level and the integer zoom. GL context current, inside the frame.
     void renderGL(const GeoXYDouble& topLeft, float zoomLevel, int32_t z);
+    // Each segment extruded and textured as the smooth-line drawer does, gathered into few draw
+    // calls: the same picture as one call per segment, without thousands of calls for a long
+    // route. GL context current.
+    static void drawSegments(const std::vector<std::array<float, 4>>& segments, float width,
+                             uint32_t fillColor);
     // Deletes the smooth-line texture shared by all lines.
     static void deleteTextures();
 

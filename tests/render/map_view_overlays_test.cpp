@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "kit/gfx/image.h"
@@ -174,6 +176,11 @@ TEST_F(MapViewOverlaysTest, RouteLinesAreDrawnUnderThePins) {
     EXPECT_EQ(kBackground, view_->pixelAt(kMid, kMid + 50)) << "5 pixels beyond its edge";
     EXPECT_EQ(kBackground, view_->pixelAt(kMid, kMid + 30));
     EXPECT_EQ(kGreen, view_->pixelAt(kMid, kMid + 38)) << "the pin covers the line";
+    const auto dir = std::filesystem::temp_directory_path() / "kovramap-screens";
+    std::filesystem::create_directories(dir);
+    const auto path = (dir / "pins_and_route.png").string();
+    ASSERT_TRUE(view_->captureView()->writePng(path));
+    std::printf("pins and route picture: %s\n", path.c_str());
 
     line->setVisible(false);
     frame();

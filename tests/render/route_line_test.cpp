@@ -7,6 +7,8 @@
 #include "render/geo_config.h"
 #include "render/geo_shape.h"
 #include "render/geo_util.h"
+#include "render/qx_smooth_line.h"
+#include "tests/render/gl_fixture.h"
 
 namespace {
 
@@ -156,6 +158,35 @@ TEST_F(RouteLineTest, NamesMayNotBeginOrEndWithABlank) {
         }
     }
     EXPECT_EQ("DistanceMeasuringLine1 2", GeoShape("DistanceMeasuringLine1 2").name());
+}
+
+using RouteLineDrawTest = RenderGLTest;
+
+// The gathered drawing gives the very picture of one smooth-line call per segment, overlaps,
+// a segment without direction and more strips than one call takes included.
+TEST_F(RouteLineDrawTest, GatheredStripsDrawWhatOneCallPerSegmentDraws) {
+    std::vector<std::array<float, 4>> segs = {
+        {4, 4, 60, 10}, {60, 10, 30, 50}, {30, 50, 30, 50}, {30, 50, 5, 58}, {10, 30, 58, 30}};
+    for (int i = 0; i < 8300; ++i) {
+        const float t = static_cast<float>(i) / 8300;
+        segs.push_back({8 + 40 * t, 40, 9 + 40 * t, 41.0f + static_cast<float>(i % 3)});
+    }
+    const auto picture = [&](bool gathered) {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (gathered) {
+            GeoPolyline::drawSegments(segs, 6, 0xAA00A0FF);
+        } else {
+            for (const auto& s : segs) qxSmoothLine::drawWithX1(s[0], s[1], s[2], s[3], 6, 0xAA00A0FF);
+        }
+        return drawable->readPixels();
+    };
+    const auto oneByOne = picture(false);
+    const auto gathered = picture(true);
+    EXPECT_EQ(oneByOne, gathered);
+    EXPECT_EQ(0xFF00A0FFu, drawable->pixelAt(32, 7)) << "the top byte of the colour is not drawn";
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
 }  // namespace
