@@ -3,6 +3,7 @@
 #include "app/kovra_map_init.h"
 #include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_view.h"
+#include "protocol/log_in_server.h"
 
 namespace {
 std::shared_ptr<ContextServices>& current() {
@@ -27,9 +28,20 @@ void ContextServices::truncateFileToDeleteExit() {}
 void ContextServices::newDayIsComing() {}
 void ContextServices::reallocAndSendUserBehaviorRequest() {}
 
-void ContextServices::logIn() {}
-std::optional<std::string> ContextServices::uploadLogSwitch() { return std::nullopt; }
-bool ContextServices::upgradeUrlOffered() { return false; }
+void ContextServices::logIn() {
+    if (KovraMapInit* context = KovraMapInit::shared(); context && context->logInServer())
+        context->logInServer()->logIn();
+}
+std::optional<std::string> ContextServices::uploadLogSwitch() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->logInServer() ? context->logInServer()->uploadLogSwitch()
+                                             : std::nullopt;
+}
+bool ContextServices::upgradeUrlOffered() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->logInServer() &&
+           context->logInServer()->upgradeSoftwareVersion()->upgradeUrl.has_value();
+}
 
 void ContextServices::setStateForAppEnterBackground() {}
 void ContextServices::setStateForAppEnterForeground() {}

@@ -29,6 +29,7 @@
 #include "personal/bookmark.h"
 #include "personal/more_view.h"
 #include "protocol/data_operate_request.h"
+#include "protocol/log_in_server.h"
 #include "protocol/server_url_list.h"
 #include "search/history_word_array.h"
 #include "search/poi_statistics_request.h"
@@ -114,6 +115,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     suggestWord_ = std::make_shared<SuggestWord>();
     autoDismissAlert_ = std::make_shared<AutoDismissAlert>();
 
+    logInServer_ = std::make_shared<LogInServer>();
     retrieveUserSurveyRequest_ = std::make_shared<RetrieveUserSurveyRequest>();
 
     if (options_.withMap) {
