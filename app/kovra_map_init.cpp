@@ -5,6 +5,9 @@
 #include "app/device_info.h"
 #include "app/image_often_used.h"
 #include "app/language_config.h"
+#include "app/location_info_sender.h"
+#include "app/location_manager.h"
+#include "app/net_state.h"
 #include "app/map_engine_environment.h"
 #include "app/skin_config_manage.h"
 #include "app/skin_label_icon_source.h"
@@ -31,6 +34,7 @@
 #include "protocol/data_operate_request.h"
 #include "protocol/log_in_server.h"
 #include "protocol/server_url_list.h"
+#include "protocol/user_behavior_request.h"
 #include "search/history_word_array.h"
 #include "search/poi_statistics_request.h"
 #include "search/suggest_word.h"
@@ -100,10 +104,12 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     userInfo_ = std::make_shared<UserInfo>();
     findCdv_ = std::make_shared<FindCdv>();
     imgCache_ = std::make_shared<ImgCache>();
+    netState_ = std::make_shared<NetState>();
     hotelMainViewData_ = std::make_shared<HotelMainViewData>();
     poiStatisticsRequest_ = std::make_shared<PoiStatisticsRequest>();
 
-    // Location joins here, in its fixed order, as its folder makes it.
+    locationManager_ = LocationManager::create(options_.locationProvider);
+    locationInfoSender_ = LocationInfoSender::create();
 
     std::weak_ptr<SoftSettingConfig> settings = softSettingConfig_;
     serverUrlList_ = std::make_shared<ServerUrlList>(
@@ -113,6 +119,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
             return s->getConfigStringValueFromKey(key);
         });
     suggestWord_ = std::make_shared<SuggestWord>();
+    userBehaviorRequest_ = std::make_shared<UserBehaviorRequest>();
     autoDismissAlert_ = std::make_shared<AutoDismissAlert>();
 
     logInServer_ = std::make_shared<LogInServer>();
@@ -234,5 +241,7 @@ std::shared_ptr<LoadMaskView> KovraMapInit::loadMaskView() {
 }
 
 void KovraMapInit::shouldReallocUserBehaviorRequest() {
-    // The user-action log joins when its folder makes it.
+    // The old logger writes what it holds before the new one takes the file over.
+    userBehaviorRequest_.reset();
+    userBehaviorRequest_ = std::make_shared<UserBehaviorRequest>();
 }

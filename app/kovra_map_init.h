@@ -11,6 +11,7 @@
 #include "kit/base/value.h"
 
 namespace kit {
+class LocationProvider;
 class Telephony;
 class View;
 }  // namespace kit
@@ -69,6 +70,8 @@ public:
     struct Options {
         // A computer has no SIM; null means none.
         const kit::Telephony* telephony = nullptr;
+        // Where fixes and headings come from; null means a device that never finds itself.
+        std::shared_ptr<kit::LocationProvider> locationProvider;
         // Tests of services and requests leave out the map (engine, map view) and the screens,
         // which need engine resources and an OpenGL display.
         bool withMap = true;

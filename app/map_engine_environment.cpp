@@ -4,6 +4,7 @@
 
 #include "app/config_manage.h"
 #include "app/kovra_map_init.h"
+#include "app/location_manager.h"
 #include "kit/base/paths.h"
 
 std::string AppMapEngineEnvironment::engineResourceFolder() {
@@ -25,6 +26,7 @@ std::string AppMapEngineEnvironment::localizedString(const std::string& key) {
 }
 
 std::optional<MapPoint> AppMapEngineEnvironment::currentLocation() {
-    // The location service reports here once it joins the context.
-    return std::nullopt;
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->locationManager()) return std::nullopt;
+    return context->locationManager()->location();
 }

@@ -1,0 +1,80 @@
+#include "protocol/notice_result.h"
+
+#include "app/kovra_map_init.h"
+
+namespace {
+
+std::string textOf(const std::shared_ptr<Xobject>& value) {
+    auto s = xobject_cast<Xstring>(value);
+    return s && s->string ? *s->string : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> Notice::bannerUrl(const std::string& url, bool tablet) {
+    size_t dot = url.rfind('.');
+    if (url.empty() || dot == std::string::npos) return std::nullopt;
+    return url.substr(0, dot) + (tablet ? "_1536_140" : "_640_140") + url.substr(dot);
+}
+
+void Notice::parseNoticeWithXmap(const Xmap& map) {
+    KovraMapInit* context = KovraMapInit::shared();
+    parseNoticeWithXmap(map, context && context->isIpad() == 1);
+}
+
+void Notice::parseNoticeWithXmap(const Xmap& map, bool tablet) {
+    displayMode = 0;
+    if (!map.xkeyValuePairArray) return;
+    for (const XkeyValuePair& pair : *map.xkeyValuePairArray) {
+        switch (pair.key) {
+            case 1:
+                if (auto v = xobject_cast<Xint>(pair.xObject)) noticeId = v->value;
+                break;
+            case 2:
+                if (auto v = xobject_cast<Xint>(pair.xObject)) type = static_cast<int>(v->value);
+                break;
+            // The bits are set, not added: a key sent twice must not turn into another bit.
+            case 3:
+                title = textOf(pair.xObject);
+                if (!title.empty()) displayMode |= kHasTitle;
+                break;
+            case 4:
+                description = textOf(pair.xObject);
+                if (!description.empty()) displayMode |= kHasDescription;
+                break;
+            case 5:
+                if (auto url = bannerUrl(textOf(pair.xObject), tablet)) {
+                    imageUrl = *url;
+                    displayMode |= kHasImage;
+                }
+                break;
+            case 6: webUrl = textOf(pair.xObject); break;
+            case 7: webTitle = textOf(pair.xObject); break;
+            default: break;
+        }
+    }
+}
+
+void NoticeResult::parseResultWithXmap(const Xmap& map, const std::vector<uint8_t>&) {
+    if (auto code = map.get<Xint>(0)) responseCode = static_cast<int32_t>(code->value);
+    if (auto des = map.get<Xstring>(1)) responseDes = des->string;
+    if (auto info = map.get<Xmap>(2)) parseNoticeInfoWithXmap(*info);
+}
+
+void NoticeResult::parseNoticeInfoWithXmap(const Xmap& map) {
+    if (auto total = map.get<Xint>(1)) totalNum = total->value;
+    if (auto text = map.get<Xstring>(3)) info = text->string;
+    if (auto notices = map.get<Xarray>(2)) parseNoticeWithXarray(*notices);
+}
+
+void NoticeResult::parseNoticeWithXarray(const Xarray& array) {
+    noticeArray.clear();
+    if (!array.elementArray) return;
+    for (const auto& element : *array.elementArray) {
+        auto map = xobject_cast<Xmap>(element);
+        if (!map) continue;
+        auto notice = std::make_shared<Notice>();
+        notice->parseNoticeWithXmap(*map);
+        if (notice->type == 0 && notice->displayMode > 0) noticeArray.push_back(notice);
+    }
+}
