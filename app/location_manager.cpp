@@ -25,6 +25,8 @@ bool isUsableFix(const kit::LocationFix& fix) {
 }
 
 void addUpdateAndFail(const std::shared_ptr<LocationEventHandleProtocol>& observer) {
+    // Registering twice must not deliver twice.
+    LocationManager::removeLocationUpdateAndFailObserver(observer.get());
     std::weak_ptr<LocationEventHandleProtocol> weak = observer;
     center().addObserver(observer, LocationManager::kLocationUpdate,
                          [weak](const kit::Notification& n) {
@@ -243,6 +245,7 @@ void LocationManager::addLocationUpdateAndFailObserverAndUpdateDirection(
     const std::shared_ptr<LocationEventHandleProtocol>& observer) {
     if (!observer) return;
     addUpdateAndFail(observer);
+    center().removeObserver(observer.get(), kUpdateDirection);
     std::weak_ptr<LocationEventHandleProtocol> weak = observer;
     center().addObserver(observer, kUpdateDirection, [weak](const kit::Notification& n) {
         auto o = weak.lock();
@@ -260,6 +263,7 @@ void LocationManager::removeLocationUpdateAndFailObserverAndUpdateDirection(
 
 void LocationManager::addChangeCityObserver(const std::shared_ptr<LocationEventHandleProtocol>& observer) {
     if (!observer) return;
+    center().removeObserver(observer.get(), kChangeCity);
     std::weak_ptr<LocationEventHandleProtocol> weak = observer;
     center().addObserver(observer, kChangeCity, [weak](const kit::Notification&) {
         if (auto o = weak.lock()) o->handleChangeCityEvent();

@@ -8,6 +8,7 @@
 #include "app/kovra_map_init.h"
 #include "app/location_info_sender.h"
 #include "app/net_state.h"
+#include "app/soft_setting_config.h"
 #include "kit/base/date.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
@@ -62,6 +63,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = withMap;
         o.withScreens = false;
+        std::filesystem::remove(docs / SoftSettingConfig::kFileName);
         if (!firstSetup) KovraMapInit warmUp(o);
         o.locationProvider = provider;
         context = std::make_unique<KovraMapInit>(o);

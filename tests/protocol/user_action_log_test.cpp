@@ -149,7 +149,7 @@ TEST_F(UserActionLogTest, ADamagedFileLosesNoRecord) {
     } cases[] = {
         {"bad UTF-8", std::string("_1-SBA-\xff\xfe_2-EFB"), "_1-SBA-\xEF\xBF\xBD\xEF\xBF\xBD_2-EFB"},
         {"cut inside a character", std::string("_1-SBA-\xe5\x8c"), "_1-SBA-\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"zero bytes after a crash", std::string("_1-EFB\0\0\0\0_2-EFA", 15), "_1-EFB_2-EFA"},
+        {"zero bytes after a crash", std::string("_1-EFB\0\0\0\0_2-EFA", 16), "_1-EFB_2-EFA"},
     };
     for (const Case& c : cases) {
         writeFile(c.bytes);
