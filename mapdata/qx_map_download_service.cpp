@@ -93,10 +93,7 @@ void qxMapDownloadService::stopThread() {
     downloadLock.notify_all();
 }
 
-bool qxMapDownloadService::hasWaitingTask() {
-    std::lock_guard<std::mutex> lock(lostDataLock);
-    return task != nullptr;
-}
+bool qxMapDownloadService::hasWaitingTask() const { return hasTask_; }
 
 void qxMapDownloadService::runDownloadThread() {
     while (stop == 0) {

@@ -92,9 +92,10 @@ public:
     std::function<void(const _qx_lostdata* records, int count)> lostDataHandler(
         std::shared_ptr<MapDownloadTaskDelegate> delegate);
 
-    // Observation for tests: downloads finished so far, and whether the slot holds a task.
+    // Observation for tests: downloads finished so far, and whether the slot holds a task
+    // (waiting or being downloaded).
     unsigned long downloadsDone() const { return downloadsDone_.load(); }
-    bool hasWaitingTask();
+    bool hasWaitingTask() const;
     // Called on the download thread after each finished download (tests wait on it).
     std::function<void()> onDownloadDone;
     // Where the reasons of failed passes are written; standard error by default.

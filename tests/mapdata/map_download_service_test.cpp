@@ -1,0 +1,145 @@
+// The on-demand downloader: lost-data records to tasks, the one task slot, outcomes reported
+// to the task's delegate, failures that leave the thread running.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "mapdata/qx_map_download_service.h"
+#include "tests/mapdata/map_data_fixture.h"
+
+namespace {
+
+using testing_support::MapDataServer;
+
+struct RecordingDelegate : MapDownloadTaskDelegate {
+    std::atomic<int> successes{0}, failures{0};
+    void doDownloadSuccess() override { ++successes; }
+    void doDownloadFailed() override { ++failures; }
+};
+
+class MapDownloadServiceTest : public MapDataFixture {
+protected:
+    void SetUp() override {
+        MapDataFixture::SetUp();
+        region = testing_support::buildRegion(testing_support::simpleRegionSpec({30, 10}));
+        server.setRegion(kRegion, region);
+        service = std::make_unique<qxMapDownloadService>(context);
+        service->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };  // wakes the waiting test
+        service->log = [this](const std::string& text) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logged.push_back(text);
+        };
+    }
+    void TearDown() override {
+        service.reset();
+        MapDataFixture::TearDown();
+    }
+    std::shared_ptr<qxMapDownloadTask> task(std::vector<_qx_lostdata> records) {
+        return std::make_shared<qxMapDownloadTask>(
+            qxLostData::createQXLostDataWith(records.data(), int(records.size())), delegate);
+    }
+    bool waitForDownloads(unsigned long n) {
+        return waitFor([&] { return service->downloadsDone() >= n; });
+    }
+
+    testing_support::BuiltRegion region;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::unique_ptr<qxMapDownloadService> service;
+    std::mutex logMutex;
+    std::vector<std::string> logged;
+};
+
+TEST(LostDataTest, RecordsOfTheFirstRegionBecomeOneTask) {
+    struct Case {
+        std::vector<_qx_lostdata> records;
+        int32_t type, rid;
+        std::vector<qxOffsetLength> ranges;
+    };
+    const Case cases[] = {
+        {{{7, 0, 0, 0}, {7, 100, 50, 0}}, qxLostData::kTypeMeta, 7, {{0, 0}}},
+        {{{7, 100, 50, 0}, {7, 300, 20, 1}, {9, 0, 0, 0}}, qxLostData::kTypeRanges, 7, {{100, 50}, {300, 20}}},
+        {{{-3, 40, 8, 0}, {2, 60, 8, 0}, {-3, 90, 8, 0}}, qxLostData::kTypeRanges, -3, {{40, 8}}},
+    };
+    for (const Case& c : cases) {
+        qxLostData lost(c.records.data(), int(c.records.size()));
+        EXPECT_EQ(c.type, lost.type);
+        EXPECT_EQ(c.rid, lost.rid);
+        EXPECT_EQ(c.ranges, lost.offLengthArray);
+    }
+}
+
+TEST_F(MapDownloadServiceTest, WaitingTaskIsReplacedAndFetchedInTwoSteps) {
+    auto first = task({{1, 0, 0, 0}});
+    std::weak_ptr<qxMapDownloadTask> firstGone = first;
+    EXPECT_TRUE(service->tryDownloadTask(std::move(first)));
+    EXPECT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    EXPECT_TRUE(firstGone.expired()) << "the replaced task is released, never fetched";
+    service->startThread();
+    ASSERT_TRUE(waitForDownloads(1));
+    EXPECT_EQ(1, delegate->successes);
+    EXPECT_FALSE(service->hasWaitingTask());
+    ASSERT_EQ(1u, server.mapRequests().size());
+    EXPECT_EQ(kRegion, server.mapRequests()[0].rid);
+
+    // The built region now reports its missing ranges, which the next task fetches.
+    const std::vector<_qx_lostdata> missing = missingRanges();
+    ASSERT_FALSE(missing.empty());
+    EXPECT_TRUE(service->tryDownloadTask(task(missing)));
+    ASSERT_TRUE(waitForDownloads(2));
+    EXPECT_EQ(2, delegate->successes);
+    EXPECT_EQ(region.dataFile, stored());
+}
+
+TEST_F(MapDownloadServiceTest, OfferDuringADownloadIsDropped) {
+    testing_support::LoopbackServer slow;
+    slow.hold(MapDataServer::kPath);
+    urls->urlDownLoadMap = slow.url(MapDataServer::kPath);
+    service->startThread();
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    ASSERT_TRUE(waitFor([&] { return slow.heldCount() == 1; }));
+    EXPECT_FALSE(service->tryDownloadTask(task({{1, 0, 0, 0}})));
+    slow.releaseHeld();  // answers 503
+    ASSERT_TRUE(waitForDownloads(1));
+    EXPECT_FALSE(service->hasWaitingTask()) << "the dropped offer left nothing behind";
+    EXPECT_EQ(1, delegate->failures);
+    EXPECT_EQ(server.downloadMapUrl(), urls->urlDownLoadMap) << "the default URL is back";
+}
+
+TEST_F(MapDownloadServiceTest, OutcomesFollowTheHttpStatus) {
+    service->startThread();
+    // 404 inside a 200 is an answer about the data: success (the region is asked for afresh).
+    server.pushFault(MapDataServer::Fault::code("md", 404));
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    ASSERT_TRUE(waitForDownloads(1));
+    EXPECT_EQ(1, delegate->successes);
+    // A server failing inside a 200 waits for the retry like an HTTP error.
+    server.pushFault(MapDataServer::Fault::code("md", 500));
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    ASSERT_TRUE(waitForDownloads(2));
+    EXPECT_EQ(1, delegate->failures);
+
+    // No network: failure, the reason logged, the slot empty and the next offer taken.
+    urls->urlDownLoadMap = "http://127.0.0.1:1/quantum3D/string";
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    ASSERT_TRUE(waitForDownloads(3));
+    EXPECT_EQ(2, delegate->failures);
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        ASSERT_EQ(1u, logged.size());
+        EXPECT_EQ("response is not kind of NSHTTPURLResponse", logged[0]);
+    }
+    EXPECT_FALSE(service->hasWaitingTask());
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));  // the URL is the default again
+    ASSERT_TRUE(waitForDownloads(4));
+    EXPECT_EQ(2, delegate->successes);
+    EXPECT_TRUE(exists(dataPath()));
+}
+
+TEST_F(MapDownloadServiceTest, StopWakesAWaitingThread) {
+    service->startThread();
+    service->stopThread();
+    service.reset();  // joins; would hang if the waiting thread were not woken
+    SUCCEED();
+}
+
+}  // namespace
