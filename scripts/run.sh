@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, draws the sample map, and runs the program on a fresh data
-# folder. Pictures land in build/run/: a map tile drawn by the engine (tile16.png), the map view
-# drawn with OpenGL ES (map.png) and the program's window (screen.png).
+# Installs what is missing, builds, draws the sample map, fills an empty data folder from a
+# loopback map server, and runs the program on a fresh data folder. Pictures land in build/run/:
+# a map tile drawn by the engine (tile16.png), the map view drawn with OpenGL ES (map.png), the
+# same view filled over the network (map_network.png) and the program's window (screen.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +21,27 @@ build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map.png"
 
+# The sample region served on a loopback port; the map view starts from an empty data folder and
+# downloads the meta block and then the missing ranges as it draws.
+NET_DIR="$RUN_DIR/network"
+rm -rf "$NET_DIR"
+mkdir -p "$NET_DIR/mapdata"
+build/tools/sample_map_server "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" \
+  "$NET_DIR/server.port" > "$NET_DIR/server.log" 2>&1 &
+SERVER_PID=$!
+trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$NET_DIR/server.port" ] && break
+  kill -0 "$SERVER_PID" 2>/dev/null || { cat "$NET_DIR/server.log"; exit 1; }
+  sleep 0.1
+done
+build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
+  "$RUN_DIR/map_network.png" --server "$(cat "$NET_DIR/server.port")"
+kill "$SERVER_PID" 2>/dev/null || true
+wait "$SERVER_PID" 2>/dev/null || true
+trap - EXIT
+tail -n 1 "$NET_DIR/server.log"
+
 build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --until-idle \
   --screenshot "$RUN_DIR/screen.png" "$@"
-echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/screen.png"
+echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_network.png $RUN_DIR/screen.png"

@@ -1,14 +1,21 @@
 // Draws the map view over a data folder, waits for the render threads to fill every
 // visible tile and for the labels to settle, and writes the picture to PNG.
-//   map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [WIDTH HEIGHT]
-// RESOURCES is the engine resource folder, DATA the folder of the region files.
+//   map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [WIDTH HEIGHT] [--server HOST]
+// RESOURCES is the engine resource folder, DATA the folder of the region files. With --server,
+// data the map lacks is downloaded from the map-download server at HOST ("host:port") into
+// DATA, which must then be a folder named "mapdata" (the Documents folder is its parent).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/skin_config_manage.h"
 #include "app/skin_label_icon_source.h"
+#include "engine/map_engine.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
 #include "engine/qx_style.h"
@@ -18,15 +25,41 @@
 #include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
+#include "mapdata/qx_map_download_service.h"
+#include "protocol/server_url_list.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
 #include "render/qx_label.h"
 
+namespace {
+
+// The engine facade over the tool's folders, for the downloader.
+struct ToolEnvironment : MapEngineEnvironment {
+    std::string resources, documents;
+    std::string engineResourceFolder() override { return resources; }
+    std::string documentsFolder() override { return documents; }
+    bool createDir(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return !ec;
+    }
+    std::string localizedString(const std::string& key) override { return key; }
+    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::string serverHost;
+    if (argc >= 3 && !std::strcmp(argv[argc - 2], "--server")) {
+        serverHost = argv[argc - 1];
+        argc -= 2;
+    }
     if (argc != 7 && argc != 9) {
         std::fprintf(stderr,
-                     "usage: map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [W H]\n");
+                     "usage: map_view_png RESOURCES DATA LONGITUDE LATITUDE ZOOM OUT.png [W H] "
+                     "[--server HOST]\n");
         return 2;
     }
     const double lon = std::atof(argv[3]), lat = std::atof(argv[4]);
@@ -43,9 +76,29 @@ int main(int argc, char** argv) {
     }
     applyRuntimeConfig();
     qx_style_install_hooks();
-    if (int status = qx_init(argv[1], argv[2], 512); status != 0) {
-        std::fprintf(stderr, "map_view_png: engine start failed with %d\n", status);
-        return 1;
+    std::shared_ptr<MapEngine> engine;
+    std::shared_ptr<ServerUrlList> urls;
+    std::string documents;
+    if (serverHost.empty()) {
+        if (int status = qx_init(argv[1], argv[2], 512); status != 0) {
+            std::fprintf(stderr, "map_view_png: engine start failed with %d\n", status);
+            return 1;
+        }
+    } else {
+        const std::filesystem::path data = std::filesystem::absolute(argv[2]).lexically_normal();
+        if (data.filename() != "mapdata" || !ServerUrlList::isValidHost(serverHost)) {
+            std::fprintf(stderr, "map_view_png: --server needs a host:port and a DATA folder named mapdata\n");
+            return 2;
+        }
+        auto environment = std::make_shared<ToolEnvironment>();
+        environment->resources = argv[1];
+        documents = data.parent_path().string();
+        environment->documents = documents;
+        engine = std::make_shared<MapEngine>(environment);  // starts the engine over DATA
+        urls = std::make_shared<ServerUrlList>([serverHost](std::string_view key) -> std::optional<std::string> {
+            if (key == ServerUrlList::kDownloadHost.key) return serverHost;
+            return std::nullopt;
+        });
     }
     int64_t gx, gy;
     if (!qx_lonlat_to_global(lon, lat, &gx, &gy)) {
@@ -66,7 +119,25 @@ int main(int argc, char** argv) {
     kit::VirtualClock clock;
     int status = 0;
     {
-        GeoMapView view(kit::Rect(0, 0, width, height), GeoMapView::Options{});
+        GeoMapView::Options options;
+        options.startThreads = false;
+        GeoMapView view(kit::Rect(0, 0, width, height), options);
+        // With a server, missing data goes to the downloader, whose thread starts before the
+        // render threads; its outcomes stop reaching the pool before the view goes.
+        std::unique_ptr<qxMapDownloadService> downloader;
+        std::shared_ptr<MapDownloadTaskForwarder> forwarder;
+        if (engine) {
+            GeoTileThreadPool* pool = view.tileThreadPool.get();
+            forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
+                                                                   [pool] { pool->doDownloadFailed(); });
+            downloader = std::make_unique<qxMapDownloadService>(
+                MapDataContext{urls, engine, documents});
+            downloader->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
+            pool->lostDataHandler = downloader->lostDataHandler(forwarder);
+            downloader->startThread();
+        }
+        if (view.tileThreadPool) view.tileThreadPool->startAllThreads();
+        auto downloads = [&] { return downloader ? downloader->downloadsDone() : 0ul; };
         // Mercator pixels at this zoom: x east and y north of the world's centre.
         const double tiles = std::ldexp(1.0, 24 - zoom), half = std::ldexp(1.0, zoom - 1);
         view.zoomLevel = zoom;
@@ -76,11 +147,12 @@ int main(int argc, char** argv) {
         view.startAnimation();
         auto frame = [&] { clock.advance(kit::DisplayLink::kRefreshInterval); };
         frame();
-        // Frames until a while passes with no new tile.
+        // Frames until a while passes with no new tile and no finished download.
         for (int i = 0; i < 200; ++i) {
             const unsigned long stored = view.tileThreadPool->tilesStored();
+            const unsigned long done = downloads();
             if (!kit::RunLoop::main().runUntil(
-                    [&] { return view.tileThreadPool->tilesStored() > stored; }, 3))
+                    [&] { return view.tileThreadPool->tilesStored() > stored || downloads() > done; }, 3))
                 break;
             frame();
         }
@@ -95,12 +167,18 @@ int main(int argc, char** argv) {
             std::printf("map view (%lu tiles) written to %s\n", view.tileThreadPool->tilesStored(),
                         argv[6]);
         }
+        if (downloader)
+            std::printf("downloads from %s: %lu\n", serverHost.c_str(), downloader->downloadsDone());
+        if (forwarder) forwarder->detach();
         // The icon textures go while the view's context is current.
         if (skin) skin->mapIconPool().removeAllObjects();
         view.tileThreadPool->stopAllThreads();
     }
     qxLabel::setIconSource(nullptr);
-    qx_destroy();
+    if (engine)
+        engine.reset();  // stops the engine
+    else
+        qx_destroy();
     kit::RunLoop::main().discardAll();
     return status;
 }
