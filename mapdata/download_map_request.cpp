@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "app/kovra_map_init.h"
+#include "kit/base/paths.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -10,6 +12,16 @@ std::mutex& urlLock() {
     return lock;
 }
 }  // namespace
+
+MapDataContext MapDataContext::fromKovraMapInit() {
+    MapDataContext context;
+    context.documentsFolder = kit::Paths::documents().string();
+    if (KovraMapInit* global = KovraMapInit::shared()) {
+        context.serverUrlList = global->serverUrlList();
+        context.mapEngine = global->mapEngine();
+    }
+    return context;
+}
 
 std::string MapDataContext::downloadMapUrl() const {
     if (!serverUrlList) return {};

@@ -14,11 +14,16 @@ class MapEngine;
 class ServerUrlList;
 
 // What the map-data requests need from the application: the server list, the engine facade
-// and the Documents folder (meta files go to its "mapdata" folder).
+// and the Documents folder (meta files go to its "mapdata" folder). The program takes them from
+// the global context; tests and tools hand their own.
 struct MapDataContext {
     std::shared_ptr<ServerUrlList> serverUrlList;
     std::shared_ptr<MapEngine> mapEngine;
     std::string documentsFolder;
+
+    // The global context's server list and engine, and the Documents folder; empty pointers
+    // before the context exists.
+    static MapDataContext fromKovraMapInit();
 
     // The data folder of the engine: Documents/mapdata.
     std::string mapDataFolder() const { return documentsFolder + "/mapdata"; }

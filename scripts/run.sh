@@ -37,11 +37,12 @@ for _ in $(seq 100); do
 done
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map_network.png" --server "$(cat "$NET_DIR/server.port")"
+
+# The program's map data comes from the same server.
+build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --until-idle \
+  --host download="$(cat "$NET_DIR/server.port")" --screenshot "$RUN_DIR/screen.png" "$@"
 kill "$SERVER_PID" 2>/dev/null || true
 wait "$SERVER_PID" 2>/dev/null || true
 trap - EXIT
 tail -n 1 "$NET_DIR/server.log"
-
-build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --until-idle \
-  --screenshot "$RUN_DIR/screen.png" "$@"
 echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_network.png $RUN_DIR/screen.png"
