@@ -103,19 +103,22 @@ void qxMapDownloadService::runDownloadThread() {
             std::unique_lock<std::mutex> wait(downloadMutex_);
             if (!hasTask_ && stop == 0) downloadLock.wait(wait);
         }
-        std::lock_guard<std::mutex> slot(lostDataLock);
-        if (!task) continue;
-        running_ = task;
-        try {
-            runTask(running_);
-        } catch (const std::exception& e) {
-            if (log) log(e.what());
-        } catch (...) {
-            if (log) log("unknown exception in the map download");
+        {
+            std::lock_guard<std::mutex> slot(lostDataLock);
+            if (!task) continue;
+            running_ = task;
+            try {
+                runTask(running_);
+            } catch (const std::exception& e) {
+                if (log) log(e.what());
+            } catch (...) {
+                if (log) log("unknown exception in the map download");
+            }
+            running_.reset();
+            task.reset();
+            hasTask_ = false;
         }
-        running_.reset();
-        task.reset();
-        hasTask_ = false;
+        // Counted once the slot is open again, so whoever waits for the count can offer at once.
         downloadsDone_.fetch_add(1);
         if (onDownloadDone) onDownloadDone();
     }
