@@ -266,17 +266,6 @@ public:
     // their names keep working) and removes the shapes.
     void clearMap();
 
-    // --- Overlays and shapes (main thread) ---
-    // None is logged and ignored; a name already held is refused with GeoException
-    // "DuplicateOverlayName".
-    void addOverlay(const std::shared_ptr<GeoOverlay>& overlay);
-    std::shared_ptr<GeoOverlay> getOverlayByName(const std::string& name) const;
-    // A name already held is refused with GeoException "DuplicateShapeName".
-    void addShape(const std::shared_ptr<GeoShape>& shape);
-    std::shared_ptr<GeoShape> getShapeByName(const std::string& name) const;
-    std::shared_ptr<GeoShape> removeShapeByName(const std::string& name);
-    // Also frees the line textures.
-    void removeShapes();
     // Every pin of every overlay made invisible / visible.
     void hideOverlays();
     void showOverlays();
@@ -295,14 +284,6 @@ public:
     // 0 waits for a first tap, 1 for a second touch, 2 zooms with one finger.
     int32_t tapState() const { return tapState_; }
     bool meetSwithToZoomStateCondition() const;
-    // The pins of the overlay's first cluster whose front pin lies under the pixel (mc: the
-    // tap in mercator pixels at the tile zoom), or none.
-    std::optional<std::vector<std::shared_ptr<GeoPin>>> snapToOverlay(GeoOverlay& overlay,
-                                                                      const GeoXYDouble& mc,
-                                                                      float px, float py);
-    // Pins answer a tap first: true when a cluster of pins lay under it (its pin or its overlay
-    // was told).
-    bool tapOverlaysAt(const GeoXYDouble& mc, GeoXYFloat pixel);
     // Writes a user action code ("EBH" a drag step, "EBD"/"EBE" a pinch in/out) to the log.
     std::function<void(const std::string& code)> recordUserAction;
     bool enableRotating = false;

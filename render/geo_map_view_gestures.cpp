@@ -395,7 +395,7 @@ void GeoMapView::touchesEnded(const kit::TouchSet& touches) {
         return;
     }
     const GeoXYDouble mc = screenXYConvToMercXY(cv.x, cv.y, static_cast<float>(centerXYZ.z));
-    const bool pinTook = !overlays.empty() && tapOverlaysAt(mc, p);
+    const bool pinTook = !overlays.empty() && tapOnOverlays(mc, p);
     if (pinTook) {
         refreshMap();
         endTouching();

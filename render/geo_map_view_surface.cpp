@@ -58,14 +58,6 @@ void GeoMapView::initParams(const Options& options) {
     iconPool = std::make_unique<GeoDictionary<GeoIcon, GLuint>>(108, deleteTextureValue);
     shapesPass = [this](double x, double y) { drawAllShapesAtX(x, y); };
     overlaysPass = [this](double x, double y) { return drawAllOverlaysAtX(x, y); };
-    tapOverlays = [this](const GeoXYDouble& merc, GeoXYFloat pixel) {
-        return tapOnOverlays(merc, pixel);
-    };
-    clearOverlaysAndShapes = [this] {
-        // The adapter keeps its overlays registered; only their pins go.
-        for (const auto& overlay : overlays) overlay->clear();
-        removeShapes();
-    };
     labelBuf.assign(kLabelBufLen, 0);
     configureMapLayer();
     initGLView(options);
