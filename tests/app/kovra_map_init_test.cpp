@@ -7,6 +7,7 @@
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/ui/application.h"
+#include "render/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -46,8 +47,11 @@ TEST_F(KovraMapInitTest, FirstStartSelectsTheDefaultCityAndSetsThePointer) {
         EXPECT_TRUE(std::filesystem::exists(docs / SoftSettingConfig::kFileName));
         EXPECT_TRUE(context.serverUrlList());
         EXPECT_FALSE(context.mapEngine());
+        ASSERT_TRUE(context.mapObjectPool());
+        EXPECT_EQ(qxMapObjectPool::contextPool(), context.mapObjectPool().get());
     }
     EXPECT_EQ(KovraMapInit::shared(), nullptr);
+    EXPECT_EQ(qxMapObjectPool::contextPool(), nullptr) << "labels made later must not reach a gone pool";
 }
 
 TEST_F(KovraMapInitTest, MissingCitySettingFallsBackToTheLanguageText) {
