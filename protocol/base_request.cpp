@@ -7,6 +7,7 @@
 #include "app/auxiliary_func.h"
 #include "app/device_info.h"
 #include "app/kovra_map_init.h"
+#include "app/location_manager.h"
 #include "app/soft_setting_config.h"
 #include "kit/base/date.h"
 #include "protocol/body_compression.h"
@@ -23,8 +24,10 @@ std::function<MapPoint()>& deviceLocationSource() {
 }
 
 MapPoint deviceLocation() {
-    const auto& source = deviceLocationSource();
-    return source ? source() : MapPoint{0, 0};
+    if (const auto& source = deviceLocationSource()) return source();
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->locationManager()) return {0, 0};
+    return context->locationManager()->location();
 }
 
 std::vector<uint8_t> encipheredParameters(const std::string& text) {

@@ -82,9 +82,9 @@ public:
     // since 2001-01-01 00:00 UTC.
     static std::string uploadBoundary(double secondsSinceReferenceDate);
 
-    // The device's position for the location pieces: (0, 0) without a location service,
-    // (-1, -1) before its first fix. Until the location service joins the context the
-    // position comes from here; null restores "no location service".
+    // The device's position for the location pieces is the context's location service: (0, 0)
+    // without one, (-1, -1) before its first fix. A source set here takes its place (tools
+    // and tests that need an exact position); null gives the location service back.
     static void setDeviceLocationSource(std::function<MapPoint()> source);
 
 protected:

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/config_manage.h"
+#include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
 #include "app/launching_show_img.h"
 #include "app/launching_show_img_config_manage.h"
+#include "app/net_state.h"
 #include "app/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
@@ -41,33 +42,6 @@ std::vector<std::shared_ptr<Xmap>> mapsUnderKey1(const Xmap& map) {
         if (auto m = xobject_cast<Xmap>(element)) maps.push_back(m);
     return maps;
 }
-
-std::string languageText(const char* key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto text = context && context->languageConfig()
-                    ? context->languageConfig()->getConfigStringValueFromKey(key)
-                    : std::nullopt;
-    return text.value_or(key);
-}
-
-// The context's alert list keeps every shown alert, so that they can be dismissed together.
-void registerAlert(const std::shared_ptr<kit::AlertView>& alert) {
-    if (KovraMapInit* context = KovraMapInit::shared())
-        context->alertViewArray().push_back(alert);
-}
-
-void unregisterAlert(const kit::View* alert) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    auto& list = context->alertViewArray();
-    std::erase_if(list, [alert](const std::weak_ptr<kit::View>& entry) {
-        auto view = entry.lock();
-        return !view || view.get() == alert;
-    });
-}
-
-// Whether the network is reached through Wi-Fi: the monitor the network state asks.
-bool reachableViaWiFi() { return kit::Reachability::shared().isReachableViaWiFi(); }
 
 }  // namespace
 
@@ -110,7 +84,7 @@ LogInServer::LogInServer() : upgradeSoftwareVersion_(std::make_shared<UpgradeSof
 }
 
 LogInServer::~LogInServer() {
-    if (upgradeAlert_) unregisterAlert(upgradeAlert_.get());
+    if (upgradeAlert_) AuxiliaryFunc::unregisterAlertView(upgradeAlert_.get());
 }
 
 int LogInServer::hostIndex() { return g_hostIndex; }
@@ -245,7 +219,8 @@ void LogInServer::setParameterWithResult() {
     KovraMapInit* context = KovraMapInit::shared();
     if (upgradeSoftwareVersion_->upgradeUrl) {
         if (context && context->navigationBarView()) context->navigationBarView()->setBannerImageView();
-        if (reachableViaWiFi() && (setting("promptNewVersionAlert") != "NO" || newVersionIsComing()))
+        const bool wifi = context && context->netState() && context->netState()->isReachableViaWiFi();
+        if (wifi && (setting("promptNewVersionAlert") != "NO" || newVersionIsComing()))
             promptUpdateSoftware();
     }
     if (!uploadLogSwitch_ || *uploadLogSwitch_ == "on") {
@@ -256,15 +231,14 @@ void LogInServer::setParameterWithResult() {
 void LogInServer::promptUpdateSoftware() {
     const std::string message =
         upgradeSoftwareVersion_->versionModifyContent.value_or(
-            languageText("gladToUpgrade"));
+            AuxiliaryFunc::languageText("gladToUpgrade"));
     const std::string cancel = "不再显示";
     auto self = std::dynamic_pointer_cast<kit::AlertViewDelegate>(
         std::static_pointer_cast<LogInServer>(shared_from_this()));
-    if (upgradeAlert_) unregisterAlert(upgradeAlert_.get());
-    upgradeAlert_ = kit::AlertView::create(languageText("upgradePrompt"), message,
+    if (upgradeAlert_) AuxiliaryFunc::unregisterAlertView(upgradeAlert_.get());
+    upgradeAlert_ = kit::AlertView::create(AuxiliaryFunc::languageText("upgradePrompt"), message,
                                            self, &cancel, {"立即升级"});
-    upgradeAlert_->show();
-    registerAlert(upgradeAlert_);
+    AuxiliaryFunc::showAndRegisterAlertView(upgradeAlert_);
 }
 
 void LogInServer::willPresentAlertView(kit::AlertView& alert) {
@@ -283,7 +257,7 @@ void LogInServer::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index
         settings.setValue(upgradeSoftwareVersion_->version, "latestPromptNewVersionAlertVersion");
         settings.writeToFile();
     }
-    unregisterAlert(&alert);
+    AuxiliaryFunc::unregisterAlertView(&alert);
     if (&alert == upgradeAlert_.get()) upgradeAlert_.reset();
 }
 
