@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "app/auxiliary_func.h"
-#include "app/config_manage.h"
 #include "app/kovra_map_init.h"
 #include "engine/map_engine.h"
+#include "app/auxiliary_func_alerts.h"
 #include "kit/base/paths.h"
+#include "mapdata/file_download_request.h"
 #include "protocol/encrypt_algorithm.h"
 
 namespace fs = std::filesystem;
@@ -29,19 +30,77 @@ SubwayMapDownloader::~SubwayMapDownloader() = default;
 
 fs::path SubwayMapDownloader::subwayMapFolder() { return kit::Paths::documents() / kFolderName; }
 
-std::optional<std::string> SubwayMapDownloader::languageText(const char* key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->languageConfig()) return std::nullopt;
-    return context->languageConfig()->getConfigStringValueFromKey(key);
-}
-
 void SubwayMapDownloader::setCityId(int32_t cityId) {
     if (cityId != cityId_) cancelRequest();
     cityId_ = cityId;
 }
 
 void SubwayMapDownloader::cancelRequest() {
+    cancelDelayRequestIfNesessary();
+    if (request_) request_->cancelRequest();
     if (fileDownloadRequest_) fileDownloadRequest_->cancelRequest();
+}
+
+// ---- queries ----
+
+void SubwayMapDownloader::cancelDelayRequestIfNesessary() {
+    delayRequest_.cancel();
+    hasDelayRequest_ = false;
+}
+
+void SubwayMapDownloader::downloadIfCurrentCitySubwayMapNotExistAfterDelay(double seconds) {
+    delayRequest_.cancel();
+    hasDelayRequest_ = true;
+    // Skipped when the downloader is gone by then.
+    delayRequest_ = kit::RunLoop::main().after(seconds, shared_from_this(),
+                                               [this] { downloadIfCurrentCitySubwayMapNotExist(); });
+}
+
+void SubwayMapDownloader::downloadIfCurrentCitySubwayMapNotExist() {
+    hasDelayRequest_ = false;
+    sendQuery(&SubwayMapDownloader::downloadIfCurrentCitySubwayMapNotExistFinishAction);
+}
+
+void SubwayMapDownloader::checkUpdate() {
+    cancelDelayRequestIfNesessary();
+    sendQuery(&SubwayMapDownloader::checkUpdateFinishAction);
+}
+
+void SubwayMapDownloader::sendQuery(
+    void (SubwayMapDownloader::*finishAction)(const std::shared_ptr<FileDownloadResult>&)) {
+    if (request_) request_->cancelRequest();
+    auto self = shared_from_this();
+    request_ = std::make_shared<FileDownloadRequest>(self, requestAction(self, finishAction));
+    request_->setType("subway");
+    request_->setC(cityId_);
+    request_->sendRequest();
+}
+
+void SubwayMapDownloader::downloadIfCurrentCitySubwayMapNotExistFinishAction(
+    const std::shared_ptr<FileDownloadResult>& result) {
+    fileDownloadResult_ = result;
+    if (!result || result->responseCode != 200 || subwayMapExistWithCityId(cityId_)) return;
+    needUpdate_ = false;
+    downloadNewestMapWithUrl(result->url.value_or(""), result->version.value_or(""));
+}
+
+void SubwayMapDownloader::checkUpdateFinishAction(const std::shared_ptr<FileDownloadResult>& result) {
+    fileDownloadResult_ = result;
+    if (!result) {
+        tellDelegate(false, AuxiliaryFunc::languageText("netProblemAndRetry"));
+        return;
+    }
+    if (result->responseCode != 200) {
+        tellDelegate(false, AuxiliaryFunc::getResponseDesWithResponseCode(result->responseCode));
+        return;
+    }
+    if (auto local = getCurrentCitySubwayMapVersion()) {
+        needUpdate_ = result->version.value_or("") != *local;
+        if (!needUpdate_) return;
+    } else {
+        needUpdate_ = false;
+    }
+    downloadNewestMapWithUrl(result->url.value_or(""), result->version.value_or(""));
 }
 
 // ---- stored dictionaries ----
@@ -139,11 +198,11 @@ void SubwayMapDownloader::requestFinishedWithResult(int result) {
         return;
     }
     if (result != HttpFileDownlodRequest::kResultFinished) {
-        tellDelegate(false, languageText("netProblemAndRetry"));
+        tellDelegate(false, AuxiliaryFunc::languageText("netProblemAndRetry"));
         return;
     }
     if (!installPackage(fileDownloadRequest_->getFileFullPath())) {
-        tellDelegate(false, languageText("dataGetError"));
+        tellDelegate(false, AuxiliaryFunc::languageText("dataGetError"));
         return;
     }
     if (needUpdate_) {

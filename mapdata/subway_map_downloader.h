@@ -8,7 +8,11 @@
 #include <string>
 
 #include "kit/base/plist.h"
+#include "kit/runloop/run_loop.h"
 #include "mapdata/http_file_downlod_request.h"
+
+class FileDownloadRequest;
+class FileDownloadResult;
 
 // The observer of the downloader: told how a package download (or an update check) ended.
 class SubwayMapDownloaderDelegate {
@@ -47,13 +51,27 @@ public:
     }
     std::shared_ptr<SubwayMapDownloaderDelegate> delegate() const { return delegate_.lock(); }
 
-    // Cancels the package download (and, once queries exist, the pending and running ones).
+    // Asks for the city's package `seconds` from now when it has none by then.
+    void downloadIfCurrentCitySubwayMapNotExistAfterDelay(double seconds);
+    // Asks the file service for the city's newest package and downloads it when the city has
+    // none; failures are not reported.
+    void downloadIfCurrentCitySubwayMapNotExist();
+    // Asks the file service for the city's newest package and downloads it when the city has
+    // none or another version; the observer hears the outcome, except when the local package
+    // is already current.
+    void checkUpdate();
+    // Cancels the delayed query, the running query and the package download.
     void cancelRequest();
 
     // The current city's flag "the package was updated" (no when never recorded).
     bool getCurrentCityUpdateState();
     // Stores the flag; does nothing until an update has created the state file.
     void setCurrentCityUpdateState(bool updated);
+
+    // The answers of the two queries (null: the query failed in transport).
+    void downloadIfCurrentCitySubwayMapNotExistFinishAction(
+        const std::shared_ptr<FileDownloadResult>& result);
+    void checkUpdateFinishAction(const std::shared_ptr<FileDownloadResult>& result);
 
     // Downloads the package at the URL for the current city (resuming a partial download of
     // the same version), then deciphers and unpacks it.
@@ -74,22 +92,31 @@ public:
     const std::shared_ptr<HttpFileDownlodRequest>& fileDownloadRequest() const {
         return fileDownloadRequest_;
     }
+    const std::shared_ptr<FileDownloadRequest>& request() const { return request_; }
+    const std::shared_ptr<FileDownloadResult>& fileDownloadResult() const {
+        return fileDownloadResult_;
+    }
 
 private:
+    // Replaces the running query by a new one for the current city.
+    void sendQuery(void (SubwayMapDownloader::*finishAction)(const std::shared_ptr<FileDownloadResult>&));
+    void cancelDelayRequestIfNesessary();
     // Deciphers the downloaded file in place and unpacks it over the city's folder; false when
     // it is no usable package (the old folder then stays as it was).
     bool installPackage(const std::string& packagePath);
     void tellDelegate(bool success, const std::optional<std::string>& message);
-    static std::optional<std::string> languageText(const char* key);
     kit::PlistValue& downloadingVersions();
     static kit::PlistValue loadDictionary(const char* fileName);
     static bool writeDictionary(const char* fileName, const kit::PlistValue& dictionary);
 
+    std::shared_ptr<FileDownloadRequest> request_;
     int32_t cityId_ = 0;
+    std::shared_ptr<FileDownloadResult> fileDownloadResult_;
     std::shared_ptr<HttpFileDownlodRequest> fileDownloadRequest_;
     std::optional<kit::PlistValue> downloadingCityIdToVersionDic_;
     std::optional<kit::PlistValue> cityAndUpdateStateDic_;
     bool hasDelayRequest_ = false;
+    kit::DelayedCall delayRequest_;
     bool needUpdate_ = false;
     std::weak_ptr<SubwayMapDownloaderDelegate> delegate_;
 };

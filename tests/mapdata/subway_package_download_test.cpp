@@ -1,4 +1,5 @@
-// Subway packages: fetched, resumed with Range, deciphered, unpacked in place of the old one.
+// Subway packages: asked for, fetched, resumed with Range, deciphered, unpacked in place of the
+// old one.
 #include "mapdata/subway_map_downloader.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,16 @@
 #include <fstream>
 #include <random>
 
+#include "app/auxiliary_func_alerts.h"
 #include "app/config_manage.h"
 #include "app/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
+#include "mapdata/file_download_request.h"
+#include "protocol/server_url_list.h"
+#include "tests/support/protocol_server.h"
 #include "tests/support/subway_package_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -276,4 +281,145 @@ TEST_F(SubwayPackageDownload, TheContextMakesOneDownloaderOnFirstUse) {
     auto first = context->subwayMapDownloader();
     ASSERT_TRUE(first);
     EXPECT_EQ(context->subwayMapDownloader(), first);
+}
+
+// ---- the file service's answers ----
+
+namespace {
+
+using testing_support::ProtocolServer;
+using testing_support::XValue;
+
+constexpr const char* kFilePath = "/download/13";
+
+ProtocolServer::Answer packageAnswer(int code, const std::string& version, const std::string& url) {
+    return ProtocolServer::Answer::map(XValue::map(
+        {{0, XValue::integer(code)},
+         {1, XValue::text("ok")},
+         {2, XValue::map({{1, XValue::text(version)}, {2, XValue::text(url)}})}}));
+}
+
+class SubwayPackageQuery : public SubwayPackageDownload {
+protected:
+    void SetUp() override {
+        SubwayPackageDownload::SetUp();
+        context->serverUrlList()->urlFileDownload = files.url(kFilePath);
+    }
+    // Installs version 1 of the package through a first download.
+    void installVersion1() {
+        server.servePackage("/pkg/sw_beijing.zip", {testing_support::makeSubwayPackage(packageFiles("1"))});
+        download(server.url("/pkg/sw_beijing.zip"), "1");
+        ASSERT_EQ(downloader->getCurrentCitySubwayMapVersion(), "1");
+        delegate->calls.clear();
+    }
+    void waitForQuery(size_t count) {
+        ASSERT_TRUE(loop.runUntil(
+            [&] { return files.receivedCount(kFilePath) >= count && !downloader->request()->isLoading(); },
+            kWait));
+    }
+    bool waitForReport() {
+        return loop.runUntil([&] { return !delegate->calls.empty(); }, kWait);
+    }
+    ProtocolServer files;
+};
+
+}  // namespace
+
+TEST_F(SubwayPackageQuery, StartUpQueryDownloadsOnlyAMissingPackage) {
+    server.servePackage("/pkg/sw_beijing.zip", {testing_support::makeSubwayPackage(packageFiles("5"))});
+    files.script(kFilePath, packageAnswer(200, "5", server.url("/pkg/sw_beijing.zip")));
+
+    downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(20.0);
+    EXPECT_TRUE(downloader->hasDelayRequest());
+    clock.advance(19.9);
+    EXPECT_EQ(files.receivedCount(kFilePath), 0u);
+    clock.advance(0.2);
+    EXPECT_FALSE(downloader->hasDelayRequest());
+    ASSERT_TRUE(waitForReport());
+    EXPECT_EQ(lastCall(), std::make_pair(true, std::optional<std::string>()));
+    EXPECT_EQ(downloader->getCurrentCitySubwayMapVersion(), "5");
+    // The query names the kind and the city, and no action type.
+    auto query = files.received(kFilePath).front();
+    EXPECT_EQ(query.parameter("type"), "subway");
+    EXPECT_EQ(query.parameter("c"), "1");
+    EXPECT_EQ(query.parameter("at"), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder() / "citySubwayMapUpdateState.txt"));
+
+    // With the package present the next start-up query downloads nothing, says nothing.
+    delegate->calls.clear();
+    files.script(kFilePath, packageAnswer(200, "6", server.url("/pkg/sw_beijing.zip")));
+    downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(20.0);
+    clock.advance(20.0);
+    waitForQuery(2);
+    loop.runUntilIdle();
+    EXPECT_EQ(server.rangesSeen("/pkg/sw_beijing.zip").size(), 1u);
+    EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST_F(SubwayPackageQuery, FailedStartUpQueriesAreSilent) {
+    for (auto answer : {ProtocolServer::Answer::status(500), packageAnswer(404, "", ""),
+                        ProtocolServer::Answer::garbage()}) {
+        files.script(kFilePath, answer);
+        const size_t before = files.receivedCount(kFilePath);
+        downloader->downloadIfCurrentCitySubwayMapNotExist();
+        waitForQuery(before + 1);
+        loop.runUntilIdle();
+    }
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(SubwayPackageQuery, CheckUpdateReportsFailuresAndDownloadsOnlyAnotherVersion) {
+    installVersion1();
+
+    files.script(kFilePath, ProtocolServer::Answer::status(500));
+    downloader->checkUpdate();
+    ASSERT_TRUE(waitForReport());
+    EXPECT_EQ(lastCall(), std::make_pair(false, std::optional<std::string>(text("netProblemAndRetry"))));
+
+    delegate->calls.clear();
+    files.script(kFilePath, packageAnswer(953, "", ""));
+    downloader->checkUpdate();
+    ASSERT_TRUE(waitForReport());
+    EXPECT_EQ(lastCall(), std::make_pair(false, AuxiliaryFunc::getResponseDesWithResponseCode(953)));
+
+    // The same version: nothing fetched, nothing said.
+    delegate->calls.clear();
+    files.script(kFilePath, packageAnswer(200, "1", server.url("/pkg/sw_beijing.zip")));
+    const size_t queries = files.receivedCount(kFilePath);
+    downloader->checkUpdate();
+    waitForQuery(queries + 1);
+    loop.runUntilIdle();
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_EQ(server.rangesSeen("/pkg/sw_beijing.zip").size(), 1u);
+    EXPECT_FALSE(downloader->getCurrentCityUpdateState());
+
+    // Another version replaces the package and records the update once for the screen.
+    server.servePackage("/pkg/sw_beijing_2.zip", {testing_support::makeSubwayPackage(packageFiles("2"))});
+    files.script(kFilePath, packageAnswer(200, "2", server.url("/pkg/sw_beijing_2.zip")));
+    downloader->checkUpdate();
+    ASSERT_TRUE(waitForReport());
+    EXPECT_EQ(lastCall(), std::make_pair(true, std::optional<std::string>()));
+    EXPECT_EQ(downloader->getCurrentCitySubwayMapVersion(), "2");
+    EXPECT_TRUE(downloader->getCurrentCityUpdateState());
+    downloader->setCurrentCityUpdateState(false);
+    EXPECT_FALSE(SubwayMapDownloader::init()->getCurrentCityUpdateState());
+}
+
+TEST_F(SubwayPackageQuery, CheckUpdateAndCancelDropThePendingStartUpQuery) {
+    files.script(kFilePath, packageAnswer(200, "1", server.url("/pkg/missing.zip")));
+    downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(20.0);
+    downloader->cancelRequest();
+    EXPECT_FALSE(downloader->hasDelayRequest());
+    clock.advance(30);
+    EXPECT_EQ(files.receivedCount(kFilePath), 0u);
+
+    files.script(kFilePath, ProtocolServer::Answer::status(500));
+    downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(20.0);
+    downloader->checkUpdate();
+    EXPECT_FALSE(downloader->hasDelayRequest());
+    ASSERT_TRUE(waitForReport());
+    clock.advance(30);
+    loop.runUntilIdle();
+    EXPECT_EQ(files.receivedCount(kFilePath), 1u);
 }
