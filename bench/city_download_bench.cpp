@@ -1,0 +1,134 @@
+// A whole-city download (two regions, 8 MB of tiles) from the loopback map server through the
+// city download manager, next to the loopback's raw throughput: the same number of bytes
+// fetched in one GET. Both report bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/map_engine.h"
+#include "engine/qx_cache.h"
+#include "kit/net/http_client.h"
+#include "kit/runloop/run_loop.h"
+#include "mapdata/download_map_manager.h"
+#include "protocol/server_url_list.h"
+#include "tests/support/map_data_server.h"
+#include "tests/support/region_builder.h"
+#include "tests/support/resource_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kBeijing = 1;       // regions 0 and 1 of the test country
+constexpr size_t kTileBytes = 4096;
+constexpr double kWait = 120;     // real seconds; only reached when something is broken
+
+struct Environment : MapEngineEnvironment {
+    std::string resources, documents;
+    std::string engineResourceFolder() override { return resources; }
+    std::string documentsFolder() override { return documents; }
+    bool createDir(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return !ec;
+    }
+    std::string localizedString(const std::string& key) override { return key; }
+    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
+};
+
+// A region of 1000 tiles of 4 KB.
+testing_support::BuiltRegion bigRegion(uint8_t seed) {
+    testing_support::RegionSpec spec = testing_support::simpleRegionSpec({600, 300, 100});
+    int n = 0;
+    for (auto& group : spec.groups)
+        for (auto& tile : group.tiles) {
+            std::vector<uint8_t> record(kTileBytes - 1);
+            for (size_t b = 0; b < record.size(); ++b) record[b] = uint8_t(seed + n * 31 + b);
+            tile.bytes = testing_support::withCheckByte(record);
+            ++n;
+        }
+    return testing_support::buildRegion(spec);
+}
+
+struct City {
+    testing_support::TempDir resources, documents;
+    testing_support::MapDataServer server;
+    std::shared_ptr<Environment> env = std::make_shared<Environment>();
+    std::shared_ptr<MapEngine> engine;
+    std::shared_ptr<ServerUrlList> urls;
+    int64_t tileBytes = 0;
+
+    City() {
+        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+                                   resources / "render_config.xml");
+        testing_support::ResourceBuilder::smallCountry().write(resources.path());
+        env->resources = resources.str();
+        env->documents = documents.str();
+        engine = std::make_shared<MapEngine>(env);
+        const std::string host = server.host();
+        urls = std::make_shared<ServerUrlList>([host](std::string_view key) -> std::optional<std::string> {
+            if (key == ServerUrlList::kDownloadHost.key) return host;
+            return std::nullopt;
+        });
+        for (int rid : {0, 1}) {
+            auto region = bigRegion(uint8_t(rid * 101));
+            tileBytes += int64_t(region.dataFile.size() - region.tilesStart);
+            server.setRegion(rid, region);
+        }
+        // Answers in the chunks a network stack typically hands over.
+        server.setChunking(16 * 1024, 16 * 1024);
+    }
+    ~City() {
+        qx_clear_caches();
+        engine.reset();
+    }
+};
+
+void BM_WholeCityDownload(benchmark::State& state) {
+    City city;
+    bool done = false;
+    auto manager = DownloadMapManager::initWithCityId(
+        kBeijing, [](int32_t) {}, [](int64_t) {}, [&] { done = true; },
+        {city.urls, city.engine, city.documents.str()});
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->updateMapData();
+        done = false;
+        state.ResumeTiming();
+        manager->startDownloadingMapData();
+        if (!kit::RunLoop::main().runUntil([&] { return done; }, kWait)) {
+            state.SkipWithError("the download did not finish");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * city.tileBytes);
+    state.counters["requests"] = double(city.server.mapRequests().size()) / double(state.iterations());
+}
+BENCHMARK(BM_WholeCityDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoopbackRawDownload(benchmark::State& state) {
+    // The city's 8,192,000 tile bytes in the same 16 KB chunks.
+    const size_t pieces = 500, pieceBytes = 16 * 1024, bytes = pieces * pieceBytes;
+    testing_support::LoopbackServer server;
+    server.answerChunked("/blob", std::vector<std::string>(pieces, std::string(pieceBytes, 'x')));
+    for (auto _ : state) {
+        bool done = false;
+        size_t received = 0;
+        kit::HttpRequest request;
+        request.url = server.url("/blob");
+        kit::HttpTask::Callbacks callbacks;
+        callbacks.data = [&](int, const std::vector<uint8_t>& chunk) { received += chunk.size(); };
+        callbacks.finished = [&](const kit::HttpResponse&) { done = true; };
+        callbacks.failed = [&](const kit::HttpError&, int) { done = true; };
+        auto task = kit::HttpClient::shared().start(std::move(request), std::move(callbacks));
+        if (!kit::RunLoop::main().runUntil([&] { return done; }, kWait) || received < bytes) {
+            state.SkipWithError("the raw download did not finish");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_LoopbackRawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
