@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "account/user_center_view.h"
+#include "account/user_info.h"
+#include "account/user_login_view_controller.h"
 #include "app/config_manage.h"
 #include "app/kovra_map_init.h"
 #include "app/skin_config_manage.h"
@@ -17,6 +20,8 @@
 #include "kit/ui/text_field.h"
 #include "kit/ui/view_controller.h"
 #include "kit/ui/view_renderer.h"
+#include "mapscreen/map_view_controller.h"
+#include "personal/more_view.h"
 
 namespace AuxiliaryFunc {
 
@@ -28,27 +33,19 @@ std::string languageText(const std::string& key) {
 
 namespace {
 
-// The session id and nickname go, the user id and time-out become -1, and the settings are
-// written so that the next start is logged out too. The user record and the "more" screen
-// read these settings when they are made.
+// The user record forgets the session (and writes its settings); the "more" screen shows
+// the login entry again.
 void endLoginSession() {
     KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->softSettingConfig()) return;
-    SoftSettingConfig& settings = *context->softSettingConfig();
-    settings.setValue(std::nullopt, "sessionId");
-    settings.setValue(std::nullopt, "nick");
-    settings.setValue(std::string("-1"), "userId");
-    settings.setValue(std::string("-1"), "timeout");
-    settings.writeToFile();
+    if (!context) return;
+    if (context->userInfo()) context->userInfo()->setUserInfoItemWithResult(nullptr);
+    if (context->moreView()) context->moreView()->resetUserCenterItem();
 }
 
-// Screens name themselves through className(); the user-centre screen is found by its name.
-bool mainStackHasControllerNamed(const std::string& name) {
-    auto stack = mainNavigationController();
-    if (!stack) return false;
-    for (const auto& controller : stack->viewControllers())
-        if (controller && controller->className() == name) return true;
-    return false;
+void pushLoginScreen(kit::NavigationController& stack,
+                     std::shared_ptr<UserLoginViewController> login) {
+    login->hidesBottomBarWhenPushed = true;
+    stack.pushViewController(login, true);
 }
 
 }  // namespace
@@ -109,7 +106,7 @@ std::shared_ptr<kit::AlertView> popAlertViewWithResponseCode(
     const std::optional<std::string>& message, int alterViewTag) {
     if (!message) return nullptr;
     std::shared_ptr<kit::AlertView> alert;
-    if (code == 301 && !mainStackHasControllerNamed("UserCenterView")) {
+    if (code == 301 && !viewControllerContainClass<UserCenterView>()) {
         std::string later = languageText("reLogInLater");
         alert = kit::AlertView::create("", *message, std::move(delegate), &later,
                                        {languageText("reLogInNow")});
@@ -176,9 +173,46 @@ void setSingleLineAlertViewFrame(kit::AlertView& alert) {
 }
 
 std::shared_ptr<kit::NavigationController> mainNavigationController() {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->mapViewController()) {
+        if (kit::NavigationController* nav = context->mapViewController()->navigationController())
+            if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->shared_from_this()))
+                return stack;
+    }
     auto window = kit::Application::shared().keyWindow();
     if (!window) return nullptr;
     return std::dynamic_pointer_cast<kit::NavigationController>(window->rootViewController());
+}
+
+void handleSessionInvalid(const std::optional<std::string>& message, int buttonIndex,
+                          std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
+                          std::function<void()> loginViewAction,
+                          std::function<void()> reLogInLaterAction) {
+    if (!message) return;
+    auto stack = mainNavigationController();
+    if (*message == languageText("reLogIn")) {
+        if (!stack) return;
+        if (popViewController<UserCenterView>(stack.get(), false)) {
+            pushLoginScreen(*stack, std::make_shared<UserLoginViewController>(
+                                        std::weak_ptr<void>(), nullptr, nullptr));
+        } else if (stack->viewControllers().size() >= 2) {
+            stack->popViewController(true);
+        }
+    } else if (*message == languageText("logInAtTheSameTime")) {
+        if (stack && stack->viewControllerOfClass<UserCenterView>()) {
+            popViewController<UserCenterView>(stack.get(), false);
+            pushLoginScreen(*stack, std::make_shared<UserLoginViewController>(
+                                        std::weak_ptr<void>(), nullptr, nullptr));
+        } else if (buttonIndex == 1) {
+            if (!stack) return;
+            auto login = std::make_shared<UserLoginViewController>(
+                delegate, std::move(nickViewAction), std::move(loginViewAction));
+            login->setShouldPopup(true);
+            pushLoginScreen(*stack, login);
+        } else if (!delegate.expired() && reLogInLaterAction) {
+            reLogInLaterAction();
+        }
+    }
 }
 
 void replaceCurrentControllerWithController(const std::shared_ptr<kit::ViewController>& controller) {

@@ -1,6 +1,7 @@
 // Response-code texts, the shared alert and sheet lists, and helpers for the main stack and views.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,17 @@ void dismissAllFullScreenView();
 // Fits an alert whose message takes one line: narrower, 60 points high, same centre.
 void setSingleLineAlertViewFrame(kit::AlertView& alert);
 
-// The application's main navigation stack: the key window's root controller; null when the
-// window or its stack is missing.
+// After a session alert's button: "reLogIn" goes back to (or one screen towards) the user
+// centre and opens the login screen; "logInAtTheSameTime" opens the login screen for the
+// caller (button 1) or runs its re-login-later action while the delegate lives (button 0).
+// Other messages and nothing do nothing.
+void handleSessionInvalid(const std::optional<std::string>& message, int buttonIndex,
+                          std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
+                          std::function<void()> loginViewAction,
+                          std::function<void()> reLogInLaterAction);
+
+// The application's main navigation stack: the root map screen's navigation controller, else
+// the key window's root controller; null when there is none.
 std::shared_ptr<kit::NavigationController> mainNavigationController();
 
 // Pops to just below the topmost controller of class T (a subclass counts) and says yes;

@@ -1,9 +1,12 @@
 #include "app/context_services.h"
 
+#include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
+#include "app/location_manager.h"
 #include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_view.h"
 #include "protocol/log_in_server.h"
+#include "protocol/user_behavior_request.h"
 
 namespace {
 std::shared_ptr<ContextServices>& current() {
@@ -18,15 +21,40 @@ void ContextServices::setShared(std::shared_ptr<ContextServices> services) {
     current() = services ? std::move(services) : std::make_shared<ContextServices>();
 }
 
-// The members below join the context as their folders make them; until then each call is a
-// message to nothing, as it would be to a null member.
+// A member the context has not made is a message to nothing, as it would be to a null member.
 
-void ContextServices::addRecord(const std::string&) {}
-void ContextServices::setDisplayMd5(const std::optional<std::string>&) {}
-void ContextServices::writeStartExitToFile(int) {}
-void ContextServices::truncateFileToDeleteExit() {}
-void ContextServices::newDayIsComing() {}
-void ContextServices::reallocAndSendUserBehaviorRequest() {}
+namespace {
+UserBehaviorRequest* userBehaviorRequest() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->userBehaviorRequest().get() : nullptr;
+}
+LocationManager* locationManager() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->locationManager().get() : nullptr;
+}
+}  // namespace
+
+void ContextServices::addRecord(const std::string& code) {
+    if (auto* log = userBehaviorRequest()) log->addRecord(code);
+}
+void ContextServices::setDisplayMd5(const std::optional<std::string>& md5) {
+    if (auto* log = userBehaviorRequest()) log->setDisplayMd5(md5);
+}
+void ContextServices::writeStartExitToFile(int kind) {
+    if (auto* log = userBehaviorRequest()) log->writeStartExitToFile(kind);
+}
+void ContextServices::truncateFileToDeleteExit() {
+    if (auto* log = userBehaviorRequest()) log->truncateFileToDeleteExit();
+}
+void ContextServices::newDayIsComing() {
+    if (auto* log = userBehaviorRequest()) log->newDayIsComing();
+}
+void ContextServices::reallocAndSendUserBehaviorRequest() {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context) return;
+    context->shouldReallocUserBehaviorRequest();
+    if (auto* log = userBehaviorRequest()) log->sendUserBehaviorRequest();
+}
 
 void ContextServices::logIn() {
     if (KovraMapInit* context = KovraMapInit::shared(); context && context->logInServer())
@@ -43,8 +71,12 @@ bool ContextServices::upgradeUrlOffered() {
            context->logInServer()->upgradeSoftwareVersion()->upgradeUrl.has_value();
 }
 
-void ContextServices::setStateForAppEnterBackground() {}
-void ContextServices::setStateForAppEnterForeground() {}
+void ContextServices::setStateForAppEnterBackground() {
+    if (auto* location = locationManager()) location->setStateForAppEnterBackground();
+}
+void ContextServices::setStateForAppEnterForeground() {
+    if (auto* location = locationManager()) location->setStateForAppEnterForeground();
+}
 
 void ContextServices::downloadSubwayMapAfterDelay(int cityId, double) {
     KovraMapInit* context = KovraMapInit::shared();
@@ -77,6 +109,6 @@ void ContextServices::drawOn() {
 
 void ContextServices::writeAllUndownloadCityNameToFile() {}
 
-void ContextServices::dismissOtherAlertView() {}
-void ContextServices::dismissOtherActionSheet() {}
-void ContextServices::dismissAllFullScreenView() {}
+void ContextServices::dismissOtherAlertView() { AuxiliaryFunc::dismissOtherAlertView(); }
+void ContextServices::dismissOtherActionSheet() { AuxiliaryFunc::dismissOtherActionSheet(); }
+void ContextServices::dismissAllFullScreenView() { AuxiliaryFunc::dismissAllFullScreenView(); }

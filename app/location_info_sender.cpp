@@ -5,15 +5,18 @@
 #include "app/auxiliary_func.h"
 #include "app/kovra_map_init.h"
 #include "kit/base/date_format.h"
+#include "protocol/feedback_request.h"
 
 std::shared_ptr<LocationInfoSender> LocationInfoSender::create() {
     std::shared_ptr<LocationInfoSender> sender(new LocationInfoSender());
+    sender->locationInfoRequest_ = std::make_shared<FeedbackRequest>();
     LocationManager::addLocationUpdateAndFailObserver(sender);
     return sender;
 }
 
 LocationInfoSender::~LocationInfoSender() {
     LocationManager::removeLocationUpdateAndFailObserver(this);
+    if (locationInfoRequest_) locationInfoRequest_->cancelRequest();
 }
 
 std::string LocationInfoSender::lipText(kit::Date now, MapPoint location, double horizontalAccuracy) {
@@ -32,9 +35,9 @@ void LocationInfoSender::handleLocationUpdateEvent(MapPoint location) {
         double accuracy = context && context->locationManager()
                               ? context->locationManager()->horizontalAccuracy()
                               : 0;
-        std::string lip = lipText(kit::Date::now(), location, accuracy);
+        locationInfoRequest_->setLip(lipText(kit::Date::now(), location, accuracy));
+        locationInfoRequest_->sendFeedbackRequest();
         ++reportsSent_;
-        (void)lip;
     }
     prevCoordinate_ = location;
 }

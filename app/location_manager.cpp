@@ -11,7 +11,12 @@
 #include "kit/base/date.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/runloop/notification_center.h"
+#include "mapscreen/location_help_view.h"
+#include "mapscreen/map_view.h"
+#include "protocol/data_operate_request.h"
+#include "protocol/feedback_request.h"
 #include "protocol/user_behavior_request.h"
+#include "transit/alarm_manager.h"
 
 namespace {
 
@@ -125,8 +130,10 @@ void LocationManager::handleUpdate() {
     if (shouldMoveToCurrentPosition_) {
         shouldMoveToCurrentPosition_ = false;
         if (engine && engine->getCityIdFromLonLat(location_) ==
-                          engine->getCityIdFromCityName(context->selectedCity()))
+                          engine->getCityIdFromCityName(context->selectedCity())) {
             engine->moveMapToLocation(location_);
+            if (context->mapView()) context->mapView()->refreshMap();
+        }
     }
     // Observers may stop or restart the service: keep this object alive through the post.
     auto self = shared_from_this();
@@ -134,10 +141,17 @@ void LocationManager::handleUpdate() {
     if (firstLocateSuccess_) return;
     firstLocateSuccess_ = true;
     int cityId = engine ? engine->getCityIdFromLonLat(location_) : 0;
+    // Only the common parameters, which carry the position, are sent.
+    if (!sendPosInfoRequest_) sendPosInfoRequest_ = std::make_shared<FeedbackRequest>();
+    sendPosInfoRequest_->sendFeedbackRequest();
     if (context && context->userBehaviorRequest()) {
         char record[96];
         std::snprintf(record, sizeof record, "定位成功-%d-%f-%f", cityId, location_.x, location_.y);
         context->userBehaviorRequest()->addRecord(record);
+    }
+    if (context && context->retrieveUserSurveyRequest()) {
+        context->retrieveUserSurveyRequest()->setC(cityId);
+        context->retrieveUserSurveyRequest()->sendSingleRequest();
     }
 }
 
@@ -207,7 +221,8 @@ void LocationManager::goToLocationHelpView() {
         context->fullScreenViewArray().clear();
     }
     AuxiliaryFunc::dismissOtherAlertView();
-    // The help screen itself is pushed once the map screen's folder provides it.
+    if (auto stack = AuxiliaryFunc::mainNavigationController())
+        stack->pushViewController(std::make_shared<LocationHelpView>(), true);
 }
 
 void LocationManager::stopLocationManager() {
@@ -220,9 +235,10 @@ void LocationManager::stopLocationManager() {
 }
 
 void LocationManager::setStateForAppEnterBackground() {
-    // With an enabled bus alarm updates go on in the background; the alarms join with their
-    // folder, until then there is none.
-    stopLocationManager();
+    // With an enabled bus alarm location updates go on in the background.
+    KovraMapInit* context = KovraMapInit::shared();
+    auto alarms = context ? context->alarmManager() : nullptr;
+    if (!alarms || !alarms->haveEnabledAlarm()) stopLocationManager();
     for (const auto& alert : {locationFailAlert_, locationHelp_}) {
         alert->dismissWithClickedButtonIndex(0, false);
         AuxiliaryFunc::unregisterAlertView(alert.get());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/base_request.h"
 #include "protocol/xobject.h"
 
 class Notice {
@@ -36,7 +37,7 @@ public:
     bool dataReceived = false;
 };
 
-class NoticeResult {
+class NoticeResult : public RequestResult {
 public:
     void parseResultWithXmap(const Xmap& map, const std::vector<uint8_t>& data);
     void parseNoticeInfoWithXmap(const Xmap& info);

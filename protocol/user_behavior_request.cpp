@@ -12,8 +12,11 @@
 
 #include "app/kovra_map_init.h"
 #include "app/soft_setting_config.h"
+#include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"
+#include "kit/ui/application.h"
+#include "protocol/feedback_request.h"
 
 namespace {
 
@@ -56,6 +59,9 @@ std::filesystem::path UserBehaviorRequest::filePath() {
 }
 
 UserBehaviorRequest::UserBehaviorRequest() {
+    at = "f";
+    v = FeedbackRequest::kVersion;
+    requestUrl = FeedbackRequest::defaultFeedbackUrl();
     openFile();
     getRecord();
     loginTime_ = kit::Date::now();
@@ -182,4 +188,38 @@ bool UserBehaviorRequest::truncateFileToDeleteExit() {
     }
     if (!isExitMarker(std::string_view(tail, kExitMarkerLength))) return false;
     return ::ftruncate(recordFile_, start) == 0;
+}
+
+bool UserBehaviorRequest::sendUserBehaviorRequest() {
+    if (!tr_) return false;
+    size_t length = kit::utf16Length(*tr_);
+    if (length < 1 || length >= kMaxUploadLength) return false;
+    resetParaForNewRequest();
+    queryWithEncryptPara();
+    return true;
+}
+
+void UserBehaviorRequest::resetParaForNewRequest() {
+    BaseRequest::resetParaForNewRequest();
+    setResult(std::make_shared<FeedbackResult>());
+}
+
+void UserBehaviorRequest::createQueryPara() {
+    BaseRequest::createQueryPara();
+    // Records carry what people typed: an "&" among them must not start another parameter.
+    requestParameter_ += "&fe=" + fe_ + "&tr=" + FeedbackRequest::withoutParameterBreaks(tr_.value_or(""));
+    if (displayMd5_ && !displayMd5_->empty()) {
+        const kit::DeviceProfile& device = kit::Application::shared().device();
+        char size[64];
+        std::snprintf(size, sizeof size, "_%0.0f_%0.0f_", double(device.screenSize.width * device.scale),
+                      double(device.screenSize.height * device.scale));
+        requestParameter_ += "&display=" + FeedbackRequest::withoutParameterBreaks(*displayMd5_) +
+                             size + kit::formatDate(kit::Date::now(), "yyyyMMddHHmmss");
+    }
+}
+
+void UserBehaviorRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map,
+                                               const std::vector<uint8_t>& data) {
+    auto feedback = std::dynamic_pointer_cast<FeedbackResult>(result_);
+    if (map && feedback && !data.empty()) feedback->parseResultWithXmap(*map);
 }

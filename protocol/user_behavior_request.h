@@ -1,4 +1,5 @@
-// The user-action log: short action codes with their time, kept in Documents/"userbehavior.txt".
+// The user-action log: short action codes with their time, kept in Documents/"userbehavior.txt"
+// and uploaded to the maker's search server.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,11 @@
 #include <string>
 
 #include "kit/base/date.h"
+#include "protocol/base_request.h"
 
-class UserBehaviorRequest {
+// Action type "f", version 13, the fixed feedback address; nobody is told of the upload's
+// answer and a failed upload is not repeated.
+class UserBehaviorRequest : public BaseRequest {
 public:
     static constexpr const char* kFileName = "userbehavior.txt";
     // Pending text longer than this many characters is written out.
@@ -30,7 +34,7 @@ public:
     // marker.
     UserBehaviorRequest();
     // What is still pending is written, so no record is lost when the logger is replaced.
-    ~UserBehaviorRequest();
+    ~UserBehaviorRequest() override;
     UserBehaviorRequest(const UserBehaviorRequest&) = delete;
     UserBehaviorRequest& operator=(const UserBehaviorRequest&) = delete;
 
@@ -46,6 +50,8 @@ public:
     void newDayIsComing();
     // Cuts the exit marker off the end of the file, only when one is really there.
     bool truncateFileToDeleteExit();
+    // Uploads `tr` when it holds at least one and fewer than 20480 characters; false otherwise.
+    bool sendUserBehaviorRequest();
 
     // Accessors.
     int recordFile() const { return recordFile_; }
@@ -55,6 +61,12 @@ public:
     void setDisplayMd5(std::optional<std::string> md5) { displayMd5_ = std::move(md5); }
     const std::string& recordStr() const { return recordStr_; }
     kit::Date loginTime() const { return loginTime_; }
+
+protected:
+    void createQueryPara() override;
+    void resetParaForNewRequest() override;
+    void getResultWithXobject(const std::shared_ptr<Xmap>& map,
+                              const std::vector<uint8_t>& data) override;
 
 private:
     void openFile();

@@ -1,0 +1,100 @@
+#include "protocol/feedback_request.h"
+
+#include "app/auxiliary_func_alerts.h"
+#include "app/kovra_map_init.h"
+#include "kit/ui/navigation_controller.h"
+#include "protocol/server_url_list.h"
+#include "protocol/user_behavior_request.h"
+#include "ui/auto_dismiss_alert.h"
+#include "ui/loading_animation_view.h"
+
+void FeedbackResult::parseResultWithXmap(const Xmap& map) {
+    if (auto code = map.get<Xint>(0)) responseCode = static_cast<int32_t>(code->value);
+    if (auto des = map.get<Xstring>(1)) responseDes = des->string;
+}
+
+FeedbackRequest::FeedbackRequest(std::weak_ptr<void> delegate,
+                                 FinishedRequestAction finishedRequestAction)
+    : BaseRequest(std::move(delegate), std::move(finishedRequestAction)) {
+    v = kVersion;
+    at = "f";
+    requestUrl = defaultFeedbackUrl();
+}
+
+std::string FeedbackRequest::defaultFeedbackUrl() {
+    KovraMapInit* context = KovraMapInit::shared();
+    ServerUrlList fallback;
+    const ServerUrlList& list =
+        context && context->serverUrlList() ? *context->serverUrlList() : fallback;
+    return ServerUrlList::composeServerUrl(list.defaultHost(ServerUrlList::kSearchHost),
+                                           ServerUrlList::kNewPoiTrafficPath);
+}
+
+bool FeedbackRequest::isEmptyOrWhitespace(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
+
+std::string FeedbackRequest::withoutParameterBreaks(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char ch : value) {
+        if (ch == '&')
+            out += "%26";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+void FeedbackRequest::appendPiece(const char* name, const std::optional<std::string>& value) {
+    if (isEmptyOrWhitespace(value)) return;
+    requestParameter_ += std::string("&") + name + "=" + withoutParameterBreaks(*value);
+}
+
+void FeedbackRequest::createQueryPara() {
+    BaseRequest::createQueryPara();
+    appendPiece("fe", fe);
+    appendPiece("md", md);
+    appendPiece("mi", mi);
+    appendPiece("nc", nc);
+    appendPiece("sat", sat);
+    appendPiece("lip", lip);
+}
+
+void FeedbackRequest::resetParaForNewRequest() {
+    BaseRequest::resetParaForNewRequest();
+    setResult(std::make_shared<FeedbackResult>());
+}
+
+void FeedbackRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map,
+                                           const std::vector<uint8_t>& data) {
+    auto feedback = std::dynamic_pointer_cast<FeedbackResult>(result_);
+    if (map && feedback && !data.empty()) feedback->parseResultWithXmap(*map);
+}
+
+void FeedbackRequest::requestFailed(HttpConnection&) {
+    isLoading_ = false;
+    notifyDelegate(nullptr);
+}
+
+void FeedbackRequest::commonHandleWithResult(const std::shared_ptr<FeedbackResult>& result,
+                                             kit::NavigationController* navigationController) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context) {
+        if (auto loading = context->loadingAnimationView()) loading->hideLoadingView();
+    }
+    auto record = [context](const char* code) {
+        if (context && context->userBehaviorRequest()) context->userBehaviorRequest()->addRecord(code);
+    };
+    if (result && result->responseCode == 200) {
+        if (context && context->autoDismissAlert())
+            context->autoDismissAlert()->showAlertViewWithMsg(
+                AuxiliaryFunc::languageText("successToSubmitFeedback"));
+        if (navigationController) navigationController->popViewController(true);
+        record("SJB");
+        return;
+    }
+    AuxiliaryFunc::showOkAlertViewWithMessage(
+        AuxiliaryFunc::languageText(result ? "failToSubmitFeedback" : "netError"));
+    record("SJC");
+}
