@@ -1,5 +1,8 @@
 #include "app/auxiliary_func_alerts.h"
 
+#include "account/user_center_view.h"
+#include "account/user_login_view_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "app/config_manage.h"
@@ -73,9 +76,6 @@ TEST(ResponseTexts, SessionCodesEndTheLoginEvenWhenTheTextIsNotShown) {
 }
 
 TEST(ResponseAlerts, SessionTakenElsewhereOffersLoginUnlessTheUserCentreIsOpen) {
-    struct UserCenterView : kit::ViewController {
-        std::string className() const override { return "UserCenterView"; }
-    };
     for (bool userCentreOpen : {false, true}) {
         UiDriver ui;
         LightContext env;
@@ -100,6 +100,44 @@ TEST(ResponseAlerts, SessionTakenElsewhereOffersLoginUnlessTheUserCentreIsOpen) 
         EXPECT_FALSE(AuxiliaryFunc::popAlertViewWithResponseCode(301, {}, std::nullopt));
         EXPECT_EQ(c.alertViewArray().size(), 1u);
     }
+}
+
+TEST(ResponseAlerts, SessionAlertButtonsLeadToTheLoginScreen) {
+    UiDriver ui;
+    LightContext env;
+    KovraMapInit& c = env.make();
+    auto nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+    ui.setRoot(nav);
+    auto owner = std::make_shared<int>(0);
+    int later = 0;
+    auto sameTime = text(c, "logInAtTheSameTime");
+
+    // Taken elsewhere, no user centre: "later" runs the caller's action, "now" opens the
+    // login screen that returns to the caller.
+    AuxiliaryFunc::handleSessionInvalid(sameTime, 0, owner, nullptr, nullptr, [&] { ++later; });
+    EXPECT_EQ(later, 1);
+    AuxiliaryFunc::handleSessionInvalid(sameTime, 1, owner, nullptr, nullptr, [&] { ++later; });
+    ui.settle();
+    auto login = std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController());
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->shouldPopup);
+    EXPECT_EQ(login->delegate.lock(), owner);
+
+    // Session expired with the user centre open: back to just below it, then the login screen.
+    nav->pushViewController(std::make_shared<UserCenterView>(), false);
+    nav->pushViewController(std::make_shared<kit::ViewController>(), false);
+    AuxiliaryFunc::handleSessionInvalid(text(c, "reLogIn"), 0, {}, nullptr, nullptr, nullptr);
+    ui.settle();
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController()));
+    EXPECT_FALSE(std::dynamic_pointer_cast<UserLoginViewController>(nav->topViewController())->shouldPopup);
+
+    // Other messages and nothing do nothing.
+    AuxiliaryFunc::handleSessionInvalid(std::string("other"), 1, owner, nullptr, nullptr, [&] { ++later; });
+    AuxiliaryFunc::handleSessionInvalid(std::nullopt, 1, owner, nullptr, nullptr, [&] { ++later; });
+    ui.settle();
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_EQ(later, 1);
 }
 
 TEST(ResponseAlerts, DismissingTakesOnlyTheVisibleAlertsOffTheList) {
