@@ -12,5 +12,8 @@ std::shared_ptr<AlarmTrigger> AlarmTrigger::initWithAlarmManager(std::shared_ptr
                        [self](const kit::Notification&) { self->inBackground_ = true; });
     center.addObserver(trigger, kit::Application::kWillEnterForegroundNotification,
                        [self](const kit::Notification&) { self->inBackground_ = false; });
+    LocationManager::addLocationUpdateAndFailObserver(trigger);
     return trigger;
 }
+
+AlarmTrigger::~AlarmTrigger() { LocationManager::removeLocationUpdateAndFailObserver(this); }
