@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/auxiliary_func_alerts.h"
+#include "app/auxiliary_func_places.h"
 #include "app/kovra_map_init.h"
 #include "app/location_info_sender.h"
 #include "app/net_state.h"
@@ -15,6 +16,8 @@
 #include "kit/net/reachability.h"
 #include "kit/runloop/notification_center.h"
 #include "protocol/user_behavior_request.h"
+#include "search/history_word_array.h"
+#include "search/place_object.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 
@@ -345,6 +348,96 @@ TEST(NetStateTest, FollowsTheMonitor) {
     kit::Reachability::shared().setReachable(false);
     EXPECT_FALSE(state.isReachable());
     kit::Reachability::shared().reset();
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeTiles : MapTileEngine {
+    MapPoint centre{113.3f, 23.2f}, frame{100, 100};
+    float zoom = 12;
+    int moves = 0;
+    MapPoint getCenterLatlon() override { return centre; }
+    void moveMapToLocation(MapPoint) override { ++moves; }
+    void moveMapToLocation(MapPoint, float) override { ++moves; }
+    void panToLocation(MapPoint) override {}
+    void panToLocation(MapPoint, std::shared_ptr<Command>) override {}
+    void panToLocation(MapPoint, double, std::function<void()>) override {}
+    void zoomIn() override {}
+    void zoomOut() override {}
+    void zoomToLevel(float) override {}
+    void refreshMapToZoomLevel(float) override {}
+    MapPoint getActualPointFromLatlon(MapPoint p) override { return p; }
+    MapPoint getLatlonFromActualPoint(MapPoint p) override { return p; }
+    MapPoint getFramePointFromLatlon(MapPoint) override { return frame; }
+    MapPoint getLatlonFromFramePoint(MapPoint p) override { return p; }
+    float getZoomLevel() override { return zoom; }
+    void clearTileImageCache() override {}
+    std::shared_ptr<kit::Image> captureView() override { return nullptr; }
+    float getScopeZoomLevelWithOffset(float, MapPoint, MapPoint) override { return 12; }
+};
+
+TEST_F(LocationServiceTest, NearbySearchesStartAtTheUserOnlyWhenTheMapShowsThemClosely) {
+    KovraMapInit& c = start(false, true);
+    auto tiles = std::make_shared<FakeTiles>();
+    c.mapEngine()->tileEngine = tiles;
+    auto name = [](const std::shared_ptr<PlaceObject>& p) { return p->name; };
+
+    // Before a fix: the map centre.
+    auto place = AuxiliaryFunc::getCurrentSearchPlaceObject();
+    EXPECT_EQ(place->poiSearchType, 2);
+    EXPECT_EQ(name(place), AuxiliaryFunc::languageText("mapCenter"));
+    EXPECT_FLOAT_EQ(static_cast<float>(place->longitude), 113.3f);
+
+    provider->deliverFix(fixAt(39.9, 116.4));
+    struct Case {
+        float zoom;
+        MapPoint frame;
+        int type;
+    } cases[] = {
+        {12, {100, 100}, 1},  // 1000 m on the scale bar
+        {11, {100, 100}, 2},  // 2000 m
+        {12, {0, 100}, 2},    // on the screen's edge
+        {12, {100, c.screenHeight()}, 2},
+    };
+    for (const Case& k : cases) {
+        tiles->zoom = k.zoom;
+        tiles->frame = k.frame;
+        place = AuxiliaryFunc::getCurrentSearchPlaceObject();
+        EXPECT_EQ(place->poiSearchType, k.type) << k.zoom << " " << k.frame.x << "," << k.frame.y;
+    }
+    tiles->zoom = 12;
+    tiles->frame = {100, 100};
+    place = AuxiliaryFunc::getCurrentSearchPlaceObject();
+    EXPECT_EQ(name(place), AuxiliaryFunc::languageText("myPosition"));
+    EXPECT_FLOAT_EQ(static_cast<float>(place->longitude), manager().location().x);
+
+    // A failure leaves (0, 0): the map centre again.
+    provider->deliverFailure(kit::LocationErrorCode::Network);
+    EXPECT_EQ(AuxiliaryFunc::getCurrentSearchPlaceObject()->poiSearchType, 2);
+}
+
+TEST_F(LocationServiceTest, MyPositionAndThePointStayOutOfTheHistory) {
+    KovraMapInit& c = start();
+    ASSERT_TRUE(c.historyWord());
+    size_t before = c.historyWord()->words(1).size();
+    AuxiliaryFunc::addHistoryWordWithString(AuxiliaryFunc::languageText("myPosition"));
+    AuxiliaryFunc::addHistoryWordWithString(AuxiliaryFunc::languageText("thePoint"));
+    EXPECT_EQ(c.historyWord()->words(1).size(), before);
+    AuxiliaryFunc::addHistoryWordWithString("国贸", std::string("朝阳"), kit::Point{116.46f, 39.91f});
+    ASSERT_EQ(c.historyWord()->words(1).size(), before + 1);
+}
+
+TEST_F(LocationServiceTest, AFirstFixOutsideTheSelectedCityNeverMovesTheMap) {
+    KovraMapInit& c = start(false, true);
+    auto tiles = std::make_shared<FakeTiles>();
+    c.mapEngine()->tileEngine = tiles;
+    c.setSelectedCity("一个不存在的城市");
+    provider->deliverFix(fixAt(39.9, 116.4));
+    provider->deliverFix(fixAt(39.95, 116.45));
+    EXPECT_EQ(tiles->moves, 0);
+    EXPECT_EQ(recorder->updates.size(), 2u);
 }
 
 }  // namespace
