@@ -10,6 +10,7 @@
 #include "app/launching_show_img.h"
 #include "app/launching_show_img_config_manage.h"
 #include "app/net_state.h"
+#include "protocol/user_behavior_request.h"
 #include "app/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
@@ -224,7 +225,8 @@ void LogInServer::setParameterWithResult() {
             promptUpdateSoftware();
     }
     if (!uploadLogSwitch_ || *uploadLogSwitch_ == "on") {
-        if (uploadUserActionLog) uploadUserActionLog();
+        if (context && context->userBehaviorRequest())
+            context->userBehaviorRequest()->sendUserBehaviorRequest();
     }
 }
 

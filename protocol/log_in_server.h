@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,8 +79,6 @@ public:
     bool LogFailed() const { return logFailed_; }
     const std::optional<std::filesystem::path>& imgSavedPath() const { return imgSavedPath_; }
     std::shared_ptr<FindImageRequest> imageRequest();
-    // Uploads the context's user-action log; the context sets it when it makes the login.
-    std::function<void()> uploadUserActionLog;
     // Opens the upgrade address: the system's opener stands in here and records it.
     std::shared_ptr<kit::UrlOpener> urlOpener = std::make_shared<kit::RecordingUrlOpener>();
     // The alert offering the new version while it is shown.

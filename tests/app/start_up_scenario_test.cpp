@@ -1,8 +1,10 @@
 // The application started headless on a fresh data folder with every server host at one loopback
-// server: the bootstrap login after 3 s, host fallback, the answer's effects, the next day's login.
+// server: the bootstrap login after 3 s with host fallback and the answer's effects, the first
+// position fix's report and survey, the log upload in the background, the next day's login.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,12 +17,14 @@
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/device/local_notifications.h"
+#include "kit/device/scripted_location_provider.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/clock.h"
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
+#include "protocol/data_operate_request.h"
 #include "protocol/log_in_server.h"
 #include "protocol/server_url_list.h"
 #include "tests/support/protocol_server.h"
@@ -94,6 +98,7 @@ protected:
         environment.notifications = std::make_shared<kit::RecordingLocalNotifications>();
         environment.contextOptions.withMap = true;  // city ids come from the map engine
         environment.contextOptions.withScreens = false;
+        environment.contextOptions.locationProvider = provider;
         delegate = std::make_shared<AppDelegate>(environment);
         delegate->applicationDidFinishLaunchingWithOptions({});
         clock.runUntilIdle();
@@ -123,10 +128,21 @@ protected:
     testing_support::TempDir resources;
     kit::VirtualClock clock;
     ProtocolServer server;
+    std::shared_ptr<kit::ScriptedLocationProvider> provider =
+        std::make_shared<kit::ScriptedLocationProvider>();
     std::shared_ptr<AppDelegate> delegate;
 };
 
-TEST_F(StartUpScenarioTest, BootstrapAfterThreeSecondsFallsBackAndAppliesTheAnswer) {
+// The requests that reached the search address with the action type, and whether they carried
+// the log text ("tr").
+size_t countAt(const ProtocolServer& server, const std::string& at, bool withLog = false) {
+    size_t n = 0;
+    for (const auto& r : server.received("/ruvarovir/local"))
+        if (r.parameter("at") == at && r.parameter("tr").has_value() == withLog) ++n;
+    return n;
+}
+
+TEST_F(StartUpScenarioTest, FromStartToTheNextDay) {
     const std::string picture = "\x89PNG launch picture";
     server.answer("/img/launch_640_1136.png", 200, picture);
     server.script(kBoot, Answer::map(bootstrapAnswer()));
@@ -174,6 +190,44 @@ TEST_F(StartUpScenarioTest, BootstrapAfterThreeSecondsFallsBackAndAppliesTheAnsw
     EXPECT_EQ(store.getConfigStringValueFromKey("launchingShowImgName"), "launch_640_1136.png");
     EXPECT_EQ(store.getConfigStringValueFromKey("launchingShowImgStartTime"), "2014-12-01 00:00:00");
     EXPECT_EQ(store.getConfigStringValueFromKey("launchingShowImgEndTime"), "2015-01-01 00:00:00");
+
+    // A fix in the selected city: the position report and the survey for that city.
+    server.script("/ruvarovir/local",
+                  Answer::map(XValue::map({{0, XValue::integer(200)},
+                                           {1, XValue::text("ok")},
+                                           {3, XValue::integer(0)},
+                                           {4, XValue::text("http://survey.example/1")}})));
+    kit::LocationFix fix;
+    fix.latitude = 39.91;
+    fix.longitude = 116.40;
+    fix.horizontalAccuracy = 10;
+    fix.timestamp = kit::Date::now().seconds;
+    ASSERT_TRUE(provider->deliverFix(fix));
+    ASSERT_TRUE(waitFor([&] { return countAt(server, "f") == 1 && countAt(server, "d") == 1; }));
+    const int city = context->mapEngine()->getCityIdFromCityName(context->selectedCity());
+    ASSERT_GT(city, 0);
+    for (const auto& r : server.received("/ruvarovir/local")) {
+        SCOPED_TRACE(*r.parameter("at"));
+        EXPECT_EQ(r.parameter("c"), std::to_string(city));
+        EXPECT_EQ(r.parameter("lc"), std::to_string(city));  // in the city: the position goes too
+        EXPECT_TRUE(r.parameter("lx") && r.parameter("ly"));
+    }
+    auto survey = server.received("/ruvarovir/local");
+    auto retrieve = std::find_if(survey.begin(), survey.end(),
+                                 [](const auto& r) { return r.parameter("at") == "d"; });
+    ASSERT_NE(retrieve, survey.end());
+    EXPECT_EQ(retrieve->parameter("dty"), "21");
+    EXPECT_EQ(retrieve->parameter("nf"), "00010304");
+    ASSERT_TRUE(waitFor([&] { return !context->retrieveUserSurveyRequest()->isLoading(); }));
+
+    // Into the background 121 s after start: the log goes up, with what this run recorded.
+    clock.advance(118);
+    delegate->applicationDidEnterBackground();
+    ASSERT_TRUE(waitFor([&] { return countAt(server, "f", true) == 1; }));
+    auto upload = server.received("/ruvarovir/local").back();
+    EXPECT_NE(upload.parameter("tr")->find("EFB"), std::string::npos);
+    delegate->applicationWillEnterForeground();
+    clock.runUntilIdle();
 
     // Later that day the application comes back: no new login.
     clock.advance(3600);

@@ -9,6 +9,7 @@
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/ui/application.h"
+#include "protocol/user_behavior_request.h"
 #include "tests/protocol/request_fixture.h"
 
 namespace {
@@ -33,10 +34,7 @@ protected:
             context->softSettingConfig()->setValue(hosts[i], LogInServer::kBootstrapHosts[i].key);
         makeLogin();
     }
-    void makeLogin() {
-        login = std::make_shared<LogInServer>();
-        login->uploadUserActionLog = [this] { ++uploads; };
-    }
+    void makeLogin() { login = std::make_shared<LogInServer>(); }
 
     // Logs in and waits until the last bootstrap attempt has been answered or has failed.
     void logInAndWait(size_t expectedAtServer) {
@@ -49,8 +47,21 @@ protected:
         loop.runUntilIdle();
     }
 
+    // The log holds a record from an earlier run, so an upload has something to send.
+    void logWithARecord() {
+        context->userBehaviorRequest()->addRecord("EAA");
+        context->shouldReallocUserBehaviorRequest();
+        server.script("/ruvarovir/local", Answer::map(responseMap(200)));
+    }
+    // Uploads reach the fixed search address with the log text.
+    size_t uploads() const {
+        size_t n = 0;
+        for (const auto& r : server.received("/ruvarovir/local"))
+            if (r.parameter("at") == "f" && r.parameter("tr")) ++n;
+        return n;
+    }
+
     std::shared_ptr<LogInServer> login;
-    int uploads = 0;
 };
 
 TEST_F(LogInServerTest, ParametersCarryTheSetupStateAndNoLocation) {
@@ -125,6 +136,7 @@ TEST_F(LogInServerTest, AnswerSetsServersPromotionsAndSwitches) {
         Answer::map(XValue::map({{3, XValue::map({})}})),     // key 3 without items: emptied
     });
     const std::string userDefault = context->serverUrlList()->urlUserCenter;
+    logWithARecord();
     logInAndWait(1);
     EXPECT_EQ(context->serverUrlList()->urlNewPoiTraffic, "http://poi.example:81/ruvarovir/local");
     EXPECT_EQ(context->serverUrlList()->urlUserCenter, userDefault);
@@ -133,7 +145,7 @@ TEST_F(LogInServerTest, AnswerSetsServersPromotionsAndSwitches) {
     EXPECT_EQ(login->promotionArray()[0]->imageUrl, "i.png");
     EXPECT_EQ(login->uploadLogSwitch(), "off");
     EXPECT_EQ(login->alixPaySwitch(), "on");
-    EXPECT_EQ(uploads, 0);  // the server said no
+    EXPECT_EQ(uploads(), 0u);  // the server said no
 
     logInAndWait(1);
     EXPECT_EQ(login->promotionArray().size(), 1u);
@@ -145,9 +157,12 @@ TEST_F(LogInServerTest, AnswerSetsServersPromotionsAndSwitches) {
 
 TEST_F(LogInServerTest, WithoutALogSwitchTheLogIsUploaded) {
     server.script(kBoot, Answer::map(XValue::map({{5, XValue::text("on")}})));
+    logWithARecord();
     logInAndWait(1);
     EXPECT_FALSE(login->uploadLogSwitch());
-    EXPECT_EQ(uploads, 1);
+    ASSERT_TRUE(waitFor([&] { return uploads() == 1; }));
+    EXPECT_NE(server.received("/ruvarovir/local").back().parameter("tr")->find("EAA"),
+              std::string::npos);
 }
 
 TEST_F(LogInServerTest, ADamagedAnswerChangesNothing) {
