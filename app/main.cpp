@@ -5,12 +5,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_delegate.h"
 #include "app/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/device/local_notifications.h"
+#include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
@@ -39,6 +41,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: kovramap [--data DIR] [--resources DIR] [--screen WxH[@SCALE]]\n"
                  "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
+                 "                [--position LON,LAT[,ACCURACY]]\n"
                  "                [--run-seconds N | --until-idle] [--screenshot PNG] [--version]\n"
                  "  KIND: download, search, user, notice, file, upload\n");
 }
@@ -53,6 +56,18 @@ bool parseScreen(const char* text, kit::DeviceProfile& profile) {
     profile.screenSize = {width, height};
     profile.scale = scale;
     profile.idiom = width >= 768 ? kit::DeviceIdiom::Pad : kit::DeviceIdiom::Phone;
+    return true;
+}
+
+// "116.40,39.90" or "116.40,39.90,65": a fix handed out at every start of location updates.
+bool parsePosition(const char* text, kit::LocationFix& fix) {
+    double lon = 0, lat = 0, accuracy = 65;
+    int n = std::sscanf(text, "%lf,%lf,%lf", &lon, &lat, &accuracy);
+    if (n < 2 || !(lon >= -180 && lon <= 180) || !(lat >= -90 && lat <= 90) || !(accuracy >= 0))
+        return false;
+    fix.longitude = lon;
+    fix.latitude = lat;
+    fix.horizontalAccuracy = accuracy;
     return true;
 }
 
@@ -107,6 +122,7 @@ int main(int argc, char** argv) {
     profile.screenSize = {320, 568};
     profile.scale = 2;
     std::map<std::string, std::string> settings;
+    std::optional<kit::LocationFix> position;
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -136,6 +152,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             settings[key] = value;
+        } else if (!std::strcmp(arg, "--position") && hasValue) {
+            kit::LocationFix fix;
+            if (!parsePosition(argv[++i], fix)) {
+                std::fprintf(stderr, "kovramap: bad position %s (e.g. 116.40,39.90)\n", argv[i]);
+                return 2;
+            }
+            position = fix;
         } else if (!std::strcmp(arg, "--run-seconds") && hasValue) {
             char* end = nullptr;
             runSeconds = std::strtod(argv[++i], &end);
@@ -176,6 +199,10 @@ int main(int argc, char** argv) {
     environment.payment = std::make_shared<kit::RecordingPaymentKit>();
     environment.notifications = notifications;
     environment.contextOptions.settings = settings;
+    // No receiver here: the device finds itself only where --position puts it.
+    auto location = std::make_shared<kit::ScriptedLocationProvider>();
+    location->setFixedFix(position);
+    environment.contextOptions.locationProvider = location;
 
     auto delegate = std::make_shared<AppDelegate>(environment);
     application.setDelegate(delegate);
