@@ -78,11 +78,13 @@ void ContextServices::setStateForAppEnterForeground() {
     if (auto* location = locationManager()) location->setStateForAppEnterForeground();
 }
 
-void ContextServices::downloadSubwayMapAfterDelay(int cityId, double) {
+void ContextServices::downloadSubwayMapAfterDelay(int cityId, double seconds) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context) return;
-    // The delayed "download when missing" query joins with the subway package query.
-    if (auto downloader = context->subwayMapDownloader()) downloader->setCityId(cityId);
+    if (auto downloader = context->subwayMapDownloader()) {
+        downloader->setCityId(cityId);
+        downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(seconds);
+    }
 }
 void ContextServices::cancelSubwayMapRequest() {
     KovraMapInit* context = KovraMapInit::shared();

@@ -44,7 +44,9 @@ TEST(ContextServices, SubwayCheckGivesTheDownloaderTheCity) {
         KovraMapInit context(o);
         ContextServices::shared().downloadSubwayMapAfterDelay(131, 20);
         EXPECT_EQ(context.subwayMapDownloader()->cityId(), 131);
+        EXPECT_TRUE(context.subwayMapDownloader()->hasDelayRequest());
         ContextServices::shared().cancelSubwayMapRequest();
+        EXPECT_FALSE(context.subwayMapDownloader()->hasDelayRequest());
     }
     kit::Paths::reset();
 }
