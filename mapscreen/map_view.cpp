@@ -2,6 +2,7 @@
 
 #include "app/context_services.h"
 #include "app/kovra_map_init.h"
+#include "app/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 
@@ -18,6 +19,16 @@ std::shared_ptr<MapView> MapView::initWithFrame(const kit::Rect& frame) {
     view->tileEngine_->setRecordUserAction(
         [](const std::string& code) { ContextServices::shared().addRecord(code); });
     context->mapEngine()->tileEngine = view->tileEngine_;
+    // The map opens where it was left (the settings keep the centre and zoom on leaving).
+    if (const auto& settings = context->softSettingConfig()) {
+        double lon = settings->getConfigFloatValueFromKey("mapCenterPointLon");
+        double lat = settings->getConfigFloatValueFromKey("mapCenterPointLat");
+        long zoom = settings->getConfigIntValueFromKey("zoomLevel", 10);
+        if (lon > 0 && lat > 0)
+            view->tileEngine_->moveMapToLocation(
+                {static_cast<float>(lon), static_cast<float>(lat)},
+                static_cast<float>(zoom > 0 ? zoom : 14));
+    }
     if (const auto& map = view->tileEngine_->tileMapView()) view->containerView_->addSubview(map);
     return view;
 }
