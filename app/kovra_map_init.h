@@ -206,6 +206,18 @@ public:
     bool thirdViewIsShowing = false;
     bool hotelOrderListNeedSync = true;
     bool isNavigationControllerIsPushing = false;
+    // Setters under the names the screens use.
+    void setOpenMethods(unsigned value) { openMethods = value; }
+    void setIsTouch(bool value) { isTouch = value; }
+    void setIsLongPress(bool value) { isLongPress = value; }
+    void setIsLocating(bool value) { isLocating = value; }
+    void setMapPinLocation(std::optional<std::pair<double, double>> value) { mapPinLocation = value; }
+    void setInputSearchWord(std::string value) { inputSearchWord = std::move(value); }
+    void setPopToRootViewFromResultOnMapView(bool value) { popToRootViewFromResultOnMapView = value; }
+    void setNeedRemoveLocationPinView(bool value) { needRemoveLocationPinView = value; }
+    void setThirdViewIsShowing(bool value) { thirdViewIsShowing = value; }
+    void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
+    void setIsNavigationControllerIsPushing(bool value) { isNavigationControllerIsPushing = value; }
 
     // Makes the bus alarms' manager and watcher when missing.
     void initBusAlarm();

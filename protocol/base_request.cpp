@@ -86,6 +86,12 @@ void BaseRequest::sendRequest() {
     queryWithEncryptPara();
 }
 
+void BaseRequest::sendRetriveMoreRequest() {
+    fellBack_ = false;
+    resetParaForRetrieveMore();
+    queryWithEncryptPara();
+}
+
 void BaseRequest::cancelRequest() {
     isLoading_ = false;
     httpConnection_->cancel();

@@ -38,6 +38,8 @@ public:
 
     // resetParaForNewRequest, then the enciphered send.
     virtual void sendRequest();
+    // The next page of a list: resetParaForRetrieveMore, then the enciphered send.
+    void sendRetriveMoreRequest();
     // Stops the running send; the delegate hears nothing.
     void cancelRequest();
     void queryWithEncryptPara();
@@ -51,6 +53,7 @@ public:
     std::vector<uint8_t> encryptedQueryBody();
 
     void setDelegate(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction);
+    void setFinishedRequestAction(FinishedRequestAction action) { finishedRequestAction_ = std::move(action); }
     const std::weak_ptr<void>& delegate() const { return delegate_; }
 
     bool isLoading() const { return isLoading_; }
