@@ -59,7 +59,7 @@ public:
     // Event raised at the end of every drawn frame.
     static constexpr int32_t kEventMapRefreshed = 10;
     static constexpr int32_t kEventZoomStep = 11;      // GeoPosition, the centre
-    static constexpr int32_t kEventLabelPinned = 12;   // GeoPosition of the label
+    static constexpr int32_t kEventLabelPinned = 12;   // GeoPosition of the picked label, drawn again
 
     // A zoom animation by steps of the frame (set by the map view operations).
     struct ZoomingRecord {

@@ -107,7 +107,7 @@ bool qxLabelPass::shownLabelsWithScale(float scale, bool isGetNew, bool isDrawNe
                 }
                 if (picked) {
                     poiLabel = label;
-                    view_.executeEventListeners(kEventPoiLabel, label->position());
+                    view_.executeEventListeners(GeoMapView::kEventLabelPinned, label->position());
                 }
                 if (qxLabelPlacement::listOnce(*label, pass_)) shownLabels[p].push_back(label);
             }

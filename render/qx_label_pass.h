@@ -12,9 +12,6 @@ class qxLabel;
 
 class qxLabelPass {
 public:
-    // Event raised with the position of the picked label when it is drawn again.
-    static constexpr int32_t kEventPoiLabel = 12;
-
     using Buckets = std::vector<std::vector<std::shared_ptr<qxLabel>>>;
 
     // Lists of maxPriority + 1 buckets (at least one).

@@ -2,7 +2,9 @@
 # Installs what is missing, builds, draws the sample map, fills an empty data folder from a
 # loopback map server, and runs the program on a fresh data folder. Pictures land in build/run/:
 # a map tile drawn by the engine (tile16.png), the map view drawn with OpenGL ES (map.png), the
-# same view filled over the network (map_network.png) and the program's window (screen.png).
+# same map with pins and a route line after a drag and a pinch by synthetic touches
+# (map_tour.png), the view filled over the network (map_network.png) and the program's window
+# (screen.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +22,7 @@ build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16
   "$RUN_DIR/tile16.png"
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map.png"
+build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" "$RUN_DIR/map_tour.png"
 
 # The sample region served on a loopback port; the map view starts from an empty data folder and
 # downloads the meta block and then the missing ranges as it draws.
@@ -45,4 +48,4 @@ kill "$SERVER_PID" 2>/dev/null || true
 wait "$SERVER_PID" 2>/dev/null || true
 trap - EXIT
 tail -n 1 "$NET_DIR/server.log"
-echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_network.png $RUN_DIR/screen.png"
+echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_tour.png $RUN_DIR/map_network.png $RUN_DIR/screen.png"

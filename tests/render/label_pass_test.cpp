@@ -356,7 +356,7 @@ TEST_F(LabelPassTest, PickedLabelShowsWithoutFadeAndIsReported) {
                                 [&](GeoEventSource*, const std::any& p) {
                                     reported.push_back(std::any_cast<GeoPosition>(p));
                                 }),
-                            qxLabelPass::kEventPoiLabel);
+                            GeoMapView::kEventLabelPinned);
     storeTile({again, other});
     frame();
     EXPECT_EQ(again, view_->labelLists->poiLabel);
