@@ -139,13 +139,18 @@ protected:
         return TileEngineGeoImp::geoPosToLocation(GeoUtil::mercPixToPos({mercX, mercY}, 16));
     }
 
-    // Frames until the render threads have filled the view and everything rests.
+    // Frames until the render threads have filled the view and everything rests: nothing
+    // queued, the frame loop paused and no tile stored for a while.
     void settle() {
         GeoMapView& view = *engine_->tileMapView();
-        for (int i = 0; i < 400 && !view.isPaused(); ++i) {
+        int quiet = 0;
+        for (int i = 0; i < 600 && quiet < 3; ++i) {
             const unsigned long stored = view.tileThreadPool->tilesStored();
-            kit::RunLoop::main().runUntil([&] { return view.tileThreadPool->tilesStored() > stored; }, 0.02);
             driver_->advance(kit::DisplayLink::kRefreshInterval);
+            const bool resting = view.isPaused() && view.tileThreadPool->queuedTiles().empty();
+            const bool more = kit::RunLoop::main().runUntil(
+                [&] { return view.tileThreadPool->tilesStored() > stored; }, resting ? 0.1 : 0.01);
+            quiet = resting && !more ? quiet + 1 : 0;
         }
         engine_->refreshMapImmediately();
     }
@@ -236,8 +241,6 @@ TEST_F(MapEndToEndTest, DraggedAndPinchedMapWithPinAndRoute) {
     route.width = 8;
     engine_->addLines(route, "RouteLine");
     settle();
-
-    GeoMapView& view = *engine_->tileMapView();
     const std::optional<int> edge = edgeInRow(300);
     ASSERT_TRUE(edge);
     EXPECT_NEAR(100, *edge, 2) << "water meets green where the camera says";
