@@ -7,6 +7,9 @@
 #include "kit/ui/view.h"
 #include "render/tile_engine_geo_imp.h"
 
+class MapDownloadTaskForwarder;
+class qxMapDownloadService;
+
 class MapView : public kit::View, public MapEventHandler {
 public:
     // States of the location button: the common one, and the two the button cycles through.
@@ -43,6 +46,10 @@ public:
 private:
     std::shared_ptr<kit::View> containerView_;
     std::shared_ptr<TileEngineGeoImp> tileEngine_;
+    // Fetches the region data the render threads find missing; its outcomes stop reaching the
+    // threads before they go.
+    std::unique_ptr<qxMapDownloadService> downloader_;
+    std::shared_ptr<MapDownloadTaskForwarder> forwarder_;
     int locationState_ = kCommon;
     float rotation_ = 0;
     int stateChanges_ = 0;
