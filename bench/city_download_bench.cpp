@@ -13,6 +13,7 @@
 #include "kit/runloop/run_loop.h"
 #include "mapdata/download_map_manager.h"
 #include "protocol/server_url_list.h"
+#include "tests/support/folder_map_engine_environment.h"
 #include "tests/support/map_data_server.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
@@ -20,22 +21,9 @@
 
 namespace {
 
-constexpr int kBeijing = 1;       // regions 0 and 1 of the test country
+constexpr int kBeijing = 1;  // regions 0 and 1 of the test country
 constexpr size_t kTileBytes = 4096;
-constexpr double kWait = 120;     // real seconds; only reached when something is broken
-
-struct Environment : MapEngineEnvironment {
-    std::string resources, documents;
-    std::string engineResourceFolder() override { return resources; }
-    std::string documentsFolder() override { return documents; }
-    bool createDir(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        return !ec;
-    }
-    std::string localizedString(const std::string& key) override { return key; }
-    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
-};
+constexpr double kWait = 120;  // real seconds; only reached when something is broken
 
 // A region of 1000 tiles of 4 KB.
 testing_support::BuiltRegion bigRegion(uint8_t seed) {
@@ -54,7 +42,8 @@ testing_support::BuiltRegion bigRegion(uint8_t seed) {
 struct City {
     testing_support::TempDir resources, documents;
     testing_support::MapDataServer server;
-    std::shared_ptr<Environment> env = std::make_shared<Environment>();
+    std::shared_ptr<testing_support::FolderMapEngineEnvironment> env =
+        std::make_shared<testing_support::FolderMapEngineEnvironment>();
     std::shared_ptr<MapEngine> engine;
     std::shared_ptr<ServerUrlList> urls;
     int64_t tileBytes = 0;
@@ -67,10 +56,11 @@ struct City {
         env->documents = documents.str();
         engine = std::make_shared<MapEngine>(env);
         const std::string host = server.host();
-        urls = std::make_shared<ServerUrlList>([host](std::string_view key) -> std::optional<std::string> {
-            if (key == ServerUrlList::kDownloadHost.key) return host;
-            return std::nullopt;
-        });
+        urls = std::make_shared<ServerUrlList>(
+            [host](std::string_view key) -> std::optional<std::string> {
+                if (key == ServerUrlList::kDownloadHost.key) return host;
+                return std::nullopt;
+            });
         for (int rid : {0, 1}) {
             auto region = bigRegion(uint8_t(rid * 101));
             tileBytes += int64_t(region.dataFile.size() - region.tilesStart);
@@ -103,7 +93,8 @@ void BM_WholeCityDownload(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * city.tileBytes);
-    state.counters["requests"] = double(city.server.mapRequests().size()) / double(state.iterations());
+    state.counters["requests"] =
+        double(city.server.mapRequests().size()) / double(state.iterations());
 }
 BENCHMARK(BM_WholeCityDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -14,6 +14,7 @@
 #include "mapdata/map_tile_request.h"
 #include "protocol/server_url_list.h"
 #include "tests/support/cake_writer.h"
+#include "tests/support/folder_map_engine_environment.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
@@ -21,19 +22,6 @@
 namespace {
 
 using namespace testing_support;
-
-struct Environment : MapEngineEnvironment {
-    std::string resources, documents;
-    std::string engineResourceFolder() override { return resources; }
-    std::string documentsFolder() override { return documents; }
-    bool createDir(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        return !ec;
-    }
-    std::string localizedString(const std::string& key) override { return key; }
-    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
-};
 
 // Region 2 of the test country: 2,000 tiles of 100 to 2,000 bytes, all missing.
 struct Fixture {
@@ -44,18 +32,20 @@ struct Fixture {
     std::vector<uint8_t> answer;
     Fixture() {
         ResourceBuilder::smallCountry().write(dir / "res");
-        auto env = std::make_shared<Environment>();
+        auto env = std::make_shared<testing_support::FolderMapEngineEnvironment>();
         env->resources = (dir / "res").string();
         env->documents = (dir / "docs").string();
         engine = std::make_shared<MapEngine>(env);
         RegionSpec spec = simpleRegionSpec({0, 0});
         for (int i = 0; i < 2000; ++i)
             spec.groups[0].tiles.push_back(
-                {uint32_t(i), 0, withCheckByte(std::vector<uint8_t>(size_t(100 + (i * 53) % 1900), uint8_t(i)))});
+                {uint32_t(i), 0,
+                 withCheckByte(std::vector<uint8_t>(size_t(100 + (i * 53) % 1900), uint8_t(i)))});
         region = buildRegion(spec);
         std::set<int> all;
         for (int i = 0; i < int(region.tiles.size()); ++i) all.insert(i);
-        writeRegionFiles((dir / "docs" / "mapdata" / "guangdong" / "guangzhou.dat").string(), region, all);
+        writeRegionFiles((dir / "docs" / "mapdata" / "guangdong" / "guangzhou.dat").string(),
+                         region, all);
         // Runs of 20 tiles, like lost-data records of a few tiles each.
         std::vector<uint8_t> stream;
         for (size_t i = 0; i < region.tiles.size(); i += 20) {
@@ -88,6 +78,9 @@ void BM_TileAnswerWrittenIntoRegion(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.answer.size()));
 }
-BENCHMARK(BM_TileAnswerWrittenIntoRegion)->Arg(16 << 10)->Arg(1 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileAnswerWrittenIntoRegion)
+    ->Arg(16 << 10)
+    ->Arg(1 << 10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
 #include "engine/qx_style.h"
+#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
-#include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/qx_map_download_service.h"
@@ -31,24 +31,7 @@
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
 #include "render/qx_label.h"
-
-namespace {
-
-// The engine facade over the tool's folders, for the downloader.
-struct ToolEnvironment : MapEngineEnvironment {
-    std::string resources, documents;
-    std::string engineResourceFolder() override { return resources; }
-    std::string documentsFolder() override { return documents; }
-    bool createDir(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        return !ec;
-    }
-    std::string localizedString(const std::string& key) override { return key; }
-    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
-};
-
-}  // namespace
+#include "tests/support/folder_map_engine_environment.h"
 
 int main(int argc, char** argv) {
     std::string serverHost;
@@ -64,7 +47,8 @@ int main(int argc, char** argv) {
     }
     const double lon = std::atof(argv[3]), lat = std::atof(argv[4]);
     const int zoom = std::atoi(argv[5]);
-    const float width = argc == 9 ? std::atof(argv[7]) : 640, height = argc == 9 ? std::atof(argv[8]) : 1136;
+    const float width = argc == 9 ? std::atof(argv[7]) : 640,
+                height = argc == 9 ? std::atof(argv[8]) : 1136;
     if (zoom < 5 || zoom > 18 || !(width > 0 && width <= 4096) || !(height > 0 && height <= 4096)) {
         std::fprintf(stderr, "map_view_png: zoom 5..18 and a size up to 4096 pixels\n");
         return 2;
@@ -87,18 +71,21 @@ int main(int argc, char** argv) {
     } else {
         const std::filesystem::path data = std::filesystem::absolute(argv[2]).lexically_normal();
         if (data.filename() != "mapdata" || !ServerUrlList::isValidHost(serverHost)) {
-            std::fprintf(stderr, "map_view_png: --server needs a host:port and a DATA folder named mapdata\n");
+            std::fprintf(
+                stderr,
+                "map_view_png: --server needs a host:port and a DATA folder named mapdata\n");
             return 2;
         }
-        auto environment = std::make_shared<ToolEnvironment>();
+        auto environment = std::make_shared<testing_support::FolderMapEngineEnvironment>();
         environment->resources = argv[1];
         documents = data.parent_path().string();
         environment->documents = documents;
         engine = std::make_shared<MapEngine>(environment);  // starts the engine over DATA
-        urls = std::make_shared<ServerUrlList>([serverHost](std::string_view key) -> std::optional<std::string> {
-            if (key == ServerUrlList::kDownloadHost.key) return serverHost;
-            return std::nullopt;
-        });
+        urls = std::make_shared<ServerUrlList>(
+            [serverHost](std::string_view key) -> std::optional<std::string> {
+                if (key == ServerUrlList::kDownloadHost.key) return serverHost;
+                return std::nullopt;
+            });
     }
     int64_t gx, gy;
     if (!qx_lonlat_to_global(lon, lat, &gx, &gy)) {
@@ -109,8 +96,8 @@ int main(int argc, char** argv) {
     // Label icons and backgrounds come from the skin.
     SkinEnvironment skinEnvironment;
     skinEnvironment.makeNinePatch = SkinLabelIconSource::makeNinePatch;
-    auto skin = SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin",
-                                               skinEnvironment);
+    auto skin =
+        SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin", skinEnvironment);
     std::unique_ptr<SkinLabelIconSource> labelIcons;
     if (skin) labelIcons = std::make_unique<SkinLabelIconSource>(*skin);
     qxLabel::setIconSource(labelIcons.get());
@@ -128,10 +115,10 @@ int main(int argc, char** argv) {
         std::shared_ptr<MapDownloadTaskForwarder> forwarder;
         if (engine) {
             GeoTileThreadPool* pool = view.tileThreadPool.get();
-            forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
-                                                                   [pool] { pool->doDownloadFailed(); });
-            downloader = std::make_unique<qxMapDownloadService>(
-                MapDataContext{urls, engine, documents});
+            forwarder = std::make_shared<MapDownloadTaskForwarder>(
+                [pool] { pool->doDownloadSuccess(); }, [pool] { pool->doDownloadFailed(); });
+            downloader =
+                std::make_unique<qxMapDownloadService>(MapDataContext{urls, engine, documents});
             downloader->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
             pool->lostDataHandler = downloader->lostDataHandler(forwarder);
             downloader->startThread();
@@ -152,7 +139,10 @@ int main(int argc, char** argv) {
             const unsigned long stored = view.tileThreadPool->tilesStored();
             const unsigned long done = downloads();
             if (!kit::RunLoop::main().runUntil(
-                    [&] { return view.tileThreadPool->tilesStored() > stored || downloads() > done; }, 3))
+                    [&] {
+                        return view.tileThreadPool->tilesStored() > stored || downloads() > done;
+                    },
+                    3))
                 break;
             frame();
         }
@@ -168,7 +158,8 @@ int main(int argc, char** argv) {
                         argv[6]);
         }
         if (downloader)
-            std::printf("downloads from %s: %lu\n", serverHost.c_str(), downloader->downloadsDone());
+            std::printf("downloads from %s: %lu\n", serverHost.c_str(),
+                        downloader->downloadsDone());
         if (forwarder) forwarder->detach();
         // The icon textures go while the view's context is current.
         if (skin) skin->mapIconPool().removeAllObjects();

@@ -20,24 +20,12 @@
 #include "kit/runloop/run_loop.h"
 #include "mapdata/download_map_request.h"
 #include "protocol/server_url_list.h"
+#include "tests/support/folder_map_engine_environment.h"
 #include "tests/support/map_data_server.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/support/temp_dir.h"
-
-struct MapDataTestEnvironment : MapEngineEnvironment {
-    std::string resources, documents;
-    std::string engineResourceFolder() override { return resources; }
-    std::string documentsFolder() override { return documents; }
-    bool createDir(const std::string& path) override {
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        return !ec;
-    }
-    std::string localizedString(const std::string& key) override { return key; }
-    std::optional<MapPoint> currentLocation() override { return std::nullopt; }
-};
 
 class MapDataFixture : public ::testing::Test {
 protected:
@@ -53,10 +41,11 @@ protected:
         env->documents = documents.str();
         engine = std::make_shared<MapEngine>(env);
         const std::string host = server.host();
-        urls = std::make_shared<ServerUrlList>([host](std::string_view key) -> std::optional<std::string> {
-            if (key == ServerUrlList::kDownloadHost.key) return host;
-            return std::nullopt;
-        });
+        urls = std::make_shared<ServerUrlList>(
+            [host](std::string_view key) -> std::optional<std::string> {
+                if (key == ServerUrlList::kDownloadHost.key) return host;
+                return std::nullopt;
+            });
         context = {urls, engine, documents.str()};
     }
     void TearDown() override {
@@ -89,7 +78,8 @@ protected:
     testing_support::TempDir resources, documents;
     kit::VirtualClock clock;
     testing_support::MapDataServer server;
-    std::shared_ptr<MapDataTestEnvironment> env = std::make_shared<MapDataTestEnvironment>();
+    std::shared_ptr<testing_support::FolderMapEngineEnvironment> env =
+        std::make_shared<testing_support::FolderMapEngineEnvironment>();
     std::shared_ptr<MapEngine> engine;
     std::shared_ptr<ServerUrlList> urls;
     MapDataContext context;
