@@ -51,27 +51,48 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
 
 std::string httpStatusText(int status) {
     switch (status) {
-        case 200: return "no error";
-        case 201: return "created";
-        case 204: return "no content";
-        case 206: return "partial content";
-        case 301: return "moved permanently";
-        case 302: return "found";
-        case 304: return "not modified";
-        case 400: return "bad request";
-        case 401: return "unauthorized";
-        case 403: return "forbidden";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 408: return "request timed out";
-        case 413: return "request too large";
-        case 416: return "requested range not satisfiable";
-        case 500: return "internal server error";
-        case 501: return "unimplemented";
-        case 502: return "bad gateway";
-        case 503: return "service unavailable";
-        case 504: return "gateway timed out";
-        default: break;
+        case 200:
+            return "no error";
+        case 201:
+            return "created";
+        case 204:
+            return "no content";
+        case 206:
+            return "partial content";
+        case 301:
+            return "moved permanently";
+        case 302:
+            return "found";
+        case 304:
+            return "not modified";
+        case 400:
+            return "bad request";
+        case 401:
+            return "unauthorized";
+        case 403:
+            return "forbidden";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 408:
+            return "request timed out";
+        case 413:
+            return "request too large";
+        case 416:
+            return "requested range not satisfiable";
+        case 500:
+            return "internal server error";
+        case 501:
+            return "unimplemented";
+        case 502:
+            return "bad gateway";
+        case 503:
+            return "service unavailable";
+        case 504:
+            return "gateway timed out";
+        default:
+            break;
     }
     if (status >= 100 && status < 200) return "informational";
     if (status >= 200 && status < 300) return "success";
@@ -169,7 +190,8 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
         {
             std::lock_guard lock(mutex);
             if (stopping) {
-                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
+                finishWith(t,
+                           HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
                 return;
             }
             toAdd.push_back(std::move(t));
@@ -199,11 +221,18 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
         return done.get();
     }
 
-    // By value: `t` may be an element of `active`, which this erases.
-    void detach(TransferPtr t) {
+    // By value: `t` may be an element of `active`, which this erases. A transfer that still
+    // reports its end stays counted until that report is on its way, so a caller that sees no
+    // open transfers also finds their completions queued on the run loop.
+    void detach(TransferPtr t, bool countClosed = true) {
         if (t->easy) curl_multi_remove_handle(multi, t->easy);
         t->release();
         std::erase(active, t);
+        if (countClosed) --openCount;
+    }
+    void detachAndFinish(const TransferPtr& t, std::optional<HttpError> error) {
+        detach(t, false);
+        finishWith(t, std::move(error));
         --openCount;
     }
 
@@ -254,21 +283,22 @@ void HttpClient::Engine::run() {
                 continue;
             }
             if (stop) {
+                finishWith(t,
+                           HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
                 --openCount;
-                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
                 continue;
             }
             active.push_back(t);
             if (!setUp(t)) {
-                detach(t);
-                finishWith(t, HttpError{HttpError::Kind::BadRequest, "the request cannot be sent"});
+                detachAndFinish(
+                    t, HttpError{HttpError::Kind::BadRequest, "the request cannot be sent"});
             }
         }
         if (stop) {
             auto left = active;
             for (auto& t : left) {
-                detach(t);
-                finishWith(t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
+                detachAndFinish(
+                    t, HttpError{HttpError::Kind::Cancelled, "the network is shutting down"});
             }
             std::lock_guard lock(mutex);
             for (auto& p : closeRequests) p.set_value(false);
@@ -375,13 +405,14 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     if (t->streaming) {
         if (!t->loop) return 0;
         const int status = t->currentStatus();
-        t->loop->post([tp = t->shared_from_this(), status, chunk = std::vector<uint8_t>(data, data + n)] {
-            auto task = tp->task.lock();
-            if (!task || tp->cancelled) return;
-            task->status_ = status;
-            auto callbacks = tp->callbacks;
-            if (callbacks && callbacks->data) callbacks->data(status, chunk);
-        });
+        t->loop->post(
+            [tp = t->shared_from_this(), status, chunk = std::vector<uint8_t>(data, data + n)] {
+                auto task = tp->task.lock();
+                if (!task || tp->cancelled) return;
+                task->status_ = status;
+                auto callbacks = tp->callbacks;
+                if (callbacks && callbacks->data) callbacks->data(status, chunk);
+            });
         return n;
     }
     if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, t->response.body.size())) {
@@ -431,9 +462,9 @@ void HttpClient::Engine::complete(TransferPtr t, CURLcode code) {
     t->response.status = status;
     std::optional<HttpError> error;
     if (t->tooLarge) {
-        error = HttpError{HttpError::Kind::TooLarge,
-                          "the answer is larger than " + std::to_string(t->request.maxBodyBytes) +
-                              " bytes"};
+        error = HttpError{
+            HttpError::Kind::TooLarge,
+            "the answer is larger than " + std::to_string(t->request.maxBodyBytes) + " bytes"};
     } else if (t->headersTooLong) {
         error = HttpError{HttpError::Kind::Transport, "the answer's headers are too long"};
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -449,8 +480,7 @@ void HttpClient::Engine::complete(TransferPtr t, CURLcode code) {
         error = HttpError{HttpError::Kind::Transport,
                           t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
     }
-    detach(t);
-    finishWith(t, std::move(error));
+    detachAndFinish(t, std::move(error));
 }
 
 void HttpClient::Engine::finishWith(const TransferPtr& t, std::optional<HttpError> error) {
