@@ -137,29 +137,12 @@ public:
         qx_lonlat_to_global(113.3, 23.2, &gx, &gy);
         originX = static_cast<int>(gx >> 8) - 2;
         originY = static_cast<int>(gy >> 8) - kStripHeight / 2;
-        testing_support::RegionSpec spec;
-        spec.codeItems = {{4, 0}, {8, 12}};
-        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
-        spec.suffixLength = 3;
-        testing_support::RegionGroup level16;
-        level16.originX = static_cast<uint32_t>(originX);
-        level16.originY = static_cast<uint32_t>(originY);
-        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
-        for (int dx = 0; dx < kStripWidth; ++dx)
-            for (int dy = 0; dy < kStripHeight; ++dy)
-                cells.push_back(
-                    {qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)),
-                     {dx, dy}});
-        std::sort(cells.begin(), cells.end());
-        for (auto& [code, at] : cells) {
-            testing_support::RegionTile t;
-            t.code = static_cast<uint32_t>(code);
-            t.bytes = testing_support::build_tile(stripTile(at.first, at.second), city);
-            level16.tiles.push_back(t);
-        }
-        spec.groups = {level16, testing_support::RegionGroup{}};
-        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(),
-                                          testing_support::buildRegion(spec), {});
+        const auto region = testing_support::buildLevel16Block(
+            static_cast<uint32_t>(originX), static_cast<uint32_t>(originY), kStripWidth,
+            kStripHeight,
+            [&](int dx, int dy) { return testing_support::build_tile(stripTile(dx, dy), city); });
+        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(), region,
+                                          {});
         ok = true;
     }
     ~StripMap() {

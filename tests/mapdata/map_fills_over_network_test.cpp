@@ -56,26 +56,10 @@ protected:
         qx_lonlat_to_global(113.3, 23.2, &gx, &gy);
         cx = static_cast<int>(gx >> 8);
         cy = static_cast<int>(gy >> 8);
-        testing_support::RegionSpec spec;
-        spec.codeItems = {{4, 0}, {8, 12}};
-        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
-        spec.suffixLength = 3;
-        testing_support::RegionGroup level16;
-        level16.originX = static_cast<uint32_t>(cx - kBlock / 2);
-        level16.originY = static_cast<uint32_t>(cy - kBlock / 2);
-        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
-        for (int dx = 0; dx < kBlock; ++dx)
-            for (int dy = 0; dy < kBlock; ++dy)
-                cells.push_back({qx_morton_code(uint32_t(dx), uint32_t(dy)), {dx, dy}});
-        std::sort(cells.begin(), cells.end());
-        for (auto& [code, at] : cells) {
-            testing_support::RegionTile t;
-            t.code = static_cast<uint32_t>(code);
-            t.bytes = testing_support::build_tile(squareTile(at.first, at.second), city);
-            level16.tiles.push_back(t);
-        }
-        spec.groups = {level16, testing_support::RegionGroup{}};
-        return testing_support::buildRegion(spec);
+        return testing_support::buildLevel16Block(
+            static_cast<uint32_t>(cx - kBlock / 2), static_cast<uint32_t>(cy - kBlock / 2), kBlock,
+            kBlock,
+            [&](int dx, int dy) { return testing_support::build_tile(squareTile(dx, dy), city); });
     }
 
     // A map view whose render threads hand missing data to the downloader.
@@ -85,8 +69,8 @@ protected:
         view = std::make_unique<GeoMapView>(kit::Rect(0, 0, 1024, 1024), options);
         ASSERT_TRUE(view->hasSurface());
         GeoTileThreadPool* pool = view->tileThreadPool.get();
-        forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
-                                                               [pool] { pool->doDownloadFailed(); });
+        forwarder = std::make_shared<MapDownloadTaskForwarder>(
+            [pool] { pool->doDownloadSuccess(); }, [pool] { pool->doDownloadFailed(); });
         service = std::make_unique<qxMapDownloadService>(context);
         service->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
         pool->lostDataHandler = service->lostDataHandler(forwarder);
@@ -171,7 +155,8 @@ TEST_F(MapFillsOverNetworkTest, FailedDownloadIsRetriedFifteenSecondsLater) {
     server.pushFault(MapDataServer::Fault::status("md", 500));
     openView();
     frame();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service->downloadsDone() >= 1; }, kWait));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return service->downloadsDone() >= 1; }, kWait));
     ASSERT_EQ(1u, count("md"));
     // Frames go on, but nothing is asked again before the retry.
     for (int i = 0; i < 10; ++i) {

@@ -1,9 +1,8 @@
 // The map view over a generated region, driven through the tile engine adapter as the
 // application drives it: a pin and a route line added, the map dragged and pinch-zoomed by
 // synthetic touches on the virtual clock, and what it shows checked by pixel probes.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +63,8 @@ std::shared_ptr<kit::Image> solidImage(int side, uint32_t argb) {
 
 bool near(uint32_t argb, uint32_t rgb, int tolerance) {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
-            tolerance)
+        if (std::abs(static_cast<int>((argb >> shift) & 0xFF) -
+                     static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
             return false;
     }
     return true;
@@ -111,27 +110,11 @@ protected:
         ASSERT_TRUE(qx_lonlat_to_global(113.3, 23.2, &gx, &gy));
         cx_ = static_cast<int>(gx >> 8);
         cy_ = static_cast<int>(gy >> 8);
-        testing_support::RegionSpec spec;
-        spec.codeItems = {{4, 0}, {8, 12}};
-        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
-        spec.suffixLength = 3;
-        testing_support::RegionGroup level16;
-        level16.originX = static_cast<uint32_t>(cx_ - 1);
-        level16.originY = static_cast<uint32_t>(cy_ - 1);
-        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
-        for (int dx = 0; dx < 3; ++dx)
-            for (int dy = 0; dy < 3; ++dy)
-                cells.push_back({qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)), {dx, dy}});
-        std::sort(cells.begin(), cells.end());
-        for (auto& [code, at] : cells) {
-            testing_support::RegionTile t;
-            t.code = static_cast<uint32_t>(code);
-            t.bytes = testing_support::build_tile(squareTile(at.first, at.second), city);
-            level16.tiles.push_back(t);
-        }
-        spec.groups = {level16, testing_support::RegionGroup{}};
-        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(),
-                                          testing_support::buildRegion(spec), {});
+        const auto region = testing_support::buildLevel16Block(
+            static_cast<uint32_t>(cx_ - 1), static_cast<uint32_t>(cy_ - 1), 3, 3,
+            [&](int dx, int dy) { return testing_support::build_tile(squareTile(dx, dy), city); });
+        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(), region,
+                                          {});
     }
 
     // The place at mercator pixels of zoom 16, as the application's lon/lat.
@@ -174,10 +157,10 @@ protected:
         for (int i = 1; i <= steps; ++i) {
             driver_->advance(0.01);
             const float f = static_cast<float>(i) / static_cast<float>(steps);
-            window.sendTouch(1, TouchPhase::Moved, {a0.x + (a1.x - a0.x) * f, a0.y + (a1.y - a0.y) * f},
-                             driver_->now());
-            window.sendTouch(2, TouchPhase::Moved, {b0.x + (b1.x - b0.x) * f, b0.y + (b1.y - b0.y) * f},
-                             driver_->now());
+            window.sendTouch(1, TouchPhase::Moved,
+                             {a0.x + (a1.x - a0.x) * f, a0.y + (a1.y - a0.y) * f}, driver_->now());
+            window.sendTouch(2, TouchPhase::Moved,
+                             {b0.x + (b1.x - b0.x) * f, b0.y + (b1.y - b0.y) * f}, driver_->now());
         }
         window.sendTouch(1, TouchPhase::Ended, a1, driver_->now());
         window.sendTouch(2, TouchPhase::Ended, b1, driver_->now());
@@ -188,11 +171,13 @@ protected:
         const GeoMapView& view = *engine_->tileMapView();
         for (int i = 1; i < 8; ++i) {
             const float f = static_cast<float>(i) / 8;
-            const MapPoint p = engine_->getActualPointFromLatlon({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+            const MapPoint p =
+                engine_->getActualPointFromLatlon({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
             if (p.x < 2 || p.y < 2 || p.x > 318 || p.y > 478) continue;
-            const uint32_t px = view.pixelAt(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
-            EXPECT_TRUE(near(px, kRouteRgb, 24)) << when << ": route at " << p.x << "," << p.y << " shows "
-                                                 << std::hex << px;
+            const uint32_t px = view.pixelAt(static_cast<int>(std::lround(p.x)),
+                                             static_cast<int>(std::lround(p.y)));
+            EXPECT_TRUE(near(px, kRouteRgb, 24))
+                << when << ": route at " << p.x << "," << p.y << " shows " << std::hex << px;
         }
     }
 
@@ -205,7 +190,8 @@ protected:
             EXPECT_TRUE(near(view.pixelAt(x + dx, y + dy), kPinArgb & 0xFFFFFF, 8))
                 << when << ": pin at " << x + dx << "," << y + dy;
         }
-        EXPECT_FALSE(near(view.pixelAt(x + 10, y), kPinArgb & 0xFFFFFF, 8)) << when << ": beside the pin";
+        EXPECT_FALSE(near(view.pixelAt(x + 10, y), kPinArgb & 0xFFFFFF, 8))
+            << when << ": beside the pin";
     }
 
     testing_support::TempDir dir_;
@@ -233,7 +219,8 @@ TEST_F(MapEndToEndTest, DraggedAndPinchedMapWithPinAndRoute) {
     const MapPoint pinPlace = location(west + 40, middleY - 40);  // at (140, 280)
     pin->location = {pinPlace.x, pinPlace.y};
     engine_->addPin(pin, TileEngineGeoImp::kPinOverlay);
-    const MapPoint routeFrom = location(west - 200, middleY - 120), routeTo = location(west + 400, middleY - 120);
+    const MapPoint routeFrom = location(west - 200, middleY - 120),
+                   routeTo = location(west + 400, middleY - 120);
     PolyLine route;
     route.geoPostions = {TileEngineGeoImp::locationToGeoPos(routeFrom),
                          TileEngineGeoImp::locationToGeoPos(routeTo)};

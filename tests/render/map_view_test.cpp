@@ -75,30 +75,12 @@ protected:
         qx_lonlat_to_global(113.3, 23.2, &gx, &gy);
         cx_ = static_cast<int>(gx >> 8);
         cy_ = static_cast<int>(gy >> 8);
-        testing_support::RegionSpec spec;
-        spec.codeItems = {{4, 0}, {8, 12}};
-        for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
-        spec.suffixLength = 3;
-        testing_support::RegionGroup level16;
-        level16.originX = static_cast<uint32_t>(cx_ - kBlock / 2);
-        level16.originY = static_cast<uint32_t>(cy_ - kBlock / 2);
-        std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
-        for (int dx = 0; dx < kBlock; ++dx) {
-            for (int dy = 0; dy < kBlock; ++dy) {
-                cells.push_back({qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)),
-                                 {dx, dy}});
-            }
-        }
-        std::sort(cells.begin(), cells.end());
-        for (auto& [code, at] : cells) {
-            testing_support::RegionTile t;
-            t.code = static_cast<uint32_t>(code);
-            t.bytes = testing_support::build_tile(squareTile(at.first, at.second), city);
-            level16.tiles.push_back(t);
-        }
-        spec.groups = {level16, testing_support::RegionGroup{}};
-        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(),
-                                          testing_support::buildRegion(spec), {});
+        const auto region = testing_support::buildLevel16Block(
+            static_cast<uint32_t>(cx_ - kBlock / 2), static_cast<uint32_t>(cy_ - kBlock / 2),
+            kBlock, kBlock,
+            [&](int dx, int dy) { return testing_support::build_tile(squareTile(dx, dy), city); });
+        testing_support::writeRegionFiles((data / "guangdong" / "guangzhou.dat").string(), region,
+                                          {});
     }
 
     void makeView(bool threads) {
@@ -111,7 +93,8 @@ protected:
     void centre() {
         const int vx = cx_ - 32768, vy = 32767 - cy_;
         view_->zoomLevel = 16;
-        view_->renderMap(GeoUtil::handlePortrayMapRequest({(vx + 0.5) * 512, (vy + 0.5) * 512}, 16));
+        view_->renderMap(
+            GeoUtil::handlePortrayMapRequest({(vx + 0.5) * 512, (vy + 0.5) * 512}, 16));
         view_->fadingStartTime = clock_->now() - 1;
     }
     void frame() { clock_->advance(kit::DisplayLink::kRefreshInterval); }
@@ -158,9 +141,9 @@ TEST_F(MapViewTest, RenderThreadsFillTheFirstFrameWhereTheCameraSays) {
     ASSERT_TRUE(waitForTiles(9));
     frame();
     frame();
-    const uint32_t water = view_->pixelAt(512, 512);    // centre tile (even square)
-    const uint32_t corner = view_->pixelAt(100, 100);   // north-west tile, even too
-    const uint32_t west = view_->pixelAt(100, 512);     // odd square
+    const uint32_t water = view_->pixelAt(512, 512);   // centre tile (even square)
+    const uint32_t corner = view_->pixelAt(100, 100);  // north-west tile, even too
+    const uint32_t west = view_->pixelAt(100, 512);    // odd square
     const uint32_t north = view_->pixelAt(512, 100);
     EXPECT_EQ(water, corner);
     EXPECT_EQ(west, north);

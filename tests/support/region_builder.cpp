@@ -1,9 +1,11 @@
 // Test-only writer of region data files, their ".chk" bitmaps and downloaded meta files.
 #include "tests/support/region_builder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/qx_geometry.h"
 #include "tests/support/suggest_builder.h"
 
 namespace testing_support {
@@ -64,7 +66,8 @@ BuiltRegion buildRegion(const RegionSpec& spec) {
             index.push_back(uint8_t(t.code));
             put24(index, uint32_t(tiles.size()));
             entries.push_back({entry++, &t});
-            r.tiles.push_back({entries.back().first, uint32_t(tiles.size()), uint32_t(t.bytes.size())});
+            r.tiles.push_back(
+                {entries.back().first, uint32_t(tiles.size()), uint32_t(t.bytes.size())});
             tiles.insert(tiles.end(), t.bytes.begin(), t.bytes.end());
         }
     }
@@ -117,7 +120,8 @@ std::vector<uint8_t> BuiltRegion::chkFile() const {
 
 std::vector<uint8_t> BuiltRegion::tileBytes(int i) const {
     const Tile& t = tiles.at(size_t(i));
-    return std::vector<uint8_t>(dataFile.begin() + t.offset, dataFile.begin() + t.offset + t.length);
+    return std::vector<uint8_t>(dataFile.begin() + t.offset,
+                                dataFile.begin() + t.offset + t.length);
 }
 
 RegionSpec simpleRegionSpec(std::vector<int> groupSizes, std::array<uint8_t, 6> version) {
@@ -148,6 +152,33 @@ void writeRegionFiles(const std::string& dataPath, const BuiltRegion& region,
         writeFileBytes(dataPath + ".chk", region.chkFile());
     else
         std::filesystem::remove(dataPath + ".chk");
+}
+
+BuiltRegion buildLevel16Block(
+    uint32_t originX, uint32_t originY, int width, int height,
+    const std::function<std::vector<unsigned char>(int dx, int dy)>& tile) {
+    RegionSpec spec;
+    spec.codeItems = {{4, 0}, {8, 12}};
+    for (int i = 0; i < 256; ++i) spec.codeValues.push_back(static_cast<uint16_t>(i));
+    spec.suffixLength = 3;
+    RegionGroup level16;
+    level16.originX = originX;
+    level16.originY = originY;
+    // Tiles are stored in Morton order of their place in the block.
+    std::vector<std::pair<uint64_t, std::pair<int, int>>> cells;
+    for (int dx = 0; dx < width; ++dx)
+        for (int dy = 0; dy < height; ++dy)
+            cells.push_back(
+                {qx_morton_code(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy)), {dx, dy}});
+    std::sort(cells.begin(), cells.end());
+    for (const auto& [code, at] : cells) {
+        RegionTile t;
+        t.code = static_cast<uint32_t>(code);
+        t.bytes = tile(at.first, at.second);
+        level16.tiles.push_back(std::move(t));
+    }
+    spec.groups = {level16, RegionGroup{}};
+    return buildRegion(spec);
 }
 
 }  // namespace testing_support
