@@ -46,7 +46,7 @@ TEST_F(ViewHelpersTest, ColourBits) {
         ViewHelper::getRedGreenBlueOfRGBColor(r, g, b, c.rgb);
         EXPECT_EQ((kit::Color{r, g, b, 1}), color);
     }
-    EXPECT_EQ(ViewHelper::getUIColorOfRed(255, 0, 51, 0.5f), (kit::Color{1, 0, 0.2f, 0.5f}));
+    EXPECT_EQ(ViewHelper::getUIColorOfRed(255, 0, 51, 0.5f), (kit::Color{1, 0, 51 / 255.f, 0.5f}));
 }
 
 TEST_F(ViewHelpersTest, GuestNameLengths) {
