@@ -1,8 +1,7 @@
 #include "ui/ok_cancel_view.h"
 
-#include "app/kovra_map_init.h"
-#include "kit/ui/image_view.h"
-#include "ui/skin_image.h"
+#include "ui/ui_context.h"
+#include "ui/view_helper.h"
 
 OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDelegate> delegate,
                            std::shared_ptr<kit::View> title, int type)
@@ -10,13 +9,8 @@ OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDel
     backgroundColor = kit::Color::whiteColor();
     if (type == kCancelAndOk || type == kCancelOnly) addCancelButton();
     if (type == kCancelAndOk || type == kOkOnly) addOkButton();
-    auto line = skinImage("boxViewHlineImage");
-    float lineHeight = line ? line->size().height : 1;
-    KovraMapInit* context = KovraMapInit::shared();
-    float width = context ? context->screenWidth() : frame.size.width;
-    auto lineView = kit::make<kit::ImageView>(kit::Rect(0, frame.size.height - lineHeight, width, lineHeight));
-    lineView->image = line;
-    addSubview(lineView);
+    auto line = UiContext::skinImage("boxViewHlineImage");
+    ViewHelper::addImage(line, 0, UiContext::screenWidth(), line ? line->size().height : 1, *this);
     if (title) {
         titleView = std::move(title);
         sizeTitleViewToFit();
@@ -25,19 +19,16 @@ OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDel
 }
 
 std::shared_ptr<kit::Button> OkCancelView::makeButton(const std::string& imageName, bool cancel) {
-    auto image = skinImage(imageName);
-    kit::Size size = image ? image->size() : kit::Size{};
-    auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, 0, size.width, size.height));
-    button->setImage(image);
     // The buttons go straight to the delegate, as their target.
     std::weak_ptr<OkCancelViewDelegate> weak = delegate_;
-    button->addAction(kit::ControlEventTouchUpInside, [weak, cancel](kit::Control& c) {
+    return ViewHelper::getButtonWithImageName(imageName, [weak, cancel](kit::Button& button) {
         auto d = weak.lock();
         if (!d) return;
-        if (cancel) d->OkCancelViewCancelButtonClicked(static_cast<kit::Button&>(c));
-        else d->okCancelViewOkButtonClicked(static_cast<kit::Button&>(c));
+        if (cancel)
+            d->OkCancelViewCancelButtonClicked(button);
+        else
+            d->okCancelViewOkButtonClicked(button);
     });
-    return button;
 }
 
 void OkCancelView::addCancelButton() {
