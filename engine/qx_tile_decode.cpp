@@ -1,6 +1,7 @@
 // Decoding one data tile: check byte, sections, count heads, old-style and new-style features.
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/qx_bits.h"
 #include "engine/qx_frame.h"
@@ -65,10 +66,9 @@ struct BulkBits {
     explicit BulkBits(const qx_bit_reader* r)
         : data(r->data), length(r->length), bit((uint64_t)r->pos * 8 - r->bits_left) {}
 
-    // n from 1 to 32.
-    bool get(unsigned n, uint32_t* out) {
+    // The next 57 bits at least, first bit highest; bits past the end read as 0.
+    uint64_t window() const {
         const size_t byte = (size_t)(bit >> 3);
-        const unsigned shift = (unsigned)(bit & 7);
         uint64_t w = 0;
         if (byte + 8 <= length) {
             std::memcpy(&w, data + byte, 8);
@@ -76,8 +76,12 @@ struct BulkBits {
         } else {
             for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < length ? data[byte + i] : 0u);
         }
+        return w << (bit & 7);
+    }
+    // n from 1 to 32.
+    bool get(unsigned n, uint32_t* out) {
+        *out = (uint32_t)(window() >> (64 - n));
         bit += n;
-        *out = (uint32_t)((w << shift) >> (64 - n));
         return true;
     }
     bool skip(size_t n) {
@@ -164,14 +168,30 @@ struct Decoder {
         const int bits = s + 8;
         const int32_t side_len = 1 << bits;
         uint32_t code;
-        if (!b.get(2, &code)) return QX_STATUS_TILE_DAMAGED;
+        uint64_t w = 0;  // bulk reads: the code and the coordinates from one load
+        if constexpr (std::is_same_v<Bits, BulkBits>) {
+            w = b.window();
+            code = (uint32_t)(w >> 62);
+            w <<= 2;
+            b.skip(2);
+        } else if (!b.get(2, &code)) {
+            return QX_STATUS_TILE_DAMAGED;
+        }
         bool keep = code == 1 || end_point || (p->suffix_len == 0 && p->zoom == 9 && code == 2) || d <= 0 ||
                     (int)code >= d + 1;
         if (!keep) return b.skip((size_t)(2 * bits)) ? QX_STATUS_POINT_FILTERED : QX_STATUS_TILE_DAMAGED;
         int32_t x, y;
         uint32_t v;
+        auto read = [&](unsigned n) {
+            if constexpr (std::is_same_v<Bits, BulkBits>) {
+                v = (uint32_t)(w >> (64 - n));
+                return b.skip(n);
+            } else {
+                return b.get(n, &v);
+            }
+        };
         if (code == 1) {
-            if (!b.get((unsigned)(s + 10), &v)) return QX_STATUS_TILE_DAMAGED;
+            if (!read((unsigned)(s + 10))) return QX_STATUS_TILE_DAMAGED;
             int32_t at = (int32_t)(v >> 2);
             switch (v & 3) {
             case 0: x = 0; y = at; break;
@@ -180,7 +200,7 @@ struct Decoder {
             default: x = at; y = 0; break;
             }
         } else {
-            if (!b.get((unsigned)(2 * bits), &v)) return QX_STATUS_TILE_DAMAGED;
+            if (!read((unsigned)(2 * bits))) return QX_STATUS_TILE_DAMAGED;
             x = (int32_t)(v >> bits);
             y = (int32_t)(v & (uint32_t)(side_len - 1));
             if (code == 3) {
