@@ -34,14 +34,17 @@ size_t bareCurlGet(CURL* easy, const std::string& url) {
 }
 
 // Through the client: the body collected for `finished`, or handed out in pieces to `data`.
-size_t clientGet(const std::string& url, bool streamed) {
+size_t clientGet(const std::string& url, bool streamed, size_t* deliveries) {
     bool done = false;
     size_t received = 0;
     kit::HttpRequest request;
     request.url = url;
     kit::HttpTask::Callbacks callbacks;
     if (streamed)
-        callbacks.data = [&](int, const std::vector<uint8_t>& chunk) { received += chunk.size(); };
+        callbacks.data = [&](int, const std::vector<uint8_t>& chunk) {
+            received += chunk.size();
+            ++*deliveries;
+        };
     callbacks.finished = [&](const kit::HttpResponse& r) {
         received += r.body.size();
         done = true;
@@ -61,11 +64,12 @@ void run(benchmark::State& state, bool chunked, bool streamed) {
     const std::string url = server.url("/blob");
     CURL* easy = curl_easy_init();
     double floorSeconds = 0, clientSeconds = 0;
+    size_t deliveries = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const size_t floorBytes = bareCurlGet(easy, url);
         const auto t1 = Clock::now();
-        const size_t clientBytes = clientGet(url, streamed);
+        const size_t clientBytes = clientGet(url, streamed, &deliveries);
         const auto t2 = Clock::now();
         if (floorBytes != kBytes || clientBytes != kBytes) {
             state.SkipWithError("a transfer did not finish");
@@ -82,6 +86,8 @@ void run(benchmark::State& state, bool chunked, bool streamed) {
         state.counters["curl_MBps"] = n / floorSeconds;
         state.counters["client_share"] = floorSeconds / clientSeconds;  // goal: >= 0.5
     }
+    // How often the body woke the loop, per transfer.
+    if (streamed) state.counters["deliveries"] = double(deliveries) / double(state.iterations());
 }
 
 void BM_Get8MiB(benchmark::State& state) { run(state, false, false); }

@@ -27,6 +27,8 @@ double realNow() { return RealClock::shared().now(); }
 constexpr size_t kMaxReservedBodyBytes = size_t{32} << 20;
 // curl's receive buffer: large pieces mean few callbacks on a fast link.
 constexpr long kReceiveBufferBytes = 512 * 1024;
+// Piece buffers a streaming transfer keeps for reuse.
+constexpr size_t kSpareBuffers = 8;
 
 bool hasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
@@ -120,17 +122,19 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     std::weak_ptr<HttpTask> task;
     std::shared_ptr<HttpTask::Callbacks> callbacks;
 
-    // Streamed body bytes waiting for the loop, one batch per status seen. The network thread
-    // appends and posts one delivery while none is waiting; that delivery takes everything that
-    // came until it runs, so the loop wakes once per turn however small curl's pieces are.
-    struct Batch {
+    // Streamed body pieces waiting for the loop, as curl handed them over. The network thread
+    // queues them and posts one delivery while none is waiting; that delivery hands over every
+    // piece that came until it runs, so the loop wakes once per turn, not once per piece.
+    // Pieces keep their bounds so a receiver that stops after one sees no more.
+    struct Piece {
         int status = 0;
         std::vector<uint8_t> bytes;
     };
-    std::mutex batchMutex;
-    std::vector<Batch> batches;
+    std::mutex pieceMutex;
+    std::vector<Piece> pieces;
     bool deliveryPosted = false;
-    std::vector<uint8_t> spare;  // a delivered buffer handed back, so its pages stay mapped
+    // Delivered buffers handed back, so their pages stay mapped for the next pieces.
+    std::vector<std::vector<uint8_t>> spare;
 
     // Blocking delivery.
     std::optional<std::promise<HttpClient::Result>> promise;
@@ -268,7 +272,7 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
 
     static size_t onBody(char* data, size_t size, size_t count, void* user);
     static void queueBody(HttpTask::Transfer* t, const char* data, size_t n);
-    static void deliverBatches(const TransferPtr& t);
+    static void deliverPieces(const TransferPtr& t);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                           curl_off_t ulNow);
@@ -447,43 +451,42 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
 
 void HttpClient::Engine::queueBody(HttpTask::Transfer* t, const char* data, size_t n) {
     const int status = t->currentStatus();
-    std::lock_guard lock(t->batchMutex);
-    if (t->batches.empty() || t->batches.back().status != status) {
-        HttpTask::Transfer::Batch batch;
-        batch.status = status;
-        batch.bytes = std::move(t->spare);
-        t->spare = {};
-        if (batch.bytes.capacity() == 0) batch.bytes.reserve(std::max(n, t->expectedBytesHint()));
-        t->batches.push_back(std::move(batch));
+    std::lock_guard lock(t->pieceMutex);
+    HttpTask::Transfer::Piece piece;
+    piece.status = status;
+    if (!t->spare.empty()) {
+        piece.bytes = std::move(t->spare.back());
+        t->spare.pop_back();
     }
-    std::vector<uint8_t>& bytes = t->batches.back().bytes;
-    bytes.insert(bytes.end(), data, data + n);
+    piece.bytes.assign(data, data + n);
+    t->pieces.push_back(std::move(piece));
     if (!t->deliveryPosted) {
         t->deliveryPosted = true;
-        t->loop->post([tp = t->shared_from_this()] { deliverBatches(tp); });
+        t->loop->post([tp = t->shared_from_this()] { deliverPieces(tp); });
     }
 }
 
-// Loop thread: hands every waiting batch to the data callback, in order.
-void HttpClient::Engine::deliverBatches(const TransferPtr& t) {
-    std::vector<HttpTask::Transfer::Batch> taken;
+// Loop thread: hands every waiting piece to the data callback, in order, until cancelled.
+void HttpClient::Engine::deliverPieces(const TransferPtr& t) {
+    std::vector<HttpTask::Transfer::Piece> taken;
     {
-        std::lock_guard lock(t->batchMutex);
-        taken.swap(t->batches);
+        std::lock_guard lock(t->pieceMutex);
+        taken.swap(t->pieces);
         t->deliveryPosted = false;
     }
     auto task = t->task.lock();
-    for (auto& batch : taken) {
+    for (auto& piece : taken) {
         if (!task || t->cancelled) break;
-        task->status_ = batch.status;
+        task->status_ = piece.status;
         auto callbacks = t->callbacks;
-        if (callbacks && callbacks->data) callbacks->data(batch.status, batch.bytes);
+        if (callbacks && callbacks->data) callbacks->data(piece.status, piece.bytes);
     }
-    if (taken.empty()) return;
-    std::vector<uint8_t>& used = taken.back().bytes;
-    used.clear();
-    std::lock_guard lock(t->batchMutex);
-    if (t->spare.capacity() < used.capacity()) t->spare = std::move(used);
+    std::lock_guard lock(t->pieceMutex);
+    for (auto& piece : taken) {
+        if (t->spare.size() >= kSpareBuffers) break;
+        piece.bytes.clear();
+        t->spare.push_back(std::move(piece.bytes));
+    }
 }
 
 size_t HttpClient::Engine::onHeader(char* data, size_t size, size_t count, void* user) {

@@ -260,8 +260,8 @@ TEST_F(HttpClientTest, BlockingSendFromAWorkerThread) {
     EXPECT_EQ(refused.error->kind, HttpError::Kind::CannotConnect);
 }
 
-// Body bytes are handed to the loop in batches: whatever came since the last delivery, at most
-// one delivery waiting at a time, always before the completion.
+// Body pieces are handed to the loop in batches: whatever came since the last delivery, at
+// most one delivery waiting at a time, always before the completion.
 TEST_F(HttpClientTest, BodyArrivesInOneBatchOrInManyAsTheLoopRuns) {
     std::vector<std::string> pieces;
     std::string whole;
@@ -271,7 +271,7 @@ TEST_F(HttpClientTest, BodyArrivesInOneBatchOrInManyAsTheLoopRuns) {
     }
     server.answerChunked("/all", pieces);
     {
-        // Everything arrives before the loop runs: one batch, then the completion.
+        // Everything arrives before the loop runs: one delivery, then the completion.
         kit::RunLoop side;
         Outcome o;
         std::vector<std::string> order;
@@ -288,8 +288,11 @@ TEST_F(HttpClientTest, BodyArrivesInOneBatchOrInManyAsTheLoopRuns) {
         };
         auto task = client.start(get("/all"), std::move(callbacks), side);
         ASSERT_TRUE(loop.runUntil([&] { return client.openTransfers() == 0; }, kWait));
-        side.runUntilIdle();
-        EXPECT_EQ(order, (std::vector<std::string>{"data", "finished"}));
+        EXPECT_EQ(side.runUntilIdle(), 2u);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order.back(), "finished");
+        order.pop_back();
+        EXPECT_EQ(order, std::vector<std::string>(order.size(), "data"));
         EXPECT_EQ(o.chunks, whole);
     }
 
