@@ -177,8 +177,9 @@ struct Decoder {
         } else if (!b.get(2, &code)) {
             return QX_STATUS_TILE_DAMAGED;
         }
-        bool keep = code == 1 || end_point || (p->suffix_len == 0 && p->zoom == 9 && code == 2) || d <= 0 ||
-                    (int)code >= d + 1;
+        // Every point at the data's own level or finer; else the strong ones and the ends.
+        bool keep = d <= 0 || (int)code >= d + 1 || code == 1 || end_point ||
+                    (p->suffix_len == 0 && p->zoom == 9 && code == 2);
         if (!keep) return b.skip((size_t)(2 * bits)) ? QX_STATUS_POINT_FILTERED : QX_STATUS_TILE_DAMAGED;
         int32_t x, y;
         uint32_t v;
@@ -407,16 +408,27 @@ struct Decoder {
         f->mergeable = ot != 0 && ot != 1 && ot != 5;
         t->point_total += f->point_count;
         if (f->name_len > 0) t->name_total += f->name_len;
-        t->features.push_back(*f);
         ++t->feature_count;
     }
 
     int type_count() const { return p->style ? p->style->type_num : 0; }
 
+    // Features are read straight into their place in the tile (a record put together aside and
+    // copied in stalls on the copy) and taken back out when they are not kept.
+    template <class Read>
+    int in_place(Read read) {
+        qx_feature& f = t->features.emplace_back();
+        int rc = read(f);
+        if (rc) t->features.pop_back();
+        return rc;
+    }
+
     // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
     int read_old(qx_bit_reader* r, qx_bit_reader* attrs) {
+        return in_place([&](qx_feature& f) { return read_old_into(r, attrs, f); });
+    }
+    int read_old_into(qx_bit_reader* r, qx_bit_reader* attrs, qx_feature& f) {
         static const char* const who = "_qx_read_feature";
-        qx_feature f;
         int type = qx_tile_read_code(r, &p->codes);
         if (type < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
@@ -439,6 +451,9 @@ struct Decoder {
     // One new-style feature from bytes [*pos, end); 0, QX_STATUS_UNKNOWN_TYPE or
     // QX_STATUS_NO_POINTS (skipped), QX_STATUS_TILE_DAMAGED.
     int read_new(const unsigned char* bytes, size_t end, size_t* pos) {
+        return in_place([&](qx_feature& f) { return read_new_into(bytes, end, pos, f); });
+    }
+    int read_new_into(const unsigned char* bytes, size_t end, size_t* pos, qx_feature& f) {
         static const char* const who = "_qx_read_new_feature";
         uint32_t len;
         if (!byte_varint(bytes, end, pos, &len) || len > end - *pos) {
@@ -448,7 +463,6 @@ struct Decoder {
         qx_bit_reader r;
         qx_bits_init(&r, bytes + *pos, len);
         *pos += len;  // the next feature starts here whatever this one holds
-        qx_feature f;
         int code = qx_tile_read_code(&r, &p->codes);
         if (code < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
@@ -528,8 +542,17 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     if (!bytes || p->block_shift < 0 || p->block_shift > 8 || length < 15 + v_len)
         return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
     if (v_len >= 1) {
-        unsigned char x = 0;
-        for (size_t i = 0; i < length; ++i) x ^= bytes[i];
+        // Eight bytes at a time, folded at the end.
+        uint64_t wide = 0;
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            wide ^= w;
+        }
+        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+        unsigned char x = (unsigned char)wide;
+        for (; i < length; ++i) x ^= bytes[i];
         if (x != 0xFF) return damaged("check failed, invalid tile");
     }
     const size_t body_end = length - v_len;
