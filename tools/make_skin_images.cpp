@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -559,8 +560,12 @@ std::string fileStem(const std::string& key) {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Size in points: what the screens lay them out at, else a small square.
-std::pair<int, int> pointSize(const std::string& key) {
+// Size in points: what the screens lay them out at, else a small square. A state's picture has
+// the size of its normal one.
+std::pair<int, int> pointSize(std::string key) {
+    for (const char* state : {"Selected", "Pressed", "Highlighted"}) {
+        if (auto at = key.find(state); at != std::string::npos) key.erase(at, strlen(state));
+    }
     if (key == "navigationBarBackground7Image") return {320, 64};
     if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")

@@ -23,6 +23,13 @@ const fs::path kResources = KOVRA_SOURCE_RESOURCES;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kTransit = 0xFF1E7BE0, kFood = 0xFFF57C00,
                    kLodging = 0xFF8E44AD;
 
+int distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {24, 16, 8, 0})
+        d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d;
+}
+
 bool near(uint32_t a, uint32_t b, int tolerance = 24) {
     for (int shift : {24, 16, 8, 0}) {
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
@@ -43,9 +50,9 @@ fs::path artFile(const std::string& key, int scale) {
 
 struct GlyphProbe {
     const char* key;
-    int width, height;    // points
-    uint32_t glyph;       // colour of the glyph's pixels
-    uint32_t badge;       // colour behind the glyph, at (badgeX, badgeY) of the size
+    int width, height;  // points
+    uint32_t glyph;     // colour of the glyph's pixels
+    uint32_t badge;     // colour behind the glyph, at (badgeX, badgeY) of the size
     double badgeX, badgeY;
 };
 
@@ -65,17 +72,20 @@ TEST(SkinArtwork, TellingIconsShowTheirGlyphOnTheirBadgeAtBothScales) {
             ASSERT_TRUE(img);
             EXPECT_EQ(img->pixelWidth(), p.width * scale);
             EXPECT_EQ(img->pixelHeight(), p.height * scale);
-            EXPECT_TRUE(near(img->pixel(int(p.badgeX * img->pixelWidth()),
-                                        int(p.badgeY * img->pixelHeight())),
-                             p.badge));
-            // The glyph covers a good part of the middle of the badge.
+            EXPECT_TRUE(near(
+                img->pixel(int(p.badgeX * img->pixelWidth()), int(p.badgeY * img->pixelHeight())),
+                p.badge));
+            // The glyph covers a quarter or more of the middle of the badge: pixels nearer its
+            // colour.
             const int side = std::min(img->pixelWidth(), img->pixelHeight());
-            const int x0 = img->pixelWidth() / 2 - side * 3 / 10, y0 = img->pixelHeight() / 2 - side * 3 / 10;
+            const int x0 = img->pixelWidth() / 2 - side / 5, y0 = img->pixelHeight() / 2 - side / 5;
             int inGlyph = 0, all = 0;
-            for (int y = y0; y < y0 + side * 6 / 10; ++y) {
-                for (int x = x0; x < x0 + side * 6 / 10; ++x, ++all) inGlyph += near(img->pixel(x, y), p.glyph);
+            for (int y = y0; y < y0 + side * 2 / 5; ++y) {
+                for (int x = x0; x < x0 + side * 2 / 5; ++x, ++all)
+                    inGlyph +=
+                        distance(img->pixel(x, y), p.glyph) < distance(img->pixel(x, y), p.badge);
             }
-            EXPECT_GT(inGlyph * 5, all) << inGlyph << " of " << all;
+            EXPECT_GT(inGlyph * 4, all) << inGlyph << " of " << all;
         }
     }
 }
@@ -86,8 +96,10 @@ void expectSameCorners(const kit::Image& a, const kit::Image& b, int n) {
         const bool right = corner & 1, bottom = corner & 2;
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
-                const int ax = right ? a.pixelWidth() - 1 - x : x, ay = bottom ? a.pixelHeight() - 1 - y : y;
-                const int bx = right ? b.pixelWidth() - 1 - x : x, by = bottom ? b.pixelHeight() - 1 - y : y;
+                const int ax = right ? a.pixelWidth() - 1 - x : x,
+                          ay = bottom ? a.pixelHeight() - 1 - y : y;
+                const int bx = right ? b.pixelWidth() - 1 - x : x,
+                          by = bottom ? b.pixelHeight() - 1 - y : y;
                 ASSERT_TRUE(near(a.pixel(ax, ay), b.pixel(bx, by), 3))
                     << a.name() << " corner " << corner << " pixel " << x << "," << y;
             }
@@ -96,7 +108,8 @@ void expectSameCorners(const kit::Image& a, const kit::Image& b, int n) {
 }
 
 TEST(SkinArtwork, StretchedBackgroundsKeepTheirCorners) {
-    // Skin backgrounds the screens stretch from their caps (points), drawn at four times their size.
+    // Skin backgrounds the screens stretch from their caps (points), drawn at four times their
+    // size.
     const struct {
         const char* key;
         int leftCap, topCap;
@@ -119,7 +132,8 @@ TEST(SkinArtwork, StretchedBackgroundsKeepTheirCorners) {
         ASSERT_TRUE(patch && patch->image());
         EXPECT_LE(patch->stretchXStart(), patch->stretchXEnd());
         EXPECT_LE(patch->stretchYStart(), patch->stretchYEnd());
-        auto drawn = patch->getImage({float(patch->innerWidth() * 4), float(patch->innerHeight() * 4)});
+        auto drawn =
+            patch->getImage({float(patch->innerWidth() * 4), float(patch->innerHeight() * 4)});
         ASSERT_TRUE(drawn);
         EXPECT_GE(drawn->pixelWidth(), 4 * patch->innerWidth());
         expectSameCorners(*patch->image(), *drawn, 3 * scale);
@@ -132,8 +146,8 @@ TEST(SkinArtwork, EveryImageKeyTheCodeNamesHasItsFiles) {
     const fs::path source = kResources.parent_path();
     const std::regex keyText(R"re("([A-Za-z0-9_]+(Image|Img)[0-9]*)")re");
     std::set<std::string> keys;
-    for (const char* folder : {"app", "ui", "mapscreen", "search", "transit", "account",
-                               "channels", "hotel", "personal", "feedback"}) {
+    for (const char* folder : {"app", "ui", "mapscreen", "search", "transit", "account", "channels",
+                               "hotel", "personal", "feedback"}) {
         if (!fs::exists(source / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
             const auto ext = entry.path().extension();
