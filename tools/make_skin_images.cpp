@@ -566,6 +566,7 @@ std::pair<int, int> pointSize(std::string key) {
     for (const char* state : {"Selected", "Pressed", "Highlighted"}) {
         if (auto at = key.find(state); at != std::string::npos) key.erase(at, strlen(state));
     }
+    if (key.starts_with("radioButton")) return {30, 30};
     if (key == "navigationBarBackground7Image") return {320, 64};
     if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")
