@@ -96,7 +96,8 @@ TEST_F(SharedComponentsTest, BackRecordsTheActionAndPopsUnlessAPushIsRunning) {
     second->leftButtonItemClicked();
     clock.advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(services->records, (std::vector<std::string>{"EAE", "EAE"}));
+    // A back tap while a push runs records nothing.
+    EXPECT_EQ(services->records, (std::vector<std::string>{"EAE"}));
 }
 
 TEST_F(SharedComponentsTest, ButtonBarReportsTapsByIndexAndIgnoresBadIndexes) {
