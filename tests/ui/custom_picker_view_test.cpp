@@ -183,3 +183,27 @@ TEST_F(CustomPickerViewTest, SnappingChoosesTheWholeRowNearestTheOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FilterDataSource, RowsOutsideTheArraysGiveNoTitlesAndNoRows) {
+    FilterDataSource source(1, 0, {{"东城区", "西城区"}}, {"北京", "上海"}, 2);
+    struct Case {
+        int main, sub;
+        std::optional<std::string> title;
+        int rows;
+    };
+    for (const Case& c : {Case{0, 1, "西城区", 2}, Case{0, 2, std::nullopt, 2}, Case{1, 0, std::nullopt, 0},
+                          Case{-1, 0, std::nullopt, 0}, Case{0, -1, std::nullopt, 2}}) {
+        EXPECT_EQ(source.getSubTitleWithMainIndex(c.main, c.sub), c.title) << c.main << "/" << c.sub;
+        EXPECT_EQ(source.getNumberOfRowsSubComponentWithMainIndex(c.main), c.rows) << c.main;
+    }
+    EXPECT_TRUE(source.getSubArrayWithMainIndex(5).empty());
+    EXPECT_EQ(source.getMainTitleForRow(-1, 0), std::nullopt);
+    EXPECT_EQ(source.getTitleForRow(1, 1), "西城区") << "under the committed main row";
+    EXPECT_EQ(source.getTitleForRow(0, 2), std::nullopt);
+    EXPECT_EQ(source.getDefaultSelectedForComponent(1), 1);
+    EXPECT_EQ(source.getDefaultSelectedForComponent(3), 0);
+}
+
+}  // namespace
