@@ -11,6 +11,7 @@
 
 #include "mapdata/download_map_request.h"
 #include "mapdata/map_region_vd_request.h"
+#include "mapdata/recent_map_data_asks.h"
 
 namespace kit {
 class Timer;
@@ -93,4 +94,5 @@ private:
     // either cancel the other, so a city whose size never arrives could stall its download.
     std::shared_ptr<kit::Timer> timer_;
     std::shared_ptr<kit::Timer> sizeTimer_;
+    RecentMapDataAsks recentAsks_;
 };

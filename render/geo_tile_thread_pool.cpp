@@ -64,6 +64,11 @@ std::vector<GeoTile> GeoTileThreadPool::queuedTiles() {
     return tilesWaitForLoading_;
 }
 
+size_t GeoTileThreadPool::tilesInProgress() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return tilesWaitForLoading_.size() + tilesTaken_;
+}
+
 GeoXYZ GeoTileThreadPool::engineTileOf(const GeoXYZ& v) {
     const int64_t n = int64_t{1} << std::max(v.z - 1, 0);
     const int64_t ex = (v.x + n) % (2 * n);
@@ -167,14 +172,26 @@ void GeoTileThreadPool::runThread(int32_t i) {
             if (!tilesWaitForLoading_.empty()) {
                 tile = std::move(tilesWaitForLoading_.front());
                 tilesWaitForLoading_.erase(tilesWaitForLoading_.begin());
+                ++tilesTaken_;
             }
         }
-        if (!tile || stop_) continue;
+        if (!tile) continue;
+        auto doneWithTile = [this] {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            --tilesTaken_;
+        };
+        if (stop_) {
+            doneWithTile();
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(slotMutex_);
             bool taken = false;
             for (const auto& s : requestTiles_) taken = taken || (s && *s == *tile);
-            if (taken) continue;
+            if (taken) {
+                doneWithTile();
+                continue;
+            }
             requestTiles_[static_cast<size_t>(i)] = tile->copy();
         }
         try {
@@ -183,11 +200,14 @@ void GeoTileThreadPool::runThread(int32_t i) {
             GeoLogger::warn(geoFormat("TileThreadPool runThread e.name:%s,e.reason:%s",
                                       "std::exception", e.what()));
         }
-        std::lock_guard<std::mutex> lock(slotMutex_);
-        requestTiles_[static_cast<size_t>(i)].reset();
-        bool allEmpty = true;
-        for (const auto& s : requestTiles_) allEmpty = allEmpty && !s.has_value();
-        if (allEmpty) slotCond_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(slotMutex_);
+            requestTiles_[static_cast<size_t>(i)].reset();
+            bool allEmpty = true;
+            for (const auto& s : requestTiles_) allEmpty = allEmpty && !s.has_value();
+            if (allEmpty) slotCond_.notify_all();
+        }
+        doneWithTile();
     }
     qx_render_context_destroy();
 }

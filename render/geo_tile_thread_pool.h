@@ -72,6 +72,8 @@ public:
     // Observation for callers and tests.
     std::vector<GeoTile> queuedTiles();
     unsigned long tilesStored() const { return tilesStored_.load(); }
+    // Tiles queued or being drawn; none once the threads have done all they were given.
+    size_t tilesInProgress();
     size_t threadCount() const { return threads_.size(); }
     GeoTileCache* tileCache() { return tileCache_.get(); }
 
@@ -95,6 +97,7 @@ private:
     // Side of the engine's tile pictures (the same for every thread).
     std::atomic<int32_t> tileSide_{0};
     std::atomic<unsigned long> tilesStored_{0};
+    size_t tilesTaken_ = 0;  // taken from the queue and not yet done with (under queueMutex_)
     std::shared_ptr<std::atomic<bool>> alive_;
     std::shared_ptr<kit::Timer> timer_;
     std::unique_ptr<GeoTileCache> tileCache_;

@@ -6,13 +6,17 @@
 #include "app/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
+#include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/application.h"
+#include "tests/support/gl_required.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
     kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
@@ -29,9 +33,9 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
         ASSERT_TRUE(map.tileEngine());
         EXPECT_EQ(context.mapEngine()->tileEngine, map.tileEngine());
         EXPECT_EQ(map.tileEngine()->mapEventHandler(), context.mapView());
-        if (auto view = map.tileEngine()->tileMapView()) {
-            EXPECT_TRUE(view->isDescendantOf(map.containerView().get()));
-        }
+        auto view = map.tileEngine()->tileMapView();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->isDescendantOf(map.containerView().get()));
 
         context.mapView()->setLocationState(MapView::kCompass);
         context.mapView()->enterCommonStateIfNot();
