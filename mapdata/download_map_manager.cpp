@@ -209,6 +209,7 @@ void DownloadMapManager::didReceiveTileDataLength(int length, int responseCode) 
 
 void DownloadMapManager::updateMapData() {
     curRidIndex_ = 0;
+    recentAsks_.clear();
     mapTileRequest_->resetVdDic();
     if (context_.mapEngine && !cityName_.empty())
         context_.mapEngine->removeCityDataWithCityName(cityName_);

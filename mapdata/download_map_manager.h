@@ -49,7 +49,8 @@ public:
     void startDownloadingMapData();
     // Cancels the retries and every request.
     void stopDownloadingMapData();
-    // Forgets progress, server versions and the city's local data; starts nothing.
+    // Forgets progress, server versions, what was asked lately and the city's local data;
+    // starts nothing.
     void updateMapData();
 
     const std::vector<std::string>& ridArray() const { return ridArray_; }

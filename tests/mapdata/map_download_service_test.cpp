@@ -114,12 +114,14 @@ TEST_F(MapDownloadServiceTest, OutcomesFollowTheHttpStatus) {
     ASSERT_TRUE(waitForDownloads(1));
     EXPECT_EQ(1, delegate->successes);
     // A server failing inside a 200 waits for the retry like an HTTP error.
+    clock.advance(RecentMapDataAsks::kRetrySeconds);  // the same piece again, after the retry time
     server.pushFault(MapDataServer::Fault::code("md", 500));
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
     ASSERT_TRUE(waitForDownloads(2));
     EXPECT_EQ(1, delegate->failures);
 
     // No network: failure, the reason logged, the slot empty and the next offer taken.
+    clock.advance(RecentMapDataAsks::kRetrySeconds);
     urls->urlDownLoadMap = "http://127.0.0.1:1/quantum3D/string";
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
     ASSERT_TRUE(waitForDownloads(3));
@@ -130,6 +132,7 @@ TEST_F(MapDownloadServiceTest, OutcomesFollowTheHttpStatus) {
         EXPECT_EQ("response is not kind of NSHTTPURLResponse", logged[0]);
     }
     EXPECT_FALSE(service->hasWaitingTask());
+    clock.advance(RecentMapDataAsks::kRetrySeconds);
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));  // the URL is the default again
     ASSERT_TRUE(waitForDownloads(4));
     EXPECT_EQ(2, delegate->successes);
@@ -182,11 +185,17 @@ TEST_F(MapDownloadServiceTest, PiecesAnAnswerLeftMissingWaitFifteenSeconds) {
             c.meta ? std::vector<_qx_lostdata>{{kRegion, 0, 0, 0}} : missingRanges();
         ASSERT_FALSE(pieces.empty());
         c.arrange();
+        const char* at = c.meta ? "md" : "td";
+        auto asks = [&] {
+            size_t n = 0;
+            for (const auto& r : server.mapRequests()) n += r.at == at;
+            return n;
+        };
         const int successes = delegate->successes, failures = delegate->failures;
-        const size_t asked = server.mapRequests().size();
+        const size_t asked = asks();
         ASSERT_TRUE(service->tryDownloadTask(task(pieces)));
         ASSERT_TRUE(waitForDownloads(++passes));
-        ASSERT_EQ(asked + 1, server.mapRequests().size());
+        ASSERT_EQ(asked + 1, asks());
         EXPECT_EQ(c.firstSucceeds ? successes + 1 : successes, delegate->successes);
         EXPECT_EQ(c.firstSucceeds ? failures : failures + 1, delegate->failures);
 
@@ -196,15 +205,15 @@ TEST_F(MapDownloadServiceTest, PiecesAnAnswerLeftMissingWaitFifteenSeconds) {
             clock.advance(step);
             EXPECT_FALSE(service->tryDownloadTask(task(pieces)));
         }
-        EXPECT_EQ(asked + 1, server.mapRequests().size());
+        EXPECT_EQ(asked + 1, asks());
         EXPECT_EQ(c.firstSucceeds ? failures + 3 : failures + 4, delegate->failures);
         EXPECT_FALSE(service->hasWaitingTask());
 
         clock.advance(0.5);  // 15 s after the ask
         ASSERT_TRUE(service->tryDownloadTask(task(pieces)));
         ASSERT_TRUE(waitForDownloads(++passes));
-        ASSERT_EQ(asked + 2, server.mapRequests().size());
-        EXPECT_EQ(c.meta ? "md" : "td", server.mapRequests().back().at);
+        ASSERT_EQ(asked + 2, asks());
+        EXPECT_EQ(at, server.mapRequests().back().at);
         EXPECT_TRUE(c.meta ? exists(dataPath()) : missingRanges().empty());
     }
 }

@@ -91,14 +91,13 @@ protected:
         forwarder.reset();
     }
     void frame() { clock.advance(kit::DisplayLink::kRefreshInterval); }
-    // Frames until the 9 visible tiles are stored; after each, the render threads and the
-    // downloader finish what the frame gave them before the next one.
+    // Frames until the 9 visible tiles are stored; after each, the render threads do all the
+    // frame gave them and the downloader the task they offered before the next frame.
     bool fill() {
         for (int i = 0; i < 50 && view->tileThreadPool->tilesStored() < 9; ++i) {
             frame();
             if (!waitFor([&] {
-                    return view->tileThreadPool->tilesInProgress() == 0 &&
-                           !service->hasWaitingTask();
+                    return view->tileThreadPool->allThreadsWaiting() && !service->hasWaitingTask();
                 }))
                 return false;
         }
