@@ -8,7 +8,6 @@
 #include "kit/gfx/attributed_string.h"
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
-#include "kit/ui/navigation_item.h"
 #include "mapscreen/distance_measuring_view.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_tip.h"
@@ -20,7 +19,7 @@ namespace {
 std::shared_ptr<TileEngine> tiles() { return MapScreenContext::tileEngine(); }
 }  // namespace
 
-DistanceMeasuringController::DistanceMeasuringController() = default;
+DistanceMeasuringController::DistanceMeasuringController() { setEnableSwipeRightReturn(false); }
 
 DistanceMeasuringController::~DistanceMeasuringController() { MapView::removeMapViewTouchObserver(this); }
 
@@ -43,21 +42,7 @@ std::string DistanceMeasuringController::lineName(size_t index) const {
 void DistanceMeasuringController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle("测距");
-    std::weak_ptr<DistanceMeasuringController> weak =
-        std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
-    auto buttons = std::make_shared<kit::View>(kit::Rect{0, 0, 100, 30});
-    const char* titles[] = {"撤销", "清空"};
-    for (int tag = 0; tag < 2; ++tag) {
-        auto button = kit::Button::create(kit::ButtonType::Custom, {50.0f * tag, 0, 48, 30});
-        button->setTitle(titles[tag]);
-        button->setTitleFont(kit::Font::system(14));
-        button->tag = tag;
-        button->addAction(kit::ControlEventTouchUpInside, [weak, tag](kit::Control&) {
-            if (auto self = weak.lock()) self->rightButtonItemClicked(tag);
-        });
-        buttons->addSubview(button);
-    }
-    navigationItem().setRightBarButtonItem(kit::BarButtonItem::withCustomView(buttons));
+    setRightButtonItemWithTitleArray({"撤销", "清空"});
     view_ = std::make_shared<DistanceMeasuringView>(view()->bounds());
     view()->addSubview(view_);
     if (kit::NavigationController* nav = navigationController())
@@ -120,7 +105,9 @@ void DistanceMeasuringController::viewWillDisappear(bool animated) {
     if (map) map->hideToolSuitButton(false);
 }
 
-void DistanceMeasuringController::rightButtonItemClicked(int tag) {
+void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
+    if (!sender) return;
+    const int tag = sender->tag;
     if (tag == 0) {
         MapScreenContext::record("EJB");
         undo();

@@ -25,8 +25,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Tag 0 undo, tag 1 clear.
-    void rightButtonItemClicked(int tag);
+    // The sender's tag: 0 undo, 1 clear.
+    void rightButtonItemClicked(kit::Control* sender) override;
     void handleLocationTouchedNotification(const kit::Notification& notification);
     void addLineWithLocation(MapPoint location);
     void restoreAllLines();

@@ -2,7 +2,6 @@
 
 #include "app/auxiliary_func_alerts.h"
 #include "kit/ui/navigation_controller.h"
-#include "kit/ui/navigation_item.h"
 #include "mapscreen/magnetic_needle_view.h"
 #include "mapscreen/map_screen_context.h"
 
@@ -21,10 +20,7 @@ const std::shared_ptr<CommonShare>& MagneticNeedleController::commonShare() {
 void MagneticNeedleController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(MapScreenContext::text("compass"));
-    std::weak_ptr<MagneticNeedleController> weak = std::static_pointer_cast<MagneticNeedleController>(shared_from_this());
-    navigationItem().setRightBarButtonItem(kit::BarButtonItem::withTitle(MapScreenContext::text("share"), [weak](kit::BarButtonItem&) {
-        if (auto self = weak.lock()) self->rightButtonItemClicked();
-    }));
+    setRightButtonItemWithTitle(MapScreenContext::text("share"));
     view()->addSubview(magneticNeedleView_);
 }
 
@@ -43,7 +39,7 @@ void MagneticNeedleController::viewWillDisappear(bool animated) {
     MapScreenContext::record("EKB");
 }
 
-void MagneticNeedleController::rightButtonItemClicked() {
+void MagneticNeedleController::rightButtonItemClicked(kit::Control*) {
     MapScreenContext::record("EKA");
     shareImage_ = AuxiliaryFunc::captureView(*magneticNeedleView_);
     commonShare()->showShareSheet();

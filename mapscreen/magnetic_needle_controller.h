@@ -16,7 +16,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void rightButtonItemClicked();
+    void rightButtonItemClicked(kit::Control* sender) override;
     void sendAppContent(int scene) override;
 
     const std::shared_ptr<MagneticNeedleView>& magneticNeedleView() const { return magneticNeedleView_; }

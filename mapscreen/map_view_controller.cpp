@@ -21,6 +21,7 @@ bool settingIsYes(const char* key) { return MapScreenContext::setting(key) == "Y
 }  // namespace
 
 MapViewController::MapViewController() {
+    setEnableSwipeRightReturn(false);
     if (auto* c = MapScreenContext::context()) navigationBarView_ = c->navigationBarView();
 }
 

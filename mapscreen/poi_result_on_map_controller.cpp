@@ -77,9 +77,9 @@ void PoiResultOnMapController::viewDidDisappear(bool animated) {
     MapScreenContext::record("SDF");
 }
 
-void PoiResultOnMapController::leftButtonItemClicked() {
+void PoiResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
     if (!needPopToRootView) {
-        ResultOnMapController::leftButtonItemClicked();
+        ResultOnMapController::leftButtonItemClicked(sender);
         return;
     }
     if (auto map = MapScreenContext::mapView()) map->removeLocationPinInfoViewAndMapPoiPin();

@@ -37,7 +37,7 @@ public:
 
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void leftButtonItemClicked() override;
+    void leftButtonItemClicked(kit::Control* sender = nullptr) override;
     std::shared_ptr<MapPinInfoView> getCurrentPinInfoView(int index) override;
     std::shared_ptr<PlaceObject> getCurrentPlaceObject(int index) override;
     void pushDetailViewWithResult(const kit::Value& result) override;

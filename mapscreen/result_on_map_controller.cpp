@@ -14,7 +14,9 @@
 ResultOnMapController::ResultOnMapController(std::vector<kit::Value> resultArray, int, bool isList, int,
                                              std::shared_ptr<PlaceObject> basePlace)
     : titleText(MapScreenContext::text("resultMap")), isList(isList), basePlace(std::move(basePlace)),
-      resultArray_(std::move(resultArray)) {}
+      resultArray_(std::move(resultArray)) {
+    setEnableSwipeRightReturn(false);
+}
 
 ResultOnMapController::~ResultOnMapController() {
     if (MapEngine* engine = MapScreenContext::mapEngine(); engine && resultOnMapView_)
@@ -66,9 +68,9 @@ void ResultOnMapController::viewWillDisappear(bool animated) {
     removeScrollView();
 }
 
-void ResultOnMapController::leftButtonItemClicked() {
+void ResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
     if (auto map = MapScreenContext::mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
-    BaseViewController::leftButtonItemClicked();
+    BaseViewController::leftButtonItemClicked(sender);
 }
 
 void ResultOnMapController::addScrollView() {

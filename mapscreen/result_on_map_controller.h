@@ -22,8 +22,7 @@ class GuidanceOverlay;
 class ResultOnMapController : public BaseViewController,
                               public ResultMapScreen,
                               public ResultOnMapViewDelegate,
-                              public MapPinInfoViewDelegate,
-                              public kit::ScrollViewDelegate {
+                              public MapPinInfoViewDelegate {
 public:
     ResultOnMapController(std::vector<kit::Value> resultArray, int baseIndex, bool isList, int firstIndexInArray,
                           std::shared_ptr<PlaceObject> basePlace = nullptr);
@@ -33,7 +32,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void leftButtonItemClicked() override;
+    void leftButtonItemClicked(kit::Control* sender = nullptr) override;
 
     // Hooks of the concrete screens.
     virtual std::shared_ptr<MapPinInfoView> getCurrentPinInfoView(int) { return nullptr; }

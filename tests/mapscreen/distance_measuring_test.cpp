@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/skin_config_manage.h"
+#include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/distance_measuring_controller.h"
 #include "mapscreen/map_tip.h"
@@ -9,6 +10,13 @@
 #include "tests/support/map_screen_world.h"
 
 namespace {
+
+// A navigation-bar button with the tag the screen reads.
+std::shared_ptr<kit::Button> barButton(int tag) {
+    auto button = kit::Button::create();
+    button->tag = tag;
+    return button;
+}
 
 using testing_support::MapScreenWorld;
 
@@ -61,17 +69,17 @@ TEST_F(DistanceMeasuringTest, ThreeTapsUndoAndClear) {
     EXPECT_EQ(2u, world->engine->lines.size());
     EXPECT_EQ(3u, world->engine->overlays["PIN_OVERLAY"].size());
 
-    screen->rightButtonItemClicked(0);  // undo
+    screen->rightButtonItemClicked(barButton(0).get());  // undo
     EXPECT_EQ(2u, screen->mapPins().count());
     EXPECT_EQ(1u, world->engine->lines.size());
     EXPECT_EQ("600.00米", tipText());
     EXPECT_EQ(world->context->skin()->getImage("trafficFillNodeImage"), screen->mapPins().getLastMapPin()->image);
-    screen->rightButtonItemClicked(0);
-    screen->rightButtonItemClicked(0);
+    screen->rightButtonItemClicked(barButton(0).get());
+    screen->rightButtonItemClicked(barButton(0).get());
     EXPECT_EQ(0u, screen->mapPins().count());
     EXPECT_EQ("", tipText());
-    screen->rightButtonItemClicked(0);  // nothing left: nothing happens
-    screen->rightButtonItemClicked(1);  // clear on an empty path
+    screen->rightButtonItemClicked(barButton(0).get());  // nothing left: nothing happens
+    screen->rightButtonItemClicked(barButton(1).get());  // clear on an empty path
     EXPECT_EQ(0u, screen->locationArray().size());
     EXPECT_TRUE(world->engine->overlays["PIN_OVERLAY"].empty());
 }
@@ -87,7 +95,7 @@ TEST_F(DistanceMeasuringTest, PathComesBackAfterAnotherScreenButNotAfterClear) {
     EXPECT_EQ(2u, screen->mapPins().count());
     EXPECT_EQ(1u, world->engine->lines.size());
     EXPECT_EQ("600.00米", tipText());
-    screen->rightButtonItemClicked(1);
+    screen->rightButtonItemClicked(barButton(1).get());
     nav->pushViewController(std::make_shared<BaseViewController>(), false);
     world->driver.settle(1);
     nav->popViewController(false);

@@ -30,6 +30,13 @@
 
 namespace {
 
+// A navigation-bar button with the tag the screen reads.
+std::shared_ptr<kit::Button> barButton(int tag) {
+    auto button = kit::Button::create();
+    button->tag = tag;
+    return button;
+}
+
 using testing_support::MapScreenWorld;
 
 std::vector<std::string> since(const std::vector<std::string>& all, size_t from) {
@@ -111,7 +118,7 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     ASSERT_TRUE(w.context->mapTip()->mapTipView()->attributedLabel());
     const std::string path = w.context->mapTip()->mapTipView()->attributedLabel()->attributedText().text();
     EXPECT_NE(std::string::npos, path.find("千米")) << path;
-    measuring->rightButtonItemClicked(0);
+    measuring->rightButtonItemClicked(barButton(0).get());
     EXPECT_EQ(2u, measuring->mapPins().count());
     w.navigation()->popViewController(false);
     w.driver.settle(1);
