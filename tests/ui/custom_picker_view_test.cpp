@@ -207,3 +207,23 @@ TEST(FilterDataSource, RowsOutsideTheArraysGiveNoTitlesAndNoRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CustomPickerViewTest, NegativeRowCountsShowNoRows) {
+    struct Broken : FilterDataSource {
+        Broken() : FilterDataSource(0, 0, {{"a"}}, {"x"}, 2) {}
+        int getNumberOfRowsMainComponent() override { return -4; }
+        int getNumberOfRowsSubComponentWithMainIndex(int) override { return -1; }
+    };
+    auto picker = kit::make<CustomPickerView>(kit::Rect(0, 45, 320, 225));
+    auto broken = std::make_shared<Broken>();
+    picker->dataSource = broken;
+    picker->reloadAllComponents();
+    picker->selectRow(0, 0, false);
+    picker->reloadAllComponents();
+    EXPECT_EQ(picker->mainTableView()->numberOfRows(0), 0);
+    EXPECT_EQ(picker->subTableView()->numberOfRows(0), 0);
+}
+
+}  // namespace
