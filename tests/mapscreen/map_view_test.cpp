@@ -7,13 +7,17 @@
 #include "app/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
+#include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/application.h"
+#include "tests/support/gl_required.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
     kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
@@ -31,9 +35,9 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
         EXPECT_EQ(context.mapEngine()->tileEngine, map.tileEngine());
         ASSERT_TRUE(map.geoTileEngine());
         EXPECT_EQ(map.geoTileEngine()->mapEventHandler(), context.mapView());
-        if (auto view = map.geoTileEngine()->tileMapView()) {
-            EXPECT_TRUE(view->isDescendantOf(map.mapViews().get()));
-        }
+        auto view = map.geoTileEngine()->tileMapView();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->isDescendantOf(map.mapViews().get()));
         context.mapView()->enterCommonStateIfNot();
         EXPECT_EQ(map.locationState(), MapView::kCommon);
         context.mapView()->refreshMap();
