@@ -1,5 +1,6 @@
 // The shared map view with the real map: adapter handed to the engine, events, teardown.
 #include "mapscreen/map_view.h"
+#include "mapscreen/map_tip_overlay.h"
 #include "mapscreen/map_views.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,47 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
     }
     EXPECT_EQ(KovraMapInit::shared(), nullptr);
     kept.reset();
+    kit::Paths::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The map view over the GL adapter: a long press inside the margin box drops its pin view at the
+// adapter's own projection of the point, and the capture is the map's picture at display size.
+TEST(MapView, LongPressPinAndCaptureOverTheGlAdapter) {
+    testing_support::TempDir docs;
+    kit::Paths::setDocuments(docs.path());
+    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::VirtualClock clock;
+    {
+        KovraMapInit::Options o;
+        o.withScreens = false;
+        KovraMapInit context(o);
+        ASSERT_TRUE(context.mapView());
+        auto& map = *context.mapView();
+        TileEngineGeoImp* geo = map.geoTileEngine();
+        ASSERT_TRUE(geo);
+        geo->moveMapToLocation({113.3f, 23.2f}, 16);
+        const MapPoint pressed = geo->getLatlonFromFramePoint({160, 240});
+        map.handleLongPressed(pressed);
+        clock.advance(1.0);
+        ASSERT_TRUE(map.poiPin());
+        const auto& views = map.getMapPinOverlay()->pinImageViewArray();
+        ASSERT_EQ(1u, views.size());
+        const MapPoint screen = geo->getFramePointFromLatlon(pressed);
+        const float height = views[0]->image ? views[0]->image->size().height : 0;
+        EXPECT_NEAR(screen.x, views[0]->center().x, 0.5);
+        EXPECT_NEAR(screen.y - height / 2 + 5, views[0]->center().y, 0.5) << "bottom on the point, 5 down";
+        EXPECT_TRUE(map.locationPinInfoViewShowing);
+        if (auto captured = map.getCaptureMapViewImage()) {
+            EXPECT_NEAR(map.bounds().size.width * geo->displaySizeToFrameSizeFactor(),
+                        captured->size().width * captured->scale(), 1);
+        }
+        map.removeLocationPinInfoViewAndMapPoiPin();
+        EXPECT_TRUE(map.getMapPinOverlay()->pinImageViewArray().empty());
+    }
     kit::Paths::reset();
 }
 
