@@ -17,6 +17,13 @@ namespace {
 constexpr size_t kSpareTiles = 4;
 std::mutex g_spare_mutex;
 std::vector<qx_decoded_tile*> g_spare_tiles;
+// The kept tiles go with the program (made after the list, so destroyed before it).
+struct SpareTilesAtExit {
+    ~SpareTilesAtExit() {
+        for (qx_decoded_tile* tile : g_spare_tiles) delete tile;
+        g_spare_tiles.clear();
+    }
+} g_spare_tiles_at_exit;
 
 void free_data_tile(const void*, void* value) {
     auto* tile = static_cast<qx_decoded_tile*>(value);

@@ -14,7 +14,8 @@ ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" -
 if [ "${CI:-}" = "true" ]; then
   # Without debug information and at -O1: the stage checks memory and behaviour, not speed,
   # and compiles in a fraction of the time.
-  SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  # GCC reports maybe-uninitialized falsely in sanitized code; the normal build keeps the warning.
+  SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
   KOVRA_BUILD_DIR=build-asan scripts/build.sh \
     -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
