@@ -90,9 +90,8 @@ SkinConfigManage::SkinConfigManage(const std::filesystem::path& file,
     // Positions, not table indexes: a lost icon moves the later ones forward.
     if (environment.makeNinePatch && iconArray_.size() > size_t(kFirstNinePatchIcon)) {
         for (size_t i = kFirstNinePatchIcon; i < iconArray_.size(); ++i) {
-            if (auto drawable = environment.makeNinePatch(iconArray_[i])) {
-                ninePatchDrawable_.push_back(std::move(drawable));
-            }
+            // A refused picture keeps its place (empty), so later labels find their own.
+            ninePatchDrawable_.push_back(environment.makeNinePatch(iconArray_[i]));
         }
     }
 

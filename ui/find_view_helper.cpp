@@ -1,0 +1,61 @@
+#include "ui/find_view_helper.h"
+
+#include "app/kovra_map_init.h"
+#include "channels/group_purchase_corp_list.h"
+#include "kit/gfx/image.h"
+#include "kit/ui/image_view.h"
+#include "kit/ui/scroll_view.h"
+#include "ui/ui_context.h"
+
+std::shared_ptr<kit::ScrollView> FindViewHelper::getCommonBgScrollViewWithRect(const kit::Rect& rect,
+                                                                               const std::string&) {
+    auto scroll = std::make_shared<kit::ScrollView>(rect);
+    scroll->directionalLockEnabled = true;
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->showsVerticalScrollIndicator = false;
+    return scroll;
+}
+
+std::shared_ptr<kit::ImageView> FindViewHelper::getHotLevelImageWithHot(int64_t hot, kit::Point frameOrigin) {
+    if (hot < 0 || hot > 10) return nullptr;
+    auto image = UiContext::skinImage("hotLevel" + std::to_string(hot) + "Image");
+    kit::Size size = image ? image->size() : kit::Size{};
+    auto view = std::make_shared<kit::ImageView>(kit::Rect{frameOrigin, size});
+    view->image = image;
+    return view;
+}
+
+std::shared_ptr<kit::Image> FindViewHelper::getGroupPurchaseTriImage(int64_t corpId) {
+    if (corpId < 1) return nullptr;
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->groupPurchaseCorpList()) {
+        auto corp = context->groupPurchaseCorpList()->getGroupPurchaseCorpWithKey(std::to_string(corpId));
+        if (corp && corp->logo)
+            if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
+    }
+    return UiContext::skinImage("corp" + std::to_string(corpId) + "Image");
+}
+
+std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& frame,
+                                                            const std::shared_ptr<kit::View>& parentView) {
+    auto placeholder = std::make_shared<kit::View>(frame);
+    placeholder->backgroundColor = kit::Color::rgb(0xDFDEDC);
+    bool small = frame.size.width <= kSmallPlaceholderWidth;
+    auto image = UiContext::skinImage(small ? "loadBgSmallImage" : "loadBgLargeImage");
+    kit::Size size = image ? image->size() : kit::Size{};
+    auto picture = std::make_shared<kit::ImageView>(kit::Rect{(frame.size.width - size.width) / 2,
+                                                              (frame.size.height - size.height) / 2,
+                                                              size.width, size.height});
+    picture->image = image;
+    placeholder->addSubview(picture);
+    if (parentView) parentView->addSubview(placeholder);
+    return placeholder;
+}
+
+void FindViewHelper::setFailBgViewImage(kit::View& bgView) {
+    if (bgView.subviews().empty()) return;
+    auto picture = std::dynamic_pointer_cast<kit::ImageView>(bgView.subviews().front());
+    if (!picture) return;
+    bool small = bgView.frame().size.width <= kSmallPlaceholderWidth;
+    picture->image = UiContext::skinImage(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
+}
