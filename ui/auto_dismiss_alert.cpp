@@ -15,8 +15,10 @@ void AutoDismissAlert::showAlertViewWithMsg(const std::string& msg) {
         if (!shown) return;
         if (auto self = weakSelf.lock())
             self->dismissAlertView(shown);
-        else
+        else {
             shown->dismissWithClickedButtonIndex(0, false);
+            AuxiliaryFunc::unregisterAlertView(shown.get());
+        }
     });
 }
 
@@ -25,7 +27,9 @@ void AutoDismissAlert::willPresentAlertView(kit::AlertView& alert) {
 }
 
 void AutoDismissAlert::dismissAlertView(const std::shared_ptr<kit::AlertView>& alert) {
-    if (alert && alert->isVisible()) alert->dismissWithClickedButtonIndex(0, false);
+    if (!alert) return;
+    if (alert->isVisible()) alert->dismissWithClickedButtonIndex(0, false);
+    AuxiliaryFunc::unregisterAlertView(alert.get());
 }
 
 std::shared_ptr<kit::AlertView> AutoDismissAlert::currentAlert() const {

@@ -180,24 +180,22 @@ TEST_F(ImageRequestTest, OutcomesByAnswer) {
 }
 
 TEST_F(ImageRequestTest, CancelledOrReleasedInFlightNeverCallsBack) {
-    server.hold("/img/slow.jpg");
-    for (bool release : {false, true}) {
-        SCOPED_TRACE(release);
-        auto request = makeRequest();
-        request->setRequestUrl(server.url("/img/slow.jpg"));
-        request->sendRequest();
-        ASSERT_TRUE(loop.runUntil([&] { return server.heldCount() == 1; }, kWait));
-        if (release) {
-            request.reset();
-        } else {
-            request->cancelRequest();
-            EXPECT_FALSE(request->isLoading());
-        }
-        drain();
-        server.hold("/img/slow.jpg");
-        EXPECT_TRUE(screen->outcomes.empty());
-        EXPECT_FALSE(cache().imageIsExist("slow.jpg"));
-    }
+    server.hold("/img/cancelled.jpg");
+    server.hold("/img/released.jpg");
+    auto cancelled = makeRequest();
+    cancelled->setRequestUrl(server.url("/img/cancelled.jpg"));
+    cancelled->sendRequest();
+    auto released = makeRequest();
+    released->setRequestUrl(server.url("/img/released.jpg"));
+    released->sendRequest();
+    ASSERT_TRUE(loop.runUntil([&] { return server.heldCount() == 2; }, kWait));
+    cancelled->cancelRequest();
+    EXPECT_FALSE(cancelled->isLoading());
+    released.reset();
+    drain();
+    EXPECT_TRUE(screen->outcomes.empty());
+    EXPECT_FALSE(cache().imageIsExist("cancelled.jpg"));
+    EXPECT_FALSE(cache().imageIsExist("released.jpg"));
 }
 
 TEST_F(ImageRequestTest, SecondSendReplacesTheFirst) {

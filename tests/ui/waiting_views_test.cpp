@@ -201,7 +201,7 @@ TEST_F(WaitingViewsTest, ConfirmationIsGoneAfterPoint45Seconds) {
         ui.advance(0.02);
         EXPECT_TRUE(ui.alerts().empty());
         EXPECT_FALSE(context->autoDismissAlert()->currentAlert());
-        context->alertViewArray().clear();
+        EXPECT_TRUE(context->alertViewArray().empty()) << "unlisted when it goes";
     }
 }
 
