@@ -34,6 +34,9 @@ public:
     bool isNewwest = false;
     // Where the record map lies in the answer it came from.
     DataRange dataRange;
+    std::optional<std::string> address;
+    // 0 an ordinary place, 1 a hotel.
+    int subtype = 0;
 
 private:
     std::optional<std::string> base64Data_;

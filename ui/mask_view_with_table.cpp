@@ -39,7 +39,7 @@ std::shared_ptr<kit::ImageView> borderViewForView(const std::shared_ptr<kit::Vie
         kit::Rect{f.origin.x - insets.left, f.origin.y - insets.top,
                   f.size.width + insets.left + insets.right,
                   f.size.height + insets.top + insets.bottom});
-    if (auto image = UiContext::image("borderImage"))
+    if (auto image = UiContext::skinImage("borderImage"))
         border->image = image->stretchable(static_cast<int>(image->size().width / 2),
                                            static_cast<int>(image->size().height / 2));
     border->userInteractionEnabled = true;
@@ -63,7 +63,7 @@ std::string MaskViewWithTable::getTitleString() { return "请在此处输入标�
 void MaskViewWithTable::setContentForCell(kit::TableViewCell&, kit::IndexPath) {}
 
 std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
-    selectedImageView_ = std::make_shared<kit::ImageView>(UiContext::image("列表选中"));
+    selectedImageView_ = std::make_shared<kit::ImageView>(UiContext::skinImage("列表选中"));
     auto panel = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 0});
     panel->backgroundColor = skinBgColor();
     addCancelButtonToContentView(*panel);
@@ -77,7 +77,7 @@ std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
 
 void MaskViewWithTable::addCancelButtonToContentView(kit::View& view) {
     auto cancel = kit::Button::create(kit::ButtonType::Custom, {8, 8, 30, 30});
-    cancel->setTitle(UiContext::text("cancel"));
+    cancel->setTitle(UiContext::languageText("cancel"));
     cancel->setTitleColor(kit::Color::orange());
     cancel->setTitleFont(kit::Font::system(15));
     std::weak_ptr<MaskViewWithTable> weak =
@@ -131,7 +131,7 @@ void MaskViewWithTable::p_createTableDataSource() {
         setContentForCell(*cell, {0, row});
         if (row > 0) {
             auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 0, UiContext::screenWidth(), 1});
-            line->image = UiContext::image("lineImage");
+            line->image = UiContext::skinImage("lineImage");
             cell->addSubview(line);
         }
         auto selected = std::make_shared<kit::View>(cell->bounds());

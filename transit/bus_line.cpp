@@ -1,0 +1,3 @@
+#include "transit/bus_line.h"
+
+bool BusLine::hasTotalLengthInfo() const { return totalLengthInfo && !totalLengthInfo->empty(); }
