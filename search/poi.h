@@ -4,8 +4,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "kit/base/geometry.h"
 #include "protocol/xobject.h"
+
+// The score and price per head of a place.
+struct PoiDescription {
+    int score = 0;
+    int perCapita = 0;
+};
+
+// A live offer attached to a place (group purchase, show, coupon, ...), by its type.
+struct DynamicPoiAbstract {
+    int type = 0;
+};
 
 class Poi {
 public:
@@ -34,12 +47,25 @@ public:
     bool isNewwest = false;
     // Where the record map lies in the answer it came from.
     DataRange dataRange;
+    std::string name;
     std::optional<std::string> address;
+    // x = longitude, y = latitude.
+    kit::Point location;
+    std::optional<std::string> categoryDescription;
+    std::shared_ptr<PoiDescription> description;
+    std::vector<DynamicPoiAbstract> dyPoiAbstractArray;
+    // Marked by the search answer as a result of its own (not only a nearby place).
+    bool isAresult = false;
     // 0 an ordinary place, 1 a hotel.
     int subtype = 0;
+    // The raw search answer that holds the record; negative when none.
+    int dataIndex = -1;
 
 private:
     std::optional<std::string> base64Data_;
 };
 
-class HotelPoi : public Poi {};
+class HotelPoi : public Poi {
+public:
+    std::optional<std::string> priceDesc;
+};

@@ -624,14 +624,16 @@ bool isLight(uint32_t c) {
     return x.a > 0.5 && 0.3 * x.r + 0.59 * x.g + 0.11 * x.b > 0.85;
 }
 
-// Normal art turned into its state: "on" fills a light background with the glyph colour (glyph
-// turning white) or darkens it; "off" fades towards grey.
+// Normal art turned into its state: "on" fills a light badge or button with the glyph colour
+// (glyph turning white), greys a light card and darkens anything else; "off" fades towards grey.
 void applyState(const Art& art, uint32_t& fg, uint32_t& bg) {
     fg = art.fg;
     bg = art.bg;
     if (art.state == State::On) {
         if (art.shape == Shape::Glyph) {
             fg = isLight(fg) ? darker(House, 0.1) : darker(fg, 0.3);
+        } else if ((art.shape == Shape::Bubble || art.shape == Shape::Bar) && isLight(bg)) {
+            bg = darker(bg, 0.12);  // a pressed card greys, it does not change colour
         } else if (isLight(bg) || (bg >> 24) < 0x80) {
             bg = isLight(fg) ? darker(House, 0.05) : fg;
             fg = White;
