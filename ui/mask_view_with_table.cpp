@@ -1,51 +1,19 @@
 #include "ui/mask_view_with_table.h"
 
-#include "app/kovra_map_init.h"
 #include "app/skin_config_manage.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
+#include "ui/table_cell_view_data_source.h"
 #include "ui/ui_context.h"
-
-// Holds one ready-made cell per item and serves them to the table.
-class MaskViewWithTable::CellStore : public kit::TableViewDataSource {
-public:
-    int numberOfRows(kit::TableView&, int) override { return static_cast<int>(cells.size()); }
-    std::shared_ptr<kit::TableViewCell> cellForRow(kit::TableView&, kit::IndexPath path) override {
-        return path.row >= 0 && path.row < static_cast<int>(cells.size()) ? cells[path.row] : nullptr;
-    }
-    std::vector<std::shared_ptr<kit::TableViewCell>> cells;
-};
+#include "ui/view_generator.h"
+#include "ui/view_helper.h"
 
 namespace {
 
 kit::Color skinBgColor() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->bgColor() : kit::Color::rgb(0xEBEBEB);
-}
-
-kit::Color skinCellSelectedColor() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->cellSelectedColor()
-                                      : kit::Color::rgb(0xF0F0F0);
-}
-
-// The bordered frame of an embedded table: the border picture lies under the view, which sits
-// inside it at (left, top).
-std::shared_ptr<kit::ImageView> borderViewForView(const std::shared_ptr<kit::View>& view,
-                                                  kit::EdgeInsets insets) {
-    kit::Rect f = view->frame();
-    auto border = std::make_shared<kit::ImageView>(
-        kit::Rect{f.origin.x - insets.left, f.origin.y - insets.top,
-                  f.size.width + insets.left + insets.right,
-                  f.size.height + insets.top + insets.bottom});
-    if (auto image = UiContext::skinImage("borderImage"))
-        border->image = image->stretchable(static_cast<int>(image->size().width / 2),
-                                           static_cast<int>(image->size().height / 2));
-    border->userInteractionEnabled = true;
-    view->setFrame({insets.left, insets.top, f.size.width, f.size.height});
-    border->addSubview(view);
-    return border;
+    SkinConfigManage* skin = UiContext::skin();
+    return skin ? skin->bgColor() : kit::Color::rgb(0xEBEBEB);
 }
 
 }  // namespace
@@ -109,36 +77,29 @@ float MaskViewWithTable::addTableViewToContentView(kit::View& view, float y) {
     currentTableView_ = std::make_shared<kit::TableView>(
         kit::Rect{8, y, UiContext::screenWidth() - 16, height});
     currentTableView_->rowHeight = kRowHeight;
-    currentTableView_->backgroundColor = kit::Color::clear();
-    currentTableView_->layer.cornerRadius = 3;
-    currentTableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
+    ViewGenerator::setAttributesForTableView(*currentTableView_, false);
     currentTableView_->setScrollEnabled(true);
     p_createTableDataSource();
     currentTableView_->dataSource = cellStore_;
     currentTableView_->setDelegate(
         std::dynamic_pointer_cast<kit::TableViewDelegate>(shared_from_this()));
-    view.addSubview(borderViewForView(currentTableView_, {4, 3, 3, 3}));
+    view.addSubview(
+        ViewGenerator::getBorderViewForView(currentTableView_, ViewGenerator::getCommonTableEdgeInsets()));
     currentTableView_->reloadData();
     return capped ? UiContext::screenHeight() - 45 : y + full + 8;
 }
 
 void MaskViewWithTable::p_createTableDataSource() {
-    cellStore_ = std::make_shared<CellStore>();
+    cellStore_ = std::make_shared<TableCellViewDataSource>();
     for (size_t i = 0; i < currentTableDataSource_.size(); ++i) {
         int row = static_cast<int>(i);
         auto cell = kit::TableViewCell::create();
         cell->setFrame({0, 0, UiContext::screenWidth() - 16, kRowHeight});
         setContentForCell(*cell, {0, row});
-        if (row > 0) {
-            auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 0, UiContext::screenWidth(), 1});
-            line->image = UiContext::skinImage("lineImage");
-            cell->addSubview(line);
-        }
-        auto selected = std::make_shared<kit::View>(cell->bounds());
-        selected->backgroundColor = skinCellSelectedColor();
-        cell->setSelectedBackgroundView(selected);
+        if (row > 0) ViewHelper::addTopSeparatorLineToView(*cell, UiContext::screenWidth());
+        ViewHelper::setSelectedView(*cell);
         if (currentSelectedIndex_ != -1 && currentSelectedIndex_ == row) addSelectedImageToCell(*cell);
-        cellStore_->cells.push_back(cell);
+        cellStore_->addCellView(cell);
     }
 }
 
@@ -151,8 +112,8 @@ void MaskViewWithTable::addSelectedImageToCell(kit::TableViewCell& cell) {
 }
 
 std::shared_ptr<kit::TableViewCell> MaskViewWithTable::cellAtRow(int row) const {
-    if (!cellStore_ || row < 0 || row >= static_cast<int>(cellStore_->cells.size())) return nullptr;
-    return cellStore_->cells[row];
+    if (!cellStore_ || row < 0) return nullptr;
+    return cellStore_->cellAtIndex(static_cast<size_t>(row));
 }
 
 void MaskViewWithTable::didSelectRow(kit::TableView& tableView, kit::IndexPath indexPath) {

@@ -10,6 +10,8 @@
 #include "kit/ui/table_view.h"
 #include "ui/mask_view.h"
 
+class TableCellViewDataSource;
+
 namespace kit {
 class Label;
 class ImageView;
@@ -73,13 +75,12 @@ protected:
                            std::vector<kit::Value> dataSource, int selectedIndex);
 
 private:
-    class CellStore;
-
     std::vector<kit::Value> currentTableDataSource_;
     std::weak_ptr<MaskViewWithTableDelegate> currentDelegate_;
     int currentSelectedIndex_ = -1;
     std::shared_ptr<kit::TableView> currentTableView_;
     std::shared_ptr<kit::Label> titleLabel_;
-    std::shared_ptr<CellStore> cellStore_;
+    // Holds one ready-made cell per item and serves them to the table.
+    std::shared_ptr<TableCellViewDataSource> cellStore_;
     std::shared_ptr<kit::ImageView> selectedImageView_;
 };

@@ -8,6 +8,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/scroll_view.h"
 #include "tests/ui/component_fixture.h"
+#include "ui/cell_table_view.h"
 #include "ui/find_view_helper.h"
 #include "ui/shadow_view.h"
 #include "ui/title_view.h"
@@ -118,6 +119,27 @@ TEST_F(ChannelViewHelpersTest, ShadowStripAboveOrBelow) {
         view.setFrame({0, 0, 200, 60});
         EXPECT_EQ(view.bottomImageView()->frame(), (kit::Rect{0, c.below ? 60 : -h, 200, h}));
     }
+}
+
+TEST_F(ChannelViewHelpersTest, TitleAndTextBlockInsideTheBorder) {
+    auto bar = FindViewHelper::getFindTitleViewWithTitle("影片简介", 300);
+    EXPECT_EQ(bar->frame(), (kit::Rect{0, 0, 300, 40}));
+    auto block = FindViewHelper::getFindTitleAndTextViewWithWidth(320, "影片简介", "一段较长的介绍文字，会在宽度内折行显示。",
+                                                                  {4, 5, 6, 7});
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->subviews().size(), 1u);
+    auto container = block->subviews().front();
+    EXPECT_EQ(container->frame().origin, (kit::Point{5, 5})) << "one point more above";
+    EXPECT_FLOAT_EQ(container->frame().size.width, 308);
+    EXPECT_FLOAT_EQ(block->frame().size.width, 320);
+    EXPECT_FLOAT_EQ(block->frame().size.height, container->frame().size.height + 5 + 6);
+    ASSERT_EQ(container->subviews().size(), 2u);
+    kit::Rect area = container->subviews()[1]->frame();
+    EXPECT_FLOAT_EQ(area.origin.y, 40);
+    EXPECT_FLOAT_EQ(container->frame().size.height, 40 + area.size.height);
+    auto table = FindViewHelper::getCommonCellTableViewWithRect({0, 0, 100, 100}, "unused");
+    EXPECT_TRUE(table->directionalLockEnabled);
+    EXPECT_FALSE(table->showsHorizontalScrollIndicator);
 }
 
 }  // namespace
