@@ -4,7 +4,7 @@
 #include "ui/ui_context.h"
 
 AutoDisappearImageView::AutoDisappearImageView(const std::string& imageName) {
-    image = UiContext::skinImage(imageName);
+    image = UiContext::image(imageName);
     kit::Size size = image ? image->size() : kit::Size{};
     setFrame({(UiContext::screenWidth() - size.width) / 2,
               UiContext::screenHeight() - 45 - size.height - 10, size.width, size.height});

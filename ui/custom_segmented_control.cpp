@@ -135,8 +135,8 @@ void CustomSegmentedControl::setAllunselected() {
 std::shared_ptr<CustomTitleSegmentedControl> CustomTitleSegmentedControl::initSegmentedControlWithTitles(
     const std::vector<std::string>& titles) {
     auto control = std::make_shared<CustomTitleSegmentedControl>(static_cast<int>(titles.size()));
-    auto normal = UiContext::skinImage("ruzaRaduSegmentImage");
-    auto selected = UiContext::skinImage("ruzaRaduSelectSegmentImage");
+    auto normal = UiContext::image("ruzaRaduSegmentImage");
+    auto selected = UiContext::image("ruzaRaduSelectSegmentImage");
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
         control->setButtonSelectedImage(selected, normal, i);
         control->setButtonTitleFont(kit::Font::system(15), i);

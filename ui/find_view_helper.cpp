@@ -66,7 +66,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleAndTextViewWithWidth(floa
 
 std::shared_ptr<kit::ImageView> FindViewHelper::getHotLevelImageWithHot(int64_t hot, kit::Point frameOrigin) {
     if (hot < 0 || hot > 10) return nullptr;
-    auto image = UiContext::skinImage("hotLevel" + std::to_string(hot) + "Image");
+    auto image = UiContext::image("hotLevel" + std::to_string(hot) + "Image");
     kit::Size size = image ? image->size() : kit::Size{};
     auto view = std::make_shared<kit::ImageView>(kit::Rect{frameOrigin, size});
     view->image = image;
@@ -81,7 +81,7 @@ std::shared_ptr<kit::Image> FindViewHelper::getGroupPurchaseTriImage(int64_t cor
         if (corp && corp->logo)
             if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
     }
-    return UiContext::skinImage("corp" + std::to_string(corpId) + "Image");
+    return UiContext::image("corp" + std::to_string(corpId) + "Image");
 }
 
 std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& frame,
@@ -89,7 +89,7 @@ std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& fra
     auto placeholder = std::make_shared<kit::View>(frame);
     placeholder->backgroundColor = kit::Color::rgb(0xDFDEDC);
     bool small = frame.size.width <= kSmallPlaceholderWidth;
-    auto image = UiContext::skinImage(small ? "loadBgSmallImage" : "loadBgLargeImage");
+    auto image = UiContext::image(small ? "loadBgSmallImage" : "loadBgLargeImage");
     kit::Size size = image ? image->size() : kit::Size{};
     auto picture = std::make_shared<kit::ImageView>(kit::Rect{(frame.size.width - size.width) / 2,
                                                               (frame.size.height - size.height) / 2,
@@ -105,5 +105,5 @@ void FindViewHelper::setFailBgViewImage(kit::View& bgView) {
     auto picture = std::dynamic_pointer_cast<kit::ImageView>(bgView.subviews().front());
     if (!picture) return;
     bool small = bgView.frame().size.width <= kSmallPlaceholderWidth;
-    picture->image = UiContext::skinImage(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
+    picture->image = UiContext::image(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
 }

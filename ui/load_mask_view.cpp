@@ -17,7 +17,7 @@ void LoadMaskView::show() {
     // A failure notice's pending hide must not close the mask shown again.
     pendingHide_.cancel();
     loadAnimationView_->showLoadingViewWithFrameOriginY(
-        (UiContext::screenHeight() - 70) / 2, UiContext::languageText("isLoading"),
+        (UiContext::screenHeight() - 70) / 2, UiContext::text("isLoading"),
         kit::Color::whiteColor());
     addSubview(loadAnimationView_->aiv());
     UiContext::attachFullScreenView(shared_from_this());

@@ -57,7 +57,7 @@ LoadingAnimationView::~LoadingAnimationView() {
 }
 
 void LoadingAnimationView::showLoadingView() {
-    showLoadingViewWithText(UiContext::languageText("isLoading"));
+    showLoadingViewWithText(UiContext::text("isLoading"));
 }
 
 void LoadingAnimationView::showLoadingViewWithText(const std::string& text) {
@@ -65,7 +65,7 @@ void LoadingAnimationView::showLoadingViewWithText(const std::string& text) {
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y) {
-    showLoadingViewWithFrameOriginY(y, UiContext::languageText("isLoading"));
+    showLoadingViewWithFrameOriginY(y, UiContext::text("isLoading"));
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::string& text) {
@@ -74,7 +74,7 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
 
 void LoadingAnimationView::showLoadingViewWithTextColor(kit::Color textColor) {
     showLoadingViewWithFrameOriginY((UiContext::screenHeight() - kImageSide) / 2 - 45,
-                                    UiContext::languageText("isLoading"), textColor);
+                                    UiContext::text("isLoading"), textColor);
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::string& text,
@@ -83,7 +83,7 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
 }
 
 void LoadingAnimationView::showModalBlackBgLoadingView() {
-    showModalBlackBgLoadingViewWithText(UiContext::languageText("isLoading"));
+    showModalBlackBgLoadingViewWithText(UiContext::text("isLoading"));
 }
 
 void LoadingAnimationView::showModalBlackBgLoadingViewWithText(const std::string& text) {
@@ -92,7 +92,7 @@ void LoadingAnimationView::showModalBlackBgLoadingViewWithText(const std::string
 }
 
 void LoadingAnimationView::showModalBlackBgWithCancelBtnLoadingView() {
-    showModalBlackBgWithCancelBtnLoadingViewWithText(UiContext::languageText("isLoading"));
+    showModalBlackBgWithCancelBtnLoadingViewWithText(UiContext::text("isLoading"));
 }
 
 void LoadingAnimationView::showModalBlackBgWithCancelBtnLoadingViewWithText(const std::string& text) {
@@ -109,7 +109,7 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
             host->addSubview(dimView_);
             dimView_->addSubview(aiv_);
         }
-        std::shared_ptr<kit::Image> panel = UiContext::skinImage("loadingAnimationBlackBGImage");
+        std::shared_ptr<kit::Image> panel = UiContext::image("loadingAnimationBlackBGImage");
         bgImageView_->image = panel ? panel->stretchable(10, 10) : nullptr;
     } else {
         // An inline show after a modal one must not leave the screen dimmed and blocked.
@@ -169,7 +169,7 @@ void LoadingAnimationView::setViewsRectByType(int type) {
     layOutLabel(a);
     float c = a + kLabelWidth;
     if (!crossBtn_) {
-        std::shared_ptr<kit::Image> cross = UiContext::skinImage("loadingViewCrossImage");
+        std::shared_ptr<kit::Image> cross = UiContext::image("loadingViewCrossImage");
         kit::Size size = cross ? cross->size() : kit::Size{};
         crossBtn_ = kit::Button::create(
             kit::ButtonType::Custom, {c + (kCancelAreaWidth - size.width) / 2,
@@ -184,14 +184,14 @@ void LoadingAnimationView::setViewsRectByType(int type) {
     crossBtn_->hidden = false;
     if (!verticalLine_) {
         verticalLine_ = std::make_shared<kit::ImageView>(kit::Rect{c, 0, 1, kPanelHeight});
-        verticalLine_->image = UiContext::skinImage("loadingViewVLineImage");
+        verticalLine_->image = UiContext::image("loadingViewVLineImage");
         aiv_->addSubview(verticalLine_);
     }
     verticalLine_->hidden = false;
 }
 
 std::shared_ptr<kit::Image> LoadingAnimationView::getImageOfNumDot(int n) const {
-    return UiContext::skinImage("loadingView" + std::to_string(n) + "Image");
+    return UiContext::image("loadingView" + std::to_string(n) + "Image");
 }
 
 std::shared_ptr<kit::Image> LoadingAnimationView::backgroundGradientImageWithSize(kit::Size size) {
@@ -218,7 +218,7 @@ void LoadingAnimationView::showFailPrompt(const std::string& text) {
     if (verticalLine_) verticalLine_->hidden = true;
     bgImageView_->image = nullptr;
     if (imageView_->isAnimating()) imageView_->stopAnimating();
-    imageView_->image = UiContext::skinImage("loadingFailImage");
+    imageView_->image = UiContext::image("loadingFailImage");
     animateLoadingLabel_->text = text;
     alignCommonLoadingViewHCenter();
     isLoading_ = false;

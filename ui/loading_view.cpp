@@ -64,20 +64,20 @@ void LoadingView::showLoadingViewWithFrameOriginY(float y, const std::string& te
     showLoadingViewWithFrameOriginY(y, text, loadingTextColor());
 }
 
-void LoadingView::showLoadingView() { showLoadingViewWithText(UiContext::languageText("isLoading")); }
+void LoadingView::showLoadingView() { showLoadingViewWithText(UiContext::text("isLoading")); }
 
 void LoadingView::showLoadingViewWithText(const std::string& text) {
     showLoadingViewWithFrameOriginY(UiContext::screenHeight() / 2 - 55, text);
 }
 
 void LoadingView::showLoadingViewWithFrameOriginY(float y) {
-    showLoadingViewWithFrameOriginY(y, UiContext::languageText("isLoading"));
+    showLoadingViewWithFrameOriginY(y, UiContext::text("isLoading"));
 }
 
 void LoadingView::showBlackBgLoadingViewWithFrameOriginY(float y, const std::string& text,
                                                          const std::shared_ptr<kit::View>& toView) {
     if (!bgImageView_->image) {
-        if (auto image = UiContext::skinImage("blackRoundRectImage"))
+        if (auto image = UiContext::image("blackRoundRectImage"))
             bgImageView_->image = image->stretchable(static_cast<int>(image->size().width / 2),
                                                      static_cast<int>(image->size().height / 2));
     }

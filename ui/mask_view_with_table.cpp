@@ -31,7 +31,7 @@ std::string MaskViewWithTable::getTitleString() { return "请在此处输入标�
 void MaskViewWithTable::setContentForCell(kit::TableViewCell&, kit::IndexPath) {}
 
 std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
-    selectedImageView_ = std::make_shared<kit::ImageView>(UiContext::skinImage("列表选中"));
+    selectedImageView_ = std::make_shared<kit::ImageView>(UiContext::image("列表选中"));
     auto panel = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 0});
     panel->backgroundColor = skinBgColor();
     addCancelButtonToContentView(*panel);
@@ -45,7 +45,7 @@ std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
 
 void MaskViewWithTable::addCancelButtonToContentView(kit::View& view) {
     auto cancel = kit::Button::create(kit::ButtonType::Custom, {8, 8, 30, 30});
-    cancel->setTitle(UiContext::languageText("cancel"));
+    cancel->setTitle(UiContext::text("cancel"));
     cancel->setTitleColor(kit::Color::orange());
     cancel->setTitleFont(kit::Font::system(15));
     std::weak_ptr<MaskViewWithTable> weak =

@@ -9,7 +9,7 @@
 #include "ui/ui_context.h"
 
 POINoResultView::POINoResultView(const kit::Rect& frame) : kit::View(frame) {
-    std::shared_ptr<kit::Image> image = UiContext::skinImage("loadingFailImage");
+    std::shared_ptr<kit::Image> image = UiContext::image("loadingFailImage");
     kit::Size size = image ? image->size() : kit::Size{};
     imgView_ = std::make_shared<kit::ImageView>(
         kit::Rect{(UiContext::screenWidth() - size.width) / 2, 0, size.width, size.height});
@@ -53,7 +53,7 @@ void POINoResultView::showWithText(const std::string& text) {
     showWithFrameY((UiContext::screenHeight() - 70) / 2 - 45, text);
 }
 
-void POINoResultView::showNoResultView() { showWithText(UiContext::languageText("noPoiDataReceived")); }
+void POINoResultView::showNoResultView() { showWithText(UiContext::text("noPoiDataReceived")); }
 
 void POINoResultView::showNetProblemView() { showWithText(kNetProblemText); }
 

@@ -33,7 +33,7 @@ PromptView::PromptView(const std::string& key, bool needBackgroundColor)
 void PromptView::show() { UiContext::attachFullScreenView(shared_from_this()); }
 
 std::shared_ptr<kit::ImageView> PromptView::addImageWithName(const std::string& name, kit::Point origin) {
-    auto image = UiContext::skinImage(name);
+    auto image = UiContext::image(name);
     return image ? addImageWithImage(image, origin) : nullptr;
 }
 

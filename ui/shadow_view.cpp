@@ -8,7 +8,7 @@ ShadowView::ShadowView(const kit::Rect& frame, int shadowPosition)
     : kit::View(frame), shadowPosition_(shadowPosition) {
     if (shadowPosition_ == 0) return;
     bottomImageView_ = std::make_shared<kit::ImageView>();
-    if (auto image = UiContext::skinImage("shadowImage"))
+    if (auto image = UiContext::image("shadowImage"))
         bottomImageView_->image = image->stretchable(static_cast<int>(image->size().width / 2),
                                                      static_cast<int>(image->size().height / 2));
     placeStrip();

@@ -23,7 +23,7 @@ TitleView::TitleView(const kit::Rect& frame)
 }
 
 void TitleView::setUp(std::optional<std::string> title) {
-    mainStr_ = UiContext::languageText("resultList");
+    mainStr_ = UiContext::text("resultList");
     setTitleViewWithSubStr(std::nullopt, false);
     // A given title shows from the next layout on.
     if (title) mainStr_ = std::move(*title);
