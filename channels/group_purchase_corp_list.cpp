@@ -18,3 +18,12 @@ bool GroupPurchaseCorpList::writeRecord() const {
     return kit::writePropertyListXml(kit::Paths::documents() / kFileName,
                                      kit::PlistValue(std::move(names)));
 }
+
+std::shared_ptr<GroupPurchaseCorp> GroupPurchaseCorpList::getGroupPurchaseCorpWithKey(
+    const std::optional<std::string>& key) {
+    if (!key) return nullptr;
+    if (auto found = groupPurchaseCorpDic.find(*key); found != groupPurchaseCorpDic.end() && found->second)
+        return found->second;
+    sendNewRequest();
+    return nullptr;
+}

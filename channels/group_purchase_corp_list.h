@@ -1,8 +1,19 @@
 // The group-purchase partners of the selected city, cached in Documents.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// One group-purchase partner.
+class GroupPurchaseCorp {
+public:
+    // The partner's logo picture, when the list carried one.
+    std::optional<std::vector<uint8_t>> logo;
+};
 
 class GroupPurchaseCorpList {
 public:
@@ -13,8 +24,12 @@ public:
     void sendNewRequest();
     // Writes the partner list to its cache file.
     bool writeRecord() const;
+    // The partner stored under the id (decimal text); a missing one asks for the list again.
+    // Nothing for no key.
+    std::shared_ptr<GroupPurchaseCorp> getGroupPurchaseCorpWithKey(const std::optional<std::string>& key);
 
     std::vector<std::string> corpNames;
+    std::map<std::string, std::shared_ptr<GroupPurchaseCorp>> groupPurchaseCorpDic;
     int cityId = -1;
     bool isLoading = false;
     int requestsSent = 0;

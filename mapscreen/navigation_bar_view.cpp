@@ -134,8 +134,8 @@ void NavigationBarView::noticeRequestFinished(const std::shared_ptr<NoticeResult
 }
 
 bool NavigationBarView::imageCached(const std::string& url) {
-    std::error_code ec;
-    return std::filesystem::exists(ImgCache::fileForName(url), ec);
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->imgCache() && context->imgCache()->imageIsExist(url);
 }
 
 void NavigationBarView::downloadNoticeImageWithNoticeArray(const std::vector<std::shared_ptr<Notice>>& notices) {

@@ -8,36 +8,52 @@ std::shared_ptr<FindImageRequest> FindImageRequest::initWithDelegate(
     std::weak_ptr<void> delegate, FinishedAction finishedRequestAction) {
     std::shared_ptr<FindImageRequest> request(new FindImageRequest());
     request->delegate_ = std::move(delegate);
-    request->action_ = std::move(finishedRequestAction);
+    request->finishedRequestAction_ = std::move(finishedRequestAction);
+    request->httpConnection_ = HttpConnection::create(request, &FindImageRequest::finishedData,
+                                                      &FindImageRequest::requestFailed,
+                                                      &FindImageRequest::didReceiveData);
+    request->httpConnection_->setTimeOutSeconds(kTimeOutSeconds);
     return request;
 }
 
-FindImageRequest::~FindImageRequest() = default;
+FindImageRequest::~FindImageRequest() {
+    delegate_.reset();
+    finishedRequestAction_ = nullptr;
+    httpConnection_.reset();
+}
 
 void FindImageRequest::sendRequest() {
-    using DataAction = void (FindImageRequest::*)(HttpConnection&, const std::vector<uint8_t>&);
-    connection_ = HttpConnection::create(shared_from_this(), &FindImageRequest::finished,
-                                         &FindImageRequest::failed, DataAction{nullptr});
-    connection_->setTimeOutSeconds(kTimeOutSeconds);
-    connection_->asyncGet(requestUrl_, std::nullopt);
+    isLoading_ = true;
+    serverData_.clear();
+    httpConnection_->asyncGet(requestUrl_, std::nullopt);
 }
 
-void FindImageRequest::finished(HttpConnection& connection, const std::vector<uint8_t>& body) {
-    // An error page is not an image: it is neither cached nor handed on.
-    int status = connection.statusCode();
-    if (status != 0 && (status < 200 || status > 299)) {
-        report(std::nullopt);
-        return;
-    }
-    if (delegate_.expired() || !action_) return;
-    if (KovraMapInit* context = KovraMapInit::shared(); context && context->imgCache())
-        context->imgCache()->writeToFileWithName(requestUrl_, body);
-    report(body);
+void FindImageRequest::cancelRequest() {
+    httpConnection_->cancel();
+    isLoading_ = false;
 }
 
-void FindImageRequest::failed(HttpConnection&) { report(std::nullopt); }
+void FindImageRequest::didReceiveData(HttpConnection&, const std::vector<uint8_t>& chunk) {
+    serverData_.insert(serverData_.end(), chunk.begin(), chunk.end());
+}
 
-void FindImageRequest::report(const std::optional<std::vector<uint8_t>>& bytes) {
+void FindImageRequest::finishedData(HttpConnection&, const std::vector<uint8_t>& body) {
     auto keep = shared_from_this();
-    if (auto delegate = delegate_.lock(); delegate && action_) action_(*this, bytes);
+    isLoading_ = false;
+    serverData_.insert(serverData_.end(), body.begin(), body.end());
+    auto delegate = delegate_.lock();
+    if (!delegate || !finishedRequestAction_) return;
+    if (KovraMapInit* context = KovraMapInit::shared(); context && context->imgCache())
+        context->imgCache()->writeToFileWithName(requestUrl_, serverData_);
+    auto action = finishedRequestAction_;
+    action(*this, serverData_);
+}
+
+void FindImageRequest::requestFailed(HttpConnection&) {
+    auto keep = shared_from_this();
+    isLoading_ = false;
+    auto delegate = delegate_.lock();
+    if (!delegate || !finishedRequestAction_) return;
+    auto action = finishedRequestAction_;
+    action(*this, std::nullopt);
 }

@@ -13,28 +13,36 @@ class HttpConnection;
 class FindImageRequest : public std::enable_shared_from_this<FindImageRequest> {
 public:
     static constexpr double kTimeOutSeconds = 30;
-    // The bytes, or nothing when the download failed.
+    // The bytes, or nothing when the download failed. The bytes are the request's own buffer,
+    // emptied by the next send: use or copy them at once.
     using FinishedAction =
         std::function<void(FindImageRequest&, const std::optional<std::vector<uint8_t>>&)>;
 
-    // The delegate is not retained: the action runs only while it lives.
+    // The delegate is not retained: the action runs, and a download is cached, only while it
+    // lives.
     static std::shared_ptr<FindImageRequest> initWithDelegate(std::weak_ptr<void> delegate,
                                                               FinishedAction finishedRequestAction);
+    // A released request never calls back: the connection goes with it.
     ~FindImageRequest();
 
     void setRequestUrl(const std::string& url) { requestUrl_ = url; }
     const std::string& requestUrl() const { return requestUrl_; }
-    // GET of the URL; a running download is dropped first.
+    // GET of the URL; a download still running is dropped first, with no outcome.
     void sendRequest();
+    // Drops the running download; the delegate hears nothing.
+    void cancelRequest();
+    bool isLoading() const { return isLoading_; }
 
 private:
     FindImageRequest() = default;
-    void finished(HttpConnection& connection, const std::vector<uint8_t>& body);
-    void failed(HttpConnection& connection);
-    void report(const std::optional<std::vector<uint8_t>>& bytes);
+    void finishedData(HttpConnection& connection, const std::vector<uint8_t>& body);
+    void requestFailed(HttpConnection& connection);
+    void didReceiveData(HttpConnection& connection, const std::vector<uint8_t>& chunk);
 
     std::weak_ptr<void> delegate_;
-    FinishedAction action_;
+    FinishedAction finishedRequestAction_;
     std::string requestUrl_;
-    std::unique_ptr<HttpConnection> connection_;
+    std::vector<uint8_t> serverData_;
+    bool isLoading_ = false;
+    std::unique_ptr<HttpConnection> httpConnection_;
 };

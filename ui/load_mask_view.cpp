@@ -1,18 +1,38 @@
 #include "ui/load_mask_view.h"
 
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "ui/loading_animation_view.h"
+#include "ui/ui_context.h"
 
-void LoadMaskView::showMask() {
-    auto window = kit::Application::shared().keyWindow();
-    if (!window || view_) return;
-    view_ = std::make_shared<kit::View>(window->bounds());
-    view_->backgroundColor = kit::Color{0, 0, 0, 0.3f};
-    window->addSubview(view_);
+LoadMaskView::LoadMaskView()
+    : kit::View({0, 0, UiContext::screenWidth(), UiContext::screenHeight() + 20}),
+      loadAnimationView_(std::make_shared<LoadingAnimationView>()) {
+    backgroundColor = kit::Color::clear();
+    auto black = std::make_shared<kit::View>(frame());
+    black->backgroundColor = kit::Color::black();
+    black->setAlpha(0.5f);
+    addSubview(black);
 }
 
-void LoadMaskView::hideMask() {
-    if (!view_) return;
-    view_->removeFromSuperview();
-    view_.reset();
+void LoadMaskView::show() {
+    // A failure notice's pending hide must not close the mask shown again.
+    pendingHide_.cancel();
+    loadAnimationView_->showLoadingViewWithFrameOriginY(
+        (UiContext::screenHeight() - 70) / 2, UiContext::text("isLoading"),
+        kit::Color::whiteColor());
+    addSubview(loadAnimationView_->aiv());
+    UiContext::attachFullScreenView(shared_from_this());
+}
+
+void LoadMaskView::hide() {
+    pendingHide_.cancel();
+    UiContext::detachFullScreenView(*this);
+}
+
+void LoadMaskView::showFailPrompt(const std::string& text) {
+    loadAnimationView_->showFailPrompt(text);
+    std::weak_ptr<kit::View> weak = weak_from_this();
+    pendingHide_.cancel();
+    pendingHide_ = kit::RunLoop::main().after(kFailPromptSeconds, [weak] {
+        if (auto mask = std::static_pointer_cast<LoadMaskView>(weak.lock())) mask->hide();
+    });
 }

@@ -1,25 +1,46 @@
-// The older loading indicator: a spinner with a text that screens add at a given height.
+// The older inline waiting indicator: a spinner beside a text, optionally on a black panel.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "kit/base/geometry.h"
+
 namespace kit {
+class ActivityIndicator;
+class ImageView;
+class Label;
 class View;
-}
+}  // namespace kit
 
 class LoadingView {
 public:
-    // Makes the indicator view with the text in the skin's loading-text colour and starts it.
+    LoadingView();
+
+    // The caller adds aiv to its view for every show but the black-panel one.
+    void showLoadingView();
+    void showLoadingViewWithText(const std::string& text);
+    void showLoadingViewWithFrameOriginY(float y);
     void showLoadingViewWithFrameOriginY(float y, const std::string& text);
-    // Stops the indicator, removes its view and clears the loading flag.
+    void showLoadingViewWithFrameOriginY(float y, const std::string& text, kit::Color textColor);
+    void showBlackBgLoadingViewWithFrameOriginY(float y, const std::string& text,
+                                                const std::shared_ptr<kit::View>& toView);
+    void alignLoadingViewHCenter();
     void hideLoadingView();
 
-    // The view a screen adds to show the indicator; null while hidden.
+    bool isLoading() const { return isLoading_; }
     const std::shared_ptr<kit::View>& aiv() const { return aiv_; }
-    bool isLoading() const { return loading_; }
+    kit::Rect frame() const;
+    const std::shared_ptr<kit::ImageView>& bgImageView() const { return bgImageView_; }
+    const std::shared_ptr<kit::ActivityIndicator>& activityIndicatorView() const {
+        return activityIndicatorView_;
+    }
+    const std::shared_ptr<kit::Label>& loadLabel() const { return loadLabel_; }
 
 private:
     std::shared_ptr<kit::View> aiv_;
-    bool loading_ = false;
+    std::shared_ptr<kit::ImageView> bgImageView_;
+    std::shared_ptr<kit::ActivityIndicator> activityIndicatorView_;
+    std::shared_ptr<kit::Label> loadLabel_;
+    bool isLoading_ = false;
 };

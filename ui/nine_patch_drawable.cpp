@@ -13,7 +13,9 @@ constexpr uint32_t kMarker = 0xFF000000u;
 }  // namespace
 
 std::unique_ptr<qxNinePatchDrawable> qxNinePatchDrawable::ninePatchDrawable(const kit::Image& image) {
-    return std::make_unique<qxNinePatchDrawable>(image);
+    auto drawable = std::make_unique<qxNinePatchDrawable>(image);
+    if (!drawable->imgMatrix) return nullptr;
+    return drawable;
 }
 
 bool qxNinePatchDrawable::isMarker(int32_t x, int32_t y) const {
@@ -67,7 +69,9 @@ void qxNinePatchDrawable::initWith9image(const kit::Image& image) {
     yStart -= 1, yEnd -= 1, xStart -= 1, xEnd -= 1;
     left -= 1, right -= 1, top -= 1, bottom -= 1;
 
-    if (width > 0 && height > 0) {
+    // Sizes divide by the overlaps: a picture whose stretch and content spans miss each other on
+    // an axis (or that has no markers there) cannot be sized, so it gets no inner picture.
+    if (width > 0 && height > 0 && strX > 0 && strY > 0) {
         auto unscaled = kit::Image::fromSurface(cairo_surface_reference(image.surface()), 1);
         auto inner = unscaled ? unscaled->crop(kit::Rect(1, 1, float(width), float(height))) : nullptr;
         if (inner) {

@@ -21,6 +21,8 @@ public:
         int16_t top = 0, left = 0, bottom = 0, right = 0;
     };
 
+    // Null for a picture without an inner part or whose stretch and content spans do not
+    // overlap on both axes.
     static std::unique_ptr<qxNinePatchDrawable> ninePatchDrawable(const kit::Image& image);
     explicit qxNinePatchDrawable(const kit::Image& image) { initWith9image(image); }
 

@@ -169,3 +169,29 @@ TEST(NinePatchDrawable, UnusablePicturesGiveNoImageAndNoCrash) {
     EXPECT_EQ(env.width, 20);
     EXPECT_EQ(env.height, 20);
 }
+
+TEST(NinePatchDrawable, CreationAcceptsOnlyPicturesWhoseSpansOverlapOnBothAxes) {
+    struct Case {
+        const char* what;
+        Frame frame;
+        uint32_t marker;
+        bool accepted;
+        kit::Size envelope;  // for content 60 x 15
+    };
+    for (const Case& c : {Case{"worked example", exampleFrame(), kBlack, true, {65, 20}},
+                          Case{"markers on one axis", {{}, span(5, 16), {}, span(3, 18)}, kBlack, false, {}},
+                          Case{"no markers", {}, kBlack, false, {}},
+                          Case{"alpha 254", exampleFrame(), 0xFE000000u, false, {}},
+                          Case{"spans apart", {span(2, 4), span(2, 4), span(12, 18), span(12, 18)}, kBlack,
+                               false, {}}}) {
+        SCOPED_TRACE(c.what);
+        auto drawable = qxNinePatchDrawable::ninePatchDrawable(*picture(22, 22, c.frame, 4, 5, c.marker));
+        ASSERT_EQ(drawable != nullptr, c.accepted);
+        if (!drawable) continue;
+        auto image = drawable->getImage({60, 15});
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), int(c.envelope.width));
+        EXPECT_EQ(image->pixelHeight(), int(c.envelope.height));
+        EXPECT_EQ(drawable->getPaddingStartPoint(), (kit::Point{2, 2}));
+    }
+}

@@ -1,0 +1,56 @@
+// A context without map or screens over a driven window whose root is a navigation stack, the
+// host of full-screen overlays; user actions are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "kit/base/paths.h"
+#include "kit/ui/navigation_controller.h"
+#include "kit/ui/view_controller.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_driver.h"
+
+namespace testing_support {
+
+class RecordedActions : public ContextServices {
+public:
+    void addRecord(const std::string& code) override { codes.push_back(code); }
+    std::vector<std::string> codes;
+};
+
+class ComponentTest : public ::testing::Test {
+protected:
+    explicit ComponentTest(kit::DeviceProfile profile = {}) : ui(profile) {
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setTemporary(temporary.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        ContextServices::setShared(actions);
+        KovraMapInit::Options o;
+        o.withMap = false;
+        o.withScreens = false;
+        context = std::make_unique<KovraMapInit>(o);
+        stack = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
+        ui.setRoot(stack);
+    }
+    ~ComponentTest() override {
+        context.reset();
+        ContextServices::setShared(nullptr);
+        kit::Paths::reset();
+    }
+    std::vector<std::string>& codes() { return actions->codes; }
+
+    TempDir docs;
+    TempDir temporary;
+    UiDriver ui;
+    std::shared_ptr<RecordedActions> actions = std::make_shared<RecordedActions>();
+    std::unique_ptr<KovraMapInit> context;
+    std::shared_ptr<kit::NavigationController> stack;
+};
+
+}  // namespace testing_support
