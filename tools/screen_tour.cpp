@@ -11,6 +11,7 @@
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/component_sample_screen.h"
+#include "tests/support/picker_sample_screen.h"
 #include "tests/support/sample_page_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
@@ -76,6 +77,37 @@ bool mapScreen(Tour& tour) {
     return tour.shoot("03_map_long_press.png");
 }
 
+// Pickers, banner, button row and phone caller: the sample screen, its district picker opened at
+// "Z", the phone sheet and the input screen.
+bool pickerSample(Tour& tour) {
+    using testing_support::PickerSampleScreen;
+    auto screen = std::make_shared<PickerSampleScreen>();
+    tour.navigation->pushViewController(screen, false);
+    tour.ui.advance(0.5);
+    bool ok = tour.shoot("04_picker_sample.png");
+    const auto& buttons = screen->buttons()->labelImgViews();
+    if (!tour.ui.tap(*buttons[PickerSampleScreen::kPickDistrict])) return false;
+    tour.ui.advance(0.5);
+    auto picker = screen->picker()->customPickerView();
+    kit::TableView& cities = *picker->mainTableView();
+    if (!tour.ui.tap(cities.convertRectTo(cities.rectForRow({0, 0}), nullptr).center()) || !picker->indexView())
+        return false;
+    kit::Rect z = picker->indexView()->letterRects().back();
+    tour.ui.tap(picker->indexView()->convertRectTo(z, nullptr).center());
+    ok = tour.shoot("05_district_picker.png") && ok;
+    tour.ui.tapText("长庄");
+    tour.ui.advance(0.5);
+    if (!tour.ui.tap(*buttons[PickerSampleScreen::kCall])) return false;
+    ok = tour.shoot("06_phone_sheet.png") && ok;
+    tour.ui.tapSheetButton(0);
+    if (!tour.ui.tap(*buttons[PickerSampleScreen::kInput])) return false;
+    tour.ui.advance(0.5);
+    tour.ui.type("中关村");
+    ok = tour.shoot("07_input_screen.png") && ok;
+    tour.ui.tapText("取消");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +143,8 @@ int main(int argc, char** argv) {
 
     using Stop = bool (*)(Tour&);
     const std::vector<std::pair<const char*, Stop>> stops = {{"component sample", componentSample},
-                                                                  {"map screen", mapScreen}};
+                                                                  {"map screen", mapScreen},
+                                                                  {"picker sample", pickerSample}};
     int failed = 0;
     for (const auto& [name, stop] : stops) {
         navigation->popToRootViewController(false);

@@ -35,7 +35,7 @@ std::shared_ptr<BannerView> BannerView::create(const kit::Rect& frame,
 }
 
 BannerView::BannerView(Token, const kit::Rect& frame, int shadowPosition, bool needAutoScroll, bool needLoop)
-    : kit::View(frame), needAutoScroll_(needAutoScroll), needLoop_(needLoop), shadowPosition_(shadowPosition) {
+    : ShadowView(frame, shadowPosition), needAutoScroll_(needAutoScroll), needLoop_(needLoop) {
     scrollView_ = kit::make<kit::ScrollView>(kit::Rect(0, 0, frame.size.width, frame.size.height));
     scrollView_->pagingEnabled = true;
     scrollView_->showsHorizontalScrollIndicator = false;

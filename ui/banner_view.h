@@ -8,6 +8,7 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/view.h"
+#include "ui/shadow_view.h"
 
 class CustomPageControl;
 
@@ -20,7 +21,7 @@ public:
 
 // A looping banner of pages P0..Pk-1 is given the views [copy of Pk-1, P0, ..., Pk-1, copy of P0]:
 // view j shows page j - 1 and the dots show k pages. Without loop view j is page j.
-class BannerView : public kit::View, public kit::ScrollViewDelegate {
+class BannerView : public ShadowView, public kit::ScrollViewDelegate {
     struct Token {};
 
 public:
@@ -52,7 +53,6 @@ public:
     const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<CustomPageControl>& pageControl() const { return pageControl_; }
     bool isAutoScrolling() const { return autoScrollTimer_ != nullptr; }
-    int shadowPosition() const { return shadowPosition_; }
 
     // The timer runs only while the banner is in a window.
     void didMoveToWindow() override;
@@ -70,5 +70,4 @@ private:
     std::shared_ptr<kit::Timer> autoScrollTimer_;
     bool needAutoScroll_ = false;
     bool needLoop_ = false;
-    int shadowPosition_ = 0;
 };
