@@ -20,6 +20,8 @@ void PoiStatisticsRequest::sendPoiStatisticsRequest(int rank, int subType,
 }
 
 void PoiStatisticsRequest::sendPoiStatisticsRequest() {
+    // Taken at each send: the context makes this object before its server list exists.
+    requestUrl = FeedbackRequest::defaultFeedbackUrl();
     ++sent;
     sendRequest();
 }
