@@ -99,7 +99,7 @@ void TrafficPlan::parsePlanTagArray(std::vector<std::shared_ptr<PlanTag>>& list,
     }
 }
 
-const std::vector<std::shared_ptr<Place>>* TrafficPlan::busStationList() {
+std::optional<std::vector<std::shared_ptr<Place>>> TrafficPlan::busStationList() {
     stationList_.clear();
     std::map<std::string, std::shared_ptr<Place>> byName;
     const TrafficStep* previous = nullptr;
@@ -115,7 +115,8 @@ const std::vector<std::shared_ptr<Place>>* TrafficPlan::busStationList() {
         }
         previous = step.get();
     }
-    return stationList_.empty() ? nullptr : &stationList_;
+    if (stationList_.empty()) return std::nullopt;
+    return stationList_;
 }
 
 void TrafficPlan::addStation(const std::shared_ptr<Place>& station,

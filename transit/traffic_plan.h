@@ -26,7 +26,7 @@ public:
     void parsePlanTagArray(std::vector<std::shared_ptr<PlanTag>>& list, const Xarray* array);
     // The stops to board and leave, a name twice only for places at least 200 m apart;
     // nothing when there are none.
-    const std::vector<std::shared_ptr<Place>>* busStationList();
+    std::optional<std::vector<std::shared_ptr<Place>>> busStationList();
     void addStation(const std::shared_ptr<Place>& station,
                     std::map<std::string, std::shared_ptr<Place>>& nameToStationDictionary);
 
