@@ -95,7 +95,7 @@ void ContextServices::cancelSubwayMapRequest() {
 namespace {
 TileEngineGeoImp* tileEngine() {
     KovraMapInit* context = KovraMapInit::shared();
-    return context && context->mapView() ? context->mapView()->tileEngine().get() : nullptr;
+    return context && context->mapView() ? context->mapView()->geoTileEngine() : nullptr;
 }
 }  // namespace
 

@@ -190,8 +190,8 @@ KovraMapInit::~KovraMapInit() {
     if (labelIconSource_) qxLabel::setIconSource(nullptr);
     // The render threads read the engine's tables: they stop before the engine goes, even when
     // a view tree still holds the map view.
-    if (mapView_ && mapView_->tileEngine()) {
-        if (const auto& map = mapView_->tileEngine()->tileMapView(); map && map->tileThreadPool)
+    if (mapView_ && mapView_->geoTileEngine()) {
+        if (const auto& map = mapView_->geoTileEngine()->tileMapView(); map && map->tileThreadPool)
             map->tileThreadPool->stopAllThreads();
     }
     if (mapEngine_) mapEngine_->tileEngine.reset();

@@ -1,6 +1,7 @@
 // The one application context: owns every long-lived service, screen and store of the process.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,7 @@ class LocationManager;
 class LogInServer;
 class MapEngine;
 class MapTip;
+class TileEngine;
 class MapView;
 class MapViewController;
 class MoreView;
@@ -77,6 +79,9 @@ public:
         // which need engine resources and an OpenGL display.
         bool withMap = true;
         bool withScreens = true;
+        // Makes the shared map view's tile engine instead of the GL adapter (unit tests of the
+        // map screen put a fake here).
+        std::function<std::shared_ptr<TileEngine>(const kit::Rect&)> makeTileEngine;
         // Settings set before anything reads them (server hosts of a run, for example).
         std::map<std::string, std::string> settings;
     };

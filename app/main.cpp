@@ -24,6 +24,7 @@
 #include "kit/ui/view_renderer.h"
 #include "kit/ui/window.h"
 #include "mapscreen/map_view.h"
+#include "mapscreen/map_views.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -92,11 +93,12 @@ const char* hostSettingKey(const std::string& kind) {
 // for it while the window is drawn.
 bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::string& path) {
     std::shared_ptr<kit::ImageView> mapPicture;
-    if (map && map->tileEngine() && map->tileEngine()->tileMapView()) {
-        if (auto picture = map->tileEngine()->captureView()) {
-            mapPicture = std::make_shared<kit::ImageView>(map->tileEngine()->tileMapView()->frame());
+    if (map && map->geoTileEngine() && map->geoTileEngine()->tileMapView()) {
+        if (auto picture = map->geoTileEngine()->captureView()) {
+            mapPicture = std::make_shared<kit::ImageView>(map->geoTileEngine()->tileMapView()->frame());
             mapPicture->image = picture;
-            map->containerView()->addSubview(mapPicture);
+            // Over the GL map, under the pin overlay.
+            map->mapViews()->insertSubviewAbove(mapPicture, map->geoTileEngine()->tileMapView().get());
         }
     }
     window.layoutIfNeeded();
@@ -107,8 +109,8 @@ bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::s
 
 // Nothing more to draw: no map, or a map whose frame loop has paused.
 bool mapAtRest(MapView* map) {
-    if (!map || !map->tileEngine() || !map->tileEngine()->tileMapView()) return true;
-    return map->tileEngine()->tileMapView()->isPaused();
+    if (!map || !map->geoTileEngine() || !map->geoTileEngine()->tileMapView()) return true;
+    return map->geoTileEngine()->tileMapView()->isPaused();
 }
 
 }  // namespace

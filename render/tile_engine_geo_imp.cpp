@@ -75,17 +75,23 @@ void TileEngineGeoImp::initOverlays() {
 }
 
 
+std::shared_ptr<GeoIcon> TileEngineGeoImp::iconForPin(const std::shared_ptr<kit::Image>& image,
+                                                      float offsetX, float offsetY) {
+    if (!image) return nullptr;
+    const float scale = image->scale();
+    const kit::Size points = image->size();
+    const auto w = static_cast<int32_t>(points.width * scale);
+    const auto h = static_cast<int32_t>(points.height * scale);
+    const GeoXYInteger offset{static_cast<int32_t>(static_cast<float>(w / 2) - offsetX * scale),
+                              static_cast<int32_t>(static_cast<float>(h / 2) - offsetY * scale)};
+    return std::make_shared<GeoIcon>(image, GeoXYInteger{w, h}, offset);
+}
+
 void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
     if (!pin || !pin->image || overlayName.empty()) return;
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     if (!overlay) return;
-    const float scale = pin->image->scale();
-    const kit::Size points = pin->image->size();
-    const auto w = static_cast<int32_t>(points.width * scale);
-    const auto h = static_cast<int32_t>(points.height * scale);
-    const GeoXYInteger offset{static_cast<int32_t>(static_cast<float>(w / 2) - pin->offsetX * scale),
-                              static_cast<int32_t>(static_cast<float>(h / 2) - pin->offsetY * scale)};
-    auto icon = std::make_shared<GeoIcon>(pin->image, GeoXYInteger{w, h}, offset);
+    auto icon = iconForPin(pin->image, pin->offsetX, pin->offsetY);
     auto rotationTilt = GeoRotationTilt::rotationTilt();
     const GeoPosition position = locationToGeoPos(pointOf(pin->location));
     std::shared_ptr<GeoPin> geoPin;
@@ -123,7 +129,11 @@ int32_t TileEngineGeoImp::getIndexOfPin(const std::shared_ptr<MapPin>& pin,
 void TileEngineGeoImp::removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     if (!overlay) return;
-    overlay->removeAtIndex(getIndexOfPin(pin, overlayName));
+    const int32_t index = getIndexOfPin(pin, overlayName);
+    if (index < 0) return;
+    overlay->removeAtIndex(index);
+    // The record no longer reaches a renderer pin the overlay dropped.
+    pin->setGeoPin(nullptr);
     refreshMap();
 }
 

@@ -15,6 +15,7 @@
 #include "mapscreen/map_pin.h"
 #include "mapscreen/poly_line.h"
 #include "render/geo_map_view.h"
+#include "render/tile_engine.h"
 
 // The receiver of map events. Every operation is optional: the defaults do nothing.
 class MapEventHandler {
@@ -36,7 +37,9 @@ public:
     virtual void handleRotateWithZRotation(float /*radians*/) {}
 };
 
-class TileEngineGeoImp : public MapTileEngine {
+class GeoIcon;
+
+class TileEngineGeoImp : public TileEngine {
 public:
     static constexpr const char* kPinOverlay = "PIN_OVERLAY";
     static constexpr const char* kTipOverlay = "TIP_OVERLAY";
@@ -60,6 +63,10 @@ public:
     // zoom level (never 9).
     static bool isInChina(const std::optional<GeoXYDouble>& mercXY, float zoomLevel);
     static bool inChina(const std::optional<GeoPosition>& position);
+    // The icon of a pin picture: its pixel size, and the anchor pixel that lands on the pin's
+    // position (the centre, moved by the offsets in points).
+    static std::shared_ptr<GeoIcon> iconForPin(const std::shared_ptr<kit::Image>& image,
+                                               float offsetX, float offsetY);
 
     // --- Drawing ---
     void refreshMap();
@@ -136,11 +143,12 @@ public:
 
     // --- Accessors ---
     const std::shared_ptr<GeoMapView>& tileMapView() const { return tileMapView_; }
+    std::shared_ptr<kit::View> mapDisplayView() const override { return tileMapView_; }
     void setTileMapView(std::shared_ptr<GeoMapView> view) { tileMapView_ = std::move(view); }
-    float displaySizeToFrameSizeFactor() const { return displaySizeToFrameSizeFactor_; }
+    float displaySizeToFrameSizeFactor() const override { return displaySizeToFrameSizeFactor_; }
     // Held weakly: the map screen owns the adapter and is its handler.
     std::shared_ptr<MapEventHandler> mapEventHandler() const { return mapEventHandler_.lock(); }
-    void setMapEventHandler(const std::shared_ptr<MapEventHandler>& handler) {
+    void setMapEventHandler(const std::shared_ptr<MapEventHandler>& handler) override {
         mapEventHandler_ = handler;
     }
     static float directionToDegree(double radians);

@@ -4,7 +4,7 @@
 # a map tile drawn by the engine (tile16.png), the map view drawn with OpenGL ES (map.png), the
 # same map with pins and a route line after a drag and a pinch by synthetic touches
 # (map_tour.png), the view filled over the network (map_network.png) and the program's window
-# (screen.png).
+# (screen.png); screens/ holds one picture per screen that the screen tour drives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,6 +23,9 @@ build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map.png"
 build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" "$RUN_DIR/map_tour.png"
+
+# The screen gallery: each screen driven headless on loopback servers, one picture each.
+build/tools/screen_tour "$PWD/resources" "$RUN_DIR/screens"
 
 # The sample region served on a loopback port; the map view starts from an empty data folder and
 # downloads the meta block and then the missing ranges as it draws.
@@ -51,4 +54,4 @@ kill "$SERVER_PID" 2>/dev/null || true
 wait "$SERVER_PID" 2>/dev/null || true
 trap - EXIT
 tail -n 1 "$NET_DIR/server.log"
-echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_tour.png $RUN_DIR/map_network.png $RUN_DIR/screen.png"
+echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_tour.png $RUN_DIR/map_network.png $RUN_DIR/screen.png $RUN_DIR/screens/"

@@ -25,6 +25,8 @@ public:
         latitude = location.y;
     }
 
+    void setAddress(std::optional<std::string> value) { address = std::move(value); }
+
     std::string name;
     // Kept as the two halves of the location point.
     float longitude, latitude;

@@ -60,7 +60,7 @@ void BusLine::parseBusLineWithXmap(const Xmap* map) {
             case 3:
                 AuxiliaryFunc::parseAscendingFloatArray(latArray, xobject_cast<Xarray>(pair.xObject).get());
                 break;
-            case 16: if (text) lineName = text->string; break;
+            case 16: if (text && text->string) lineName = *text->string; break;
             case 17: if (text) serviceTime = text->string; break;
             case 32: parseStopArray(stopArray, xobject_cast<Xarray>(pair.xObject).get()); break;
             default: break;
@@ -76,6 +76,8 @@ void BusLine::parseBusLineWithXmap(const Xmap* map) {
     }
     if (stopArray.size() >= 2) lineInfo = stopArray[1]->stopName;
 }
+
+bool BusLine::hasTotalLengthInfo() const { return totalLengthInfo && !totalLengthInfo->empty(); }
 
 const std::vector<std::shared_ptr<Place>>& BusLine::busStopList() {
     if (!busStopList_) {

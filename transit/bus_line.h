@@ -43,16 +43,20 @@ public:
     const std::vector<std::shared_ptr<Place>>& busStopList();
 
     bool hasDecode() const { return hasDecode_; }
+    // A length text that is there and not empty.
+    bool hasTotalLengthInfo() const;
 
     int64_t totalLength = 0;
     std::vector<float> lonArray, latArray;
-    std::optional<std::string> lineName;
+    std::string lineName;
     std::optional<std::string> serviceTime;
     std::vector<std::shared_ptr<BusStop>> stopArray;
     std::optional<std::string> startName, endName;
     // The second stop's name: tells apart lines of one name with swapped or equal ends.
     std::optional<std::string> lineInfo;
-    std::string totalLengthInfo, acrossStopInfo;
+    // The length text; none or empty when the line was not read from an answer.
+    std::optional<std::string> totalLengthInfo;
+    std::string acrossStopInfo;
     DataRange dataRange;
     int32_t dataIndex = 0;
     std::optional<std::string> base64Data;

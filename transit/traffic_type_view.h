@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/ui/view.h"
+#include "search/place_object.h"
 
 class TrafficTypeView : public kit::View {
 public:
@@ -11,6 +12,13 @@ public:
     static std::shared_ptr<TrafficTypeView> initDefaultTrafficTypeView();
     std::string className() const override { return "TrafficTypeView"; }
 
+    // Keeps the place as the route's destination and shows the route-type sheet.
+    void showWithPlaceObject(const std::shared_ptr<PlaceObject>& place) {
+        destination = place;
+        hidden = false;
+    }
+
     // Animation type 1.
     int animationType = 1;
+    std::shared_ptr<PlaceObject> destination;
 };

@@ -1,64 +1,56 @@
 #include "ui/buttons_view.h"
 
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
-#include "kit/ui/button.h"
+#include "ui/skin_image.h"
+#include "ui/view_helper.h"
 
-namespace {
-std::shared_ptr<kit::Image> skinImage(const std::string& key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() && !key.empty() ? context->skin()->getImage(key) : nullptr;
-}
-}  // namespace
-
-std::shared_ptr<ButtonProperty> ButtonProperty::buttonPropertyWithTitle(
-    const std::string& title, const std::string& imageName, const std::string& bgButtonNormalImageName,
-    const std::optional<std::string>& bgButtonPressedImageName) {
-    auto property = std::make_shared<ButtonProperty>();
-    property->title = title;
-    property->imageName = imageName;
-    property->bgButtonNormalImageName = bgButtonNormalImageName;
-    property->bgButtonPressedImageName = bgButtonPressedImageName;
-    return property;
-}
-
-ButtonsView::ButtonsView(const kit::Rect& frame, std::weak_ptr<ButtonsViewDelegate> delegate,
-                         std::vector<std::shared_ptr<ButtonProperty>> buttonPropertyArray,
-                         kit::Color titleLabelTextColor)
-    : kit::View(frame),
-      delegate_(std::move(delegate)),
-      properties_(std::move(buttonPropertyArray)),
-      titleColor_(titleLabelTextColor) {
-    backgroundColor = kit::Color::rgb(kBackgroundColor);
-    if (properties_.empty()) return;
-    float width = frame.size.width / properties_.size();
-    for (size_t i = 0; i < properties_.size(); ++i) {
-        const ButtonProperty& property = *properties_[i];
-        auto button = kit::Button::create(kit::ButtonType::Custom,
-                                          {width * i, 0, width, frame.size.height});
-        button->tag = static_cast<int>(i);
-        button->setTitle(property.title);
-        button->setTitleColor(titleColor_);
-        button->setImage(skinImage(property.imageName));
-        button->setBackgroundImage(skinImage(property.bgButtonNormalImageName));
-        if (property.bgButtonPressedImageName)
-            button->setBackgroundImage(skinImage(*property.bgButtonPressedImageName),
-                                       kit::ControlStateHighlighted);
-        button->addAction(kit::ControlEventTouchUpInside, [this](kit::Control& control) {
-            if (auto d = delegate_.lock())
-                d->buttonsViewButtonLabelImageView(*this, static_cast<kit::Button&>(control));
-        });
-        addSubview(button);
-        buttons_.push_back(button);
+std::shared_ptr<ButtonsView> ButtonsView::create(const kit::Rect& frame, std::weak_ptr<ButtonsViewDelegate> delegate,
+                                                 const std::vector<std::shared_ptr<ButtonProperty>>& buttonPropertyArray,
+                                                 const kit::Color& titleLabelTextColor) {
+    auto row = std::make_shared<ButtonsView>(Token{}, frame);
+    if (buttonPropertyArray.empty()) return row;
+    row->backgroundColor = ViewHelper::getUIColorOfRGBColor(kBackgroundColor);
+    row->delegate_ = std::move(delegate);
+    row->titleLabelTextColor_ = titleLabelTextColor;
+    float width = frame.size.width / float(buttonPropertyArray.size());
+    for (size_t i = 0; i < buttonPropertyArray.size(); ++i) {
+        const ButtonProperty& property = *buttonPropertyArray[i];
+        auto button = LabelImgView::create(kit::Rect(width * float(i), 0, width, frame.size.height), row, "",
+                                           property.title, skinImage(property.imageName),
+                                           LabelImgView::kCentredGroup, false, 0);
+        button->setContentEdgeInset({});
+        button->setBgButtonImageName(property.bgButtonNormalImageName, property.bgButtonPressedImageName);
+        button->setSubTitleLabelTextColor(titleLabelTextColor);
+        button->tag = int(i);
+        row->addSubview(button);
+        row->labelImgViewArray_.push_back(button);
     }
+    for (const auto& property : buttonPropertyArray) row->buttonPropertyArray_.push_back(property);
+    return row;
+}
+
+void ButtonsView::reloadViewWithIndex(int index, const std::shared_ptr<ButtonProperty>& buttonProperty) {
+    if (!validIndex(index) || !buttonProperty) return;
+    LabelImgView& button = *labelImgViewArray_[size_t(index)];
+    button.setContentImage(skinImage(buttonProperty->imageName));
+    button.setSubTiTleText(buttonProperty->title);
+    button.resetFrameForSubView();
+    buttonPropertyArray_[size_t(index)] = buttonProperty;
 }
 
 void ButtonsView::setEnabled(bool enabled, int index) {
-    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
-    const ButtonProperty& property = *properties_[index];
-    kit::Button& button = *buttons_[index];
-    button.setEnabled(enabled);
-    std::string image = !enabled && property.diabledImageName ? *property.diabledImageName : property.imageName;
-    button.setImage(skinImage(image));
-    button.setTitleColor(!enabled && property.diabledTitleColor ? *property.diabledTitleColor : titleColor_);
+    if (!validIndex(index)) return;
+    LabelImgView& button = *labelImgViewArray_[size_t(index)];
+    const ButtonProperty& property = *buttonPropertyArray_[size_t(index)];
+    button.setButtonEnabled(enabled);
+    if (enabled) {
+        button.setContentImage(skinImage(property.imageName));
+        button.setSubTitleLabelTextColor(titleLabelTextColor_);
+    } else {
+        button.setContentImage(skinImage(property.diabledImageName));
+        if (property.diabledTitleColor) button.setSubTitleLabelTextColor(*property.diabledTitleColor);
+    }
+}
+
+void ButtonsView::labelImgViewButtonClicked(kit::Button& button, LabelImgView& view) {
+    if (auto d = delegate_.lock()) d->buttonsViewButtonLabelImageView(*this, button, view);
 }

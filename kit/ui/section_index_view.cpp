@@ -1,6 +1,7 @@
 #include "kit/ui/section_index_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "kit/gfx/graphics_context.h"
 
@@ -69,10 +70,20 @@ void SectionIndexView::touchesCancelled(const TouchSet&) {
 void SectionIndexView::draw(GraphicsContext& ctx, const Rect&) {
     auto rects = letterRects();
     for (size_t i = 0; i < rects.size(); ++i) {
-        bool big = touched_ && *touched_ == int(i);
-        const Font& f = big ? touchedFont : font;
-        Rect r = big ? Rect(rects[i].minX() - 60, rects[i].midY() - f.size * 0.6f, 60, f.size * 1.2f) : rects[i];
-        ctx.drawText(titles_[i], r, f, big ? Color::black() : color, TextAlignment::Center, 1, LineBreakMode::Clip);
+        int distance = touched_ ? std::abs(int(i) - *touched_) : kSwingReach + 1;
+        if (distance == 0) {
+            Rect r(rects[i].minX() - kSwingWidth, rects[i].midY() - touchedFont.size * 0.6f, kSwingWidth,
+                   touchedFont.size * 1.2f);
+            ctx.drawText(titles_[i], r, touchedFont, Color::black(), TextAlignment::Center, 1, LineBreakMode::Clip);
+            continue;
+        }
+        // Neighbours of the letter under the finger swing out and fade, the nearer the further.
+        float swing = distance <= kSwingReach ? 1 - float(distance) / float(kSwingReach + 1) : 0;
+        Color c = color;
+        c.a *= 1 - 0.7f * swing;
+        Rect r = rects[i];
+        r.origin.x -= kSwingWidth * swing;
+        ctx.drawText(titles_[i], r, font, c, TextAlignment::Center, 1, LineBreakMode::Clip);
     }
 }
 

@@ -28,6 +28,9 @@ public:
     Font touchedFont = Font::named("HelveticaNeue-Bold", 40);
     Color color{0.3f, 0.3f, 0.3f, 1};
     float topMargin = 6, bottomMargin = 22, rightMargin = 10, columnWidth = 20;
+    // While a finger is on the bar, letters this many places around it swing out sideways.
+    static constexpr int kSwingReach = 5;
+    static constexpr float kSwingWidth = 80;
 
     // Letters spread over the height between the margins, in the column at the right.
     std::vector<Rect> letterRects() const;

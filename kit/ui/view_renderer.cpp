@@ -136,7 +136,8 @@ void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {
             ctx.drawImage(*img, imageRect(*img, b, iv->contentMode));
             ctx.restore();
         }
-    } else if (auto* label = dynamic_cast<Label*>(&view)) {
+    } else if (auto* label = dynamic_cast<Label*>(&view); label && !view.drawsContent()) {
+        // A label that draws itself lays its text out its own way.
         drawLabel(*label, ctx);
     }
     if (view.drawsContent()) {

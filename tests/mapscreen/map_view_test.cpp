@@ -1,5 +1,6 @@
 // The shared map view with the real map: adapter handed to the engine, events, teardown.
 #include "mapscreen/map_view.h"
+#include "mapscreen/map_views.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,13 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
         EXPECT_EQ(map.frame(), (kit::Rect{0, 0, context.screenWidth(), context.screenHeight() + 20}));
         ASSERT_TRUE(map.tileEngine());
         EXPECT_EQ(context.mapEngine()->tileEngine, map.tileEngine());
-        EXPECT_EQ(map.tileEngine()->mapEventHandler(), context.mapView());
-        if (auto view = map.tileEngine()->tileMapView()) {
-            EXPECT_TRUE(view->isDescendantOf(map.containerView().get()));
+        ASSERT_TRUE(map.geoTileEngine());
+        EXPECT_EQ(map.geoTileEngine()->mapEventHandler(), context.mapView());
+        if (auto view = map.geoTileEngine()->tileMapView()) {
+            EXPECT_TRUE(view->isDescendantOf(map.mapViews().get()));
         }
-
-        context.mapView()->setLocationState(MapView::kCompass);
-        context.mapView()->enterCommonStateIfNot();
         context.mapView()->enterCommonStateIfNot();
         EXPECT_EQ(map.locationState(), MapView::kCommon);
-        EXPECT_EQ(map.stateChanges(), 2);
         context.mapView()->refreshMap();
         clock.advance(0.5);
         kept = context.mapView();

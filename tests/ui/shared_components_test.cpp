@@ -96,35 +96,36 @@ TEST_F(SharedComponentsTest, BackRecordsTheActionAndPopsUnlessAPushIsRunning) {
     second->leftButtonItemClicked();
     clock.advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(services->records, (std::vector<std::string>{"EAE", "EAE"}));
+    // A back tap while a push runs records nothing.
+    EXPECT_EQ(services->records, (std::vector<std::string>{"EAE"}));
 }
 
 TEST_F(SharedComponentsTest, ButtonBarReportsTapsByIndexAndIgnoresBadIndexes) {
     struct Observer : ButtonsViewDelegate {
-        void buttonsViewButtonLabelImageView(ButtonsView&, kit::Button& button) override {
-            taps.push_back(button.tag);
+        void buttonsViewButtonLabelImageView(ButtonsView&, kit::Button&, LabelImgView& view) override {
+            taps.push_back(view.tag);
         }
         std::vector<int> taps;
     };
     auto observer = std::make_shared<Observer>();
-    auto first = ButtonProperty::buttonPropertyWithTitle("A", "", "", std::nullopt);
+    auto first = ButtonProperty::buttonPropertyWithTitle("A", "", "", "");
     first->setDiabledTitleColor(kit::Color::gray());
-    auto second = ButtonProperty::buttonPropertyWithTitle("B", "", "", std::nullopt);
-    ButtonsView bar({0, 0, 300, 44}, observer, {first, second}, kit::Color::whiteColor());
-    ASSERT_EQ(bar.buttons().size(), 2u);
-    EXPECT_FLOAT_EQ(bar.buttons()[1]->frame().origin.x, 150);
-    EXPECT_FLOAT_EQ(bar.buttons()[1]->frame().size.width, 150);
+    auto second = ButtonProperty::buttonPropertyWithTitle("B", "", "", "");
+    auto bar = ButtonsView::create({0, 0, 300, 44}, observer, {first, second}, kit::Color::whiteColor());
+    ASSERT_EQ(bar->labelImgViews().size(), 2u);
+    EXPECT_FLOAT_EQ(bar->labelImgViews()[1]->frame().origin.x, 150);
+    EXPECT_FLOAT_EQ(bar->labelImgViews()[1]->frame().size.width, 150);
 
-    bar.buttons()[1]->sendActions(kit::ControlEventTouchUpInside);
+    bar->labelImgViews()[1]->bgButton()->sendActions(kit::ControlEventTouchUpInside);
     EXPECT_EQ(observer->taps, std::vector<int>{1});
 
-    bar.setEnabled(false, 2);
-    bar.setEnabled(false, -1);
-    bar.setEnabled(false, 0);
-    EXPECT_FALSE(bar.buttons()[0]->enabled());
-    EXPECT_TRUE(bar.buttons()[1]->enabled());
-    bar.setEnabled(true, 0);
-    EXPECT_TRUE(bar.buttons()[0]->enabled());
+    bar->setEnabled(false, 2);
+    bar->setEnabled(false, -1);
+    bar->setEnabled(false, 0);
+    EXPECT_FALSE(bar->labelImgViews()[0]->bgButton()->enabled());
+    EXPECT_TRUE(bar->labelImgViews()[1]->bgButton()->enabled());
+    bar->setEnabled(true, 0);
+    EXPECT_TRUE(bar->labelImgViews()[0]->bgButton()->enabled());
 }
 
 TEST_F(SharedComponentsTest, MessageAlertGoesAwayByItself) {

@@ -1,0 +1,180 @@
+// The shared map view's tool suite: the panel with its four tools and the zoom-button check
+// box, and the map capture.
+#include "app/auxiliary_func_alerts.h"
+#include "app/kovra_map_init.h"
+#include "kit/gfx/image.h"
+#include "kit/ui/button.h"
+#include "kit/ui/image_view.h"
+#include "kit/ui/label.h"
+#include "kit/ui/navigation_controller.h"
+#include "mapscreen/distance_measuring_controller.h"
+#include "mapscreen/magnetic_needle_controller.h"
+#include "mapscreen/map_screen_context.h"
+#include "mapscreen/map_screen_navigation.h"
+#include "mapscreen/map_tip.h"
+#include "mapscreen/map_view.h"
+#include "mapscreen/map_views.h"
+#include "mapscreen/tool_suit_panel.h"
+#include "personal/snatch_screen_controller.h"
+#include "transit/subway_screens.h"
+
+void MapView::addToolSuitView() {
+    const float w = MapScreenContext::screenWidth();
+    auto container = std::make_shared<kit::ImageView>();
+    if (auto bg = MapScreenContext::image("toolbarBackgroundImage"))
+        container->image = bg->stretchable(static_cast<int>(bg->size().width * 0.5f),
+                                           static_cast<int>(bg->size().height * 0.5f));
+    container->userInteractionEnabled = true;
+    // Four buttons laid out by their picture sizes; every tap sends its index, none stays selected.
+    auto segments = std::make_shared<kit::View>(kit::Rect{0, 26, w - 24, 100});
+    auto self = std::static_pointer_cast<MapView>(shared_from_this());
+    std::weak_ptr<MapView> weak = self;
+    const char* keys[] = {"subwayMapImage", "snatchScreenImage", "distanceMeasuringImage", "magneticNeedleImage"};
+    float x = 0, height = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto image = MapScreenContext::image(keys[i]);
+        const kit::Size s = image ? image->size() : kit::Size{(w - 24) / 4, 100};
+        auto button = kit::Button::create(kit::ButtonType::Custom, {x, 0, s.width, s.height});
+        button->setBackgroundImage(image);
+        button->tag = i;
+        button->addAction(kit::ControlEventTouchUpInside, [weak, i](kit::Control&) {
+            if (auto v = weak.lock()) v->segmentAction(i);
+        });
+        segments->addSubview(button);
+        x += s.width;
+        height = std::max(height, s.height);
+    }
+    segments->setFrame({(w - 16 - x) * 0.5f, 26, x, height});
+    container->addSubview(segments);
+    const float m = segments->frame().height() + 42;
+    auto lineImage = MapScreenContext::image("lineImage");
+    auto line = std::make_shared<kit::ImageView>(
+        kit::Rect{6, m - 16, w - 16, lineImage ? lineImage->size().height * 0.5f : 0.5f});
+    line->image = lineImage;
+    container->addSubview(line);
+    auto label = std::make_shared<kit::Label>();
+    label->text = MapScreenContext::text("displayZoomButton");
+    label->font = kit::Font::system(13);
+    label->sizeToFit();
+    const kit::Size ls = label->bounds().size;
+    label->setFrame({24, m, ls.width, ls.height});
+    container->addSubview(label);
+    checkButton_ = kit::Button::create(kit::ButtonType::Custom,
+                                       {line->frame().width() - 32, label->frame().maxY() - 26, 36, 36});
+    checkButton_->setSelected(MapScreenContext::setting("zoomButtonShow") != "NO");
+    checkButton_->setImage(MapScreenContext::image("zoomBtnCheckedImage"), kit::ControlStateSelected);
+    checkButton_->setImage(MapScreenContext::image("zoomBtnUncheckedImage"), kit::ControlStateNormal);
+    checkButton_->addTarget(self, &MapView::checkBoxClicked, kit::ControlEventTouchUpInside);
+    container->addSubview(checkButton_);
+    const float y0 = toolSuitButton_->frame().maxY() + (MapScreenContext::belowIos7() ? 20 : 0);
+    container->setFrame({2, y0, w - 4, m + ls.height + 28});
+    toolSuitView_ = std::make_shared<ToolSuitPanel>(container);
+}
+
+void MapView::toolSuitButtonClicked() {
+    MapScreenContext::record("EBI");
+    toolSuitView_->show(this);
+}
+
+void MapView::checkBoxClicked() {
+    const bool wasSelected = checkButton_->selected();
+    MapScreenContext::record(wasSelected ? "EBM" : "EBN");
+    checkButton_->setSelected(!wasSelected);
+    zoomInBtn_->hidden = wasSelected;
+    zoomOutBtn_->hidden = wasSelected;
+    MapScreenContext::setSetting("zoomButtonShow", wasSelected ? "NO" : "YES");
+}
+
+void MapView::segmentAction(int index) {
+    switch (index) {
+        case 0:
+            subwayMap();
+            break;
+        case 1:
+            MapScreenContext::record("EBJ");
+            snatchScreen();
+            break;
+        case 2:
+            MapScreenContext::record("EBK");
+            kit::NotificationCenter::defaultCenter().post(kDistanceMeasuring);
+            distanceMeasuring();
+            break;
+        case 3:
+            MapScreenContext::record("EBL");
+            magneticNeedle();
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+void pushTool(const std::shared_ptr<BaseViewController>& screen, bool animated) {
+    screen->hidesBottomBarWhenPushed = true;
+    MapScreenNavigation::push(screen, animated);
+}
+}  // namespace
+
+void MapView::subwayMap() {
+    toolSuitView_->hide();
+    MapEngine* engine = MapScreenContext::mapEngine();
+    const int city = engine ? engine->getCityIdFromLonLat(engine->getCenterLatlon()) : -1;
+    CitySubwayInfo info;
+    if (info.cityHasSubway(city)) {
+        pushTool(std::make_shared<SubwayMapViewController>(city), true);
+    } else {
+        pushTool(std::make_shared<SubwayCityListViewController>(true), true);
+    }
+}
+
+void MapView::snatchScreen() {
+    toolSuitView_->hide();
+    pushTool(std::make_shared<SnatchScreenController>(getCaptureMapViewImage()), true);
+}
+
+void MapView::distanceMeasuring() {
+    toolSuitView_->hide();
+    kit::NavigationController* nav = MapScreenNavigation::navigation();
+    auto top = nav ? nav->topViewController() : nullptr;
+    if (top && dynamic_cast<DistanceMeasuringController*>(top.get())) return;
+    pushTool(std::make_shared<DistanceMeasuringController>(), false);
+}
+
+void MapView::magneticNeedle() {
+    toolSuitView_->hide();
+    pushTool(std::make_shared<MagneticNeedleController>(), true);
+}
+
+std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
+    auto map = tileEngine_ ? tileEngine_->captureView() : nullptr;
+    if (!map) return nullptr;
+    const kit::Size px{map->size().width * map->scale(), map->size().height * map->scale()};
+    const kit::Rect whole{0, 0, px.width, px.height};
+    // The overlay's pin views and marker over the map, without the map view itself.
+    std::shared_ptr<kit::Image> over;
+    {
+        auto tiles = mapViews_->tileMapView();
+        const bool wasHidden = tiles && tiles->hidden;
+        if (tiles) tiles->hidden = true;
+        over = AuxiliaryFunc::captureView(*mapViews_);
+        if (tiles) tiles->hidden = wasHidden;
+    }
+    auto image = over ? AuxiliaryFunc::addImage(*over, *map, whole, whole, px) : map;
+    const float f = tileEngine_->displaySizeToFrameSizeFactor();
+    if (gpsButtonState_ == kCompass && lightImageView_->image) {
+        if (auto merged = AuxiliaryFunc::mergeImage(lightImageView_->image, image, lightImageView_->frame(), whole, f))
+            image = merged;
+    }
+    auto tip = MapScreenContext::mapTip();
+    if (tip && !tip->hidden() && tip->tipView()) {
+        if (auto merged = AuxiliaryFunc::mergeImage(AuxiliaryFunc::captureView(*tip->tipView()), image,
+                                                    tip->tipView()->frame(), whole, f))
+            image = merged;
+    }
+    if (auto mark = MapScreenContext::image("shuiYinImage")) {
+        const kit::Size s = mark->size();
+        const kit::Rect at{px.width / f - s.width - 12, px.height / f - s.height - 12, s.width, s.height};
+        if (auto merged = AuxiliaryFunc::mergeImage(mark, image, at, whole, f)) image = merged;
+    }
+    return image;
+}

@@ -1,0 +1,82 @@
+// A map screen world for tests: a fresh application on a virtual clock, the context with its map
+// engine over the source resources, and a fake tile engine behind the shared map view.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "kit/base/paths.h"
+#include "kit/device/scripted_location_provider.h"
+#include "mapscreen/map_view.h"
+#include "tests/support/fake_tile_engine.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_driver.h"
+
+namespace testing_support {
+
+class RecordingServices : public ContextServices {
+public:
+    void addRecord(const std::string& code) override { records.push_back(code); }
+    std::vector<std::string> records;
+};
+
+struct MapScreenSetup {
+    kit::DeviceProfile profile;
+    bool withScreens = false;
+    std::map<std::string, std::string> settings;
+};
+
+class MapScreenWorld {
+public:
+    using Setup = MapScreenSetup;
+
+    MapScreenWorld() : MapScreenWorld(MapScreenSetup{}) {}
+    explicit MapScreenWorld(const MapScreenSetup& setup) : driver(setup.profile) {
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        ContextServices::setShared(services);
+        KovraMapInit::Options o;
+        o.withScreens = setup.withScreens;
+        o.settings = setup.settings;
+        o.locationProvider = location;
+        o.makeTileEngine = [this](const kit::Rect& rect) {
+            auto fake = std::make_shared<FakeTileEngine>(rect);
+            engine = fake.get();
+            return fake;
+        };
+        context = std::make_unique<KovraMapInit>(o);
+        map = context->mapView();
+    }
+    ~MapScreenWorld() {
+        map.reset();
+        context.reset();
+        ContextServices::setShared(nullptr);
+        kit::Paths::reset();
+    }
+    MapScreenWorld(const MapScreenWorld&) = delete;
+    MapScreenWorld& operator=(const MapScreenWorld&) = delete;
+
+    // A fix at the position (WGS 84); the service turns it to the map's datum.
+    void fix(double lon, double lat, double accuracy = 65) {
+        kit::LocationFix f;
+        f.longitude = lon;
+        f.latitude = lat;
+        f.horizontalAccuracy = accuracy;
+        f.timestamp = kit::Date::now().seconds;
+        location->deliverFix(f);
+    }
+
+    UiDriver driver;
+    TempDir docs;
+    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
+    std::shared_ptr<kit::ScriptedLocationProvider> location = std::make_shared<kit::ScriptedLocationProvider>();
+    std::unique_ptr<KovraMapInit> context;
+    std::shared_ptr<MapView> map;
+    FakeTileEngine* engine = nullptr;
+};
+
+}  // namespace testing_support

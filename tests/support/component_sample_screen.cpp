@@ -1,0 +1,130 @@
+#include "tests/support/component_sample_screen.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "kit/ui/label.h"
+#include "ui/border_text_field_view.h"
+#include "ui/default_table_data_source.h"
+#include "ui/qx_text_view.h"
+#include "ui/rt_label.h"
+#include "ui/text_field_tip.h"
+#include "ui/ui_context.h"
+#include "ui/view_helper.h"
+
+namespace testing_support {
+
+std::shared_ptr<ComponentSampleScreen> ComponentSampleScreen::create(std::string pageUrl) {
+    return std::make_shared<ComponentSampleScreen>(std::move(pageUrl));
+}
+
+void ComponentSampleScreen::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    setRightConfirmButtonWithTitle(UiContext::languageText("submit"));
+    auto self = std::static_pointer_cast<ComponentSampleScreen>(shared_from_this());
+    float width = view()->bounds().size.width;
+
+    std::string captionText = "手机";
+    caption_ = QXTextView::initWithContent(&captionText, 15, 4);
+    caption_->setFrame({10, 22, caption_->frame().size.width, caption_->frame().size.height});
+    view()->addSubview(caption_);
+
+    fieldDelegate_ = std::make_shared<TextFieldTipDelegateObject>(std::weak_ptr<TextFieldTipDelegateProtocol>(self));
+    BorderTextFieldDataSourceImp source;
+    source.placeHolderValue = "手机号";
+    source.keyboardType = kit::KeyboardType::PhonePad;
+    phoneField_ = std::make_shared<BorderTextFieldView>(kit::Rect{90, 12, width - 100, 40}, fieldDelegate_, source, 1);
+    view()->addSubview(phoneField_);
+
+    note_ = std::make_shared<RTLabel>(kit::Rect{10, 62, width - 20, 80});
+    note_->setText("提交前请核对手机号，列表上拉加载更多，点击提交完成表单。", kit::Font::system(13),
+                   ViewHelper::getUIColorOfRGBColor(0x404040));
+    note_->setKeyWordTextArray({"手机号", "上拉", "提交"}, kit::Font::boldSystem(13),
+                               ViewHelper::getUIColorOfRGBColor(0xFF9000));
+    view()->addSubview(note_);
+
+    rows_ = std::make_shared<DefaultTableDataSource>();
+    list_ = std::make_shared<UITableViewPull>(
+        kit::Rect{0, kListTop, width, view()->bounds().size.height - kListTop});
+    list_->autoresizingMask = kit::AutoresizingFlexibleHeight;
+    list_->dataSource = rows_;
+    list_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
+    list_->scrollBottomDelegate = std::weak_ptr<UITableViewScrollDelegate>(self);
+    list_->setNeedFooterView(true);
+    view()->addSubview(list_);
+
+    std::weak_ptr<ComponentSampleScreen> weak = self;
+    connection_ = std::make_unique<HttpConnection>(
+        weak,
+        [weak](HttpConnection& c, const std::vector<uint8_t>& body) {
+            if (auto s = weak.lock()) s->pageFinished(c, body);
+        },
+        [weak](HttpConnection& c) {
+            if (auto s = weak.lock()) s->pageFailedToLoad(c);
+        },
+        nullptr);
+    loadPage(1);
+}
+
+void ComponentSampleScreen::rightButtonItemClicked(kit::Control*) {
+    const auto& field = phoneField_->textFieldTip();
+    field->endEditing();
+    submitted = textFieldTextIsValidate(*field).value_or(false);
+}
+
+std::optional<bool> ComponentSampleScreen::textFieldTextIsValidate(kit::TextField& field) {
+    const std::string& t = field.text();
+    return t.size() == 11 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> ComponentSampleScreen::getTipMessage(kit::TextField&) { return std::string(kPhoneTip); }
+
+void ComponentSampleScreen::scrollViewDidScroll(kit::ScrollView&) { list_->egoRefreshScrollViewDidScroll(); }
+
+void ComponentSampleScreen::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+    list_->egoRefreshScrollViewDidEndDragging();
+}
+
+void ComponentSampleScreen::hasScrolledToBottom(UITableViewPull&) { loadPage(pagesLoaded_ + 1); }
+
+void ComponentSampleScreen::loadPage(int page) {
+    loadingPage_ = page;
+    connection_->asyncGet(pageUrl_, "page=" + std::to_string(page));
+}
+
+void ComponentSampleScreen::pageFinished(HttpConnection&, const std::vector<uint8_t>& body) {
+    std::istringstream lines(std::string(body.begin(), body.end()));
+    std::string line;
+    bool more = false;
+    size_t firstNew = rows_->labelStringItems.size();
+    while (std::getline(lines, line)) {
+        if (line == "more") {
+            more = true;
+            continue;
+        }
+        size_t tab = line.find('\t');
+        rows_->labelStringItems.push_back(line.substr(0, tab));
+        pictureUrls_.push_back(tab == std::string::npos ? std::string() : line.substr(tab + 1));
+    }
+    pagesLoaded_ = loadingPage_;
+    netError_ = false;
+    list_->finishLoad();
+    list_->egoRefreshScrollViewDataSourceDidFinishedLoading();
+    list_->reloadData();
+    list_->layoutIfNeeded();
+    if (more)
+        list_->addFooterViewIfNeededOrSetFooterViewFrameY();
+    else
+        list_->removeFooterView();
+    pageArrived(firstNew);
+}
+
+void ComponentSampleScreen::pageFailedToLoad(HttpConnection&) {
+    netError_ = true;
+    list_->finishLoad();
+    list_->setNetErrorStatusWithText(UiContext::languageText("netError").empty() ? "网络不给力" : UiContext::languageText("netError"));
+    pageFailed();
+}
+
+}  // namespace testing_support

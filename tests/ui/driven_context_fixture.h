@@ -1,0 +1,43 @@
+// A driven window on the virtual clock with an application context and a recorded action log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "kit/base/paths.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_driver.h"
+
+class RecordedActions : public ContextServices {
+public:
+    void addRecord(const std::string& code) override { codes.push_back(code); }
+    std::vector<std::string> codes;
+};
+
+class DrivenContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        ContextServices::setShared(actions);
+        KovraMapInit::Options options;
+        options.withMap = false;
+        options.withScreens = false;
+        context = std::make_unique<KovraMapInit>(options);
+    }
+    void TearDown() override {
+        context.reset();
+        ContextServices::setShared(nullptr);
+        kit::Paths::reset();
+    }
+
+    testing_support::TempDir docs;
+    testing_support::UiDriver ui;
+    std::shared_ptr<RecordedActions> actions = std::make_shared<RecordedActions>();
+    std::unique_ptr<KovraMapInit> context;
+};

@@ -1,0 +1,90 @@
+#include "ui/ui_context.h"
+
+#include <algorithm>
+
+#include "app/auxiliary_func_alerts.h"
+#include "app/config_manage.h"
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "app/skin_config_manage.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
+
+namespace UiContext {
+
+float screenWidth() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->screenWidth() : kit::Application::shared().applicationFrame().size.width;
+}
+
+float screenHeight() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->screenHeight()
+                   : kit::Application::shared().applicationFrame().size.height;
+}
+
+float iosVersion() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->iosVersion()
+                   : static_cast<float>(kit::Application::shared().device().systemVersionNumber());
+}
+
+bool isIpad() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->isIpad() != 0 : kit::Application::shared().device().isPad();
+}
+
+std::shared_ptr<kit::Image> skinImage(const std::string& key) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->skin() || key.empty()) return nullptr;
+    return context->skin()->getImage(key);
+}
+
+std::string languageText(const std::string& key) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->languageConfig()) return {};
+    return context->languageConfig()->getConfigStringValueFromKey(key).value_or(std::string());
+}
+
+void addRecord(const std::string& code) { ContextServices::shared().addRecord(code); }
+
+std::shared_ptr<kit::View> fullScreenHost() {
+    if (iosVersion() >= 7) {
+        if (auto stack = AuxiliaryFunc::mainNavigationController()) return stack->view();
+    }
+    return kit::Application::shared().keyWindow();
+}
+
+void attachFullScreenView(const std::shared_ptr<kit::View>& view) {
+    if (!view) return;
+    if (KovraMapInit* context = KovraMapInit::shared()) {
+        auto& list = context->fullScreenViewArray();
+        bool listed = std::any_of(list.begin(), list.end(),
+                                  [&](const std::weak_ptr<kit::View>& w) { return w.lock() == view; });
+        if (!listed) list.push_back(view);
+    }
+    if (auto host = fullScreenHost()) host->addSubview(view);
+}
+
+void detachFullScreenView(kit::View& view) {
+    if (KovraMapInit* context = KovraMapInit::shared()) {
+        auto& list = context->fullScreenViewArray();
+        std::erase_if(list, [&](const std::weak_ptr<kit::View>& w) {
+            auto shown = w.lock();
+            return !shown || shown.get() == &view;
+        });
+    }
+    view.removeFromSuperview();
+}
+
+SkinConfigManage* skin() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->skin().get() : nullptr;
+}
+
+std::shared_ptr<kit::Image> imageWithDevInfo(const std::string& key) {
+    SkinConfigManage* s = skin();
+    return s && !key.empty() ? s->getImageWithDevInfo(key) : nullptr;
+}
+
+}  // namespace UiContext
