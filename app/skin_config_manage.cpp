@@ -80,19 +80,20 @@ SkinConfigManage::SkinConfigManage(const std::filesystem::path& file,
     const std::filesystem::path iconBundle = resources_ / "qxmap-icon.bundle";
     defaultIconPath_ = iconBundle / (environment.screenScale > 1.5f ? "mapIconX2" : "mapIcon");
 
+    iconByIndex_.resize(kMapIconCount);
     for (int i = 0; i < kMapIconCount; ++i) {
-        if (auto icon = readMapIconIndex(i)) {
-            iconArray_.push_back(std::move(icon));
+        iconByIndex_[size_t(i)] = readMapIconIndex(i);
+        if (iconByIndex_[size_t(i)]) {
+            iconArray_.push_back(iconByIndex_[size_t(i)]);
         } else {
             std::fprintf(stderr, "there is an icon lost at index %d\n", i);
         }
     }
-    // Positions, not table indexes: a lost icon moves the later ones forward.
-    if (environment.makeNinePatch && iconArray_.size() > size_t(kFirstNinePatchIcon)) {
-        for (size_t i = kFirstNinePatchIcon; i < iconArray_.size(); ++i) {
-            if (auto drawable = environment.makeNinePatch(iconArray_[i])) {
-                ninePatchDrawable_.push_back(std::move(drawable));
-            }
+    // Labels name their background by table index, so a lost icon must not move the others.
+    if (environment.makeNinePatch) {
+        for (int i = kFirstNinePatchIcon; i < kMapIconCount; ++i) {
+            const auto& icon = iconByIndex_[size_t(i)];
+            ninePatchDrawable_.push_back(icon ? environment.makeNinePatch(icon) : nullptr);
         }
     }
 
@@ -140,6 +141,11 @@ std::shared_ptr<kit::Image> SkinConfigManage::getImage(const std::string& key) {
 std::shared_ptr<kit::Image> SkinConfigManage::getImageWithDevInfo(const std::string& key) {
     if (key.empty()) return nullptr;
     return getImage(isTablet_ ? key + "Ipad" : key);
+}
+
+std::shared_ptr<kit::Image> SkinConfigManage::mapIcon(int index) const {
+    return index >= 0 && size_t(index) < iconByIndex_.size() ? iconByIndex_[size_t(index)]
+                                                             : nullptr;
 }
 
 std::shared_ptr<kit::Image> SkinConfigManage::readMapIconIndex(int index) const {

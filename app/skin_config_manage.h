@@ -61,6 +61,9 @@ public:
     std::shared_ptr<kit::Image> readMapIconIndex(int index) const;
 
     const std::vector<std::shared_ptr<kit::Image>>& iconArray() const { return iconArray_; }
+    // The loaded icon of a table index: a lost icon leaves its index empty and moves no other.
+    std::shared_ptr<kit::Image> mapIcon(int index) const;
+    // The label backgrounds by nine-patch index (table index - 101); empty for a lost icon.
     const std::vector<std::shared_ptr<qxNinePatchDrawable>>& ninePatchArray() const {
         return ninePatchDrawable_;
     }
@@ -153,7 +156,8 @@ private:
 
     bool isTablet_ = false;
     std::filesystem::path defaultIconPath_;
-    std::vector<std::shared_ptr<kit::Image>> iconArray_;
+    std::vector<std::shared_ptr<kit::Image>> iconArray_;  // the icons that loaded, in order
+    std::vector<std::shared_ptr<kit::Image>> iconByIndex_;
     std::vector<std::shared_ptr<qxNinePatchDrawable>> ninePatchDrawable_;
     std::unique_ptr<LabelIconPool> labelIconPool_;
 };

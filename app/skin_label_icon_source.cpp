@@ -2,11 +2,10 @@
 
 #include "ui/nine_patch_drawable.h"
 
-int32_t SkinLabelIconSource::mapIconCount() const { return int32_t(skin_.iconArray().size()); }
+int32_t SkinLabelIconSource::mapIconCount() const { return kMapIconCount; }
 
 std::shared_ptr<kit::Image> SkinLabelIconSource::mapIcon(int32_t id) const {
-    const auto& icons = skin_.iconArray();
-    return id >= 0 && size_t(id) < icons.size() ? icons[size_t(id)] : nullptr;
+    return skin_.mapIcon(id);
 }
 
 qxNinePatchDrawable* SkinLabelIconSource::ninePatch(int32_t index) const {

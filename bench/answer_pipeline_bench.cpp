@@ -1,8 +1,9 @@
 // The whole answer pipeline (decipher, inflate, decode) of a 2 MB answer of 2,000 place
-// records, next to zlib's inflate alone on the same body. Goal: pipeline at most 2x inflate.
+// records, next to zlib's inflate alone on the same body.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -115,5 +116,41 @@ void BM_DecodeOnly(benchmark::State& state) {
     setCounters(state);
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+
+// Inflate alone and the whole pipeline, one after the other in every iteration: the pipeline's
+// time over inflate's (goal at most 1.4).
+void BM_PipelineOverInflate(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Answer& a = answer();
+    std::vector<uint8_t> out(a.plain.size());
+    double inflateSeconds = 0, pipelineSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        z_stream s{};
+        inflateInit2(&s, 15 + 32);
+        s.next_in = const_cast<Bytef*>(a.compressed.data());
+        s.avail_in = static_cast<uInt>(a.compressed.size());
+        s.next_out = out.data();
+        s.avail_out = static_cast<uInt>(out.size());
+        if (inflate(&s, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
+        inflateEnd(&s);
+        benchmark::DoNotOptimize(out.data());
+        const auto t1 = Clock::now();
+        {
+            auto plain = EncryptAlgorithm::decryptAlgorithmAndZlibDecompress(a.body);
+            auto top = plain ? DecodeXobject::getXobjectWithData(*plain) : nullptr;
+            if (!xobject_cast<Xmap>(top)) state.SkipWithError("answer not decoded");
+            benchmark::DoNotOptimize(top.get());
+        }
+        const auto t2 = Clock::now();
+        inflateSeconds += std::chrono::duration<double>(t1 - t0).count();
+        pipelineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    state.counters["inflate_ms"] = inflateSeconds * 1e3 / double(state.iterations());
+    state.counters["pipeline_ms"] = pipelineSeconds * 1e3 / double(state.iterations());
+    state.counters["pipeline_over_inflate"] = pipelineSeconds / inflateSeconds;
+}
+BENCHMARK(BM_PipelineOverInflate)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -2,6 +2,9 @@
 // city download manager, next to the loopback's raw throughput: the same number of bytes
 // fetched in one GET. Both report bytes per second.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -121,5 +124,54 @@ void BM_LoopbackRawDownload(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_LoopbackRawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t countBytes(char*, size_t size, size_t count, void* user) {
+    *static_cast<size_t*>(user) += size * count;
+    return size * count;
+}
+
+// The whole-city download and, in the same iteration, a bare libcurl easy transfer of as many
+// bytes from the same server: the download's share of that floor (goal at least 0.25).
+void BM_WholeCityShareOfCurl(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    City city;
+    city.server.LoopbackServer::answer("/blob", 200, std::string(size_t(city.tileBytes), 'x'));
+    const std::string url = city.server.url("/blob");
+    CURL* easy = curl_easy_init();
+    bool done = false;
+    auto manager = DownloadMapManager::initWithCityId(
+        kBeijing, [](int32_t) {}, [](int64_t) {}, [&] { done = true; },
+        {city.urls, city.engine, city.documents.str()});
+    double floorSeconds = 0, citySeconds = 0;
+    for (auto _ : state) {
+        manager->updateMapData();
+        done = false;
+        size_t received = 0;
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &countBytes);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+        const auto t0 = Clock::now();
+        const bool floorOk = curl_easy_perform(easy) == CURLE_OK && received == size_t(city.tileBytes);
+        const auto t1 = Clock::now();
+        manager->startDownloadingMapData();
+        const bool cityOk = kit::RunLoop::main().runUntil([&] { return done; }, kWait);
+        const auto t2 = Clock::now();
+        if (!floorOk || !cityOk) {
+            state.SkipWithError("a download did not finish");
+            break;
+        }
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        citySeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    curl_easy_cleanup(easy);
+    const double mb = double(state.iterations()) * double(city.tileBytes) / 1e6;
+    if (floorSeconds > 0 && citySeconds > 0) {
+        state.counters["city_MBps"] = mb / citySeconds;
+        state.counters["curl_MBps"] = mb / floorSeconds;
+        state.counters["city_share"] = floorSeconds / citySeconds;
+    }
+}
+BENCHMARK(BM_WholeCityShareOfCurl)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

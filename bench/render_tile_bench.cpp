@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -151,5 +152,71 @@ void BM_RenderTileFromRegion(benchmark::State& state) {
     state.counters["labels"] = n;
 }
 BENCHMARK(BM_RenderTileFromRegion)->Unit(benchmark::kMicrosecond);
+
+// All sides in one loop, so that every share compares work done on the same machine at the same
+// moment: decoding and the work outside cairo against cairo's own time (goal at most 0.4), and
+// the render through the region file against cairo replaying its drawing (goal at most 1.3).
+void BM_TileShares(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    Setup& s = setup();
+    qx_decoded_tile tile;
+    qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+    const qx_decoded_tile* tiles[] = {&tile};
+    qx_render_context* c = qx_render_context_get();
+    cairo_t* image_cr = c->cr;
+    cairo_t* dead = cairo_create(c->surface);
+    const double zero = 0;
+    cairo_set_dash(dead, &zero, 1, 0);
+    cairo_rectangle_t extent{0, 0, 512, 512};
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
+    cairo_t* rec_cr = cairo_create(rec);
+    cairo_set_antialias(rec_cr, CAIRO_ANTIALIAS_FAST);
+    int n = 0;
+    c->cr = rec_cr;
+    qx_render_decoded(kX, kY, kZoom, tiles, 1, &n);
+    c->cr = image_cr;
+    double decode = 0, outside = 0, whole = 0, replay = 0, region = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);
+        const auto t1 = Clock::now();
+        c->cr = dead;
+        benchmark::DoNotOptimize(qx_render_decoded(kX, kY, kZoom, tiles, 1, &n));
+        c->cr = image_cr;
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(qx_render_decoded(kX, kY, kZoom, tiles, 1, &n));
+        cairo_surface_flush(c->surface);
+        const auto t3 = Clock::now();
+        cairo_save(image_cr);
+        cairo_set_source_surface(image_cr, rec, 0, 0);
+        cairo_paint(image_cr);
+        cairo_restore(image_cr);
+        cairo_surface_flush(c->surface);
+        const auto t4 = Clock::now();
+        qx_clear_caches();
+        const auto t5 = Clock::now();
+        benchmark::DoNotOptimize(qx_render_tile(kX, kY, kZoom, &n));
+        const auto t6 = Clock::now();
+        decode += seconds(t0, t1);
+        outside += seconds(t1, t2);
+        whole += seconds(t2, t3);
+        replay += seconds(t3, t4);
+        region += seconds(t5, t6);
+        state.SetIterationTime(seconds(t0, t4) + seconds(t5, t6));
+    }
+    cairo_destroy(rec_cr);
+    cairo_surface_destroy(rec);
+    cairo_destroy(dead);
+    const double k = 1e6 / double(state.iterations());
+    state.counters["decode_us"] = decode * k;
+    state.counters["outside_cairo_us"] = (decode + outside) * k;
+    state.counters["cairo_us"] = (whole - outside) * k;
+    state.counters["outside_share"] = (decode + outside) / (whole - outside);
+    state.counters["region_vs_replay"] = region / replay;
+}
+BENCHMARK(BM_TileShares)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

@@ -57,4 +57,19 @@ void BM_RenderFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullScreen)->Unit(benchmark::kMillisecond);
 
+// A screen where one label changes between renders, as when a list updates a row.
+void BM_RenderFullScreenOneLabelChanged(benchmark::State& state) {
+    auto window = screen();
+    auto* label = static_cast<Label*>(window->subviews()[5]->subviews()[1].get());
+    ViewRenderer::render(*window, 2, true);
+    int i = 0;
+    for (auto _ : state) {
+        label->text = "北京市海淀区中关村大街 " + std::to_string(++i % 100) + " 号";
+        label->setNeedsDisplay();
+        auto image = ViewRenderer::render(*window, 2, true);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_RenderFullScreenOneLabelChanged)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -60,6 +60,9 @@ struct qx_drawing {
 
 qx_drawing* _qx_drawing_of(qx_render_context* c);
 void _qx_drawing_clear_results(qx_render_context* c);
+// Empties the label and building lists and the string pool for the next render on the thread,
+// keeping their storage.
+void _qx_drawing_reuse(qx_drawing* d);
 
 // References and chains: one reference per feature (named ones only with named_only), line
 // pieces linked across tiles, rings cut, heads sorted into per-type chains.

@@ -44,6 +44,12 @@ void _qx_drawing_clear_results(qx_render_context* c) {
     }
 }
 
+void _qx_drawing_reuse(qx_drawing* d) {
+    d->labels.clear();
+    d->buildings.clear();
+    for (auto& b : d->pool) b->fill = 0;
+}
+
 const char* _qx_pool_text(qx_drawing* d, const char* text, int n) {
     if (n < 0 || n >= QX_STRING_BLOCK) return nullptr;
     for (auto& b : d->pool) {

@@ -43,3 +43,5 @@ void qx_point_array_reset(qx_point_array* array) {
     array->count = 0;
     array->capacity = QX_POINT_INLINE;
 }
+
+void qx_point_array_clear(qx_point_array* array) { array->count = 0; }

@@ -22,3 +22,5 @@ int qx_point_array_reserve(qx_point_array* array, int needed);
 int qx_point_array_append(qx_point_array* array, int32_t x, int32_t y, int32_t z);
 // Count 0, capacity 128, back to the inline store.
 void qx_point_array_reset(qx_point_array* array);
+// Count 0; the storage stays for the next use.
+void qx_point_array_clear(qx_point_array* array);

@@ -13,9 +13,9 @@ namespace {
 
 void clear_results(qx_render_context* c, qx_drawing* d) {
     c->lost_count = 0;
-    _qx_drawing_clear_results(c);
-    qx_point_array_reset(&c->label_points);
-    d->buildings.clear();
+    // The render thread keeps its lists, pool and point store from tile to tile.
+    _qx_drawing_reuse(d);
+    qx_point_array_clear(&c->label_points);
 }
 
 void draw_background(cairo_t* cr, int size, int zoom) {

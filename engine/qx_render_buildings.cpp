@@ -39,25 +39,28 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
                 continue;
             }
         }
-        _qx_building rec{};
-        rec.first_point_index = c->label_points.count;
-        if (qx_point_array_reserve(&c->label_points, c->label_points.count + r.f->point_count)) {
+        const int first = c->label_points.count;
+        if (qx_point_array_reserve(&c->label_points, first + r.f->point_count)) {
             qx_set_error(QX_STATUS_NO_MEMORY);
             continue;
         }
         const _qx_point* pts = r.tile->points.data() + r.f->point_start;
-        _qx_point* out = qx_point_array_items(&c->label_points) + c->label_points.count;
+        _qx_point* out = qx_point_array_items(&c->label_points) + first;
+        int32_t crosses = 0;
         for (int k = 0; k < r.f->point_count; ++k) {
             const _qx_point& p = pts[k];
-            if (p.x < d->x0 || p.x > x1 || p.y < d->y0 || p.y > y1) rec.crosses_tile = 1;
+            crosses |= p.x < d->x0 || p.x > x1 || p.y < d->y0 || p.y > y1;
             out[k] = _qx_point{(p.x - d->x0) * d->mul, (p.y - d->y0) * d->mul, p.z};
         }
         c->label_points.count += r.f->point_count;
+        // Filled in place: a record put together aside and copied in stalls on the copy.
+        _qx_building& rec = d->buildings.emplace_back();
+        rec.first_point_index = first;
+        rec.crosses_tile = crosses;
         rec.point_count = r.f->point_count;
         rec.piece_marks = r.f->piece_marks;
         int shift = d->zoom - 16;
         rec.height = (int32_t)r.f->height;
         if (shift > 0 && shift < 16) rec.height = (int32_t)(r.f->height << shift);
-        d->buildings.push_back(rec);
     }
 }

@@ -1,5 +1,7 @@
 // Decoding one data tile: check byte, sections, count heads, old-style and new-style features.
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/qx_bits.h"
 #include "engine/qx_frame.h"
@@ -46,6 +48,53 @@ inline bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
     *out = qx_bits_read(r, n);
     return true;
 }
+
+// Point reads. A feature's points are read either through take() (the checked source) or,
+// when the block is known to hold the longest form of all of them, by bit offset with one
+// 64-bit load per read and no check per point (the bulk source). Both give the same values.
+struct CheckedBits {
+    qx_bit_reader* r;
+    bool get(unsigned n, uint32_t* out) { return take(r, n, out); }
+    bool skip(size_t n) { return qx_bits_skip(r, n) == 0; }
+};
+
+struct BulkBits {
+    const unsigned char* data;
+    size_t length;
+    uint64_t bit;  // from data[0]; reads stay below length * 8 (checked by the caller)
+
+    explicit BulkBits(const qx_bit_reader* r)
+        : data(r->data), length(r->length), bit((uint64_t)r->pos * 8 - r->bits_left) {}
+
+    // The next 57 bits at least, first bit highest; bits past the end read as 0.
+    uint64_t window() const {
+        const size_t byte = (size_t)(bit >> 3);
+        uint64_t w = 0;
+        if (byte + 8 <= length) {
+            std::memcpy(&w, data + byte, 8);
+            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        } else {
+            for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < length ? data[byte + i] : 0u);
+        }
+        return w << (bit & 7);
+    }
+    // n from 1 to 32.
+    bool get(unsigned n, uint32_t* out) {
+        *out = (uint32_t)(window() >> (64 - n));
+        bit += n;
+        return true;
+    }
+    bool skip(size_t n) {
+        bit += n;
+        return true;
+    }
+    // Puts the reader where these reads ended, as take() would have left it.
+    void store(qx_bit_reader* r) const {
+        r->pos = (size_t)((bit + 7) / 8);
+        r->bits_left = (uint8_t)(r->pos * 8 - bit);
+        r->current = r->bits_left ? (uint8_t)(data[r->pos - 1] & ((1u << r->bits_left) - 1u)) : 0;
+    }
+};
 
 bool take_varint(qx_bit_reader* r, uint32_t* out) {
     uint32_t v = 0;
@@ -113,19 +162,37 @@ struct Decoder {
     }
 
     // 0 kept, QX_STATUS_POINT_FILTERED skipped, QX_STATUS_TILE_DAMAGED bad.
-    int read_point(qx_bit_reader* r, bool end_point, _qx_point* out) {
+    template <class Bits>
+    int read_point(Bits& b, bool end_point, _qx_point* out) {
         const int s = p->block_shift;
         const int bits = s + 8;
         const int32_t side_len = 1 << bits;
         uint32_t code;
-        if (!take(r, 2, &code)) return QX_STATUS_TILE_DAMAGED;
-        bool keep = code == 1 || end_point || (p->suffix_len == 0 && p->zoom == 9 && code == 2) || d <= 0 ||
-                    (int)code >= d + 1;
-        if (!keep) return qx_bits_skip(r, (size_t)(2 * bits)) == 0 ? QX_STATUS_POINT_FILTERED : QX_STATUS_TILE_DAMAGED;
+        uint64_t w = 0;  // bulk reads: the code and the coordinates from one load
+        if constexpr (std::is_same_v<Bits, BulkBits>) {
+            w = b.window();
+            code = (uint32_t)(w >> 62);
+            w <<= 2;
+            b.skip(2);
+        } else if (!b.get(2, &code)) {
+            return QX_STATUS_TILE_DAMAGED;
+        }
+        // Every point at the data's own level or finer; else the strong ones and the ends.
+        bool keep = d <= 0 || (int)code >= d + 1 || code == 1 || end_point ||
+                    (p->suffix_len == 0 && p->zoom == 9 && code == 2);
+        if (!keep) return b.skip((size_t)(2 * bits)) ? QX_STATUS_POINT_FILTERED : QX_STATUS_TILE_DAMAGED;
         int32_t x, y;
         uint32_t v;
+        auto read = [&](unsigned n) {
+            if constexpr (std::is_same_v<Bits, BulkBits>) {
+                v = (uint32_t)(w >> (64 - n));
+                return b.skip(n);
+            } else {
+                return b.get(n, &v);
+            }
+        };
         if (code == 1) {
-            if (!take(r, (unsigned)(s + 10), &v)) return QX_STATUS_TILE_DAMAGED;
+            if (!read((unsigned)(s + 10))) return QX_STATUS_TILE_DAMAGED;
             int32_t at = (int32_t)(v >> 2);
             switch (v & 3) {
             case 0: x = 0; y = at; break;
@@ -134,7 +201,7 @@ struct Decoder {
             default: x = at; y = 0; break;
             }
         } else {
-            if (!take(r, (unsigned)(2 * bits), &v)) return QX_STATUS_TILE_DAMAGED;
+            if (!read((unsigned)(2 * bits))) return QX_STATUS_TILE_DAMAGED;
             x = (int32_t)(v >> bits);
             y = (int32_t)(v & (uint32_t)(side_len - 1));
             if (code == 3) {
@@ -157,6 +224,39 @@ struct Decoder {
         return 0;
     }
 
+    // `count` points into the tile from f->point_start on; 0 or the failing point's code.
+    template <class Bits>
+    int read_point_run(Bits& b, uint32_t count, qx_feature* f, const char* who) {
+        _qx_point* out = t->points.data() + t->point_fill;
+        int32_t box[4] = {0, 0, 0, 0};
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            _qx_point pt;
+            int rc = read_point(b, i == 0 || i + 1 == count, &pt);
+            if (rc == QX_STATUS_POINT_FILTERED) continue;
+            if (rc) {
+                QX_LOG(QX_LOG_ERROR, i == 0 ? "%s failed: invalid point1"
+                                            : "%s failed: QX_STATUS_TILE_DATA_ERROR, invalid point 2", who);
+                return rc;
+            }
+            out[kept] = pt;
+            if (kept == 0) {
+                box[0] = box[2] = pt.x;
+                box[1] = box[3] = pt.y;
+            } else {
+                if (pt.x < box[0]) box[0] = pt.x;
+                if (pt.y < box[1]) box[1] = pt.y;
+                if (pt.x > box[2]) box[2] = pt.x;
+                if (pt.y > box[3]) box[3] = pt.y;
+            }
+            ++kept;
+        }
+        t->point_fill += kept;
+        if (kept > 0) std::memcpy(f->box, box, sizeof box);
+        f->point_count = (uint16_t)kept;
+        return 0;
+    }
+
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
     int read_points(qx_bit_reader* r, qx_feature* f, const char* who) {
         uint32_t count = 1;
@@ -174,30 +274,19 @@ struct Decoder {
             return QX_STATUS_TILE_DAMAGED;
         }
         f->point_start = (int32_t)t->point_fill;
-        uint16_t kept = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            _qx_point pt;
-            int rc = read_point(r, i == 0 || i + 1 == count, &pt);
-            if (rc == QX_STATUS_POINT_FILTERED) continue;
-            if (rc) {
-                QX_LOG(QX_LOG_ERROR, i == 0 ? "%s failed: invalid point1"
-                                            : "%s failed: QX_STATUS_TILE_DATA_ERROR, invalid point 2", who);
-                return rc;
-            }
-            t->points[t->point_fill++] = pt;
-            if (kept == 0) {
-                f->box[0] = f->box[2] = pt.x;
-                f->box[1] = f->box[3] = pt.y;
-            } else {
-                if (pt.x < f->box[0]) f->box[0] = pt.x;
-                if (pt.y < f->box[1]) f->box[1] = pt.y;
-                if (pt.x > f->box[2]) f->box[2] = pt.x;
-                if (pt.y > f->box[3]) f->box[3] = pt.y;
-            }
-            ++kept;
+        // Every point takes at most a code and two full coordinates.
+        const uint64_t longest = (uint64_t)count * (uint64_t)(2 + 2 * (p->block_shift + 8));
+        int rc;
+        if (longest <= qx_bits_remaining(r)) {
+            BulkBits b(r);
+            rc = read_point_run(b, count, f, who);
+            b.store(r);
+        } else {
+            CheckedBits b{r};
+            rc = read_point_run(b, count, f, who);
         }
-        f->point_count = kept;
-        if (kept == 0) {
+        if (rc) return rc;
+        if (f->point_count == 0) {
             QX_LOG(QX_LOG_INFO, "there is no point in this feature: %i", (int)f->type);
             return QX_STATUS_NO_POINTS;
         }
@@ -319,16 +408,27 @@ struct Decoder {
         f->mergeable = ot != 0 && ot != 1 && ot != 5;
         t->point_total += f->point_count;
         if (f->name_len > 0) t->name_total += f->name_len;
-        t->features.push_back(*f);
         ++t->feature_count;
     }
 
     int type_count() const { return p->style ? p->style->type_num : 0; }
 
+    // Features are read straight into their place in the tile (a record put together aside and
+    // copied in stalls on the copy) and taken back out when they are not kept.
+    template <class Read>
+    int in_place(Read read) {
+        qx_feature& f = t->features.emplace_back();
+        int rc = read(f);
+        if (rc) t->features.pop_back();
+        return rc;
+    }
+
     // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
     int read_old(qx_bit_reader* r, qx_bit_reader* attrs) {
+        return in_place([&](qx_feature& f) { return read_old_into(r, attrs, f); });
+    }
+    int read_old_into(qx_bit_reader* r, qx_bit_reader* attrs, qx_feature& f) {
         static const char* const who = "_qx_read_feature";
-        qx_feature f;
         int type = qx_tile_read_code(r, &p->codes);
         if (type < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
@@ -351,6 +451,9 @@ struct Decoder {
     // One new-style feature from bytes [*pos, end); 0, QX_STATUS_UNKNOWN_TYPE or
     // QX_STATUS_NO_POINTS (skipped), QX_STATUS_TILE_DAMAGED.
     int read_new(const unsigned char* bytes, size_t end, size_t* pos) {
+        return in_place([&](qx_feature& f) { return read_new_into(bytes, end, pos, f); });
+    }
+    int read_new_into(const unsigned char* bytes, size_t end, size_t* pos, qx_feature& f) {
         static const char* const who = "_qx_read_new_feature";
         uint32_t len;
         if (!byte_varint(bytes, end, pos, &len) || len > end - *pos) {
@@ -360,7 +463,6 @@ struct Decoder {
         qx_bit_reader r;
         qx_bits_init(&r, bytes + *pos, len);
         *pos += len;  // the next feature starts here whatever this one holds
-        qx_feature f;
         int code = qx_tile_read_code(&r, &p->codes);
         if (code < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
@@ -419,7 +521,17 @@ int qx_tile_head_index(int level_minus_zoom, int zoom, int suffix_len) {
 }
 
 int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_params* p, qx_decoded_tile* out) {
+    // A tile decoded again keeps its buffers: no allocation once they are large enough.
+    std::vector<qx_feature> features_store = std::move(out->features);
+    std::vector<char> names_store = std::move(out->names);
+    std::vector<_qx_point> points_store = std::move(out->points);
     *out = qx_decoded_tile{};
+    features_store.clear();
+    names_store.clear();
+    points_store.clear();
+    out->features = std::move(features_store);
+    out->names = std::move(names_store);
+    out->points = std::move(points_store);
     out->block_x = p->block_x;
     out->block_y = p->block_y;
     out->zoom = p->zoom;
@@ -430,8 +542,17 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     if (!bytes || p->block_shift < 0 || p->block_shift > 8 || length < 15 + v_len)
         return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
     if (v_len >= 1) {
-        unsigned char x = 0;
-        for (size_t i = 0; i < length; ++i) x ^= bytes[i];
+        // Eight bytes at a time, folded at the end.
+        uint64_t wide = 0;
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            wide ^= w;
+        }
+        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+        unsigned char x = (unsigned char)wide;
+        for (; i < length; ++i) x ^= bytes[i];
         if (x != 0xFF) return damaged("check failed, invalid tile");
     }
     const size_t body_end = length - v_len;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "protocol/xobject_arena.h"
+
 namespace {
 
 // Offsets and ranges are 32-bit in the decoded tree.
@@ -45,6 +47,7 @@ bool spend(XobjectCursor& cursor, size_t n) {
 std::shared_ptr<Xobject> DecodeXobject::getXobjectWithData(std::span<const uint8_t> data) {
     if (!fitsRanges(data)) return nullptr;
     XobjectCursor cursor{data};
+    cursor.arena = std::make_shared<XobjectArena>();
     std::shared_ptr<Xobject> object = Xobject::getXobjectWithData(cursor);
     return cursor.failed ? nullptr : object;
 }
@@ -52,6 +55,7 @@ std::shared_ptr<Xobject> DecodeXobject::getXobjectWithData(std::span<const uint8
 std::shared_ptr<Xmap> DecodeXobject::getXmapWithData(std::span<const uint8_t> data) {
     if (!fitsRanges(data)) return nullptr;
     XobjectCursor cursor{data};
+    cursor.arena = std::make_shared<XobjectArena>();
     std::shared_ptr<Xmap> map = Xobject::getXmapWithData(cursor);
     return cursor.failed ? nullptr : map;
 }
@@ -102,7 +106,7 @@ std::optional<std::vector<std::shared_ptr<Xobject>>> DecodeXobject::decodeArrayD
     }
     elements.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        std::shared_ptr<Xobject> element = Xobject::createXobjectWithType(elementType);
+        std::shared_ptr<Xobject> element = Xobject::createXobjectWithType(elementType, cursor);
         element->decodeWithData(cursor);
         if (cursor.failed) return std::nullopt;
         elements.push_back(std::move(element));
@@ -150,7 +154,18 @@ bool isValidUtf8(const uint8_t* s, size_t length) {
             if (block & 0x8080808080808080ULL) break;
             i += 8;
         }
-        // Runs of three-byte characters (most Chinese text), one 32-bit load each.
+        // Runs of three-byte characters (most Chinese text), two per 64-bit load while neither
+        // lead byte is one of the two that narrow the second byte's range (E0, ED).
+        while (i + 8 <= length) {
+            uint64_t block;
+            std::memcpy(&block, s + i, 8);
+            if constexpr (std::endian::native == std::endian::big) block = __builtin_bswap64(block);
+            // Bytes 0 and 3 lead bytes 1110xxxx, bytes 1, 2, 4 and 5 continuations 10xxxxxx.
+            if ((block & 0x0000C0C0F0C0C0F0ULL) != 0x00008080E08080E0ULL) break;
+            const uint8_t a = s[i], b = s[i + 3];
+            if (a == 0xE0 || a == 0xED || b == 0xE0 || b == 0xED) break;
+            i += 6;
+        }
         while (i + 3 <= length && (s[i] & 0xF0) == 0xE0) {
             const uint32_t w = uint32_t{s[i]} << 16 | uint32_t{s[i + 1]} << 8 | s[i + 2];
             if ((w & 0xC0C0) != 0x8080) return false;

@@ -1,5 +1,6 @@
 #include "protocol/payload_cipher.h"
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -77,9 +78,18 @@ std::array<uint8_t, PayloadCipher::kKeyLength> PayloadCipher::buildKey() {
 void payloadCipher(const uint8_t* input, size_t length, uint8_t* output) {
     // Built per call (not kept in a shared buffer) so calls from several threads never race.
     const std::array<uint8_t, PayloadCipher::kKeyLength> key = PayloadCipher::buildKey();
+    // Whole key lengths eight bytes at a time (the key's length is a multiple of eight).
+    static_assert(PayloadCipher::kKeyLength % 8 == 0);
+    uint64_t words[PayloadCipher::kKeyLength / 8];
+    std::memcpy(words, key.data(), sizeof words);
     size_t i = 0;
     for (; i + PayloadCipher::kKeyLength <= length; i += PayloadCipher::kKeyLength) {
-        for (size_t k = 0; k < PayloadCipher::kKeyLength; ++k) output[i + k] = input[i + k] ^ key[k];
+        for (size_t w = 0; w < PayloadCipher::kKeyLength / 8; ++w) {
+            uint64_t v;
+            std::memcpy(&v, input + i + 8 * w, 8);
+            v ^= words[w];
+            std::memcpy(output + i + 8 * w, &v, 8);
+        }
     }
     for (size_t k = 0; i < length; ++i, ++k) output[i] = input[i] ^ key[k];
 }

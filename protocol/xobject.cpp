@@ -1,6 +1,7 @@
 #include "protocol/xobject.h"
 
 #include "protocol/decode_xobject.h"
+#include "protocol/xobject_arena.h"
 
 void Xobject::decodeWithData(XobjectCursor&) {}
 
@@ -16,13 +17,35 @@ std::shared_ptr<Xobject> Xobject::createXobjectWithType(uint8_t tag) {
     }
 }
 
+namespace {
+
+template <class T>
+std::shared_ptr<T> make(const XobjectCursor& cursor) {
+    if (!cursor.arena) return std::make_shared<T>();
+    return std::allocate_shared<T>(XobjectArenaAllocator<T>(cursor.arena));
+}
+
+}  // namespace
+
+std::shared_ptr<Xobject> Xobject::createXobjectWithType(uint8_t tag, const XobjectCursor& cursor) {
+    switch (tag) {
+        case kTagInt: return make<Xint>(cursor);
+        case kTagString: return make<Xstring>(cursor);
+        case kTagBinaryData: return make<XbinaryData>(cursor);
+        case kTagDouble: return make<Xdouble>(cursor);
+        case kTagArray: return make<Xarray>(cursor);
+        case kTagMap: return make<Xmap>(cursor);
+        default: return nullptr;
+    }
+}
+
 std::shared_ptr<Xobject> Xobject::getXobjectWithData(XobjectCursor& cursor) {
     if (cursor.offset >= cursor.data.size()) {
         cursor.failed = true;
         return nullptr;
     }
     // The tag is only looked at here: an unknown one stays unread for whoever reads next.
-    std::shared_ptr<Xobject> object = createXobjectWithType(cursor.data[cursor.offset]);
+    std::shared_ptr<Xobject> object = createXobjectWithType(cursor.data[cursor.offset], cursor);
     if (!object) return nullptr;
     if (++cursor.values > XobjectCursor::kMaxValues) {
         cursor.failed = true;
@@ -33,7 +56,7 @@ std::shared_ptr<Xobject> Xobject::getXobjectWithData(XobjectCursor& cursor) {
 }
 
 std::shared_ptr<Xmap> Xobject::getXmapWithData(XobjectCursor& cursor) {
-    auto map = std::make_shared<Xmap>();
+    auto map = make<Xmap>(cursor);
     map->decodeXmapWithData(cursor);
     return map;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class XobjectArena;
+
 // Where a run of bytes lies in a buffer.
 struct DataRange {
     uint32_t location = 0;
@@ -30,6 +32,8 @@ struct XobjectCursor {
     int depth = 0;
     size_t values = 0;
     bool failed = false;
+    // Where the decoded values are allocated; without one, each on its own.
+    std::shared_ptr<XobjectArena> arena = nullptr;
 
     size_t remaining() const { return offset < data.size() ? data.size() - offset : 0; }
 };
@@ -60,6 +64,8 @@ public:
     static std::shared_ptr<Xmap> getXmapWithData(XobjectCursor& cursor);
     // An empty value of the tag's kind; nothing for any other tag.
     static std::shared_ptr<Xobject> createXobjectWithType(uint8_t tag);
+    // The same, in the cursor's arena when it has one.
+    static std::shared_ptr<Xobject> createXobjectWithType(uint8_t tag, const XobjectCursor& cursor);
     static bool isKnownTag(uint8_t tag) {
         return (tag >= kTagInt && tag <= kTagDouble) || tag == kTagArray || tag == kTagMap;
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and runs with.
 # Idempotent: returns at once when everything is already present.
+#   --skin-fonts  also installs the icon fonts that only tools/make_skin_images reads.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,10 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcpp-httplib-dev
 )
+
+# The skin artwork is committed; its generator alone needs these.
+SKIN_FONT_PACKAGES=(fonts-material-design-icons-iconfont fonts-font-awesome)
+if [ "${1:-}" = "--skin-fonts" ]; then PACKAGES+=("${SKIN_FONT_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,16 +1,34 @@
-// Writes the skin table "defaultSkin" and clean, labelled placeholder artwork for every skin
-// image and map icon, at single and double resolution:
+// Draws the skin table "defaultSkin", every skin image and every map icon from glyphs of two free
+// icon fonts, at single and double resolution:
 //   make_skin_images RESOURCES
 // RESOURCES receives defaultSkin, images.bundle/{images,imagesx2}/ and
-// qxmap-icon.bundle/{mapIcon,mapIconX2}/. Nine-patch icons get a one-pixel frame whose opaque
-// black pixels mark the stretchable rows and columns (left, top) and the content (right, bottom).
+// qxmap-icon.bundle/{mapIcon,mapIconX2}/. The fonts come from Debian's
+// fonts-material-design-icons-iconfont (glyphs named "m:…", Apache 2.0) and fonts-font-awesome
+// ("fa:…", OFL); only this tool reads them, the program uses the committed pictures.
+//
+// House palette: house orange #FF8A1F, ink #2B2B2B, slate #31343B (bars), mid grey #8B8B8B,
+// line grey #CDCDCD, paper #F5F5F5, white, alert red #E5412F, gold #FFB300. Map icon families:
+// transit blue #1E7BE0, food orange #F57C00, lodging purple #8E44AD, shopping pink #E0457B,
+// sights green #2E9E4F, services grey #67778A. Selected, highlighted and pressed states are the
+// same art filled darker (or filled where the normal one is white); disabled ones are faded.
+//
+// Nine-patch map icons get a one-pixel frame whose opaque black pixels mark the stretchable rows
+// and columns (left, top) and the content (right, bottom).
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,358 +40,504 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every image key the screens ask the skin for (formats expanded over the numbers they use).
-const char* const kSkinKeys[] = {
-    "3DImage",
-    "DMaxImage",
-    "aboutUsLogoImage",
-    "addDishesButtonImage",
-    "addDishesImage",
-    "addMerchantAtListImage",
-    "alarmDeleteBgImage",
-    "alarmDeleteHighlightedBgImage",
-    "alarmDistanceBgImage",
-    "alarmDistanceHighlightedBgImage",
-    "alarmImage",
-    "alarmRingBgImage",
-    "alarmRingHighlightedBgImage",
-    "appRecommendLoadImage",
-    "arroundSearchButtonImage",
-    "basePlaceImage",
-    "blackBgImage",
-    "blackRoundRectImage",
-    "bookMarkButtonImage",
-    "bookmarkPoiImage",
-    "borderImage",
-    "bottomBgImage",
-    "bottomSlidePromptViewImage",
-    "boxViewHlineImage",
-    "busBookmarkImage",
-    "busButtonImage",
-    "busButtonSelectedImage",
-    "busLineSearchImage",
-    "busModeButtonImage",
-    "busPlanBusNodeImage",
-    "busPlanWalkNodeImage",
-    "busStationsImage",
-    "busStopSearchImage",
-    "buttonPressedImage",
-    "callImage",
-    "cancelBookmarkImage",
-    "cancelCrossImage",
-    "cancelDisabledImage",
-    "cancelImage",
-    "cancelOrderImage",
-    "cancelPressedImage",
-    "captureScreenTipImage",
-    "carBiasPromptViewImage",
-    "carBookmarkImage",
-    "carButtonMiddleImage",
-    "carButtonMiddleSelectedImage",
-    "carModeButtonImage",
-    "categoryBackgroundDisableImage",
-    "categoryBackgroundImage",
-    "categoryBackgroundPressImage",
-    "categoryCheckedImage",
-    "categoryUncheckedImage",
-    "cellHeaderImage",
-    "centerTrafficButtonImage",
-    "centerTrafficButtonSelectedImage",
-    "checkBoxImage",
-    "checkBoxSelectedImage",
-    "checkedImage",
-    "clearImage",
-    "clickImage",
-    "compassImage",
-    "compassImage0",
-    "compassImage1",
-    "confirmDisabledImage",
-    "confirmImage",
-    "confirmOrangeImage",
-    "confirmPressImage",
-    "corp1000Image",
-    "corp1001Image",
-    "corp1002Image",
-    "couponDetailBottomBgImage",
-    "couponDetailLoadingImage",
-    "couponDetailReloadImage",
-    "couponDetailTopBgImage",
-    "couponTagImage",
-    "customCategoryPromptViewImage",
-    "debugButtonImage",
-    "deleteHotelOrderImage",
-    "destinationImage",
-    "diBiaoImage",
-    "diTuXuanDianImage",
-    "dishClassficationSelectedImage",
-    "dishSiftClosedImage",
-    "dishSiftOpenImage",
-    "dishTagImage",
-    "distanceMeasuringImage",
-    "distanceMeasuringTipImage",
-    "downChevronImage",
-    "downDragImage",
-    "durationImage",
-    "editButtonBgImage",
-    "editButtonHighlightImage",
-    "emptyFavouriteImage",
-    "endImage",
-    "exhibitionTagImage",
-    "fangDaJingImage",
-    "fastPurchaseImage",
-    "fenWeiBgImage",
-    "fillInImage",
-    "fillInPressedImage",
-    "filmTypeImage",
-    "filterButtonbgImage",
-    "filterButtonbgSelectedImage",
-    "filterSeparateLineImage",
-    "findBgImage",
-    "findDetailBgImage",
-    "footBookmarkImage",
-    "footButtonImage",
-    "footButtonSelectedImage",
-    "footModeButtonImage",
-    "fuJinXianLuImage",
-    "fuJinZhanDianImage",
-    "fullOrderBgImage",
-    "ganTanHaoImage",
-    "goIntoRoundaboutImage",
-    "goToHereButtonImage",
-    "gpTipLoadImage",
-    "grayIndicateImage",
-    "grayLeftStampImage",
-    "grayRightStampImage",
-    "grayStampLargeImage",
-    "grayZanImage",
-    "groupTagImage",
-    "hisWordIconImage",
-    "hotImage",
-    "hotLevel0Image",
-    "hotLevel10Image",
-    "hotLevel1Image",
-    "hotLevel2Image",
-    "hotLevel3Image",
-    "hotLevel4Image",
-    "hotLevel5Image",
-    "hotLevel6Image",
-    "hotLevel7Image",
-    "hotLevel8Image",
-    "hotLevel9Image",
-    "hotelCalendarImage",
-    "hotelCityImage",
-    "hotelOrderNullImage",
-    "hotelPhaseImage0",
-    "hotelPhaseImage1",
-    "hotelPhaseImage2",
-    "hotelPhaseImage3",
-    "hotelPicBgImage",
-    "hotelPicLoadFailImage",
-    "hotelPicLoadingImage",
-    "hotelPosImage",
-    "hotelSearchBgImage",
-    "hotelStarImage",
-    "hotelTagImage",
-    "hotelWithOrderImage",
-    "hotelWithoutOrderImage",
-    "hotelWithoutPicImage",
-    "huoJianImage",
-    "iMax3DImage",
-    "ic_custom_addImage",
-    "inputModeButtonImage",
-    "left2WordsButtonImage",
-    "left4WordsButtonImage",
-    "leftChevronBigImage",
-    "leftTrafficButtonImage",
-    "leftTrafficButtonSelectedImage",
-    "lineImage",
-    "loadBgLargeImage",
-    "loadBgSmallImage",
-    "loadFailBgLargeImage",
-    "loadFailBgSmallImage",
-    "loadingAnimationBlackBGImage",
-    "loadingFailImage",
-    "loadingView0Image",
-    "loadingView1Image",
-    "loadingView2Image",
-    "loadingViewCrossImage",
-    "loadingViewVLineImage",
-    "localSearchButtonViewImage",
-    "locatingBackgroundImage",
-    "locatingImage",
-    "locationHelpImage",
-    "locationImage",
-    "locationTipPromptViewImage",
-    "longPressPromptViewImage",
-    "magneticNeedleImage",
-    "mapTipViewBackgroundImage",
-    "mapTipViewBackgroundPressedImage",
-    "mapViewSearchBarBgImage",
-    "menuButtonImage",
-    "merchantTriangleImage",
-    "mianYuYueImage",
-    "microphoneHighlightedImage",
-    "microphoneNormalImage",
-    "modifyNickImage",
-    "moneyImage",
-    "moreImage",
-    "moveSelectEndImage",
-    "moveSelectStartImage",
-    "myEmptyDishesImage",
-    "navigationBarBackground7Image",
-    "navigationBarBackgroundImage",
-    "navigationBarBgImage",
-    "navigationBarBgPressImage",
-    "navigationBarGapLine1Image",
-    "navigationBarGapLine2Image",
-    "newImage",
-    "noPoiBookmarkRecordImage",
-    "noRefundImage",
-    "noRuzaRaduRecordImage",
-    "noTrafficBookmarkRecordImage",
-    "orangeIndicateImage",
-    "orderImage",
-    "orderOnceMoreImage",
-    "orientationImage",
-    "orientationLightImage",
-    "originImage",
-    "photoIconImage",
-    "pinDownGreenImage",
-    "pinDownRedImage",
-    "pinSearchBackgroundImage",
-    "pinSearchBackgroundSelectedImage",
-    "pinSearchImage",
-    "pinTrafficBackgroundImage",
-    "pinTrafficBackgroundSelectedImage",
-    "pinTrafficImage",
-    "placePoiImage",
-    "poiAddressImage",
-    "poiBookmarkImage",
-    "poiBookmarkSelectedImage",
-    "poiImage",
-    "positionRotateImage",
-    "positionRotateLightImage",
-    "publishRuzaRaduImage",
-    "pullDownImage",
-    "pullUpImage",
-    "radioButtonImage",
-    "radioButtonSelectedImage",
-    "ratingDeselectedImage",
-    "ratingSelectedImage",
-    "redFavouriteImage",
-    "redLeftStampImage",
-    "redRightStampImage",
-    "redStampLargeImage",
-    "redZanImage",
-    "refundImage",
-    "registerBtnImage",
-    "removePictureImage",
-    "renMinBiImage",
-    "returnImage",
-    "returnPressImage",
-    "right2WordsButtonImage",
-    "right4WordsButtonImage",
-    "right4WordsMapButtonImage",
-    "rightChevronBigImage",
-    "rightChevronImage",
-    "rightTrafficButtonImage",
-    "rightTrafficButtonSelectedImage",
-    "rotateImage",
-    "rushExperienceImage",
-    "rushPurchaseBtnImage",
-    "ruzaRaduImageViewImage",
-    "ruzaRaduLevelImage",
-    "ruzaRaduLevelSelectImage",
-    "ruzaRaduSegmentImage",
-    "ruzaRaduSelectSegmentImage",
-    "sawtoothHLineImage",
-    "scaleMarkImage",
-    "search2Image",
-    "searchBarBg1Image",
-    "searchBarBgImage",
-    "searchImage",
-    "searchLineImage",
-    "searchLocalImage",
-    "searchPressed2Image",
-    "selectPointBgButtonImage",
-    "selectPointBgButtonPressedImage",
-    "selectPointImage",
-    "sendMessageButtonImage",
-    "serviceDateCancelImage",
-    "serviceDateOKImage",
-    "setSuccessTipImage",
-    "settingsImage",
-    "settingsPressImage",
-    "shadowBorderImage",
-    "shadowImage",
-    "showAddressImage",
-    "showTagImage",
-    "shuiYinImage",
-    "sliderThumbImage1",
-    "sliderThumbImage2",
-    "sliderThumbImage3",
-    "sliderThumbImage4",
-    "sliderThumbImage5",
-    "snatchScreenImage",
-    "starImage",
-    "startImage",
-    "stetchLeftTrackImage",
-    "stetchRightTrackImage",
-    "straightDriveImage",
-    "subwayExitImage",
-    "subwayImage",
-    "subwayMapImage",
-    "subwayOrangeImage",
-    "suggestWordIconImage",
-    "swapImg",
-    "swapPressedImage",
-    "tabItem2UpgradeUnselectedImage",
-    "taxiImage",
-    "textFieldBgImage",
-    "titlePlaceImageViewImage",
-    "toolSuitImage",
-    "toolbarBackgroundImage",
-    "topClearPromptViewImage",
-    "trafficBookmarkImage",
-    "trafficBookmarkSelectedImage",
-    "trafficFillNodeImage",
-    "trafficNodeImage",
-    "transitImage",
-    "transparentBorderImage",
-    "trashImage",
-    "triangleImage",
-    "trianglePressedImage",
-    "turnBackImage",
-    "turnLeftImage",
-    "turnRightImage",
-    "unLocationImage",
-    "uncheckedImage",
-    "upChevronImage",
-    "upDragImage",
-    "upgradeImage",
-    "userEducation0Image",
-    "userEducation50Image",
-    "verifyCodeBgImage",
-    "verticalLineImage",
-    "verticalStraitLineImage",
-    "walkImage",
-    "webBackImage",
-    "webForwardImage",
-    "webReloadImage",
-    "webStopImage",
-    "woDeWeiZhiImage",
-    "wrongTipImage",
-    "wxShareIconImage",
-    "wxShareImage",
-    "xianImage",
-    "xiaoRenImage",
-    "xuXianImage",
-    "zanBgImage",
-    "zoomBtnCheckedImage",
-    "zoomBtnUncheckedImage",
-    "zoomInImage",
-    "zoomOutImage",
-    "列表选中", "指南针", "指南针-按下", "闹铃首页背景",
+// Colours as 0xAARRGGBB.
+enum : uint32_t {
+    House = 0xFFFF8A1F, Ink = 0xFF2B2B2B, Slate = 0xFF31343B, Mid = 0xFF8B8B8B,
+    LineGrey = 0xFFCDCDCD, Paper = 0xFFF5F5F5, White = 0xFFFFFFFF, Red = 0xFFE5412F,
+    Gold = 0xFFFFB300, Clear = 0x00000000, Shade = 0xB3000000, Veil = 0x33000000,
+    Transit = 0xFF1E7BE0, Food = 0xFFF57C00, Lodging = 0xFF8E44AD, Shopping = 0xFFE0457B,
+    Sights = 0xFF2E9E4F, Services = 0xFF67778A, WeChat = 0xFF2DC100, Road = 0xFF1B8F4B,
+    Sign = 0xFFFFD23F,
+};
+
+enum class Shape {
+    Round,    // glyph on a round badge
+    Square,   // glyph on a rounded-square badge
+    Glyph,    // the bare glyph
+    Dot,      // a filled circle with a ring
+    Bar,      // a full-bleed bar (navigation bars, lines, pages), glyph optional
+    Button,   // a rounded button background that stretches from its middle, glyph optional
+    Bubble,   // a shadowed card that stretches from its middle, glyph optional
+    Callout,  // a card with a pointer at the bottom, glyph optional
+    Frame,    // a nine-patch label background with its marker frame
+};
+
+enum class State { Normal, On, Off };
+
+struct Art {
+    const char* key;
+    Shape shape;
+    const char* glyph;  // "m:name" or "fa:name"; empty for shapes that need none
+    uint32_t fg;
+    uint32_t bg;
+    State state = State::Normal;
+};
+
+using S = Shape;
+constexpr State On = State::On, Off = State::Off;
+
+// Every skin image the screens ask for and every map icon file, with its art.
+const Art kArt[] = {
+    // Film formats and tags.
+    {"3DImage", S::Square, "m:view_in_ar", White, Ink},
+    {"DMaxImage", S::Square, "m:hd", White, Ink},
+    {"iMax3DImage", S::Square, "m:panorama_horizontal", White, Ink},
+    {"filmTypeImage", S::Square, "m:movie", White, Ink},
+    {"aboutUsLogoImage", S::Square, "m:map", White, House},
+    {"addDishesButtonImage", S::Button, "m:add", White, Food},
+    {"addDishesImage", S::Glyph, "m:add_circle", Food, Clear},
+    {"addMerchantAtListImage", S::Glyph, "m:add_business", House, Clear},
+    {"alarmDeleteBgImage", S::Button, "", White, Red},
+    {"alarmDeleteHighlightedBgImage", S::Button, "", White, Red, On},
+    {"alarmDistanceBgImage", S::Button, "", Ink, White},
+    {"alarmDistanceHighlightedBgImage", S::Button, "", Ink, White, On},
+    {"alarmImage", S::Glyph, "m:alarm", House, Clear},
+    {"alarmRingBgImage", S::Button, "", Ink, White},
+    {"alarmRingHighlightedBgImage", S::Button, "", Ink, White, On},
+    {"appRecommendLoadImage", S::Glyph, "m:apps", LineGrey, Clear},
+    {"arroundSearchButtonImage", S::Button, "m:near_me", Transit, White},
+    {"basePlaceImage", S::Glyph, "m:place", House, Clear},
+    {"blackBgImage", S::Bubble, "", White, Shade},
+    {"blackRoundRectImage", S::Bubble, "", White, Shade},
+    {"bookMarkButtonImage", S::Button, "m:bookmark", House, White},
+    {"bookmarkPoiImage", S::Glyph, "m:bookmark", House, Clear},
+    {"borderImage", S::Button, "", Ink, White},
+    {"bottomBgImage", S::Bar, "", Ink, Paper},
+    {"bottomSlidePromptViewImage", S::Callout, "m:swipe", White, Shade},
+    {"boxViewHlineImage", S::Bar, "", Ink, LineGrey},
+    // Travel modes and transit.
+    {"busBookmarkImage", S::Glyph, "m:directions_bus", Transit, Clear},
+    {"busButtonImage", S::Button, "m:directions_bus", Transit, White},
+    {"busButtonSelectedImage", S::Button, "m:directions_bus", Transit, White, On},
+    {"busLineSearchImage", S::Round, "m:alt_route", White, Transit},
+    {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
+    {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
+    {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
+    {"busStationsImage", S::Glyph, "m:directions_bus", Transit, Clear},
+    {"busStopSearchImage", S::Round, "m:pin_drop", White, Transit},
+    {"buttonPressedImage", S::Button, "", Ink, White, On},
+    {"callImage", S::Glyph, "m:call", Sights, Clear},
+    {"cancelBookmarkImage", S::Glyph, "m:bookmark_remove", Mid, Clear},
+    {"cancelCrossImage", S::Glyph, "m:close", Mid, Clear},
+    {"cancelDisabledImage", S::Button, "", Ink, White, Off},
+    {"cancelImage", S::Button, "", Ink, White},
+    {"cancelOrderImage", S::Button, "m:cancel", Red, White},
+    {"cancelPressedImage", S::Button, "", Ink, White, On},
+    {"captureScreenTipImage", S::Callout, "m:screenshot", White, Shade},
+    {"carBiasPromptViewImage", S::Callout, "m:directions_car", White, Shade},
+    {"carBookmarkImage", S::Glyph, "m:directions_car", Transit, Clear},
+    {"carButtonMiddleImage", S::Button, "m:directions_car", Transit, White},
+    {"carButtonMiddleSelectedImage", S::Button, "m:directions_car", Transit, White, On},
+    {"carModeButtonImage", S::Button, "m:directions_car", Transit, White},
+    {"categoryBackgroundDisableImage", S::Button, "", Ink, White, Off},
+    {"categoryBackgroundImage", S::Button, "", Ink, White},
+    {"categoryBackgroundPressImage", S::Button, "", Ink, White, On},
+    {"categoryCheckedImage", S::Glyph, "m:check_box", House, Clear},
+    {"categoryUncheckedImage", S::Glyph, "m:check_box_outline_blank", Mid, Clear},
+    {"cellHeaderImage", S::Bar, "", Ink, Paper},
+    {"centerTrafficButtonImage", S::Button, "", Ink, White},
+    {"centerTrafficButtonSelectedImage", S::Button, "", Ink, White, On},
+    {"checkBoxImage", S::Glyph, "m:check_box_outline_blank", Mid, Clear},
+    {"checkBoxSelectedImage", S::Glyph, "m:check_box", House, Clear},
+    {"checkedImage", S::Glyph, "m:check_circle", House, Clear},
+    {"clearImage", S::Glyph, "m:cancel", LineGrey, Clear},
+    {"clickImage", S::Glyph, "m:touch_app", House, Clear},
+    {"compassImage", S::Round, "m:navigation", Red, White},
+    {"compassImage0", S::Glyph, "m:explore", Ink, Clear},
+    {"compassImage1", S::Glyph, "m:explore", House, Clear},
+    {"confirmDisabledImage", S::Button, "", White, House, Off},
+    {"confirmImage", S::Button, "", White, House},
+    {"confirmOrangeImage", S::Button, "", White, Food},
+    {"confirmPressImage", S::Button, "", White, House, On},
+    {"corp1000Image", S::Square, "m:local_taxi", Ink, Gold},
+    {"corp1001Image", S::Square, "m:hail", White, Transit},
+    {"corp1002Image", S::Square, "m:commute", White, Sights},
+    {"couponDetailBottomBgImage", S::Bubble, "", Ink, White},
+    {"couponDetailLoadingImage", S::Glyph, "m:hourglass_empty", LineGrey, Clear},
+    {"couponDetailReloadImage", S::Glyph, "m:refresh", Mid, Clear},
+    {"couponDetailTopBgImage", S::Bubble, "", Ink, White},
+    {"couponTagImage", S::Square, "m:local_offer", White, Red},
+    {"customCategoryPromptViewImage", S::Callout, "m:tune", White, Shade},
+    {"debugButtonImage", S::Button, "m:bug_report", Ink, White},
+    {"deleteHotelOrderImage", S::Glyph, "m:delete", Mid, Clear},
+    {"destinationImage", S::Glyph, "m:place", Red, Clear},
+    {"diBiaoImage", S::Glyph, "m:location_city", Sights, Clear},
+    {"diTuXuanDianImage", S::Glyph, "m:add_location", House, Clear},
+    {"dishClassficationSelectedImage", S::Bar, "", White, Food},
+    {"dishSiftClosedImage", S::Glyph, "m:expand_more", Mid, Clear},
+    {"dishSiftOpenImage", S::Glyph, "m:expand_less", Food, Clear},
+    {"dishTagImage", S::Square, "m:restaurant", White, Food},
+    {"distanceMeasuringImage", S::Glyph, "m:straighten", Ink, Clear},
+    {"distanceMeasuringTipImage", S::Callout, "m:straighten", White, Shade},
+    {"downChevronImage", S::Glyph, "m:expand_more", Mid, Clear},
+    {"downDragImage", S::Glyph, "m:keyboard_arrow_down", Mid, Clear},
+    {"durationImage", S::Glyph, "m:schedule", Mid, Clear},
+    {"editButtonBgImage", S::Button, "", Ink, White},
+    {"editButtonHighlightImage", S::Button, "", Ink, White, On},
+    {"emptyFavouriteImage", S::Glyph, "m:favorite_border", Mid, Clear},
+    {"endImage", S::Round, "m:flag", White, Red},
+    {"exhibitionTagImage", S::Square, "m:museum", White, Sights},
+    {"fangDaJingImage", S::Glyph, "m:search", Mid, Clear},
+    {"fastPurchaseImage", S::Square, "m:flash_on", White, Red},
+    {"fenWeiBgImage", S::Bubble, "", Ink, Paper},
+    {"fillInImage", S::Glyph, "m:edit", House, Clear},
+    {"fillInPressedImage", S::Glyph, "m:edit", House, Clear, On},
+    {"filterButtonbgImage", S::Button, "", Ink, White},
+    {"filterButtonbgSelectedImage", S::Button, "", Ink, White, On},
+    {"filterSeparateLineImage", S::Bar, "", Ink, LineGrey},
+    {"findBgImage", S::Bar, "", Ink, Paper},
+    {"findDetailBgImage", S::Bubble, "", Ink, White},
+    {"footBookmarkImage", S::Glyph, "m:directions_walk", Sights, Clear},
+    {"footButtonImage", S::Button, "m:directions_walk", Transit, White},
+    {"footButtonSelectedImage", S::Button, "m:directions_walk", Transit, White, On},
+    {"footModeButtonImage", S::Button, "m:directions_walk", Transit, White},
+    {"fuJinXianLuImage", S::Round, "m:alt_route", White, Transit},
+    {"fuJinZhanDianImage", S::Round, "m:directions_bus", White, Transit},
+    {"fullOrderBgImage", S::Bubble, "m:block", White, Shade},
+    {"ganTanHaoImage", S::Round, "m:priority_high", White, Red},
+    {"goIntoRoundaboutImage", S::Glyph, "m:roundabout_right", Ink, Clear},
+    {"goToHereButtonImage", S::Button, "m:directions", White, Transit},
+    {"gpTipLoadImage", S::Glyph, "m:local_offer", LineGrey, Clear},
+    {"grayIndicateImage", S::Dot, "", Mid, Mid},
+    {"grayLeftStampImage", S::Round, "m:verified", White, Mid},
+    {"grayRightStampImage", S::Round, "m:verified", White, Mid},
+    {"grayStampLargeImage", S::Round, "m:verified", White, Mid},
+    {"grayZanImage", S::Glyph, "fa:thumbs-o-up", Mid, Clear},
+    {"groupTagImage", S::Square, "m:groups", White, Red},
+    {"hisWordIconImage", S::Glyph, "m:history", Mid, Clear},
+    {"hotImage", S::Square, "m:local_fire_department", White, Red},
+    // Heat from cold grey to hot red.
+    {"hotLevel0Image", S::Glyph, "m:whatshot", LineGrey, Clear},
+    {"hotLevel1Image", S::Glyph, "m:whatshot", 0xFFFFD54F, Clear},
+    {"hotLevel2Image", S::Glyph, "m:whatshot", 0xFFFFCA28, Clear},
+    {"hotLevel3Image", S::Glyph, "m:whatshot", 0xFFFFB300, Clear},
+    {"hotLevel4Image", S::Glyph, "m:whatshot", 0xFFFFA000, Clear},
+    {"hotLevel5Image", S::Glyph, "m:whatshot", 0xFFFF8F00, Clear},
+    {"hotLevel6Image", S::Glyph, "m:whatshot", 0xFFFF6F00, Clear},
+    {"hotLevel7Image", S::Glyph, "m:whatshot", 0xFFF4511E, Clear},
+    {"hotLevel8Image", S::Glyph, "m:whatshot", 0xFFE64A19, Clear},
+    {"hotLevel9Image", S::Glyph, "m:whatshot", 0xFFD84315, Clear},
+    {"hotLevel10Image", S::Glyph, "m:whatshot", 0xFFC62828, Clear},
+    // Hotels.
+    {"hotelCalendarImage", S::Glyph, "m:calendar_today", Lodging, Clear},
+    {"hotelCityImage", S::Glyph, "m:location_city", Lodging, Clear},
+    {"hotelOrderNullImage", S::Glyph, "m:receipt_long", LineGrey, Clear},
+    {"hotelPhaseImage0", S::Round, "m:event", White, Lodging},
+    {"hotelPhaseImage1", S::Round, "m:payment", White, Lodging},
+    {"hotelPhaseImage2", S::Round, "m:hotel", White, Lodging},
+    {"hotelPhaseImage3", S::Round, "m:done_all", White, Lodging},
+    {"hotelPicBgImage", S::Bubble, "", Ink, Paper},
+    {"hotelPicLoadFailImage", S::Glyph, "m:broken_image", LineGrey, Clear},
+    {"hotelPicLoadingImage", S::Glyph, "m:image", LineGrey, Clear},
+    {"hotelPosImage", S::Glyph, "m:place", Lodging, Clear},
+    {"hotelSearchBgImage", S::Bubble, "", Ink, White},
+    {"hotelStarImage", S::Glyph, "m:star", Gold, Clear},
+    {"hotelTagImage", S::Square, "m:hotel", White, Lodging},
+    {"hotelWithOrderImage", S::Round, "m:hotel", White, Lodging},
+    {"hotelWithoutOrderImage", S::Round, "m:hotel", White, Mid},
+    {"hotelWithoutPicImage", S::Glyph, "m:hotel", LineGrey, Clear},
+    {"huoJianImage", S::Glyph, "m:rocket_launch", Red, Clear},
+    {"ic_custom_addImage", S::Round, "m:add", White, House},
+    {"inputModeButtonImage", S::Button, "m:keyboard", Ink, White},
+    // Navigation bar buttons sit on the slate bar.
+    {"left2WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
+    {"left4WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
+    {"right2WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
+    {"right4WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
+    {"right4WordsMapButtonImage", S::Button, "", White, House},
+    {"returnImage", S::Button, "m:arrow_back_ios", White, 0x26FFFFFF},
+    {"returnPressImage", S::Button, "m:arrow_back_ios", White, 0x26FFFFFF, On},
+    {"leftChevronBigImage", S::Glyph, "m:chevron_left", Mid, Clear},
+    {"leftTrafficButtonImage", S::Button, "", Ink, White},
+    {"leftTrafficButtonSelectedImage", S::Button, "", Ink, White, On},
+    {"lineImage", S::Bar, "", Ink, LineGrey},
+    {"loadBgLargeImage", S::Bubble, "m:image", LineGrey, Paper},
+    {"loadBgSmallImage", S::Bubble, "m:image", LineGrey, Paper},
+    {"loadFailBgLargeImage", S::Bubble, "m:broken_image", LineGrey, Paper},
+    {"loadFailBgSmallImage", S::Bubble, "m:broken_image", LineGrey, Paper},
+    {"loadingAnimationBlackBGImage", S::Bubble, "", White, Shade},
+    {"loadingFailImage", S::Glyph, "m:error_outline", Mid, Clear},
+    {"loadingView0Image", S::Glyph, "m:more_horiz", LineGrey, Clear},
+    {"loadingView1Image", S::Glyph, "m:more_horiz", Mid, Clear},
+    {"loadingView2Image", S::Glyph, "m:more_horiz", House, Clear},
+    {"loadingViewCrossImage", S::Glyph, "m:close", Mid, Clear},
+    {"loadingViewVLineImage", S::Bar, "", Ink, LineGrey},
+    {"localSearchButtonViewImage", S::Button, "m:search", White, House},
+    // Own position.
+    {"locatingBackgroundImage", S::Dot, "", 0x661E7BE0, 0x331E7BE0},
+    {"locatingImage", S::Glyph, "m:gps_fixed", Transit, Clear},
+    {"locationHelpImage", S::Glyph, "m:help_outline", Transit, Clear},
+    {"locationImage", S::Glyph, "m:my_location", Transit, Clear},
+    {"locationTipPromptViewImage", S::Callout, "m:my_location", White, Shade},
+    {"longPressPromptViewImage", S::Callout, "m:touch_app", White, Shade},
+    {"magneticNeedleImage", S::Glyph, "m:navigation", Red, Clear},
+    {"mapTipViewBackgroundImage", S::Bubble, "", Ink, White},
+    {"mapTipViewBackgroundPressedImage", S::Bubble, "", Ink, White, On},
+    {"mapViewSearchBarBgImage", S::Bubble, "", Ink, White},
+    {"menuButtonImage", S::Button, "m:menu", Ink, White},
+    {"merchantTriangleImage", S::Glyph, "m:arrow_drop_down", Mid, Clear},
+    {"mianYuYueImage", S::Square, "m:event_available", White, Sights},
+    {"microphoneHighlightedImage", S::Round, "m:mic", House, White, On},
+    {"microphoneNormalImage", S::Round, "m:mic", House, White},
+    {"modifyNickImage", S::Glyph, "m:edit", Mid, Clear},
+    {"moneyImage", S::Glyph, "m:payments", Food, Clear},
+    {"moreImage", S::Glyph, "m:more_horiz", Mid, Clear},
+    {"moveSelectEndImage", S::Round, "m:flag", White, Red},
+    {"moveSelectStartImage", S::Round, "m:trip_origin", White, Sights},
+    {"myEmptyDishesImage", S::Glyph, "m:no_meals", LineGrey, Clear},
+    {"navigationBarBackground7Image", S::Bar, "", White, Slate},
+    {"navigationBarBackgroundImage", S::Bar, "", White, Slate},
+    {"navigationBarBgImage", S::Bar, "", White, Slate},
+    {"navigationBarBgPressImage", S::Bar, "", White, Slate, On},
+    {"navigationBarGapLine1Image", S::Bar, "", White, 0xFF1F2126},
+    {"navigationBarGapLine2Image", S::Bar, "", White, 0xFF4A4E57},
+    {"newImage", S::Square, "m:fiber_new", White, Red},
+    {"noPoiBookmarkRecordImage", S::Glyph, "m:bookmark_border", LineGrey, Clear},
+    {"noRefundImage", S::Square, "m:money_off", White, Mid},
+    {"noRuzaRaduRecordImage", S::Glyph, "m:rate_review", LineGrey, Clear},
+    {"noTrafficBookmarkRecordImage", S::Glyph, "m:directions", LineGrey, Clear},
+    {"orangeIndicateImage", S::Dot, "", House, House},
+    {"orderImage", S::Glyph, "m:receipt", House, Clear},
+    {"orderOnceMoreImage", S::Button, "m:replay", White, Food},
+    {"orientationImage", S::Glyph, "m:navigation", Transit, Clear},
+    {"orientationLightImage", S::Glyph, "m:navigation", Transit, Clear, On},
+    {"originImage", S::Round, "m:trip_origin", White, Sights},
+    {"photoIconImage", S::Glyph, "m:photo_camera", Mid, Clear},
+    {"pinDownGreenImage", S::Glyph, "m:place", Sights, Clear},
+    {"pinDownRedImage", S::Glyph, "m:place", Red, Clear},
+    {"pinSearchBackgroundImage", S::Round, "m:place", House, White},
+    {"pinSearchBackgroundSelectedImage", S::Round, "m:place", House, White, On},
+    {"pinSearchImage", S::Glyph, "m:place", House, Clear},
+    {"pinTrafficBackgroundImage", S::Round, "m:place", Transit, White},
+    {"pinTrafficBackgroundSelectedImage", S::Round, "m:place", Transit, White, On},
+    {"pinTrafficImage", S::Glyph, "m:directions_bus", Transit, Clear},
+    {"placePoiImage", S::Glyph, "m:place", House, Clear},
+    {"poiAddressImage", S::Glyph, "m:location_on", Mid, Clear},
+    {"poiBookmarkImage", S::Glyph, "m:star_border", Mid, Clear},
+    {"poiBookmarkSelectedImage", S::Glyph, "m:star", Gold, Clear},
+    {"poiImage", S::Glyph, "m:place", House, Clear},
+    {"positionRotateImage", S::Glyph, "m:navigation", Transit, Clear},
+    {"positionRotateLightImage", S::Glyph, "m:navigation", Transit, Clear, On},
+    {"publishRuzaRaduImage", S::Button, "m:rate_review", White, House},
+    {"pullDownImage", S::Glyph, "m:arrow_downward", Mid, Clear},
+    {"pullUpImage", S::Glyph, "m:arrow_upward", Mid, Clear},
+    {"radioButtonImage", S::Glyph, "m:radio_button_unchecked", Mid, Clear},
+    {"radioButtonSelectedImage", S::Glyph, "m:radio_button_checked", House, Clear},
+    {"ratingDeselectedImage", S::Glyph, "m:star", LineGrey, Clear},
+    {"ratingSelectedImage", S::Glyph, "m:star", Gold, Clear},
+    {"redFavouriteImage", S::Glyph, "m:favorite", Red, Clear},
+    {"redLeftStampImage", S::Round, "m:verified", White, Red},
+    {"redRightStampImage", S::Round, "m:verified", White, Red},
+    {"redStampLargeImage", S::Round, "m:verified", White, Red},
+    {"redZanImage", S::Glyph, "fa:thumbs-up", Red, Clear},
+    {"refundImage", S::Square, "m:currency_exchange", White, Sights},
+    {"registerBtnImage", S::Button, "", White, House},
+    {"removePictureImage", S::Round, "m:close", White, Red},
+    {"renMinBiImage", S::Glyph, "fa:cny", Food, Clear},
+    {"rightChevronBigImage", S::Glyph, "m:chevron_right", Mid, Clear},
+    {"rightChevronImage", S::Glyph, "m:chevron_right", Mid, Clear},
+    {"rightTrafficButtonImage", S::Button, "", Ink, White},
+    {"rightTrafficButtonSelectedImage", S::Button, "", Ink, White, On},
+    {"rotateImage", S::Glyph, "m:screen_rotation", Mid, Clear},
+    {"rushExperienceImage", S::Button, "m:arrow_forward", White, House},
+    {"rushPurchaseBtnImage", S::Button, "m:flash_on", White, Red},
+    {"ruzaRaduImageViewImage", S::Glyph, "m:image", LineGrey, Clear},
+    {"ruzaRaduLevelImage", S::Glyph, "m:star_border", Gold, Clear},
+    {"ruzaRaduLevelSelectImage", S::Glyph, "m:star", Gold, Clear},
+    {"ruzaRaduSegmentImage", S::Button, "", Ink, White},
+    {"ruzaRaduSelectSegmentImage", S::Button, "", Ink, White, On},
+    {"sawtoothHLineImage", S::Bar, "", Ink, LineGrey},
+    {"scaleMarkImage", S::Glyph, "m:straighten", Ink, Clear},
+    {"search2Image", S::Glyph, "m:search", White, Clear},
+    {"searchBarBg1Image", S::Bubble, "", Ink, White},
+    {"searchBarBgImage", S::Bubble, "", Ink, White},
+    {"searchImage", S::Glyph, "m:search", Mid, Clear},
+    {"searchLineImage", S::Bar, "", Ink, LineGrey},
+    {"searchLocalImage", S::Glyph, "m:manage_search", Mid, Clear},
+    {"searchPressed2Image", S::Glyph, "m:search", White, Clear, On},
+    {"selectPointBgButtonImage", S::Button, "", Ink, White},
+    {"selectPointBgButtonPressedImage", S::Button, "", Ink, White, On},
+    {"selectPointImage", S::Glyph, "m:add_location_alt", House, Clear},
+    {"sendMessageButtonImage", S::Button, "m:send", White, House},
+    {"serviceDateCancelImage", S::Glyph, "m:close", Mid, Clear},
+    {"serviceDateOKImage", S::Glyph, "m:check", Sights, Clear},
+    {"setSuccessTipImage", S::Callout, "m:check_circle", White, Shade},
+    {"settingsImage", S::Glyph, "m:settings", Mid, Clear},
+    {"settingsPressImage", S::Glyph, "m:settings", Mid, Clear, On},
+    {"shadowBorderImage", S::Bubble, "", Ink, White},
+    {"shadowImage", S::Bubble, "", Ink, Veil},
+    {"showAddressImage", S::Glyph, "m:place", Mid, Clear},
+    {"showTagImage", S::Glyph, "m:local_offer", House, Clear},
+    {"shuiYinImage", S::Glyph, "m:map", 0x402B2B2B, Clear},
+    {"sliderThumbImage1", S::Dot, "", House, White},
+    {"sliderThumbImage2", S::Dot, "", House, White},
+    {"sliderThumbImage3", S::Dot, "", House, White},
+    {"sliderThumbImage4", S::Dot, "", House, White},
+    {"sliderThumbImage5", S::Dot, "", House, White},
+    {"snatchScreenImage", S::Glyph, "m:screenshot", Mid, Clear},
+    {"starImage", S::Glyph, "m:star", Gold, Clear},
+    {"startImage", S::Round, "m:trip_origin", White, Sights},
+    {"stetchLeftTrackImage", S::Button, "", White, House},
+    {"stetchRightTrackImage", S::Button, "", White, LineGrey},
+    {"straightDriveImage", S::Glyph, "m:straight", Ink, Clear},
+    {"subwayExitImage", S::Square, "m:exit_to_app", White, Transit},
+    {"subwayImage", S::Round, "m:subway", White, Transit},
+    {"subwayMapImage", S::Glyph, "m:map", Transit, Clear},
+    {"subwayOrangeImage", S::Round, "m:subway", White, House},
+    {"suggestWordIconImage", S::Glyph, "m:search", LineGrey, Clear},
+    {"swapImg", S::Glyph, "m:swap_vert", Mid, Clear},
+    {"swapPressedImage", S::Glyph, "m:swap_vert", Mid, Clear, On},
+    {"tabItem2UpgradeUnselectedImage", S::Glyph, "m:system_update", Red, Clear},
+    {"taxiImage", S::Round, "m:local_taxi", Ink, Gold},
+    {"textFieldBgImage", S::Bubble, "", Ink, White},
+    {"titlePlaceImageViewImage", S::Glyph, "m:place", White, Clear},
+    {"toolSuitImage", S::Glyph, "m:handyman", Mid, Clear},
+    {"toolbarBackgroundImage", S::Bar, "", Ink, Paper},
+    {"topClearPromptViewImage", S::Callout, "m:clear_all", White, Shade},
+    {"trafficBookmarkImage", S::Glyph, "m:directions", Mid, Clear},
+    {"trafficBookmarkSelectedImage", S::Glyph, "m:directions", Transit, Clear},
+    {"trafficFillNodeImage", S::Dot, "", Transit, Transit},
+    {"trafficNodeImage", S::Dot, "", Transit, White},
+    {"transitImage", S::Round, "m:directions_transit", White, Transit},
+    {"transparentBorderImage", S::Button, "", Ink, Clear},
+    {"trashImage", S::Glyph, "m:delete", Mid, Clear},
+    {"triangleImage", S::Glyph, "m:arrow_drop_down", Mid, Clear},
+    {"trianglePressedImage", S::Glyph, "m:arrow_drop_down", Mid, Clear, On},
+    {"turnBackImage", S::Glyph, "m:u_turn_left", Ink, Clear},
+    {"turnLeftImage", S::Glyph, "m:turn_left", Ink, Clear},
+    {"turnRightImage", S::Glyph, "m:turn_right", Ink, Clear},
+    {"unLocationImage", S::Glyph, "m:location_disabled", Mid, Clear},
+    {"uncheckedImage", S::Glyph, "m:radio_button_unchecked", Mid, Clear},
+    {"upChevronImage", S::Glyph, "m:expand_less", Mid, Clear},
+    {"upDragImage", S::Glyph, "m:keyboard_arrow_up", Mid, Clear},
+    {"upgradeImage", S::Glyph, "m:system_update", House, Clear},
+    {"userEducation0Image", S::Bar, "m:map", White, House},
+    {"userEducation50Image", S::Bar, "m:map", White, House},
+    {"verifyCodeBgImage", S::Bubble, "", Ink, Paper},
+    {"verticalLineImage", S::Bar, "", Ink, LineGrey},
+    {"verticalStraitLineImage", S::Bar, "", Ink, LineGrey},
+    {"walkImage", S::Round, "m:directions_walk", White, Sights},
+    {"webBackImage", S::Glyph, "m:arrow_back_ios", Ink, Clear},
+    {"webForwardImage", S::Glyph, "m:arrow_forward_ios", Ink, Clear},
+    {"webReloadImage", S::Glyph, "m:refresh", Ink, Clear},
+    {"webStopImage", S::Glyph, "m:close", Ink, Clear},
+    {"woDeWeiZhiImage", S::Round, "m:navigation", White, Transit},
+    {"wrongTipImage", S::Callout, "m:error", White, Red},
+    {"wxShareIconImage", S::Round, "fa:weixin", White, WeChat},
+    {"wxShareImage", S::Square, "fa:weixin", White, WeChat},
+    {"xianImage", S::Bar, "", Ink, LineGrey},
+    {"xiaoRenImage", S::Glyph, "m:emoji_people", Transit, Clear},
+    {"xuXianImage", S::Bar, "", Ink, LineGrey},
+    {"zanBgImage", S::Bubble, "", Ink, Paper},
+    {"zoomBtnCheckedImage", S::Button, "", Ink, White, On},
+    {"zoomBtnUncheckedImage", S::Button, "", Ink, White},
+    {"zoomInImage", S::Button, "m:add", Ink, White},
+    {"zoomOutImage", S::Button, "m:remove", Ink, White},
+    {"列表选中", S::Glyph, "m:check", House, Clear},
+    {"指南针", S::Round, "m:navigation", Red, White},
+    {"指南针-按下", S::Round, "m:navigation", Red, White, On},
+    {"闹铃首页背景", S::Bar, "m:alarm", White, House},
+
+    // Map icons: transit blue.
+    {"ic_map_train_station.png", S::Round, "m:train", White, Transit},
+    {"ic_map_bus_station.png", S::Round, "m:directions_bus", White, Transit},
+    {"ic_map_bus_station2.png", S::Square, "m:directions_bus", White, Transit},
+    {"ic_map_subway.png", S::Round, "m:subway", White, Transit},
+    {"ic_map_subway_point.png", S::Dot, "", Transit, White},
+    {"ic_map_airport2.png", S::Round, "m:local_airport", White, Transit},
+    {"ic_map_port.png", S::Round, "m:directions_boat", White, Transit},
+    {"ic_map_parking.png", S::Square, "m:local_parking", White, Transit},
+    {"ic_map_gas_station.png", S::Square, "m:local_gas_station", White, Transit},
+    {"ic_map_highway_entry.png", S::Square, "m:login", White, Road},
+    {"ic_map_highway_exit.png", S::Square, "m:logout", White, Road},
+    {"ic_map_toll.png", S::Square, "m:toll", White, Road},
+    // Each city's metro in a shade of the transit family; interchanges are squares.
+    {"ic_map_subway_beijing.png", S::Round, "m:subway", White, 0xFF1565C0},
+    {"ic_map_subway_changchun.png", S::Round, "m:subway", White, 0xFF1E7BE0},
+    {"ic_map_subway_changsha.png", S::Round, "m:subway", White, 0xFF0D47A1},
+    {"ic_map_subway_chengdu.png", S::Round, "m:subway", White, 0xFF1976D2},
+    {"ic_map_subway_chongqing.png", S::Round, "m:subway", White, 0xFF0277BD},
+    {"ic_map_subway_dalian.png", S::Round, "m:subway", White, 0xFF1565C0},
+    {"ic_map_subway_guangzhou.png", S::Round, "m:subway", White, 0xFF0288D1},
+    {"ic_map_subway_haerbin.png", S::Round, "m:subway", White, 0xFF1E7BE0},
+    {"ic_map_subway_hangzhou.png", S::Round, "m:subway", White, 0xFF1976D2},
+    {"ic_map_subway_hefei.png", S::Round, "m:subway", White, 0xFF0D47A1},
+    {"ic_map_subway_kunming.png", S::Round, "m:subway", White, 0xFF0277BD},
+    {"ic_map_subway_nanjing.png", S::Round, "m:subway", White, 0xFF1565C0},
+    {"ic_map_subway_shanghai.png", S::Round, "m:subway", White, 0xFF0288D1},
+    {"ic_map_subway_shenyang.png", S::Round, "m:subway", White, 0xFF1E7BE0},
+    {"ic_map_subway_shenzhen.png", S::Round, "m:subway", White, 0xFF1976D2},
+    {"ic_map_subway_suzhou.png", S::Round, "m:subway", White, 0xFF0D47A1},
+    {"ic_map_subway_tianjin.png", S::Round, "m:subway", White, 0xFF0277BD},
+    {"ic_map_subway_wuhan.png", S::Round, "m:subway", White, 0xFF1565C0},
+    {"ic_map_subway_wuxi.png", S::Round, "m:subway", White, 0xFF0288D1},
+    {"ic_map_subway_xian.png", S::Round, "m:subway", White, 0xFF1E7BE0},
+    {"ic_map_subway_zhengzhou.png", S::Round, "m:subway", White, 0xFF1976D2},
+    {"ic_map_subway_switch_beijing.png", S::Square, "m:sync_alt", White, 0xFF1565C0},
+    {"ic_map_subway_switch_changsha.png", S::Square, "m:sync_alt", White, 0xFF0D47A1},
+    {"ic_map_subway_switch_dalian.png", S::Square, "m:sync_alt", White, 0xFF1565C0},
+    {"ic_map_subway_switch_hefeichengdu.png", S::Square, "m:sync_alt", White, 0xFF1976D2},
+    {"ic_map_subway_switch_red.png", S::Square, "m:sync_alt", White, Red},
+    {"ic_map_subway_switch_shenzhenkunmingchongqing.png", S::Square, "m:sync_alt", White,
+     0xFF0277BD},
+    {"ic_map_subway_switch_suzhou.png", S::Square, "m:sync_alt", White, 0xFF0D47A1},
+    {"ic_map_subway_switch_wuhan.png", S::Square, "m:sync_alt", White, 0xFF1565C0},
+    {"ic_map_subway_switch_zhengzhou.png", S::Square, "m:sync_alt", White, 0xFF1976D2},
+    // Food orange.
+    {"ic_map_dining.png", S::Round, "m:restaurant", White, Food},
+    {"ic_map_bar.png", S::Round, "m:local_bar", White, Food},
+    {"ic_map_macdonal.png", S::Round, "m:lunch_dining", White, Food},
+    {"ic_map_kfc.png", S::Round, "m:fastfood", White, Food},
+    // Lodging purple.
+    {"ic_map_hotel.png", S::Round, "m:hotel", White, Lodging},
+    {"ic_map_residential.png", S::Round, "m:home", White, Lodging},
+    // Shopping pink.
+    {"ic_map_market.png", S::Round, "m:shopping_cart", White, Shopping},
+    {"ic_map_building.png", S::Round, "m:storefront", White, Shopping},
+    // Sights green.
+    {"ic_map_park.png", S::Round, "m:park", White, Sights},
+    {"ic_map_museum.png", S::Round, "m:museum", White, Sights},
+    {"ic_map_scenics.png", S::Round, "m:photo_camera", White, Sights},
+    {"ic_map_theater.png", S::Round, "m:theater_comedy", White, Sights},
+    {"ic_map_culture.png", S::Round, "m:palette", White, Sights},
+    {"ic_map_library.png", S::Round, "m:local_library", White, Sights},
+    {"ic_map_stadium.png", S::Round, "m:stadium", White, Sights},
+    {"ic_map_golf.png", S::Round, "m:golf_course", White, Sights},
+    {"ic_map_tv_tower.png", S::Round, "m:cell_tower", White, Sights},
+    // Services grey.
+    {"ic_map_other.png", S::Round, "m:place", White, Services},
+    {"ic_map_hospital.png", S::Round, "m:local_hospital", White, Services},
+    {"ic_map_government1.png", S::Round, "m:account_balance", White, Services},
+    {"ic_map_government2.png", S::Round, "m:gavel", White, Services},
+    {"ic_map_university.png", S::Round, "m:school", White, Services},
+    {"ic_map_school.png", S::Round, "m:menu_book", White, Services},
+    {"ic_map_research.png", S::Round, "m:science", White, Services},
+    {"ic_map_hi_tech_park.png", S::Round, "m:memory", White, Services},
+    {"ic_map_tv.png", S::Round, "m:live_tv", White, Services},
+    {"ic_map_bank.png", S::Square, "m:account_balance", White, Services},
+    {"ic_map_atm.png", S::Square, "m:local_atm", White, Services},
+    {"ic_map_icbc.png", S::Square, "fa:cny", White, Services},
+    {"ic_map_abc.png", S::Square, "m:agriculture", White, Services},
+    {"ic_map_cbc.png", S::Square, "m:foundation", White, Services},
+    {"ic_map_boc.png", S::Square, "m:currency_yuan", White, Services},
+    {"ic_map_bcm.png", S::Square, "m:savings", White, Services},
+    {"ic_map_telecom.png", S::Square, "m:phone_in_talk", White, Services},
+    {"ic_map_union_com.png", S::Square, "m:settings_phone", White, Services},
+    {"ic_map_mobile.png", S::Square, "m:phone_android", White, Services},
+    {"ic_map_wc.png", S::Square, "m:wc", White, Services},
+    // Places.
+    {"ic_map_capital.png", S::Round, "m:star", White, Red},
+    {"ic_map_provincial_capital.png", S::Glyph, "m:radio_button_checked", Ink, Clear},
+    {"ic_map_other_cities.png", S::Dot, "", Ink, White},
+    // Label backgrounds: places, subway exits and road shields.
+    {"ic_map_county.9.png", S::Frame, "", Mid, 0xF2FFFFFF},
+    {"ic_map_area.9.png", S::Frame, "", LineGrey, 0xD9F5F5F5},
+    {"ic_map_subway_exit.9.png", S::Frame, "", 0xFF155FAD, Transit},
+    {"ic_map_gd.9.png", S::Frame, "", 0xFFB3261E, Red},
+    {"ic_map_gh.9.png", S::Frame, "", 0xFF146B38, Road},
+    {"ic_map_s.9.png", S::Frame, "", 0xFFC79A00, Sign},
+    {"ic_map_sh.9.png", S::Frame, "", 0xFF146B38, Road},
+    {"ic_map_x.9.png", S::Frame, "", Ink, White},
 };
 
 // Keys that are not plain ASCII names get ASCII file names.
@@ -396,8 +560,13 @@ std::string fileStem(const std::string& key) {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// Size in points: what the screens lay them out at, else a small square.
-std::pair<int, int> pointSize(const std::string& key) {
+// Size in points: what the screens lay them out at, else a small square. A state's picture has
+// the size of its normal one.
+std::pair<int, int> pointSize(std::string key) {
+    for (const char* state : {"Selected", "Pressed", "Highlighted"}) {
+        if (auto at = key.find(state); at != std::string::npos) key.erase(at, strlen(state));
+    }
+    if (key.starts_with("radioButton")) return {30, 30};
     if (key == "navigationBarBackground7Image") return {320, 64};
     if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")
@@ -423,82 +592,370 @@ std::pair<int, int> pointSize(const std::string& key) {
     return {30, 30};
 }
 
-// A steady colour per name so neighbouring images look different.
-void nameColour(const std::string& name, double& r, double& g, double& b) {
-    unsigned h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    r = 0.35 + 0.5 * ((h & 0xff) / 255.0);
-    g = 0.35 + 0.5 * (((h >> 8) & 0xff) / 255.0);
-    b = 0.35 + 0.5 * (((h >> 16) & 0xff) / 255.0);
+// ---- colours -------------------------------------------------------------------------------
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+Rgba rgba(uint32_t c) {
+    return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+            (c >> 24) / 255.0};
 }
 
-// A short label: the name without its common prefix and suffix.
-std::string shortLabel(std::string name) {
-    for (const char* suffix : {".9.png", ".png", "Image"}) {
-        if (name.ends_with(suffix)) name.resize(name.size() - std::string(suffix).size());
+uint32_t pack(const Rgba& c) {
+    auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// Towards black by f (0..1), alpha kept.
+uint32_t darker(uint32_t c, double f) {
+    Rgba x = rgba(c);
+    return pack({x.r * (1 - f), x.g * (1 - f), x.b * (1 - f), x.a});
+}
+
+uint32_t lighter(uint32_t c, double f) {
+    Rgba x = rgba(c);
+    return pack({x.r + (1 - x.r) * f, x.g + (1 - x.g) * f, x.b + (1 - x.b) * f, x.a});
+}
+
+bool isLight(uint32_t c) {
+    Rgba x = rgba(c);
+    return x.a > 0.5 && 0.3 * x.r + 0.59 * x.g + 0.11 * x.b > 0.85;
+}
+
+// Normal art turned into its state: "on" fills a light badge or button with the glyph colour
+// (glyph turning white), greys a light card and darkens anything else; "off" fades towards grey.
+void applyState(const Art& art, uint32_t& fg, uint32_t& bg) {
+    fg = art.fg;
+    bg = art.bg;
+    if (art.state == State::On) {
+        if (art.shape == Shape::Glyph) {
+            fg = isLight(fg) ? darker(House, 0.1) : darker(fg, 0.3);
+        } else if ((art.shape == Shape::Bubble || art.shape == Shape::Bar) && isLight(bg)) {
+            bg = darker(bg, 0.12);  // a pressed card greys, it does not change colour
+        } else if (isLight(bg) || (bg >> 24) < 0x80) {
+            bg = isLight(fg) ? darker(House, 0.05) : fg;
+            fg = White;
+        } else {
+            bg = darker(bg, 0.25);
+        }
+    } else if (art.state == State::Off) {
+        auto fade = [](uint32_t c) {
+            Rgba x = rgba(c);
+            double grey = 0.3 * x.r + 0.59 * x.g + 0.11 * x.b;
+            return pack({(x.r + grey) / 2 + 0.2, (x.g + grey) / 2 + 0.2, (x.b + grey) / 2 + 0.2,
+                         x.a});
+        };
+        fg = fade(fg);
+        bg = fade(bg);
     }
-    if (name.starts_with("ic_map_")) name = name.substr(7);
-    return name;
 }
 
-// Rounded panel with a darker edge and the label fitted inside, in the rectangle (x, y, w, h).
-void drawPanel(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
-               double scale) {
-    double r, g, b;
-    nameColour(name, r, g, b);
-    double radius = std::min(std::min(w, h) / 4, 6 * scale);
+void setColour(cairo_t* cr, uint32_t c) {
+    Rgba x = rgba(c);
+    cairo_set_source_rgba(cr, x.r, x.g, x.b, x.a);
+}
+
+// ---- glyphs --------------------------------------------------------------------------------
+
+struct IconFont {
+    const char* prefix;
+    const char* fontFile;
+    const char* namesFile;  // the package's own list of glyph names and code points
+    std::regex line;        // name, hexadecimal code point
+    std::map<std::string, uint32_t> codePoints;
+    FT_Face face = nullptr;
+    cairo_font_face_t* cairoFace = nullptr;
+};
+
+struct Glyph {
+    IconFont* font = nullptr;
+    unsigned long index = 0;
+};
+
+class Glyphs {
+public:
+    Glyphs() {
+        fonts_.push_back({"m:",
+                          "/usr/share/fonts/truetype/material-design-icons-iconfont/"
+                          "MaterialIcons-Regular.ttf",
+                          "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss",
+                          std::regex(R"re(^\s*"([a-z0-9_]+)":\s*([0-9a-fA-F]+),?\s*$)re"),
+                          {}});
+        fonts_.push_back({"fa:", "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
+                          "/usr/share/sass/font-awesome/_variables.scss",
+                          std::regex(R"re(^\$fa-var-([a-z0-9-]+):\s*"\\([0-9a-fA-F]+)";\s*$)re"),
+                          {}});
+    }
+    ~Glyphs() {
+        for (auto& f : fonts_) {
+            if (f.cairoFace) cairo_font_face_destroy(f.cairoFace);
+            if (f.face) FT_Done_Face(f.face);
+        }
+        if (library_) FT_Done_FreeType(library_);
+    }
+    Glyphs(const Glyphs&) = delete;
+    Glyphs& operator=(const Glyphs&) = delete;
+
+    // False (with a message) when a font or its name list cannot be read.
+    bool open() {
+        if (FT_Init_FreeType(&library_) != 0) return false;
+        bool ok = true;
+        for (auto& f : fonts_) {
+            if (FT_New_Face(library_, f.fontFile, 0, &f.face) != 0) {
+                std::fprintf(stderr, "make_skin_images: cannot read the font %s "
+                             "(scripts/install-deps.sh --skin-fonts installs it)\n", f.fontFile);
+                ok = false;
+                continue;
+            }
+            f.cairoFace = cairo_ft_font_face_create_for_ft_face(f.face, 0);
+            std::ifstream in(f.namesFile);
+            std::string text;
+            std::smatch m;
+            while (std::getline(in, text)) {
+                if (std::regex_match(text, m, f.line)) {
+                    f.codePoints.emplace(m[1].str(), uint32_t(std::stoul(m[2].str(), nullptr, 16)));
+                }
+            }
+            if (f.codePoints.empty()) {
+                std::fprintf(stderr, "make_skin_images: no glyph names in %s\n", f.namesFile);
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+    // The glyph a table name stands for; no font means the name does not exist in it.
+    Glyph find(const std::string& name) {
+        for (auto& f : fonts_) {
+            if (!name.starts_with(f.prefix)) continue;
+            auto it = f.codePoints.find(name.substr(std::string(f.prefix).size()));
+            if (it == f.codePoints.end() || !f.face) return {};
+            FT_UInt index = FT_Get_Char_Index(f.face, it->second);
+            if (index == 0) return {};
+            return {&f, index};
+        }
+        return {};
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    std::vector<IconFont> fonts_;
+};
+
+// The glyph with its ink box centred on (cx, cy) and fitted into a square of side box.
+void drawGlyph(cairo_t* cr, const Glyph& glyph, double cx, double cy, double box, uint32_t colour) {
+    cairo_save(cr);
+    cairo_set_font_face(cr, glyph.font->cairoFace);
+    cairo_glyph_t g{glyph.index, 0, 0};
+    cairo_set_font_size(cr, box);
+    cairo_text_extents_t ext;
+    cairo_glyph_extents(cr, &g, 1, &ext);
+    // Icon font glyphs carry their own padding; fit the ink, not the em square.
+    const double ink = std::max(ext.width, ext.height);
+    if (ink > 0) {
+        cairo_set_font_size(cr, box * box / ink);
+        cairo_glyph_extents(cr, &g, 1, &ext);
+    }
+    g.x = cx - ext.x_bearing - ext.width / 2;
+    g.y = cy - ext.y_bearing - ext.height / 2;
+    setColour(cr, colour);
+    cairo_show_glyphs(cr, &g, 1);
+    cairo_restore(cr);
+}
+
+// ---- shapes --------------------------------------------------------------------------------
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    radius = std::min({radius, w / 2, h / 2});
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
     cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
     cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
     cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, r * 0.6, g * 0.6, b * 0.6);
-    cairo_set_line_width(cr, std::min(scale, std::min(w, h) / 4));
-    cairo_stroke(cr);
-
-    if (w < 12 * scale || h < 8 * scale) return;  // too small for a legible label
-    std::string label = shortLabel(name);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    double fontSize = std::min(h * 0.45, 11 * scale);
-    cairo_text_extents_t ext;
-    for (;;) {
-        cairo_set_font_size(cr, fontSize);
-        cairo_text_extents(cr, label.c_str(), &ext);
-        if (ext.width <= w - 2 * scale || label.size() <= 3) break;
-        if (fontSize > 6 * scale) {
-            fontSize -= 0.5 * scale;
-        } else {
-            label.resize(label.size() - 1);
-        }
-    }
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_move_to(cr, x + (w - ext.width) / 2 - ext.x_bearing,
-                  y + (h - ext.height) / 2 - ext.y_bearing);
-    cairo_show_text(cr, label.c_str());
 }
 
-bool writeImage(const fs::path& file, int pw, int ph, const std::string& name, double scale) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(s);
-    drawPanel(cr, name, 0, 0, pw, ph, scale);
-    cairo_destroy(cr);
+// A vertical gradient from a touch lighter at the top to the colour itself at the bottom.
+void fillGradient(cairo_t* cr, uint32_t colour, double y0, double y1) {
+    Rgba top = rgba(lighter(colour, 0.08)), bottom = rgba(colour);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+}
+
+uint32_t edgeColour(uint32_t fg, uint32_t bg) {
+    if ((bg >> 24) < 0x80) return isLight(fg) ? 0x80FFFFFF : LineGrey;
+    return isLight(bg) ? LineGrey : darker(bg, 0.18);
+}
+
+// Draws one picture of w × h pixels at the given scale (pixels per point).
+void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h, double s) {
+    uint32_t fg, bg;
+    applyState(art, fg, bg);
+    const double side = std::min(w, h);
+    const double cx = w / 2, cy = h / 2;
+    switch (art.shape) {
+        case Shape::Round:
+        case Shape::Square: {
+            // A white rim keeps the badge readable on any map colour.
+            const double rim = std::max(1.0, side / 20);
+            if (art.shape == Shape::Round) {
+                cairo_arc(cr, cx, cy, side / 2 - 0.25 * s, 0, 2 * M_PI);
+            } else {
+                roundedRect(cr, cx - side / 2 + 0.25 * s, cy - side / 2 + 0.25 * s,
+                            side - 0.5 * s, side - 0.5 * s, side * 0.22);
+            }
+            setColour(cr, isLight(bg) ? edgeColour(fg, bg) : White);
+            cairo_fill(cr);
+            const double inner = side - 2 * rim - 0.5 * s;
+            if (art.shape == Shape::Round) {
+                cairo_arc(cr, cx, cy, inner / 2, 0, 2 * M_PI);
+            } else {
+                roundedRect(cr, cx - inner / 2, cy - inner / 2, inner, inner, inner * 0.2);
+            }
+            setColour(cr, bg);
+            cairo_fill(cr);
+            if (art.state == State::On && !isLight(art.bg)) {
+                // A second, inner ring marks the chosen badge.
+                cairo_arc(cr, cx, cy, inner / 2 - rim, 0, 2 * M_PI);
+                setColour(cr, 0xB3FFFFFF);
+                cairo_set_line_width(cr, rim);
+                cairo_stroke(cr);
+            }
+            drawGlyph(cr, glyph, cx, cy, inner * 0.62, fg);
+            break;
+        }
+        case Shape::Glyph:
+            if (art.state == State::On) {
+                cairo_arc(cr, cx, cy, side / 2, 0, 2 * M_PI);
+                setColour(cr, (fg & 0x00FFFFFF) | 0x33000000);
+                cairo_fill(cr);
+            }
+            drawGlyph(cr, glyph, cx, cy, side * 0.8, fg);
+            break;
+        case Shape::Dot: {
+            const double ring = std::max(1.0, side / 6);
+            cairo_arc(cr, cx, cy, side / 2 - 0.25 * s, 0, 2 * M_PI);
+            setColour(cr, fg);
+            cairo_fill(cr);
+            cairo_arc(cr, cx, cy, side / 2 - 0.25 * s - ring, 0, 2 * M_PI);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            break;
+        }
+        case Shape::Bar:
+            cairo_rectangle(cr, 0, 0, w, h);
+            if (h > 2 * s && w > 2 * s) {
+                fillGradient(cr, bg, 0, h);
+                cairo_new_path(cr);
+                // A hairline under the bar separates it from what follows.
+                if (h < w) {
+                    cairo_rectangle(cr, 0, h - s, w, s);
+                    setColour(cr, isLight(bg) ? LineGrey : darker(bg, 0.35));
+                    cairo_fill(cr);
+                }
+            } else {
+                setColour(cr, bg);
+                cairo_fill(cr);
+            }
+            if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.35, fg);
+            break;
+        case Shape::Button: {
+            const double radius = std::min(5 * s, side / 3);
+            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, radius);
+            fillGradient(cr, bg, 0, h);
+            setColour(cr, edgeColour(fg, bg));
+            cairo_set_line_width(cr, s);
+            cairo_stroke(cr);
+            if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.6, fg);
+            break;
+        }
+        case Shape::Bubble:
+        case Shape::Callout: {
+            const double tail = art.shape == Shape::Callout ? 8 * s : 0;
+            const double shadow = s;
+            const double radius = std::min(6 * s, side / 3);
+            const double bodyH = h - tail - shadow;
+            roundedRect(cr, 0.5 * s, 0.5 * s + shadow, w - s, bodyH - s, radius);
+            setColour(cr, 0x26000000);
+            cairo_fill(cr);
+            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, bodyH - s, radius);
+            if (tail > 0) {
+                cairo_move_to(cr, cx - tail, bodyH - 0.5 * s);
+                cairo_line_to(cr, cx, h - shadow);
+                cairo_line_to(cr, cx + tail, bodyH - 0.5 * s);
+                cairo_close_path(cr);
+            }
+            setColour(cr, bg);
+            cairo_fill_preserve(cr);
+            if ((bg >> 24) == 0xFF) {
+                setColour(cr, edgeColour(fg, bg));
+                cairo_set_line_width(cr, s);
+                cairo_stroke(cr);
+            }
+            cairo_new_path(cr);
+            if (glyph.font) drawGlyph(cr, glyph, cx, bodyH / 2, std::min(w, bodyH) * 0.5, fg);
+            break;
+        }
+        case Shape::Frame:
+            break;  // drawn by writeNinePatch
+    }
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+bool writeSurface(cairo_surface_t* s, const fs::path& file) {
     bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
+    if (!ok) std::fprintf(stderr, "make_skin_images: cannot write %s\n", file.c_str());
     return ok;
 }
 
-// A nine-patch source: inner artwork plus a transparent one-pixel frame carrying the markers.
-// The stretch span covers the middle of each axis, the content span a wider middle part.
-bool writeNinePatch(const fs::path& file, int inner, const std::string& name, double scale) {
+bool writeImage(const fs::path& file, const Art& art, const Glyph& glyph, int w, int h,
+                double scale) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale),
+                                                    int(h * scale));
+    cairo_t* cr = cairo_create(s);
+    drawArt(cr, art, glyph, w * scale, h * scale, scale);
+    cairo_destroy(cr);
+    return writeSurface(s, file);
+}
+
+// Inclusive pixel spans along one axis of a nine-patch's inner picture.
+struct Span {
+    int from, to;
+};
+
+// A nine-patch is usable only when both spans hold pixels and overlap.
+bool validSpans(Span stretch, Span content) {
+    return stretch.from <= stretch.to && content.from <= content.to &&
+           std::max(stretch.from, content.from) <= std::min(stretch.to, content.to);
+}
+
+// A nine-patch source: a rounded shield plus a transparent one-pixel frame carrying the markers.
+// The corners stay fixed; the straight middle stretches; the content keeps clear of the rim.
+bool writeNinePatch(const fs::path& file, const Art& art, int inner, double scale) {
+    const Span stretch{int(inner * 0.4), inner - 1 - int(inner * 0.4)};
+    const Span content{int(3 * scale), inner - 1 - int(3 * scale)};
+    if (!validSpans(stretch, content)) {
+        std::fprintf(stderr, "make_skin_images: %s: empty or disjoint nine-patch spans\n", art.key);
+        return false;
+    }
     const int size = inner + 2;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
-    cairo_rectangle(cr, 1, 1, inner, inner);  // the frame keeps only its markers
-    cairo_clip(cr);
-    drawPanel(cr, name, 1, 1, inner, inner, scale);
+    const double radius = 3 * scale;
+    roundedRect(cr, 1 + 0.5 * scale, 1 + 0.5 * scale, inner - scale, inner - scale, radius);
+    setColour(cr, art.bg);
+    cairo_fill_preserve(cr);
+    setColour(cr, art.fg);
+    cairo_set_line_width(cr, scale);
+    cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -506,20 +963,20 @@ bool writeNinePatch(const fs::path& file, int inner, const std::string& name, do
     auto mark = [&](int x, int y) {
         *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = 0xFF000000u;
     };
-    const int stretchFrom = 1 + inner / 4, stretchTo = size - 2 - inner / 4;
-    const int contentFrom = 1 + inner / 8, contentTo = size - 2 - inner / 8;
-    for (int i = stretchFrom; i <= stretchTo; ++i) {
-        mark(0, i);  // left: stretchable rows
-        mark(i, 0);  // top: stretchable columns
+    for (int i = stretch.from; i <= stretch.to; ++i) {
+        mark(0, 1 + i);  // left: stretchable rows
+        mark(1 + i, 0);  // top: stretchable columns
     }
-    for (int i = contentFrom; i <= contentTo; ++i) {
-        mark(size - 1, i);  // right: content rows
-        mark(i, size - 1);  // bottom: content columns
+    for (int i = content.from; i <= content.to; ++i) {
+        mark(size - 1, 1 + i);  // right: content rows
+        mark(1 + i, size - 1);  // bottom: content columns
     }
     cairo_surface_mark_dirty(s);
-    bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    return ok;
+    return writeSurface(s, file);
+}
+
+bool needsGlyph(const Art& art) {
+    return art.shape == Shape::Round || art.shape == Shape::Square || art.shape == Shape::Glyph;
 }
 
 }  // namespace
@@ -529,6 +986,51 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_skin_images RESOURCES\n");
         return 2;
     }
+    Glyphs glyphs;
+    if (!glyphs.open()) return 1;
+
+    // Check the whole table before writing anything: every art has its glyph, every map icon
+    // its art, no key twice.
+    int errors = 0;
+    std::map<std::string, std::pair<const Art*, Glyph>> byKey;
+    for (const Art& art : kArt) {
+        Glyph glyph;
+        if (*art.glyph) {
+            glyph = glyphs.find(art.glyph);
+            if (!glyph.font) {
+                std::fprintf(stderr, "make_skin_images: %s: no glyph \"%s\" in the icon fonts\n",
+                             art.key, art.glyph);
+                ++errors;
+            }
+        } else if (needsGlyph(art)) {
+            std::fprintf(stderr, "make_skin_images: %s: no glyph given\n", art.key);
+            ++errors;
+        }
+        if (!byKey.emplace(art.key, std::make_pair(&art, glyph)).second) {
+            std::fprintf(stderr, "make_skin_images: %s: listed twice\n", art.key);
+            ++errors;
+        }
+    }
+    std::set<std::string> iconFiles(mapIconNames().begin(), mapIconNames().end());
+    for (const std::string& name : iconFiles) {
+        auto it = byKey.find(name);
+        if (it == byKey.end()) {
+            std::fprintf(stderr, "make_skin_images: %s: map icon without a glyph\n", name.c_str());
+            ++errors;
+        } else if ((it->second.first->shape == Shape::Frame) != name.ends_with(".9.png")) {
+            std::fprintf(stderr, "make_skin_images: %s: nine-patch names and frames go together\n",
+                         name.c_str());
+            ++errors;
+        }
+    }
+    for (const auto& [key, entry] : byKey) {
+        if (key.starts_with("ic_map_") && !iconFiles.count(key)) {
+            std::fprintf(stderr, "make_skin_images: %s: not in the map icon table\n", key.c_str());
+            ++errors;
+        }
+    }
+    if (errors) return 1;
+
     const fs::path res = argv[1];
     const fs::path images = res / "images.bundle" / "images";
     const fs::path imagesX2 = res / "images.bundle" / "imagesx2";
@@ -539,25 +1041,25 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     kit::PlistValue::Dictionary table;
-    for (const char* key : kSkinKeys) {
+    for (const auto& [key, entry] : byKey) {
+        const auto& [art, glyph] = entry;
+        if (iconFiles.count(key)) {
+            if (art->shape == Shape::Frame) {
+                failures += !writeNinePatch(icons / key, *art, 20, 1);
+                failures += !writeNinePatch(iconsX2 / key, *art, 40, 2);
+            } else {
+                failures += !writeImage(icons / key, *art, glyph, 20, 20, 1);
+                failures += !writeImage(iconsX2 / key, *art, glyph, 20, 20, 2);
+            }
+            continue;
+        }
         const std::string file = fileStem(key) + ".png";
         table.emplace_back(key, file);
         auto [w, h] = pointSize(key);
-        failures += !writeImage(images / file, w, h, fileStem(key), 1);
-        failures += !writeImage(imagesX2 / file, 2 * w, 2 * h, fileStem(key), 2);
+        failures += !writeImage(images / file, *art, glyph, w, h, 1);
+        failures += !writeImage(imagesX2 / file, *art, glyph, w, h, 2);
     }
     if (!kit::writePropertyListXml(res / "defaultSkin", kit::PlistValue(table))) ++failures;
-
-    for (int i = 0; i < kMapIconCount; ++i) {
-        const std::string& file = mapIconNames()[i];
-        if (i >= kFirstNinePatchIcon) {
-            failures += !writeNinePatch(icons / file, 20, file, 1);
-            failures += !writeNinePatch(iconsX2 / file, 40, file, 2);
-        } else {
-            failures += !writeImage(icons / file, 20, 20, file, 1);
-            failures += !writeImage(iconsX2 / file, 40, 40, file, 2);
-        }
-    }
     if (failures) std::fprintf(stderr, "make_skin_images: %d files not written\n", failures);
     return failures ? 1 : 0;
 }

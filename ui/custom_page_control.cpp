@@ -1,12 +1,12 @@
 #include "ui/custom_page_control.h"
 
 #include "kit/ui/image_view.h"
-#include "ui/skin_image.h"
+#include "ui/ui_context.h"
 
 CustomPageControl::CustomPageControl(const kit::Rect& frame)
     : kit::PageControl(frame),
-      activeImage_(skinImage("orangeIndicateImage")),
-      inactiveImage_(skinImage("grayIndicateImage")) {
+      activeImage_(UiContext::skinImage("orangeIndicateImage")),
+      inactiveImage_(UiContext::skinImage("grayIndicateImage")) {
     // The images stand in for the control's own dots.
     pageIndicatorTintColor = kit::Color::clear();
     currentPageIndicatorTintColor = kit::Color::clear();

@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
 #include "app/skin_config_manage.h"
 #include "kit/ui/label.h"
-#include "ui/skin_image.h"
+#include "ui/ui_context.h"
 #include "ui/view_helper.h"
 
 namespace {
 
-kit::Color skinColor(const kit::Color& (SkinConfigManage::*colour)() const, kit::Color fallback) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? ((*context->skin()).*colour)() : fallback;
+kit::Color filterViewBgColor() {
+    return UiContext::skin() ? UiContext::skin()->filterViewBgColor() : kit::Color::rgb(0xEEEEEE);
 }
-
-kit::Color filterViewBgColor() { return skinColor(&SkinConfigManage::filterViewBgColor, kit::Color::rgb(0xEEEEEE)); }
 kit::Color filterCellViewBgColor() {
-    return skinColor(&SkinConfigManage::filterCellViewBgColor, kit::Color::rgb(0xFFAD0E));
+    return UiContext::skin() ? UiContext::skin()->filterCellViewBgColor() : kit::Color::rgb(0xFFAD0E);
 }
 
 std::shared_ptr<kit::TableView> makeTable(float width) {
@@ -76,7 +72,7 @@ CustomPickerView::~CustomPickerView() = default;
 void CustomPickerView::initMember() {
     internalMainIndex_ = -1;
     internalSubIndex_ = -1;
-    float width = KovraMapInit::shared() ? KovraMapInit::shared()->screenWidth() : bounds().size.width;
+    float width = UiContext::screenWidth();
     mainTable_ = makeTable(width);
     subTable_ = makeTable(width);
     mainAdapter_ = std::make_shared<TableAdapter>(*this, 0);
@@ -245,9 +241,9 @@ std::shared_ptr<kit::TableViewCell> CustomPickerView::cellFor(int component, kit
         text.text = title;
         cell->backgroundColor = row == internalMainIndex_ ? filterViewBgColor() : kit::Color::whiteColor();
         if (ds && ds->shouldShowAccessoryDisclosureIndicatorForRow(row))
-            cell->setAccessoryType(kit::TableViewCellAccessory::DisclosureIndicator);
+            ViewHelper::setAccessoryView(*cell);
         if (customPickerViewMode_ == 1 && row == defaultMainSelectIndex_) text.textColor = kit::Color::orange();
-        if (shouldShowLeftImage_) cell->imageView()->image = skinImage(title);
+        if (shouldShowLeftImage_) cell->imageView()->image = UiContext::skinImage(title);
         return cell;
     }
     cell->backgroundColor = filterViewBgColor();

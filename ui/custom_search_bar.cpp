@@ -1,7 +1,7 @@
 #include "ui/custom_search_bar.h"
 
 #include "kit/ui/image_view.h"
-#include "ui/skin_image.h"
+#include "ui/ui_context.h"
 
 CustomSearchBar::CustomSearchBar(const kit::Rect& frame, int) : kit::View(frame) { initSubView(); }
 
@@ -11,7 +11,7 @@ void CustomSearchBar::initSubView() {
     auto field = kit::make<kit::TextField>(kit::Rect(kFieldInsetX, kFieldInsetY, b.size.width - 2 * kFieldInsetX,
                                                      b.size.height - 2 * kFieldInsetY));
     field->autoresizingMask = kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight;
-    if (auto image = skinImage("searchBarBg1Image")) field->background = image->stretchable(5, 5);
+    if (auto image = UiContext::skinImage("searchBarBg1Image")) field->background = image->stretchable(5, 5);
     field->font = kit::Font::system(14);
     field->returnKeyType = kit::ReturnKeyType::Search;
     field->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
@@ -31,7 +31,7 @@ void CustomSearchBar::hideRightCrossView(bool hide) {
         cross->image = nullptr;
     } else {
         textFieldView_->rightViewMode = kit::TextFieldViewMode::UnlessEditing;
-        cross->image = skinImage("wrongTipImage");
+        cross->image = UiContext::skinImage("wrongTipImage");
     }
     textFieldView_->setNeedsLayout();
     textFieldView_->setNeedsDisplay();

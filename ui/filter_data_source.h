@@ -7,7 +7,7 @@
 
 #include "ui/custom_picker_view.h"
 
-class FilterDataSource : public CustomPickerViewDataSource {
+class FilterDataSource : public virtual CustomPickerViewDataSource {
 public:
     FilterDataSource() = default;
     FilterDataSource(int subRow, int mainRow, std::vector<std::vector<std::string>> subArray,

@@ -1,20 +1,18 @@
 #include "ui/no_record_view.h"
 
-#include "app/kovra_map_init.h"
 #include "app/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/skin_image.h"
+#include "ui/ui_context.h"
 
 NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string& imageName,
                            const std::string& labelText)
     : kit::View(frame) {
-    KovraMapInit* context = KovraMapInit::shared();
-    float screenWidth = context ? context->screenWidth() : frame.size.width;
+    float screenWidth = UiContext::screenWidth();
     std::shared_ptr<kit::ImageView> imageView;
     std::shared_ptr<kit::Label> label;
     if (!imageName.empty()) {
-        auto image = skinImage(imageName);
+        auto image = UiContext::skinImage(imageName);
         kit::Size s = image ? image->size() : kit::Size{};
         imageView = kit::make<kit::ImageView>(kit::Rect((screenWidth - s.width) / 2, 0, s.width, s.height));
         imageView->image = image;
@@ -26,7 +24,7 @@ NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string
         label->numberOfLines = 0;
         label->backgroundColor = kit::Color::clear();
         label->textAlignment = kit::TextAlignment::Center;
-        label->textColor = context && context->skin() ? context->skin()->contentFontColor() : kit::Color::gray();
+        label->textColor = UiContext::skin() ? UiContext::skin()->contentFontColor() : kit::Color::gray();
         label->font = kit::Font::system(14);
         label->sizeToFit();
         addSubview(label);

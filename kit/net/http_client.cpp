@@ -22,6 +22,14 @@ constexpr long kMaxPollMillis = 200;
 
 double realNow() { return RealClock::shared().now(); }
 
+// A body buffer is reserved from the announced length up to this; beyond it, it grows as bytes
+// come, so a false length cannot make us hold memory the answer never fills.
+constexpr size_t kMaxReservedBodyBytes = size_t{32} << 20;
+// curl's receive buffer: large pieces mean few callbacks on a fast link.
+constexpr long kReceiveBufferBytes = 512 * 1024;
+// Piece buffers a streaming transfer keeps for reuse.
+constexpr size_t kSpareBuffers = 8;
+
 bool hasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
 }
@@ -114,6 +122,20 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     std::weak_ptr<HttpTask> task;
     std::shared_ptr<HttpTask::Callbacks> callbacks;
 
+    // Streamed body pieces waiting for the loop, as curl handed them over. The network thread
+    // queues them and posts one delivery while none is waiting; that delivery hands over every
+    // piece that came until it runs, so the loop wakes once per turn, not once per piece.
+    // Pieces keep their bounds so a receiver that stops after one sees no more.
+    struct Piece {
+        int status = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::mutex pieceMutex;
+    std::vector<Piece> pieces;
+    bool deliveryPosted = false;
+    // Delivered buffers handed back, so their pages stay mapped for the next pieces.
+    std::vector<std::vector<uint8_t>> spare;
+
     // Blocking delivery.
     std::optional<std::promise<HttpClient::Result>> promise;
 
@@ -134,6 +156,13 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
         easy = nullptr;
         if (headerList) curl_slist_free_all(headerList);
         headerList = nullptr;
+    }
+    size_t expectedBytesHint() const {
+        curl_off_t length = -1;
+        if (!easy || curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+            length <= 0)
+            return 0;
+        return std::min({static_cast<size_t>(length), request.maxBodyBytes, kMaxReservedBodyBytes});
     }
     int currentStatus() const {
         long code = 0;
@@ -242,6 +271,8 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     static void finishWith(const TransferPtr& t, std::optional<HttpError> error);
 
     static size_t onBody(char* data, size_t size, size_t count, void* user);
+    static void queueBody(HttpTask::Transfer* t, const char* data, size_t n);
+    static void deliverPieces(const TransferPtr& t);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                           curl_off_t ulNow);
@@ -358,6 +389,7 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 
     if (r.method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -404,23 +436,57 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     t->lastActivity = realNow();
     if (t->streaming) {
         if (!t->loop) return 0;
-        const int status = t->currentStatus();
-        t->loop->post(
-            [tp = t->shared_from_this(), status, chunk = std::vector<uint8_t>(data, data + n)] {
-                auto task = tp->task.lock();
-                if (!task || tp->cancelled) return;
-                task->status_ = status;
-                auto callbacks = tp->callbacks;
-                if (callbacks && callbacks->data) callbacks->data(status, chunk);
-            });
+        queueBody(t, data, n);
         return n;
     }
-    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, t->response.body.size())) {
+    std::vector<uint8_t>& body = t->response.body;
+    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, body.size())) {
         t->tooLarge = true;
         return 0;
     }
-    t->response.body.insert(t->response.body.end(), data, data + n);
+    if (body.empty()) body.reserve(std::max(n, t->expectedBytesHint()));
+    body.insert(body.end(), data, data + n);
     return n;
+}
+
+void HttpClient::Engine::queueBody(HttpTask::Transfer* t, const char* data, size_t n) {
+    const int status = t->currentStatus();
+    std::lock_guard lock(t->pieceMutex);
+    HttpTask::Transfer::Piece piece;
+    piece.status = status;
+    if (!t->spare.empty()) {
+        piece.bytes = std::move(t->spare.back());
+        t->spare.pop_back();
+    }
+    piece.bytes.assign(data, data + n);
+    t->pieces.push_back(std::move(piece));
+    if (!t->deliveryPosted) {
+        t->deliveryPosted = true;
+        t->loop->post([tp = t->shared_from_this()] { deliverPieces(tp); });
+    }
+}
+
+// Loop thread: hands every waiting piece to the data callback, in order, until cancelled.
+void HttpClient::Engine::deliverPieces(const TransferPtr& t) {
+    std::vector<HttpTask::Transfer::Piece> taken;
+    {
+        std::lock_guard lock(t->pieceMutex);
+        taken.swap(t->pieces);
+        t->deliveryPosted = false;
+    }
+    auto task = t->task.lock();
+    for (auto& piece : taken) {
+        if (!task || t->cancelled) break;
+        task->status_ = piece.status;
+        auto callbacks = t->callbacks;
+        if (callbacks && callbacks->data) callbacks->data(piece.status, piece.bytes);
+    }
+    std::lock_guard lock(t->pieceMutex);
+    for (auto& piece : taken) {
+        if (t->spare.size() >= kSpareBuffers) break;
+        piece.bytes.clear();
+        t->spare.push_back(std::move(piece.bytes));
+    }
 }
 
 size_t HttpClient::Engine::onHeader(char* data, size_t size, size_t count, void* user) {

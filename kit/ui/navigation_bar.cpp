@@ -218,8 +218,13 @@ void NavigationBar::layoutItems() {
     }
     if (title) {
         Rect f = title->frame();
-        float tx = (w - f.size.width) / 2;
         float lo = leftEnd + itemGap(), hi = rightStart - itemGap();
+        // A title view wider than the room between the sides is narrowed to it, as the platform's is.
+        if (title == item_->titleView() && hi > lo && f.size.width > hi - lo) {
+            f.size.width = hi - lo;
+            title->setFrame(f);
+        }
+        float tx = (w - f.size.width) / 2;
         if (tx < lo) tx = lo;
         if (tx + f.size.width > hi) tx = std::max(lo, hi - f.size.width);
         place(title, tx);

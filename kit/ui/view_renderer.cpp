@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/gfx/text_layout.h"
@@ -102,24 +103,71 @@ void drawBody(View& view, GraphicsContext& ctx) {
     drawBorder(view, ctx);
 }
 
+// The last picture render() gave out on this thread. Once nobody else holds it, the next render
+// of the same size draws into its pixels: no fresh pages to fault in, no copy at the end.
+thread_local std::shared_ptr<Image> t_lastPicture;
+
+std::shared_ptr<Image> reusablePicture(int w, int h, float scale, bool opaque) {
+    std::shared_ptr<Image>& last = t_lastPicture;
+    if (!last || last.use_count() != 1 || last->scale() != scale || last->pixelWidth() != w ||
+        last->pixelHeight() != h || last->opaque() != opaque)
+        return nullptr;
+    // Copies made with named() and the like share the pixels.
+    if (cairo_surface_get_reference_count(last->surface()) != 1) return nullptr;
+    return last;
+}
+
+// Whether the view's own background paints every pixel of a picture of it.
+bool coversPicture(const View& view, float scale) {
+    const Size s = view.bounds().size;
+    const float w = s.width * scale, h = s.height * scale;
+    return !view.hidden && view.backgroundColor.a >= 1 && view.layer.cornerRadius <= 0 &&
+           w == std::ceil(w) && h == std::ceil(h);
+}
+
 }  // namespace
 
 std::shared_ptr<Image> ViewRenderer::render(View& view, float scale, bool opaque) {
     Rect b = view.bounds();
-    ImageContext image(b.size, scale, opaque);
-    if (!image.valid()) return nullptr;
-    view.layoutIfNeeded();
-    GraphicsContext& ctx = image.context();
-    if (opaque) {
-        ctx.setFillColor(Color::whiteColor());
-        ctx.fillRect(Rect(Point{}, b.size));
+    const double w = std::ceil(double(b.size.width) * scale), h = std::ceil(double(b.size.height) * scale);
+    if (!(scale > 0) || !(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
+                          w * h <= double(kMaxImagePixels)))
+        return nullptr;
+    std::shared_ptr<Image> picture = reusablePicture(int(w), int(h), scale, opaque);
+    const bool reused = picture != nullptr;
+    if (!reused) {
+        picture = Image::fromSurface(
+            cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, int(w), int(h)),
+            scale);
+        if (!picture) return nullptr;
     }
-    ctx.save();
-    ctx.translate(-b.origin.x, -b.origin.y);
-    // The view itself is drawn at the origin, without its own position, transform and alpha.
-    if (!view.hidden) drawBody(view, ctx);
-    ctx.restore();
-    return image.image();
+    view.layoutIfNeeded();
+    cairo_surface_t* surface = picture->surface();
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    {
+        GraphicsContext ctx(cr);
+        if (!coversPicture(view, scale)) {
+            if (opaque) {
+                ctx.setFillColor(Color::whiteColor());
+                ctx.fillRect(Rect(Point{}, b.size));
+            } else if (reused) {
+                cairo_save(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+        }
+        ctx.save();
+        ctx.translate(-b.origin.x, -b.origin.y);
+        // The view itself is drawn at the origin, without its own position, transform and alpha.
+        if (!view.hidden) drawBody(view, ctx);
+        ctx.restore();
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    t_lastPicture = picture;
+    return picture;
 }
 
 void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {

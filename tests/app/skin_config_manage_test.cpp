@@ -148,9 +148,9 @@ TEST_F(SkinFixture, IconFolderFollowsScreenScale) {
     EXPECT_EQ(high.iconArray().size(), 0u);
 }
 
-TEST_F(SkinFixture, LostIconsShiftLaterOnesAndNinePatchesFromPosition101) {
+TEST_F(SkinFixture, LostIconsLeaveTheirIndexEmptyAndMoveNoOther) {
     writeTable({});
-    writeIcons("mapIcon", {5, 50});
+    writeIcons("mapIcon", {5, 50, 102});
     SkinEnvironment e = env(1);
     std::vector<int> madeFrom;
     e.makeNinePatch = [&](const std::shared_ptr<kit::Image>& img) {
@@ -158,10 +158,15 @@ TEST_F(SkinFixture, LostIconsShiftLaterOnesAndNinePatchesFromPosition101) {
         return std::shared_ptr<qxNinePatchDrawable>();
     };
     SkinConfigManage skin(table(), std::move(e));
-    ASSERT_EQ(skin.iconArray().size(), 107u);
-    EXPECT_EQ(skin.iconArray()[5]->pixelWidth() - 1, 6);
-    // Two lost below 101: the first two nine-patch icons fall below position 101.
-    EXPECT_EQ(madeFrom, (std::vector<int>{103, 104, 105, 106, 107, 108}));
+    EXPECT_EQ(skin.iconArray().size(), 106u);
+    EXPECT_EQ(skin.mapIcon(5), nullptr);
+    ASSERT_TRUE(skin.mapIcon(6));
+    EXPECT_EQ(skin.mapIcon(6)->pixelWidth() - 1, 6);
+    EXPECT_EQ(skin.mapIcon(108)->pixelWidth() - 1, 108);
+    EXPECT_EQ(skin.mapIcon(109), nullptr);
+    // Every nine-patch keeps its slot; the lost one is made into nothing.
+    EXPECT_EQ(madeFrom, (std::vector<int>{101, 103, 104, 105, 106, 107, 108}));
+    EXPECT_EQ(skin.ninePatchArray().size(), 8u);
 }
 
 TEST_F(SkinFixture, LabelIconPoolDeletesEvictedTexturesButNotZero) {

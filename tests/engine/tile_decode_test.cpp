@@ -288,4 +288,68 @@ TEST(TileDecodeTest, TruncatedAndMutatedTilesAreHandled) {
     }
 }
 
+// A feature's points are read in bulk where its stream holds their longest form, and one by one
+// near the end of a stream; both must give the points written, at every bit phase, every block
+// shift, and into a tile that already holds an earlier decode.
+TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
+    qx_decoded_tile reused;
+    for (int shift : {0, 1, 3, 8}) {
+        const int32_t side = 1 << (shift + 8);
+        std::vector<testing_support::TilePoint> points;
+        for (int i = 0; i < 40; ++i) {
+            const int code = i % 4 == 1 ? 1 : 0;
+            const int32_t a = (int32_t)((i * 7919 + 13) % (side - 2)) + 1;
+            const int32_t b = (int32_t)((i * 104729 + 5) % (side - 2)) + 1;
+            if (code == 1)
+                points.push_back(i % 8 == 1 ? testing_support::TilePoint{0, a, 1} : testing_support::TilePoint{a, side, 1});
+            else
+                points.push_back({a, b, 0});
+        }
+        TileSpec spec;
+        spec.block_shift = shift;
+        TileFeature line;  // old style: the stream goes on after it
+        line.type = 2;
+        line.named = true;
+        line.name = "abc";
+        line.points = points;
+        TileFeature full = line;  // every point at full length: the line above is read in bulk
+        full.named = false;
+        for (auto& pt : full.points) pt = {pt.x % side, pt.y % side, 0};
+        TileFeature area;  // new style: its stream ends a few bits after its points
+        area.type = 42;
+        area.points = points;
+        spec.old_features = {line, full};
+        spec.new_features = {area};
+        const auto bytes = testing_support::build_tile(spec, style());
+        Decoded d = decode(bytes, spec, 16, 0, 0);
+        ASSERT_EQ(0, d.rc) << shift;
+        ASSERT_EQ(3, d.tile.feature_count) << shift;
+        for (int k = 0; k < 3; ++k) {
+            const qx_feature& f = d.tile.features[(size_t)k];
+            const std::vector<testing_support::TilePoint>& want = k == 1 ? full.points : points;
+            ASSERT_EQ(want.size(), f.point_count) << shift;
+            for (size_t i = 0; i < want.size(); ++i) {
+                const _qx_point& got = d.tile.points[(size_t)f.point_start + i];
+                EXPECT_EQ(want[i].x, got.x) << shift << " " << k << " " << i;
+                EXPECT_EQ(want[i].y, got.y) << shift << " " << k << " " << i;
+                EXPECT_EQ(want[i].code, got.z) << shift << " " << k << " " << i;
+            }
+        }
+        static const qx_style_set s = style();
+        static const testing_support::TileCodes codes = testing_support::tile_codes();
+        qx_tile_params p;
+        p.zoom = 16;
+        p.block_shift = shift;
+        p.suffix_len = spec.suffix_len;
+        p.style = &s;
+        p.codes = codes.table();
+        ASSERT_EQ(0, qx_tile_decode(bytes.data(), bytes.size(), &p, &reused));
+        ASSERT_EQ(d.tile.point_fill, reused.point_fill);
+        for (size_t i = 0; i < d.tile.point_fill; ++i) {
+            EXPECT_EQ(d.tile.points[i].x, reused.points[i].x);
+            EXPECT_EQ(d.tile.points[i].y, reused.points[i].y);
+        }
+    }
+}
+
 }  // namespace

@@ -184,7 +184,8 @@ TEST(Xobject, Utf8Validation) {
     };
     for (const auto& c : cases) {
         // Alone, and inside longer ASCII and Chinese runs, where the fast paths apply.
-        for (const Bytes& pad : {Bytes{}, Bytes(9, 'x'), Bytes{0xE4, 0xB8, 0xAD, 0xE6, 0x96, 0x87}}) {
+        for (const Bytes& pad : {Bytes{}, Bytes(9, 'x'), Bytes{0xE4, 0xB8, 0xAD, 0xE6, 0x96, 0x87},
+                                 Bytes{0xE4, 0xB8, 0xAD, 0xE6, 0x96, 0x87, 0xE5, 0xAD, 0x97}}) {
             Bytes b = pad;
             b.insert(b.end(), c.bytes.begin(), c.bytes.end());
             b.insert(b.end(), pad.begin(), pad.end());
@@ -276,4 +277,23 @@ TEST(Xobject, NestingIsLimited) {
     EXPECT_TRUE(decode(build(XobjectCursor::kMaxDepth)));
     EXPECT_FALSE(decode(build(XobjectCursor::kMaxDepth + 2)));
     EXPECT_FALSE(decode(build(100000)));  // would exhaust the stack without the limit
+}
+
+// Values of one answer share its allocation; one kept after the rest are dropped stays whole.
+TEST(Xobject, ValueKeptAfterItsAnswerIsDroppedStaysWhole) {
+    std::vector<XValue> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back(XValue::map({{0, XValue::integer(i)}, {1, XValue::text(std::string(40, 'a' + i % 26))}}));
+    const Bytes bytes = XValue::map({{2, XValue::array(0x21, std::move(rows))}}).encode();
+    std::shared_ptr<Xmap> kept;
+    {
+        auto top = xobject_cast<Xmap>(decode(bytes));
+        ASSERT_TRUE(top);
+        auto list = top->get<Xarray>(2);
+        ASSERT_TRUE(list && list->elementArray);
+        kept = xobject_cast<Xmap>(list->elementArray->back());
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->get<Xint>(0)->value, 2999);
+    EXPECT_EQ(kept->get<Xstring>(1)->string, std::string(40, 'a' + 2999 % 26));
 }

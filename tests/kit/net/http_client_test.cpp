@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,95 @@ TEST_F(HttpClientTest, BlockingSendFromAWorkerThread) {
     EXPECT_EQ(slow.error->kind, HttpError::Kind::TimedOut);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error->kind, HttpError::Kind::CannotConnect);
+}
+
+// Body pieces are handed to the loop in batches: whatever came since the last delivery, at
+// most one delivery waiting at a time, always before the completion.
+TEST_F(HttpClientTest, BodyArrivesInOneBatchOrInManyAsTheLoopRuns) {
+    std::vector<std::string> pieces;
+    std::string whole;
+    for (int i = 0; i < 40; ++i) {
+        pieces.push_back(std::string(3000, static_cast<char>('a' + i % 26)));
+        whole += pieces.back();
+    }
+    server.answerChunked("/all", pieces);
+    {
+        // Everything arrives before the loop runs: one delivery, then the completion.
+        kit::RunLoop side;
+        Outcome o;
+        std::vector<std::string> order;
+        auto callbacks = o.callbacks(true);
+        auto data = callbacks.data;
+        callbacks.data = [&](int status, const std::vector<uint8_t>& chunk) {
+            order.push_back("data");
+            data(status, chunk);
+        };
+        auto finished = callbacks.finished;
+        callbacks.finished = [&](const kit::HttpResponse& r) {
+            order.push_back("finished");
+            finished(r);
+        };
+        auto task = client.start(get("/all"), std::move(callbacks), side);
+        ASSERT_TRUE(loop.runUntil([&] { return client.openTransfers() == 0; }, kWait));
+        EXPECT_EQ(side.runUntilIdle(), 2u);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order.back(), "finished");
+        order.pop_back();
+        EXPECT_EQ(order, std::vector<std::string>(order.size(), "data"));
+        EXPECT_EQ(o.chunks, whole);
+    }
+
+    // Each piece waits for the test: every batch holds what came since the last one.
+    struct Pacer {
+        std::mutex m;
+        std::condition_variable cv;
+        size_t released = 0;
+    };
+    auto pacer = std::make_shared<Pacer>();
+    server.handle("/paced", [pacer, pieces](const httplib::Request&, httplib::Response& res) {
+        auto next = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider(
+            "application/octet-stream", [pacer, pieces, next](size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(pacer->m);
+                pacer->cv.wait(lock, [&] { return pacer->released > *next; });
+                if (*next == pieces.size()) {
+                    sink.done();
+                    return true;
+                }
+                const std::string& p = pieces[(*next)++];
+                lock.unlock();
+                sink.write(p.data(), p.size());
+                return true;
+            });
+    });
+    auto release = [&](size_t n) {
+        std::lock_guard lock(pacer->m);
+        pacer->released = n;
+        pacer->cv.notify_all();
+    };
+    struct ReleaseAll {  // a failed check must not leave the server's thread waiting
+        std::function<void()> release;
+        ~ReleaseAll() { release(); }
+    } releaseAll{[&] { release(pieces.size() + 1); }};
+    Outcome o;
+    std::vector<std::string> batches;
+    auto callbacks = o.callbacks(true);
+    auto data = callbacks.data;
+    callbacks.data = [&](int status, const std::vector<uint8_t>& chunk) {
+        batches.push_back(text(chunk));
+        data(status, chunk);
+    };
+    auto task = client.start(get("/paced"), std::move(callbacks));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        release(i + 1);
+        ASSERT_TRUE(loop.runUntil([&] { return o.chunks.size() == (i + 1) * 3000; }, kWait)) << i;
+    }
+    release(pieces.size() + 1);
+    wait(o);
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.chunks, whole);
+    EXPECT_GE(batches.size(), pieces.size());
+    for (const std::string& b : batches) EXPECT_EQ(b.find_first_not_of(b[0]), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "kit/gfx/graphics_context.h"
 #include "kit/ui/image_view.h"
+#include "kit/ui/label.h"
 #include "kit/ui/view_renderer.h"
 #include "tests/support/ui_driver.h"
 
@@ -87,6 +88,35 @@ TEST(ViewRenderer, StretchesImagesByTheirCaps) {
     EXPECT_NEAR(image->colorAt(1, 20).r, 1, 0.02);
     EXPECT_NEAR(image->colorAt(5, 20).g, 1, 0.02);  // scaled whole, this would be red
     EXPECT_NEAR(image->colorAt(98, 20).g, 0, 0.02);
+}
+
+// A picture given back is drawn into again by the next render of its size; what it shows then
+// must be exactly what a fresh render shows, with or without a background covering it all.
+TEST(ViewRenderer, RenderingAgainAfterAChangeEqualsAFreshRender) {
+    UiDriver ui;
+    for (bool covered : {true, false}) {
+        for (bool opaque : {true, false}) {
+            auto root = make<View>(Rect(0, 0, 60, 40));
+            if (covered) root->backgroundColor = Color::rgb(0xEBEBEB);
+            auto box = make<View>(Rect(5, 5, 20, 10));
+            box->backgroundColor = Color::red();
+            auto label = make<Label>(Rect(5, 20, 50, 16));
+            label->text = "first";
+            root->addSubview(box);
+            root->addSubview(label);
+            ViewRenderer::render(*root, 2, opaque);  // given back at once
+            box->backgroundColor = Color::rgb(0x0000FF);
+            box->setFrame(Rect(30, 5, 20, 10));
+            label->text = "second";
+            label->setNeedsDisplay();
+            auto again = ViewRenderer::render(*root, 2, opaque);
+            auto fresh = ViewRenderer::render(*root, 2, opaque);
+            ASSERT_NE(again, nullptr);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_NE(again->surface(), fresh->surface());
+            EXPECT_EQ(again->pixels(), fresh->pixels()) << covered << opaque;
+        }
+    }
 }
 
 }  // namespace
