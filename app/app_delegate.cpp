@@ -264,7 +264,10 @@ bool AppDelegate::applicationHandleOpenURL(const std::string& url) {
 }
 
 bool AppDelegate::applicationOpenURL(const std::string& url, const std::string& sourceApplication) {
-    if (sourceApplication == kWeChatBundleId) {
+    const std::string weChatBundleId = context_ && context_->softSettingConfig()
+                                           ? context_->softSettingConfig()->weChatBundleId()
+                                           : SoftSettingConfig::kWeChatBundleIdDefault;
+    if (sourceApplication == weChatBundleId) {
         RespForWeChatController::showPoiDetailView(url);
         return environment_.weChat->handleOpenUrl(url, *this);
     }

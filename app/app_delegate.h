@@ -26,8 +26,6 @@ class AppDelegate : public kit::ApplicationDelegate,
                     public kit::WeChatDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
-    // WeChat's own bundle identifier, the source of the addresses it opens us with.
-    static constexpr const char* kWeChatBundleId = "com.tencent.xin";
     static constexpr const char* kAnalyticsChannel = "wap";
     static constexpr double kLaunchImageSeconds = 2.0;
     static constexpr double kLogInDelay = 3.0;

@@ -2,9 +2,11 @@
 // wires them to the context's members, and one object tests replace to watch them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Each operation reaches the context's member when it exists and does nothing otherwise.
 class ContextServices {
@@ -49,6 +51,10 @@ public:
 
     // Offline map screen.
     virtual void writeAllUndownloadCityNameToFile();
+
+    // Sharing: a PNG picture to WeChat (0 a chat, 1 the timeline); the application delegate,
+    // which holds the WeChat kit, answers it.
+    virtual void sendWeChatImage(const std::vector<uint8_t>& /*png*/, int /*scene*/) {}
 
     // Alerts, action sheets and full-screen views registered in the context.
     virtual void dismissOtherAlertView();

@@ -116,6 +116,7 @@ void LocationManager::locationDidUpdate(const kit::LocationFix& fix,
         }
     }
     coordinate_ = LocationCoordinate{fix.latitude, fix.longitude};
+    lastFix_ = fix;
     KovraMapInit* context = KovraMapInit::shared();
     MapEngine* engine = context && context->mapEngine() ? context->mapEngine().get() : nullptr;
     MapPoint raw{static_cast<float>(fix.longitude), static_cast<float>(fix.latitude)};

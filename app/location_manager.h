@@ -52,6 +52,8 @@ public:
     // National datum: (-1, -1) without a usable fix, (0, 0) after a failure.
     MapPoint location() const { return location_; }
     double horizontalAccuracy() const { return horizontalAccuracy_; }
+    // The last raw platform fix (no datum offset); nothing before the first.
+    const std::optional<kit::LocationFix>& lastFix() const { return lastFix_; }
     double direction() const { return direction_; }
     bool shouldAlert() const { return shouldAlert_; }
     void setShouldAlert(bool on) { shouldAlert_ = on; }
@@ -103,6 +105,7 @@ private:
     LocationCoordinate coordinate_;
     MapPoint location_{-1, -1};
     double horizontalAccuracy_ = 0;
+    std::optional<kit::LocationFix> lastFix_;
     double direction_ = 0;
     bool shouldMoveToCurrentPosition_ = true;
     bool firstLocateSuccess_ = false;

@@ -123,3 +123,8 @@ std::string SoftSettingConfig::weChatAppId() const {
     auto value = getConfigStringValueFromKey(kWeChatAppIdKey);
     return value && !value->empty() ? *value : kWeChatAppIdDefault;
 }
+
+std::string SoftSettingConfig::weChatBundleId() const {
+    auto value = getConfigStringValueFromKey(kWeChatBundleIdKey);
+    return value && !value->empty() ? *value : kWeChatBundleIdDefault;
+}

@@ -46,8 +46,12 @@ public:
     static constexpr const char* kAnalyticsAppKeyDefault = "5A1C0F3E9B7D4E2A8C6F1B3D5E7A9C0E";
     static constexpr const char* kWeChatAppIdKey = "weChatAppId";
     static constexpr const char* kWeChatAppIdDefault = "wx3f8a1c9e5b7d2a4f";
+    // The messaging kit's own application identifier: addresses opened from it come with this source.
+    static constexpr const char* kWeChatBundleIdKey = "weChatBundleId";
+    static constexpr const char* kWeChatBundleIdDefault = "org.example.messenger";
     std::string analyticsAppKey() const;
     std::string weChatAppId() const;
+    std::string weChatBundleId() const;
 
     // Stores the map centre, the zoom level and the selected city, then writes the file.
     void saveSoftSettingConfig();

@@ -34,7 +34,7 @@ size_t bareCurlGet(CURL* easy, const std::string& url) {
 }
 
 // Through the client: the body collected for `finished`, or handed out in pieces to `data`.
-size_t clientGet(const std::string& url, bool streamed, size_t* deliveries) {
+size_t clientGet(const std::string& url, bool streamed, size_t* pieces, size_t* turns) {
     bool done = false;
     size_t received = 0;
     kit::HttpRequest request;
@@ -43,7 +43,7 @@ size_t clientGet(const std::string& url, bool streamed, size_t* deliveries) {
     if (streamed)
         callbacks.data = [&](int, const std::vector<uint8_t>& chunk) {
             received += chunk.size();
-            ++*deliveries;
+            ++*pieces;
         };
     callbacks.finished = [&](const kit::HttpResponse& r) {
         received += r.body.size();
@@ -51,7 +51,8 @@ size_t clientGet(const std::string& url, bool streamed, size_t* deliveries) {
     };
     callbacks.failed = [&](const kit::HttpError&, int) { done = true; };
     auto task = kit::HttpClient::shared().start(std::move(request), std::move(callbacks));
-    if (!kit::RunLoop::main().runUntil([&] { return done; }, kWait)) return 0;
+    // The loop looks at the condition once per turn: the turns say how often the body woke it.
+    if (!kit::RunLoop::main().runUntil([&] { return ++*turns, done; }, kWait)) return 0;
     return received;
 }
 
@@ -64,12 +65,12 @@ void run(benchmark::State& state, bool chunked, bool streamed) {
     const std::string url = server.url("/blob");
     CURL* easy = curl_easy_init();
     double floorSeconds = 0, clientSeconds = 0;
-    size_t deliveries = 0;
+    size_t pieces = 0, turns = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const size_t floorBytes = bareCurlGet(easy, url);
         const auto t1 = Clock::now();
-        const size_t clientBytes = clientGet(url, streamed, &deliveries);
+        const size_t clientBytes = clientGet(url, streamed, &pieces, &turns);
         const auto t2 = Clock::now();
         if (floorBytes != kBytes || clientBytes != kBytes) {
             state.SkipWithError("a transfer did not finish");
@@ -86,8 +87,9 @@ void run(benchmark::State& state, bool chunked, bool streamed) {
         state.counters["curl_MBps"] = n / floorSeconds;
         state.counters["client_share"] = floorSeconds / clientSeconds;  // goal: >= 0.5
     }
-    // How often the body woke the loop, per transfer.
-    if (streamed) state.counters["deliveries"] = double(deliveries) / double(state.iterations());
+    // Per transfer: loop turns, and pieces handed to the data callback.
+    state.counters["loop_turns"] = double(turns) / double(state.iterations());
+    if (streamed) state.counters["pieces"] = double(pieces) / double(state.iterations());
 }
 
 void BM_Get8MiB(benchmark::State& state) { run(state, false, false); }

@@ -2,6 +2,7 @@
 // keyword label laid out, and a 1,000-row load-more list scrolled from end to end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kit/gfx/pango_text_measurer.h"
@@ -91,18 +92,21 @@ void BM_LoadMoreList1000RowsScrolledEndToEnd(benchmark::State& state) {
     table->layoutIfNeeded();
     table->addFooterViewIfNeededOrSetFooterViewFrameY();
     long perPass = 0;
+    size_t mostCells = 0;
     for (auto _ : state) {
         long before = rows->made;
         for (float y = 0; y <= table->contentSize().height - 480; y += 240) {
             table->setContentOffset({0, y});
             table->layoutIfNeeded();
+            mostCells = std::max(mostCells, table->visibleCells().size());
         }
         table->setContentOffset({0, 0});
         table->layoutIfNeeded();
         perPass = rows->made - before;
     }
-    // Cells made per pass: visible rows only, each made once as it scrolls in.
+    // Each row's cell is made once as it scrolls in; no more cells live than rows in view.
     state.counters["cellsPerPass"] = static_cast<double>(perPass);
+    state.counters["mostLiveCells"] = static_cast<double>(mostCells);
     state.counters["visibleRows"] = static_cast<double>(table->indexPathsForVisibleRows().size());
 }
 BENCHMARK(BM_LoadMoreList1000RowsScrolledEndToEnd)->Unit(benchmark::kMillisecond);

@@ -44,14 +44,14 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
             qx_set_error(QX_STATUS_NO_MEMORY);
             continue;
         }
-        const _qx_point* pts = r.tile->points.data() + r.f->point_start;
-        _qx_point* out = qx_point_array_items(&c->label_points) + first;
-        int32_t crosses = 0;
-        for (int k = 0; k < r.f->point_count; ++k) {
-            const _qx_point& p = pts[k];
-            crosses |= p.x < d->x0 || p.x > x1 || p.y < d->y0 || p.y > y1;
-            out[k] = _qx_point{(p.x - d->x0) * d->mul, (p.y - d->y0) * d->mul, p.z};
-        }
+        // The outline's own box says whether it leaves the tile.
+        const int32_t* box = r.f->box;
+        const int32_t crosses = box[0] < d->x0 || box[2] > x1 || box[1] < d->y0 || box[3] > y1;
+        const _qx_point* __restrict pts = r.tile->points.data() + r.f->point_start;
+        _qx_point* __restrict out = qx_point_array_items(&c->label_points) + first;
+        const int32_t x0 = d->x0, y0 = d->y0, mul = d->mul;
+        for (int k = 0; k < r.f->point_count; ++k)
+            out[k] = _qx_point{(pts[k].x - x0) * mul, (pts[k].y - y0) * mul, pts[k].z};
         c->label_points.count += r.f->point_count;
         // Filled in place: a record put together aside and copied in stalls on the copy.
         _qx_building& rec = d->buildings.emplace_back();

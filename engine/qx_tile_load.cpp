@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "engine/qx_draw.h"
 #include "engine/qx_log.h"
@@ -10,7 +11,27 @@
 
 namespace {
 
-void free_data_tile(const void*, void* value) { delete static_cast<qx_decoded_tile*>(value); }
+// Decoded tiles the cache let go of keep their buffers for the next decode: a dense tile's
+// feature and point arrays are large enough to come fresh from the system (and be faulted in)
+// every time otherwise. A few are kept; the rest are freed.
+constexpr size_t kSpareTiles = 4;
+std::mutex g_spare_mutex;
+std::vector<qx_decoded_tile*> g_spare_tiles;
+
+void free_data_tile(const void*, void* value) {
+    auto* tile = static_cast<qx_decoded_tile*>(value);
+    {
+        std::lock_guard<std::mutex> guard(g_spare_mutex);
+        if (g_spare_tiles.size() < kSpareTiles) {
+            try {
+                g_spare_tiles.push_back(tile);
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    delete tile;
+}
 
 // Returns every listed data tile to its cache; the tile-list cache mutex is held.
 void free_tile_list(const void*, void* value) {
@@ -58,6 +79,18 @@ void _qx_set_tile(qx_render_context* c, int x, int y, int zoom) {
     c->tile_box_grown[1] = c->tile_box[1] - 16;
     c->tile_box_grown[2] = c->tile_box[2] + 16;
     c->tile_box_grown[3] = c->tile_box[3] + 16;
+}
+
+qx_decoded_tile* _qx_new_decoded_tile() {
+    {
+        std::lock_guard<std::mutex> guard(g_spare_mutex);
+        if (!g_spare_tiles.empty()) {
+            qx_decoded_tile* tile = g_spare_tiles.back();
+            g_spare_tiles.pop_back();
+            return tile;
+        }
+    }
+    return new (std::nothrow) qx_decoded_tile;
 }
 
 qx_decoded_tile* _qx_cached_tile(const qx_data_tile_key& key) {

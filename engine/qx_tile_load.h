@@ -33,6 +33,9 @@ void _qx_release_tile_list(qx_render_context* c);
 // Decodes a data tile into the data-tile cache (or finds it there) and appends it to the list
 // unless the list holds it already. Caller holds the tile-list cache mutex.
 int _qx_list_add_tile(qx_tile_list* list, const qx_data_tile_key& key, qx_decoded_tile* decoded);
+// A tile to decode into, with the buffers of one the cache let go of when there is one;
+// nullptr without memory. Owned by the caller until it goes into the cache.
+qx_decoded_tile* _qx_new_decoded_tile();
 // The cached decoded tile of a key (one more use) or nullptr. Caller holds the tile-list mutex.
 qx_decoded_tile* _qx_cached_tile(const qx_data_tile_key& key);
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The read buffer a render thread keeps between tiles; a larger one is let go after use.
+constexpr size_t kKeptReadBytes = size_t{1} << 20;
+
 // Decodes one data tile and puts it into the data-tile cache and the list.
 int decode_into(qx_render_context* c, const qx_open_region* region, const qx_region_tile& t,
                 const std::vector<unsigned char>& bytes, int zoom, qx_tile_list* list) {
@@ -28,7 +31,7 @@ int decode_into(qx_render_context* c, const qx_open_region* region, const qx_reg
     p.codes.items = region->code_items;
     p.codes.value_count = region->code_value_count;
     p.codes.values = region->code_values;
-    std::unique_ptr<qx_decoded_tile> decoded(new (std::nothrow) qx_decoded_tile);
+    std::unique_ptr<qx_decoded_tile> decoded(_qx_new_decoded_tile());
     if (!decoded) return QX_STATUS_NO_MEMORY;
     if (qx_tile_decode(bytes.data(), bytes.size(), &p, decoded.get()) != QX_STATUS_OK) {
         QX_LOG(QX_LOG_ERROR, "_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
@@ -66,7 +69,8 @@ int _qx_load_from_region(qx_render_context* c, int region_id, int x, int y, int 
     }
     bool missing = false;
     int rc = QX_STATUS_OK;
-    std::vector<unsigned char> bytes;
+    // The render thread reads every data tile into the same buffer.
+    thread_local std::vector<unsigned char> bytes;
     for (int64_t tx = x0 - 1; tx <= x1 + 1 && rc == QX_STATUS_OK; ++tx) {
         for (int64_t ty = y0 - 1; ty <= y1 + 1 && rc == QX_STATUS_OK; ++ty) {
             if (tx < 0 || ty < 0 || tx > INT32_MAX || ty > INT32_MAX) continue;
@@ -93,6 +97,7 @@ int _qx_load_from_region(qx_render_context* c, int region_id, int x, int y, int 
         }
     }
     _qx_region_release(region);
+    if (bytes.capacity() > kKeptReadBytes) std::vector<unsigned char>().swap(bytes);
     if (rc == QX_STATUS_OK && missing) rc = QX_STATUS_TILE_NOT_DOWNLOADED;
     return rc;
 }

@@ -21,10 +21,11 @@ int64_t sizeOfVersionText(const std::string& text) {
     return size;
 }
 
-// The codes with which the server refuses a region; the requests have dropped what they had of
-// it. Asking again at once would repeat the refusal without pause, so it waits like a failure.
-bool isRefusal(int responseCode) {
-    return responseCode == 400 || responseCode == 401 || responseCode == 404;
+// The codes with which the server refuses a region (the requests have dropped what they had of
+// it) or fails itself (the 500s). Asking again at once would repeat the answer without pause, so
+// they wait like a failure.
+bool answerMustWait(int responseCode) {
+    return responseCode == 400 || responseCode == 401 || responseCode == 404 || responseCode >= 500;
 }
 
 }  // namespace
@@ -126,6 +127,8 @@ void DownloadMapManager::stopDownloadingMapData() {
     mapMetaRequest_->cancelRequest();
     mapTileRequest_->cancelRequest();
     mapRegionVdRequest_->cancelRequest();
+    // A cancelled ask got no answer to judge: a new start may ask for the same pieces at once.
+    recentAsks_.clear();
 }
 
 void DownloadMapManager::mapDataRequest() {
@@ -147,16 +150,31 @@ void DownloadMapManager::mapDataRequest() {
         if (receiveAllDataAction_) receiveAllDataAction_();
         return;
     }
-    rid_ = lost[0].region_id;
+    const int32_t region = lost[0].region_id;
+    std::vector<qxOffsetLength> pieces;
+    if (lost[0].offset == 0 && lost[0].length == 0) {
+        pieces.emplace_back(0, 0);
+    } else {
+        for (int i = 0; i < count && lost[i].region_id == region; ++i)
+            pieces.emplace_back(lost[i].offset, lost[i].length);
+    }
+    // What the last answers did not make stick waits for the retry instead of being asked
+    // again at once.
+    const double now = kit::RunLoop::main().now();
+    pieces = recentAsks_.notAskedLately(region, pieces, now);
+    if (pieces.empty()) {
+        reconnection();
+        return;
+    }
+    recentAsks_.remember(region, pieces, now);
+    rid_ = region;
     if (lost[0].offset == 0 && lost[0].length == 0) {
         mapMetaRequest_->sendMetaRequestWithRid(rid_);
         return;
     }
     // Ranges left over from a stopped request may belong to another region by now; the
     // engine's list names every range still missing, so it replaces them.
-    mapTileRequest_->offLenArray.clear();
-    for (int i = 0; i < count && lost[i].region_id == rid_; ++i)
-        mapTileRequest_->offLenArray.emplace_back(lost[i].offset, lost[i].length);
+    mapTileRequest_->offLenArray.assign(pieces.begin(), pieces.end());
     mapTileRequest_->sendTileRequestWithRid(rid_);
 }
 
@@ -167,7 +185,7 @@ void DownloadMapManager::reconnection() {
 }
 
 void DownloadMapManager::finishMetaRequest(int responseCode, int netStateCode) {
-    if (netStateCode != 200 || isRefusal(responseCode)) {
+    if (netStateCode != 200 || answerMustWait(responseCode)) {
         reconnection();
         return;
     }
@@ -176,7 +194,9 @@ void DownloadMapManager::finishMetaRequest(int responseCode, int netStateCode) {
 }
 
 void DownloadMapManager::finishTileRequest(int responseCode, int netStateCode) {
-    if (netStateCode != 200 || isRefusal(responseCode)) {
+    // An answer that left asked ranges without bytes delivered nothing to build on.
+    if (netStateCode != 200 || answerMustWait(responseCode) ||
+        mapTileRequest_->unreceivedRanges > 0) {
         reconnection();
         return;
     }
@@ -189,6 +209,7 @@ void DownloadMapManager::didReceiveTileDataLength(int length, int responseCode) 
 
 void DownloadMapManager::updateMapData() {
     curRidIndex_ = 0;
+    recentAsks_.clear();
     mapTileRequest_->resetVdDic();
     if (context_.mapEngine && !cityName_.empty())
         context_.mapEngine->removeCityDataWithCityName(cityName_);

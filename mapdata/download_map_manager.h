@@ -11,6 +11,7 @@
 
 #include "mapdata/download_map_request.h"
 #include "mapdata/map_region_vd_request.h"
+#include "mapdata/recent_map_data_asks.h"
 
 namespace kit {
 class Timer;
@@ -48,7 +49,8 @@ public:
     void startDownloadingMapData();
     // Cancels the retries and every request.
     void stopDownloadingMapData();
-    // Forgets progress, server versions and the city's local data; starts nothing.
+    // Forgets progress, server versions, what was asked lately and the city's local data;
+    // starts nothing.
     void updateMapData();
 
     const std::vector<std::string>& ridArray() const { return ridArray_; }
@@ -93,4 +95,5 @@ private:
     // either cancel the other, so a city whose size never arrives could stall its download.
     std::shared_ptr<kit::Timer> timer_;
     std::shared_ptr<kit::Timer> sizeTimer_;
+    RecentMapDataAsks recentAsks_;
 };

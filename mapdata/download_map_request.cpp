@@ -68,7 +68,8 @@ void DownloadMapRequest::queryWithPlainPara() {
 void DownloadMapRequest::sendSynchronousRequest() {
     prepareSend();
     httpConnection->synchronousRequest(requestUrl,
-                                       {requestParameter.begin(), requestParameter.end()});
+                                       {requestParameter.begin(), requestParameter.end()},
+                                       context_.blockingSends.get());
 }
 
 void DownloadMapRequest::cancelRequest() { httpConnection->cancel(); }

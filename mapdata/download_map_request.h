@@ -20,6 +20,9 @@ struct MapDataContext {
     std::shared_ptr<ServerUrlList> serverUrlList;
     std::shared_ptr<MapEngine> mapEngine;
     std::string documentsFolder;
+    // Cancels the blocking sends made with this context (the download thread's, at shutdown);
+    // none when empty.
+    std::shared_ptr<kit::HttpSendCanceller> blockingSends = {};
 
     // The global context's server list and engine, and the Documents folder; empty pointers
     // before the context exists.

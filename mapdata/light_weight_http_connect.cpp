@@ -53,14 +53,16 @@ bool LightWeightHttpConnect::delegateAnswers() const {
 }
 
 void LightWeightHttpConnect::synchronousRequest(const std::string& url,
-                                                const std::vector<uint8_t>& body) {
+                                                const std::vector<uint8_t>& body,
+                                                kit::HttpSendCanceller* canceller) {
     kit::HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.body = body;
     request.timeoutSeconds = kSyncTimeoutSeconds;
     changeActivity(true, true);
-    kit::HttpClient::Result result = kit::HttpClient::shared().send(std::move(request));
+    kit::HttpClient::Result result =
+        kit::HttpClient::shared().send(std::move(request), 0, canceller);
     if (!result.ok()) {
         // Without a complete answer there is no status worth reporting: a cut answer is no
         // answer.

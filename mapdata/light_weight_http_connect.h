@@ -48,8 +48,9 @@ public:
     void setReceiveDataAction(ReceiveDataAction receiveDataAction);
 
     // Blocking POST with a 15 s time-out. Throws NotHTTPURLResponse (after the failure action)
-    // when no complete answer came.
-    void synchronousRequest(const std::string& url, const std::vector<uint8_t>& body);
+    // when no complete answer came, also when the canceller ended the wait.
+    void synchronousRequest(const std::string& url, const std::vector<uint8_t>& body,
+                            kit::HttpSendCanceller* canceller = nullptr);
     // The last two arguments are not used.
     void asyncPost(const std::string& url, const std::vector<uint8_t>& body, bool isEncryptPara,
                    const std::optional<std::string>& requestVersion);

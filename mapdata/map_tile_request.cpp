@@ -43,6 +43,8 @@ void MapTileRequest::sendTileRequestWithRid(int32_t regionId, bool sync) {
     rid = regionId;
     responseCode = 0;
     codeSeen_ = false;
+    bytesAsked_ = false;
+    unreceivedRanges = 0;
     decodeCake.reset();
     auto known = vdDic.find(std::to_string(rid));
     if (known != vdDic.end()) {
@@ -85,6 +87,7 @@ void MapTileRequest::shouldSendRequest() {
         finishHandle();
         return;
     }
+    bytesAsked_ = true;
     if (isSyncReq)
         DownloadMapRequest::sendSynchronousRequest();
     else
@@ -178,6 +181,7 @@ void MapTileRequest::requestFailed(LightWeightHttpConnect& connection) {
 }
 
 void MapTileRequest::finishHandle() {
+    unreceivedRanges = bytesAsked_ ? offLenArray.size() : 0;
     offLenArray.clear();
     if (delegate_.expired() || !finishedRequestAction_) return;
     auto action = finishedRequestAction_;

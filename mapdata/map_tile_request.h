@@ -48,6 +48,9 @@ public:
     int32_t netStatusCode = 0;
     std::map<std::string, std::string> vdDic;
     bool isSyncReq = false;
+    // Asked ranges the last answer left without bytes (a short or cut answer), counted when it
+    // ends: such an answer did not deliver, whatever its codes say.
+    size_t unreceivedRanges = 0;
 
     // The connection's events (public so chunked answers can be fed in tests).
     void finishedData(LightWeightHttpConnect& connection) override;
@@ -70,6 +73,7 @@ private:
     FinishedRequestAction finishedRequestAction_;
     ReceiveDataAction receiveDataAction_;
     bool codeSeen_ = false;
+    bool bytesAsked_ = false;
     std::unique_ptr<DecodeCake> decodeCake;
     std::unique_ptr<MapRegionVdRequest> mapRegionVdRequest;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "kit/runloop/run_loop.h"
 #include "mapdata/map_meta_request.h"
 #include "mapdata/map_tile_request.h"
 
@@ -57,11 +58,13 @@ void qxMapDownloadTask::doDownloadFailed() {
 }
 
 qxMapDownloadService::qxMapDownloadService(MapDataContext context)
-    : log([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }) {
+    : log([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }),
+      context_(std::move(context)) {
+    if (!context_.blockingSends) context_.blockingSends = std::make_shared<kit::HttpSendCanceller>();
     mapMetaRequest = std::make_unique<MapMetaRequest>(
-        context, alive_, [this](int code, int status) { endMetaRequest(code, status); });
+        context_, alive_, [this](int code, int status) { endMetaRequest(code, status); });
     mapTileRequest = std::make_unique<MapTileRequest>(
-        context, alive_, [this](int code, int status) { endTileRequest(code, status); },
+        context_, alive_, [this](int code, int status) { endTileRequest(code, status); },
         [this](int length, int code) { didReceiveTileDataLength(length, code); });
 }
 
@@ -78,6 +81,23 @@ void qxMapDownloadService::startThread() {
 bool qxMapDownloadService::tryDownloadTask(std::shared_ptr<qxMapDownloadTask> offered) {
     std::unique_lock<std::mutex> busy(lostDataLock, std::try_to_lock);
     if (!busy.owns_lock()) return false;
+    if (offered && offered->lostdata) {
+        // An answer that left these pieces missing (or stored them damaged) would be asked
+        // again at once by every redraw; they wait for the retry instead.
+        const qxLostData& lost = *offered->lostdata;
+        std::vector<qxOffsetLength> left =
+            recentAsks_.notAskedLately(lost.rid, lost.offLengthArray, kit::RunLoop::main().now());
+        if (left.empty()) {
+            busy.unlock();
+            offered->doDownloadFailed();
+            return false;
+        }
+        if (left.size() != lost.offLengthArray.size()) {
+            auto fresh = std::make_shared<qxLostData>(lost);
+            fresh->offLengthArray = std::move(left);
+            offered = std::make_shared<qxMapDownloadTask>(fresh, offered->delegate);
+        }
+    }
     task = std::move(offered);
     hasTask_ = task != nullptr;
     {
@@ -89,6 +109,7 @@ bool qxMapDownloadService::tryDownloadTask(std::shared_ptr<qxMapDownloadTask> of
 
 void qxMapDownloadService::stopThread() {
     stop = 1;
+    context_.blockingSends->cancel();
     std::lock_guard<std::mutex> wake(downloadMutex_);
     downloadLock.notify_all();
 }
@@ -110,7 +131,7 @@ void qxMapDownloadService::runDownloadThread() {
             try {
                 runTask(running_);
             } catch (const std::exception& e) {
-                if (log) log(e.what());
+                if (log && stop == 0) log(e.what());  // a cancel at shutdown is no fault
             } catch (...) {
                 if (log) log("unknown exception in the map download");
             }
@@ -127,6 +148,7 @@ void qxMapDownloadService::runDownloadThread() {
 void qxMapDownloadService::runTask(const std::shared_ptr<qxMapDownloadTask>& current) {
     const std::shared_ptr<qxLostData>& lost = current->lostdata;
     if (!lost) return;
+    recentAsks_.remember(lost->rid, lost->offLengthArray, kit::RunLoop::main().now());
     if (lost->type == qxLostData::kTypeRanges) {
         mapTileRequest->offLenArray.assign(lost->offLengthArray.begin(), lost->offLengthArray.end());
         mapTileRequest->sendSynchronousRequest(lost->rid);
@@ -136,14 +158,19 @@ void qxMapDownloadService::runTask(const std::shared_ptr<qxMapDownloadTask>& cur
 }
 
 void qxMapDownloadService::endMetaRequest(int responseCode, int netStateCode) {
-    endTileRequest(responseCode, netStateCode);
+    endPass(responseCode, netStateCode, true);
 }
 
 void qxMapDownloadService::endTileRequest(int responseCode, int netStateCode) {
+    endPass(responseCode, netStateCode, mapTileRequest->unreceivedRanges == 0);
+}
+
+void qxMapDownloadService::endPass(int responseCode, int netStateCode, bool delivered) {
     if (!running_) return;
     // Codes of the 500s inside a 200 are the server failing, not an answer about the data:
     // redrawing at once would ask again at once, so they wait for the retry like HTTP errors.
-    if (netStateCode == 200 && responseCode < 500)
+    // So is an answer that left asked ranges without bytes: the redraw would ask for them again.
+    if (netStateCode == 200 && responseCode < 500 && delivered)
         running_->doDownloadSuccess();
     else
         running_->doDownloadFailed();

@@ -14,6 +14,7 @@
 #include "engine/qx_frame.h"
 #include "kit/runloop/named_thread.h"
 #include "mapdata/download_map_request.h"
+#include "mapdata/recent_map_data_asks.h"
 
 class MapMetaRequest;
 class MapTileRequest;
@@ -79,9 +80,11 @@ public:
     // Starts runDownloadThread on the service's own thread (joined by the destructor).
     void startThread();
     // Puts the task into the slot (replacing one still waiting); false, dropping it, when a
-    // download is running. Never waits.
+    // download is running. Never waits. Pieces asked for within the last 15 s are left out: a
+    // task of nothing else is answered as failed at once (its owner retries 15 s later).
     bool tryDownloadTask(std::shared_ptr<qxMapDownloadTask> task);
-    // Sets stop and wakes a thread waiting for a task; a running download ends first.
+    // Sets stop, wakes a thread waiting for a task and cancels a blocking request in flight,
+    // so the thread ends at once.
     void stopThread();
 
     void endMetaRequest(int responseCode, int netStateCode);
@@ -103,7 +106,10 @@ public:
 
 private:
     void runTask(const std::shared_ptr<qxMapDownloadTask>& task);
+    void endPass(int responseCode, int netStateCode, bool delivered);
 
+    MapDataContext context_;
+    RecentMapDataAsks recentAsks_;
     std::mutex lostDataLock;
     std::mutex downloadMutex_;
     std::condition_variable downloadLock;

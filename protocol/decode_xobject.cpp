@@ -46,16 +46,18 @@ bool spend(XobjectCursor& cursor, size_t n) {
 
 std::shared_ptr<Xobject> DecodeXobject::getXobjectWithData(std::span<const uint8_t> data) {
     if (!fitsRanges(data)) return nullptr;
+    XobjectArenaUse arena;
     XobjectCursor cursor{data};
-    cursor.arena = std::make_shared<XobjectArena>();
+    cursor.arena = arena.arena;
     std::shared_ptr<Xobject> object = Xobject::getXobjectWithData(cursor);
     return cursor.failed ? nullptr : object;
 }
 
 std::shared_ptr<Xmap> DecodeXobject::getXmapWithData(std::span<const uint8_t> data) {
     if (!fitsRanges(data)) return nullptr;
+    XobjectArenaUse arena;
     XobjectCursor cursor{data};
-    cursor.arena = std::make_shared<XobjectArena>();
+    cursor.arena = arena.arena;
     std::shared_ptr<Xmap> map = Xobject::getXmapWithData(cursor);
     return cursor.failed ? nullptr : map;
 }

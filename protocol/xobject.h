@@ -33,7 +33,7 @@ struct XobjectCursor {
     size_t values = 0;
     bool failed = false;
     // Where the decoded values are allocated; without one, each on its own.
-    std::shared_ptr<XobjectArena> arena = nullptr;
+    XobjectArena* arena = nullptr;
 
     size_t remaining() const { return offset < data.size() ? data.size() - offset : 0; }
 };

@@ -34,8 +34,12 @@ GeoTileThreadPool::~GeoTileThreadPool() {
 void GeoTileThreadPool::startAllThreads() {
     if (!threads_.empty()) return;
     stop_ = false;
+    awake_ = static_cast<int>(requestTiles_.size());
     for (int32_t i = 0; i < static_cast<int32_t>(requestTiles_.size()); ++i) {
-        threads_.emplace_back("tile render " + std::to_string(i), [this, i] { runThread(i); });
+        threads_.emplace_back("tile render " + std::to_string(i), [this, i] {
+            runThread(i);
+            --awake_;  // a thread that ended waits for nothing either
+        });
     }
 }
 
@@ -56,12 +60,40 @@ void GeoTileThreadPool::stopAllThreads() {
 void GeoTileThreadPool::addRequestTiles(std::vector<GeoTile> tiles) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     tilesWaitForLoading_ = std::move(tiles);
-    queueCond_.notify_one();
+    wakeOne(queueSleepers_, queueWakes_, queueCond_);
+}
+
+void GeoTileThreadPool::fallAsleep(int& sleepers) {
+    ++sleepers;
+    --awake_;
+}
+
+void GeoTileThreadPool::wokeUp(int& sleepers, int& wakes) {
+    if (wakes > 0) {
+        --wakes;  // counted awake by the notify
+    } else {
+        --sleepers;  // woken by stop or spuriously
+        ++awake_;
+    }
+}
+
+void GeoTileThreadPool::wakeOne(int& sleepers, int& wakes, std::condition_variable& cond) {
+    if (sleepers > 0) {
+        --sleepers;
+        ++wakes;
+        ++awake_;
+    }
+    cond.notify_one();
 }
 
 std::vector<GeoTile> GeoTileThreadPool::queuedTiles() {
     std::lock_guard<std::mutex> lock(queueMutex_);
     return tilesWaitForLoading_;
+}
+
+size_t GeoTileThreadPool::tilesInProgress() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return tilesWaitForLoading_.size() + tilesTaken_;
 }
 
 GeoXYZ GeoTileThreadPool::engineTileOf(const GeoXYZ& v) {
@@ -158,23 +190,43 @@ void GeoTileThreadPool::runThread(int32_t i) {
     while (!stop_) {
         if (i > 0 && missing) {
             std::unique_lock<std::mutex> lock(renderMutex_);
-            if (!stop_) renderCond_.wait(lock);
+            if (!stop_) {
+                fallAsleep(renderSleepers_);
+                renderCond_.wait(lock);
+                wokeUp(renderSleepers_, renderWakes_);
+            }
         }
         std::optional<GeoTile> tile;
         {
             std::unique_lock<std::mutex> lock(queueMutex_);
-            if (tilesWaitForLoading_.empty() && !stop_) queueCond_.wait(lock);
+            if (tilesWaitForLoading_.empty() && !stop_) {
+                fallAsleep(queueSleepers_);
+                queueCond_.wait(lock);
+                wokeUp(queueSleepers_, queueWakes_);
+            }
             if (!tilesWaitForLoading_.empty()) {
                 tile = std::move(tilesWaitForLoading_.front());
                 tilesWaitForLoading_.erase(tilesWaitForLoading_.begin());
+                ++tilesTaken_;
             }
         }
-        if (!tile || stop_) continue;
+        if (!tile) continue;
+        auto doneWithTile = [this] {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            --tilesTaken_;
+        };
+        if (stop_) {
+            doneWithTile();
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(slotMutex_);
             bool taken = false;
             for (const auto& s : requestTiles_) taken = taken || (s && *s == *tile);
-            if (taken) continue;
+            if (taken) {
+                doneWithTile();
+                continue;
+            }
             requestTiles_[static_cast<size_t>(i)] = tile->copy();
         }
         try {
@@ -183,11 +235,14 @@ void GeoTileThreadPool::runThread(int32_t i) {
             GeoLogger::warn(geoFormat("TileThreadPool runThread e.name:%s,e.reason:%s",
                                       "std::exception", e.what()));
         }
-        std::lock_guard<std::mutex> lock(slotMutex_);
-        requestTiles_[static_cast<size_t>(i)].reset();
-        bool allEmpty = true;
-        for (const auto& s : requestTiles_) allEmpty = allEmpty && !s.has_value();
-        if (allEmpty) slotCond_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(slotMutex_);
+            requestTiles_[static_cast<size_t>(i)].reset();
+            bool allEmpty = true;
+            for (const auto& s : requestTiles_) allEmpty = allEmpty && !s.has_value();
+            if (allEmpty) slotCond_.notify_all();
+        }
+        doneWithTile();
     }
     qx_render_context_destroy();
 }
@@ -223,6 +278,6 @@ bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t
         addTileInfo(std::move(converted), tex, tile, buildings);
     }
     std::lock_guard<std::mutex> lock(renderMutex_);
-    renderCond_.notify_one();
+    wakeOne(renderSleepers_, renderWakes_, renderCond_);
     return false;
 }

@@ -72,6 +72,11 @@ public:
     // Observation for callers and tests.
     std::vector<GeoTile> queuedTiles();
     unsigned long tilesStored() const { return tilesStored_.load(); }
+    // Every thread waits for work and no wake-up is on its way: nothing happens until the next
+    // frame or download (tests wait for this between frames).
+    bool allThreadsWaiting() const { return awake_.load() == 0; }
+    // Tiles queued or being drawn; none once the threads have done all they were given.
+    size_t tilesInProgress();
     size_t threadCount() const { return threads_.size(); }
     GeoTileCache* tileCache() { return tileCache_.get(); }
 
@@ -80,6 +85,11 @@ private:
     // One pass's work on a taken tile; true when the engine lacked data for it.
     bool renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t* rgb565, bool lastMissing);
     void waitOnReading();
+    // Bookkeeping of allThreadsWaiting around the waits for work; a thread a notify wakes counts
+    // as awake from the notify on. Called under the wait's mutex.
+    void fallAsleep(int& sleepers);
+    void wokeUp(int& sleepers, int& wakes);
+    void wakeOne(int& sleepers, int& wakes, std::condition_variable& cond);
 
     GeoMapView& mapView_;
     kit::GLContext* mainContext_;
@@ -95,6 +105,10 @@ private:
     // Side of the engine's tile pictures (the same for every thread).
     std::atomic<int32_t> tileSide_{0};
     std::atomic<unsigned long> tilesStored_{0};
+    std::atomic<int> awake_{0};
+    int queueSleepers_ = 0, queueWakes_ = 0;    // under queueMutex_
+    int renderSleepers_ = 0, renderWakes_ = 0;  // under renderMutex_
+    size_t tilesTaken_ = 0;  // taken from the queue and not yet done with (under queueMutex_)
     std::shared_ptr<std::atomic<bool>> alive_;
     std::shared_ptr<kit::Timer> timer_;
     std::unique_ptr<GeoTileCache> tileCache_;

@@ -14,8 +14,9 @@ cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
 targets=$(find build-fuzz -maxdepth 0 >/dev/null; ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
 for t in $targets; do
   cmake --build build-fuzz --target "fuzz_$t"
-  corpus="build-fuzz/corpus/$t"; mkdir -p "$corpus"
+  corpus="build-fuzz/corpus/$t"; artifacts="build-fuzz/artifacts/$t"; mkdir -p "$corpus" "$artifacts"
   seeds=""; [ -d "tests/fuzz/seeds/$t" ] && seeds="tests/fuzz/seeds/$t"
   echo "fuzz: $t for ${SECONDS_PER_TARGET}s"
-  "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -3
+  "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
+    -artifact_prefix="$artifacts/" "$corpus" $seeds 2>&1 | tail -3
 done

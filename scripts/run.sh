@@ -44,12 +44,14 @@ done
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map_network.png" --server "$(cat "$NET_DIR/server.port")"
 
-# The program's map data comes from the same server: its map opens on the sample region (the
-# settings' map centre) with Guangzhou selected, and downloads the region as it draws.
+# The program's map data comes from the same server: its map screen opens on the sample region
+# (the settings' map centre) with Guangzhou selected, and downloads the region as it draws. Not a
+# first launch, so no education page covers it.
 build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --run-seconds 4 \
   --host download="$(cat "$NET_DIR/server.port")" \
   --setting mapCenterPointLon=113.3 --setting mapCenterPointLat=23.2 --setting zoomLevel=16 \
-  --setting searchCityName=广州 --screenshot "$RUN_DIR/screen.png" "$@"
+  --setting searchCityName=广州 --setting firstSetup=NO --setting updateSetup=NO \
+  --screenshot "$RUN_DIR/screen.png" "$@"
 kill "$SERVER_PID" 2>/dev/null || true
 wait "$SERVER_PID" 2>/dev/null || true
 trap - EXIT

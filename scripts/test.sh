@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (then a short fuzz pass).
+# Installs what is missing, builds, and runs every test (then a short fuzz pass). Under CI
+# (CI=true) the whole suite runs once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, leak detection on, in build-asan; any report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
+# GL tests fail instead of skipping when no GL context can be made (set 0 to let them skip).
+export KOVRA_REQUIRE_GL="${KOVRA_REQUIRE_GL:-1}"
 ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
+
+if [ "${CI:-}" = "true" ]; then
+  # Without debug information and at -O1: the stage checks memory and behaviour, not speed,
+  # and compiles in a fraction of the time.
+  SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  KOVRA_BUILD_DIR=build-asan scripts/build.sh \
+    -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF
+  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600
+fi
+
 if [ "${KOVRA_FUZZ_SECONDS:-10}" != 0 ]; then scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"; fi

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "kit/base/date.h"
 
 #include "search/poi.h"
 #include "ui/base_view_controller.h"
@@ -13,6 +16,8 @@ public:
     std::string className() const override { return "LoadingController"; }
 
     std::shared_ptr<Poi> poi;
+    // The stay, for a hotel.
+    std::optional<kit::Date> checkInDate, checkOutDate;
     bool shouldReplace;
     bool showRecommandPoi;
 };

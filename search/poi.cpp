@@ -60,7 +60,7 @@ void Poi::parsePoiWithXmap(const Xmap* map) {
             case 1: setText(uuid); break;
             case 3: if (number) location.x = degrees(number->value); break;
             case 4: if (number) location.y = degrees(number->value); break;
-            case 5: setText(name); break;
+            case 5: if (text && text->string) name = *text->string; break;
             case 6:
                 if (auto nested = xobject_cast<Xmap>(pair.xObject)) {
                     if (!description) description = std::make_shared<Description>();
@@ -111,7 +111,7 @@ void Poi::parsePoiWithXmap(const Xmap* map) {
 
 void Poi::parseForSubClass(const XkeyValuePair&) {}
 
-std::optional<std::string> Poi::categoryDescription() {
+std::optional<std::string> Poi::categoryDescription() const {
     if (categoryDescription_ && !categoryDescription_->empty()) return categoryDescription_;
     if (!description) return std::nullopt;
     const Description& d = *description;

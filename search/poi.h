@@ -65,7 +65,7 @@ public:
 
     // Cuisines, else star level, else categories, else hospital level, else state rating, else
     // gas station brand; kept once found.
-    std::optional<std::string> categoryDescription();
+    std::optional<std::string> categoryDescription() const;
     // The first cuisine, else the first category, else the star level.
     std::optional<std::string> firstType() const;
     // The review to show: the row's own review, else the first review unless that one is the
@@ -74,6 +74,7 @@ public:
     bool ruzaRaduRequestSuccess() const { return ruzaRaduResult != nullptr; }
 
     std::optional<std::string> shopName() const override { return name; }
+
     std::optional<std::string> addressText() const override { return address; }
     // The reservation telephone when there is one, else the telephone.
     std::optional<std::string> telText() const override;
@@ -85,7 +86,7 @@ public:
     std::optional<std::string> uuid;
     // x longitude, y latitude, degrees.
     kit::Point location;
-    std::optional<std::string> name;
+    std::string name;
     std::shared_ptr<Description> description;
     std::optional<std::string> phoneNumber, reservationCall, address, url, distanceInfo, abstract;
     int ruzaRaduMode = 0;
@@ -94,8 +95,9 @@ public:
     // Negative: the place is no longer valid.
     int status = 0;
     std::shared_ptr<RuzaRaduResult> ruzaRaduResult;
-    // Index of the answer that held the record in its list result's raw answers.
-    int dataIndex = 0;
+    // Index of the answer that held the record in its list result's raw answers; negative
+    // when none.
+    int dataIndex = -1;
     int dataVersion = kDataVersion;
     std::optional<std::string> aliasForRecentBrowser, aliasForBookmark;
     int index = 0;
@@ -123,6 +125,6 @@ protected:
 
 private:
     bool hasDecode_ = false;
-    std::optional<std::string> categoryDescription_;
+    mutable std::optional<std::string> categoryDescription_;
     std::optional<std::string> base64Data_;
 };

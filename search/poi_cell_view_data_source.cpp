@@ -12,7 +12,7 @@
 #include "search/records/description.h"
 
 std::shared_ptr<PoiCellViewDataSource> PoiCellViewDataSource::initWithPoi(std::shared_ptr<Poi> poi, bool showStamp) {
-    if (!poi || !poi->name) return nullptr;
+    if (!poi || poi->name.empty()) return nullptr;
     return std::make_shared<PoiCellViewDataSource>(std::move(poi), showStamp);
 }
 

@@ -422,7 +422,7 @@ const Art kArt[] = {
     {"webReloadImage", S::Glyph, "m:refresh", Ink, Clear},
     {"webStopImage", S::Glyph, "m:close", Ink, Clear},
     {"woDeWeiZhiImage", S::Round, "m:navigation", White, Transit},
-    {"wrongTipImage", S::Callout, "m:error", White, Red},
+    {"wrongTipImage", S::Round, "m:close", White, Red},
     {"wxShareIconImage", S::Round, "fa:weixin", White, WeChat},
     {"wxShareImage", S::Square, "fa:weixin", White, WeChat},
     {"xianImage", S::Bar, "", Ink, LineGrey},
@@ -437,6 +437,9 @@ const Art kArt[] = {
     {"指南针", S::Round, "m:navigation", Red, White},
     {"指南针-按下", S::Round, "m:navigation", Red, White, On},
     {"闹铃首页背景", S::Bar, "m:alarm", White, House},
+    {"恢复指北针提示", S::Callout, "m:navigation", White, Shade},
+    {"订单提交成功", S::Round, "m:check", White, Sights},
+    {"需担保", S::Square, "m:verified_user", White, Food},
 
     // Map icons: transit blue.
     {"ic_map_train_station.png", S::Round, "m:train", White, Transit},
@@ -546,6 +549,9 @@ const std::pair<const char*, const char*> kFileNames[] = {
     {"指南针", "pointToNorth"},
     {"指南针-按下", "pointToNorthPressed"},
     {"闹铃首页背景", "alarmHomeBackground"},
+    {"恢复指北针提示", "enterNonDueNorthPrompt"},
+    {"订单提交成功", "orderCommitSuccess"},
+    {"需担保", "needGuarantee"},
     {"corp1000Image", "corp1000"},
     {"corp1001Image", "corp1001"},
     {"corp1002Image", "corp1002"},
@@ -567,6 +573,10 @@ std::pair<int, int> pointSize(std::string key) {
         if (auto at = key.find(state); at != std::string::npos) key.erase(at, strlen(state));
     }
     if (key.starts_with("radioButton")) return {30, 30};
+    if (key == "wrongTipImage") return {20, 20};  // the cross at the end of a text field
+    if (key == "恢复指北针提示") return {200, 60};
+    if (key == "订单提交成功") return {60, 60};
+    if (key == "需担保") return {16, 16};
     if (key == "navigationBarBackground7Image") return {320, 64};
     if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")
@@ -879,7 +889,7 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
         case Shape::Callout: {
             const double tail = art.shape == Shape::Callout ? 8 * s : 0;
             const double shadow = s;
-            const double radius = std::min(6 * s, side / 3);
+            const double radius = std::min(4 * s, side / 3);  // within the smallest caps
             const double bodyH = h - tail - shadow;
             roundedRect(cr, 0.5 * s, 0.5 * s + shadow, w - s, bodyH - s, radius);
             setColour(cr, 0x26000000);

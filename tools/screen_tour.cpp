@@ -18,6 +18,10 @@
 #include "ui/text_field_tip.h"
 #include "ui/base_view_controller.h"
 #include "ui/custom_navigation_controller.h"
+#include "mapscreen/map_view.h"
+#include "mapscreen/map_view_controller.h"
+#include "mapscreen/location_pin_info_view.h"
+#include "tests/support/fake_tile_engine.h"
 
 namespace {
 
@@ -57,6 +61,21 @@ bool componentSample(Tour& tour) {
     return tour.shoot("01_component_sample.png");
 }
 
+// The map screen over a plain map (a stand-in tile engine): its controls and bottom bar, then a
+// long press with its falling pin and bubble.
+bool mapScreen(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->mapViewController() || !context->mapView()) return false;
+    tour.navigation->pushViewController(context->mapViewController(), false);
+    if (!tour.shoot("02_map_screen.png")) return false;
+    auto& map = *context->mapView();
+    auto* engine = dynamic_cast<testing_support::FakeTileEngine*>(map.tileEngine().get());
+    if (!engine) return false;
+    map.handleLongPressed(engine->getLatlonFromFramePoint({160, 240}));
+    tour.ui.advance(1);
+    return tour.shoot("03_map_long_press.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,8 +97,11 @@ int main(int argc, char** argv) {
     kit::Paths::setDocuments(documents.path());
     kit::Paths::setResources(argv[1]);
     KovraMapInit::Options options;
-    options.withMap = false;
-    options.withScreens = false;
+    // The map screen borrows a map: a stand-in tile engine draws nothing, so no GL is needed.
+    options.makeTileEngine = [](const kit::Rect& rect) {
+        return std::make_shared<testing_support::FakeTileEngine>(rect);
+    };
+    options.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"}};
     auto context = std::make_unique<KovraMapInit>(options);
 
     auto root = std::make_shared<BaseViewController>();
@@ -88,7 +110,8 @@ int main(int argc, char** argv) {
     Tour tour{ui, navigation, out};
 
     using Stop = bool (*)(Tour&);
-    const std::vector<std::pair<const char*, Stop>> stops = {{"component sample", componentSample}};
+    const std::vector<std::pair<const char*, Stop>> stops = {{"component sample", componentSample},
+                                                                  {"map screen", mapScreen}};
     int failed = 0;
     for (const auto& [name, stop] : stops) {
         navigation->popToRootViewController(false);

@@ -168,12 +168,12 @@ void BaseViewController::setRightButtonItemWithTitle(const std::optional<std::st
 }
 
 void BaseViewController::setRightButtonItemWithTick() {
-    auto normal = UiContext::skinImage("confirmImage");
+    auto normal = UiContext::image("confirmImage");
     kit::Size size = normal ? normal->size() : kit::Size{};
     auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, size.width, size.height});
     button->setBackgroundImage(normal);
-    button->setBackgroundImage(UiContext::skinImage("confirmPressImage"), kit::ControlStateHighlighted);
-    button->setTitle(UiContext::languageText("submit"));
+    button->setBackgroundImage(UiContext::image("confirmPressImage"), kit::ControlStateHighlighted);
+    button->setTitle(UiContext::text("submit"));
     button->setTitleFont(kit::Font::system(14));
     wireRightAction(*button);
     setRightItems(kit::BarButtonItem::withCustomView(button), kRightSpacerWidth);
@@ -208,7 +208,7 @@ void BaseViewController::setRightButtonItemWithImage(std::shared_ptr<kit::Image>
 }
 
 void BaseViewController::setRightConfirmBtnEnabled(bool enabled) {
-    setRightConfirmButtontnWithTitle(UiContext::languageText("submit"), enabled);
+    setRightConfirmButtontnWithTitle(UiContext::text("submit"), enabled);
 }
 
 void BaseViewController::setRightConfirmButtonWithTitle(const std::string& title) {
@@ -231,7 +231,7 @@ void BaseViewController::setRightCancelButtonWithTitle(const std::string& title,
     if (getRightButtonItemEnabled() != enable) setRightButtonItemEnabled(enable);
 }
 
-void BaseViewController::setRightMapButton() { setRightConfirmButtonWithTitle(UiContext::languageText("map")); }
+void BaseViewController::setRightMapButton() { setRightConfirmButtonWithTitle(UiContext::text("map")); }
 
 void BaseViewController::setRightButtonWithTitle(const std::string& title, kit::Color textColor,
                                                  const std::string& normalImageName,
@@ -255,7 +255,7 @@ void BaseViewController::setRightButtonWithTitle(const std::string& title, kit::
 }
 
 std::shared_ptr<kit::Image> BaseViewController::getStrechableImageWithName(const std::string& name) {
-    auto image = UiContext::skinImage(name);
+    auto image = UiContext::image(name);
     if (!image) return nullptr;
     return image->stretchable(static_cast<int>(image->size().width / 2),
                               static_cast<int>(image->size().height / 2));
@@ -317,12 +317,12 @@ void BaseViewController::showSMSPickerWithBody(const std::optional<std::string>&
     if (composer->isAvailable() && composer->canSendText()) {
         displaySMSComposerSheetWithBody(body, recipients);
     } else if (composer->isAvailable()) {
-        const std::string ok = UiContext::languageText("ok");
-        showRegisteredAlert(kit::AlertView::create(UiContext::languageText("hasNoMessageFun"), "", {}, nullptr, {ok}));
+        const std::string ok = UiContext::text("ok");
+        showRegisteredAlert(kit::AlertView::create(UiContext::text("hasNoMessageFun"), "", {}, nullptr, {ok}));
     } else {
-        const std::string cancel = UiContext::languageText("cancel");
+        const std::string cancel = UiContext::text("cancel");
         auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
-        showRegisteredAlert(kit::AlertView::create(UiContext::languageText("versionLow"), "",
+        showRegisteredAlert(kit::AlertView::create(UiContext::text("versionLow"), "",
                                                    std::weak_ptr<kit::AlertViewDelegate>(self), &cancel));
     }
 }
@@ -340,9 +340,9 @@ void BaseViewController::displaySMSComposerSheetWithBody(
 
 void BaseViewController::messageComposeViewControllerDidFinishWithResult(kit::MessageComposeResult result) {
     if (result == kit::MessageComposeResult::Failed) {
-        const std::string cancel = UiContext::languageText("cancel");
+        const std::string cancel = UiContext::text("cancel");
         auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
-        showRegisteredAlert(kit::AlertView::create(UiContext::languageText("failToSendMessage"), "",
+        showRegisteredAlert(kit::AlertView::create(UiContext::text("failToSendMessage"), "",
                                                    std::weak_ptr<kit::AlertViewDelegate>(self), &cancel));
     }
     // The composer closes itself when it reports; only the flag is ours.

@@ -43,7 +43,7 @@ std::shared_ptr<kit::Button> CustomNavigationBarButton::rightBarButtonWithTitle(
         button->setFrame({0, 0, 77, 45});
         if (often) button->setBackgroundImage(often->right4WordsButtonImage);
         button->setTitleColor(kTitleOrange);
-    } else if (*title == UiContext::languageText("map")) {
+    } else if (*title == UiContext::text("map")) {
         button->setFrame({0, 0, 36, 36});
         button->setTitle(" ");
         if (often) button->setBackgroundImage(often->right4WordsMapButtonImage);

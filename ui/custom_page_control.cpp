@@ -5,8 +5,8 @@
 
 CustomPageControl::CustomPageControl(const kit::Rect& frame)
     : kit::PageControl(frame),
-      activeImage_(UiContext::skinImage("orangeIndicateImage")),
-      inactiveImage_(UiContext::skinImage("grayIndicateImage")) {
+      activeImage_(UiContext::image("orangeIndicateImage")),
+      inactiveImage_(UiContext::image("grayIndicateImage")) {
     // The images stand in for the control's own dots.
     pageIndicatorTintColor = kit::Color::clear();
     currentPageIndicatorTintColor = kit::Color::clear();

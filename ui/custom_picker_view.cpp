@@ -243,7 +243,7 @@ std::shared_ptr<kit::TableViewCell> CustomPickerView::cellFor(int component, kit
         if (ds && ds->shouldShowAccessoryDisclosureIndicatorForRow(row))
             ViewHelper::setAccessoryView(*cell);
         if (customPickerViewMode_ == 1 && row == defaultMainSelectIndex_) text.textColor = kit::Color::orange();
-        if (shouldShowLeftImage_) cell->imageView()->image = UiContext::skinImage(title);
+        if (shouldShowLeftImage_) cell->imageView()->image = UiContext::image(title);
         return cell;
     }
     cell->backgroundColor = filterViewBgColor();

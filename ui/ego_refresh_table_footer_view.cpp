@@ -41,11 +41,11 @@ EGORefreshTableFooterView::EGORefreshTableFooterView(const kit::Rect& frame, con
     addSubview(statusLabel_);
 
     kovraImageView_ = std::make_shared<kit::ImageView>(kit::Rect{0, 10, 40, 40});
-    kovraImageView_->image = UiContext::skinImage("loadingView0Image");
+    kovraImageView_->image = UiContext::image("loadingView0Image");
     for (int i = 0; i < 3; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "loadingView%dImage", i);
-        if (auto image = UiContext::skinImage(name)) kovraImageView_->animationImages.push_back(image);
+        if (auto image = UiContext::image(name)) kovraImageView_->animationImages.push_back(image);
     }
     kovraImageView_->animationDuration = 1.2;
     addSubview(kovraImageView_);
@@ -56,14 +56,14 @@ void EGORefreshTableFooterView::setState(int state) {
     switch (state) {
     case Pulling:
         statusLabel_->text = kPullText;
-        kovraImageView_->image = UiContext::skinImage("loadingView0Image");
+        kovraImageView_->image = UiContext::image("loadingView0Image");
         break;
     case Normal:
         statusLabel_->text = kPullText;
         kovraImageView_->stopAnimating();
         break;
     case Loading:
-        statusLabel_->text = UiContext::languageText("isLoading");
+        statusLabel_->text = UiContext::text("isLoading");
         kovraImageView_->startAnimating();
         break;
     default:
@@ -76,7 +76,7 @@ void EGORefreshTableFooterView::setState(int state) {
 void EGORefreshTableFooterView::setNetErrorStatusWithText(const std::string& text) {
     statusLabel_->text = text;
     if (kovraImageView_->isAnimating()) kovraImageView_->stopAnimating();
-    kovraImageView_->image = UiContext::skinImage("loadingFailImage");
+    kovraImageView_->image = UiContext::image("loadingFailImage");
     resetStatueLabelAndKOvraImageViewFrame();
 }
 

@@ -21,7 +21,7 @@ std::shared_ptr<kit::Label> makeLabel(const std::string& text, float fontSize) {
 }
 
 std::shared_ptr<kit::Image> stretchable(const std::string& name) {
-    auto image = UiContext::skinImage(name);
+    auto image = UiContext::image(name);
     if (!image) return nullptr;
     kit::Size s = image->size();
     return image->stretchable(int(s.width / 2), int(s.height / 2));

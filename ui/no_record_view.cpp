@@ -12,7 +12,7 @@ NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string
     std::shared_ptr<kit::ImageView> imageView;
     std::shared_ptr<kit::Label> label;
     if (!imageName.empty()) {
-        auto image = UiContext::skinImage(imageName);
+        auto image = UiContext::image(imageName);
         kit::Size s = image ? image->size() : kit::Size{};
         imageView = kit::make<kit::ImageView>(kit::Rect((screenWidth - s.width) / 2, 0, s.width, s.height));
         imageView->image = image;

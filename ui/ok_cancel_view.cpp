@@ -9,7 +9,7 @@ OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDel
     backgroundColor = kit::Color::whiteColor();
     if (type == kCancelAndOk || type == kCancelOnly) addCancelButton();
     if (type == kCancelAndOk || type == kOkOnly) addOkButton();
-    auto line = UiContext::skinImage("boxViewHlineImage");
+    auto line = UiContext::image("boxViewHlineImage");
     ViewHelper::addImage(line, 0, UiContext::screenWidth(), line ? line->size().height : 1, *this);
     if (title) {
         titleView = std::move(title);

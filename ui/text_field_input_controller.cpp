@@ -39,11 +39,11 @@ void TextFieldInputController::addTextField() {
     float width = UiContext::iosVersion() >= 7 ? UiContext::screenWidth() - 30 : UiContext::screenWidth() - 80;
     auto field = kit::make<kit::TextField>(kit::Rect(0, kFieldY, width, kFieldHeight));
     field->backgroundColor = kit::Color::clear();
-    if (auto image = UiContext::skinImage("searchBarBgImage")) field->background = image->stretchable(5, 5);
+    if (auto image = UiContext::image("searchBarBgImage")) field->background = image->stretchable(5, 5);
     field->font = kit::Font::system(14);
     field->contentVerticalAlignment = kit::ContentVerticalAlignment::Center;
     field->returnKeyType = kit::ReturnKeyType::Search;
-    field->setLeftView(kit::make<kit::ImageView>(UiContext::skinImage("fangDaJingImage")), kit::TextFieldViewMode::Always);
+    field->setLeftView(kit::make<kit::ImageView>(UiContext::image("fangDaJingImage")), kit::TextFieldViewMode::Always);
     field->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
     field->placeholder = getPlaceholder().value_or("");
     field->delegate = std::dynamic_pointer_cast<kit::TextFieldDelegate>(shared_from_this());

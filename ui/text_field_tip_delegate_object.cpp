@@ -44,7 +44,7 @@ void TextFieldTipDelegateObject::setState(kit::TextField& field) {
             setCross(field, nullptr);
         } else {
             bool cross = !tip || tip->showRedCrossFlag;
-            setCross(field, cross ? UiContext::skinImage("wrongTipImage") : nullptr);
+            setCross(field, cross ? UiContext::image("wrongTipImage") : nullptr);
         }
     }
     field.setNeedsLayout();

@@ -12,38 +12,45 @@
 
 namespace UiContext {
 
-float screenWidth() {
+std::string text(const std::string& key) {
     KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenWidth() : kit::Application::shared().applicationFrame().size.width;
+    if (!context || !context->languageConfig()) return {};
+    return context->languageConfig()->getConfigStringValueFromKey(key).value_or("");
 }
 
-float screenHeight() {
+SkinConfigManage* skin() {
     KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenHeight()
-                   : kit::Application::shared().applicationFrame().size.height;
+    return context ? context->skin().get() : nullptr;
+}
+
+std::shared_ptr<kit::Image> image(const std::string& key) {
+    SkinConfigManage* s = skin();
+    return s ? s->getImage(key) : nullptr;
+}
+
+std::shared_ptr<kit::Image> imageWithDevInfo(const std::string& key) {
+    SkinConfigManage* s = skin();
+    return s ? s->getImageWithDevInfo(key) : nullptr;
 }
 
 float iosVersion() {
     KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->iosVersion()
-                   : static_cast<float>(kit::Application::shared().device().systemVersionNumber());
+    return context ? context->iosVersion() : 7;
 }
 
 bool isIpad() {
     KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->isIpad() != 0 : kit::Application::shared().device().isPad();
+    return context && context->isIpad();
 }
 
-std::shared_ptr<kit::Image> skinImage(const std::string& key) {
+float screenWidth() {
     KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->skin() || key.empty()) return nullptr;
-    return context->skin()->getImage(key);
+    return context ? context->screenWidth() : 320;
 }
 
-std::string languageText(const std::string& key) {
+float screenHeight() {
     KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->languageConfig()) return {};
-    return context->languageConfig()->getConfigStringValueFromKey(key).value_or(std::string());
+    return context ? context->screenHeight() : 480;
 }
 
 void addRecord(const std::string& code) { ContextServices::shared().addRecord(code); }
@@ -75,16 +82,6 @@ void detachFullScreenView(kit::View& view) {
         });
     }
     view.removeFromSuperview();
-}
-
-SkinConfigManage* skin() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->skin().get() : nullptr;
-}
-
-std::shared_ptr<kit::Image> imageWithDevInfo(const std::string& key) {
-    SkinConfigManage* s = skin();
-    return s && !key.empty() ? s->getImageWithDevInfo(key) : nullptr;
 }
 
 }  // namespace UiContext

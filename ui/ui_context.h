@@ -1,11 +1,10 @@
-// What the shared components read from the global context, with plain defaults when it is
-// missing (tests of a single component, early start-up).
+// What the shared screen pieces read from the application context, with sound answers when
+// there is no context (tools and tests that build a view alone), and where full-screen
+// overlays go.
 #pragma once
 
 #include <memory>
 #include <string>
-
-#include "kit/base/geometry.h"
 
 class SkinConfigManage;
 
@@ -16,14 +15,19 @@ class View;
 
 namespace UiContext {
 
-float screenWidth();
-float screenHeight();
+// The language text of the key; empty when the table lacks it.
+std::string text(const std::string& key);
+SkinConfigManage* skin();
+// The skin image of the key; null when missing.
+std::shared_ptr<kit::Image> image(const std::string& key);
+// The tablet variant: the key with "Ipad" appended on a tablet.
+std::shared_ptr<kit::Image> imageWithDevInfo(const std::string& key);
+// 7 without a context.
 float iosVersion();
 bool isIpad();
-// The skin image of a key; null without a skin or for an unknown key.
-std::shared_ptr<kit::Image> skinImage(const std::string& key);
-// The language text of a key; empty when the table lacks it.
-std::string languageText(const std::string& key);
+float screenWidth();
+float screenHeight();
+
 // Appends a user-action code to the action log.
 void addRecord(const std::string& code);
 
@@ -34,10 +38,5 @@ std::shared_ptr<kit::View> fullScreenHost();
 void attachFullScreenView(const std::shared_ptr<kit::View>& view);
 // Takes the view out of the list (dropping entries whose view is gone) and off its superview.
 void detachFullScreenView(kit::View& view);
-
-// The skin itself (its colours); null without a context.
-SkinConfigManage* skin();
-// The tablet variant of a skin image: the key with "Ipad" appended on a tablet.
-std::shared_ptr<kit::Image> imageWithDevInfo(const std::string& key);
 
 }  // namespace UiContext

@@ -31,12 +31,12 @@ std::shared_ptr<kit::ImageView> ViewGenerator::getStretchableImageViewWithRect(
 
 std::shared_ptr<kit::ImageView> ViewGenerator::getStretchableImageViewWithRect(const kit::Rect& rect,
                                                                                const std::string& imageName) {
-    return getStretchableImageViewWithRect(rect, UiContext::skinImage(imageName));
+    return getStretchableImageViewWithRect(rect, UiContext::image(imageName));
 }
 
 std::shared_ptr<kit::ImageView> ViewGenerator::getImageViewWithOriginPoint(kit::Point point,
                                                                            const std::string& imageName) {
-    auto image = UiContext::skinImage(imageName);
+    auto image = UiContext::image(imageName);
     auto view = std::make_shared<kit::ImageView>(kit::Rect{point, sizeOf(image)});
     view->image = image;
     return view;
@@ -54,7 +54,7 @@ std::shared_ptr<kit::ImageView> ViewGenerator::getBottomImageViewForDiffDevWithO
 std::shared_ptr<kit::ImageView> ViewGenerator::getVerticalSeperatorAtPoint(kit::Point point, float width,
                                                                           float height, const std::string& imageName) {
     auto view = std::make_shared<kit::ImageView>(kit::Rect{point.x, point.y, width, height});
-    view->image = UiContext::skinImage(imageName);
+    view->image = UiContext::image(imageName);
     return view;
 }
 
@@ -111,13 +111,13 @@ std::shared_ptr<kit::View> ViewGenerator::getDistanceAddressView(const std::stri
     container->backgroundColor = kit::Color::clear();
 
     auto far = std::make_shared<kit::Label>(kit::Rect{0, 0, 13, 16});
-    far->text = UiContext::languageText("farfrom");
+    far->text = UiContext::text("farfrom");
     far->font = kit::Font::system(12);
     if (SkinConfigManage* skin = UiContext::skin()) far->textColor = skin->contentFontColor();
     container->addSubview(far);
 
     auto marker = std::make_shared<kit::ImageView>(kit::Rect{13, 0, 16, 16});
-    marker->image = UiContext::skinImage("diBiaoImage");
+    marker->image = UiContext::image("diBiaoImage");
     container->addSubview(marker);
 
     float tw = kit::Application::shared()

@@ -79,7 +79,7 @@ kit::Color ViewHelper::getUIColorOfRed(unsigned red, unsigned green, unsigned bl
 
 std::shared_ptr<kit::ImageView> ViewHelper::getImageViewWithName(const std::string& name, const kit::Rect& rect) {
     auto view = std::make_shared<kit::ImageView>(rect);
-    view->image = UiContext::skinImage(name);
+    view->image = UiContext::image(name);
     return view;
 }
 
@@ -168,7 +168,7 @@ kit::Rect ViewHelper::addSawtoothHLineImageViewToBottom(kit::View& view) {
 
 std::shared_ptr<ImageBorderDecorateView> ViewHelper::getBorderedViewOf(const std::shared_ptr<kit::View>& view,
                                                                        kit::EdgeInsets insets) {
-    return ImageBorderDecorateView::create(UiContext::skinImage("transparentBorderImage"), view, insets);
+    return ImageBorderDecorateView::create(UiContext::image("transparentBorderImage"), view, insets);
 }
 
 // ---- table cells ----
@@ -192,7 +192,7 @@ void ViewHelper::setSelectedView(kit::TableViewCell& cell) {
 }
 
 void ViewHelper::setAccessoryView(kit::TableViewCell& cell) {
-    cell.setAccessoryView(std::make_shared<kit::ImageView>(UiContext::skinImage("rightChevronImage")));
+    cell.setAccessoryView(std::make_shared<kit::ImageView>(UiContext::image("rightChevronImage")));
 }
 
 std::shared_ptr<FitSizeTableViewCell> ViewHelper::getCellViewWithWidth(float width, const std::string& text,
@@ -295,7 +295,7 @@ std::shared_ptr<FitSizeTableViewCell> ViewHelper::getTitleCellViewTitleText(
 // ---- buttons and voice input ----
 
 std::shared_ptr<kit::Button> ViewHelper::getButtonWithImageName(const std::string& name, Action action) {
-    auto image = UiContext::skinImage(name);
+    auto image = UiContext::image(name);
     auto button = kit::Button::create(kit::ButtonType::Custom, {{0, 0}, sizeOf(image)});
     button->setBackgroundImage(image);
     if (action)
@@ -331,8 +331,8 @@ void ViewHelper::transBtnShowClearColor(kit::Button& button) { button.background
 
 std::shared_ptr<kit::Button> ViewHelper::getMicrophoneButtonWithTarget(Action action) {
     auto button = kit::Button::create(kit::ButtonType::RoundedRect, {0, 0, 40, 40});
-    button->setBackgroundImage(UiContext::skinImage("microphoneNormalImage"));
-    button->setBackgroundImage(UiContext::skinImage("microphoneHighlightedImage"), kit::ControlStateHighlighted);
+    button->setBackgroundImage(UiContext::image("microphoneNormalImage"));
+    button->setBackgroundImage(UiContext::image("microphoneHighlightedImage"), kit::ControlStateHighlighted);
     if (action)
         button->addAction(kit::ControlEventTouchUpInside,
                           [action](kit::Control& c) { action(static_cast<kit::Button&>(c)); });
@@ -368,7 +368,7 @@ void ViewHelper::decorateSearchBar(kit::View& bar) {
         fieldDone = true;
         field->setLeftView(nullptr, kit::TextFieldViewMode::Never);
         field->backgroundColor = kit::Color::whiteColor();
-        if (auto image = UiContext::skinImage("searchBarBgImage")) field->background = image->stretchable(5, 5);
+        if (auto image = UiContext::image("searchBarBgImage")) field->background = image->stretchable(5, 5);
     }
 }
 

@@ -10,6 +10,8 @@ struct LocationFix {
     double latitude = 0, longitude = 0;  // degrees, WGS 84
     double horizontalAccuracy = 0;       // metres; negative means invalid
     double altitude = 0;
+    double verticalAccuracy = 0;  // metres
+    double speed = -1;            // metres per second; negative when unknown
     double timestamp = 0;  // seconds on the wall clock
 };
 

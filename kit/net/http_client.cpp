@@ -292,8 +292,14 @@ void HttpClient::Engine::run() {
             closes.swap(closeRequests);
             stop = stopping;
         }
-        for (auto& t : removes)
-            if (std::find(active.begin(), active.end(), t) != active.end()) detach(t);
+        for (auto& t : removes) {
+            if (std::find(active.begin(), active.end(), t) == active.end()) continue;
+            // A blocking sender waits for its answer: it hears of the cancel.
+            if (t->promise)
+                detachAndFinish(t, HttpError{HttpError::Kind::Cancelled, "cancelled"});
+            else
+                detach(t);
+        }
         if (!closes.empty()) {
             // A fresh multi handle is the one way to close the cached connections at once.
             const bool idle = active.empty() && !stop;
@@ -310,6 +316,7 @@ void HttpClient::Engine::run() {
         }
         for (auto& t : adds) {
             if (t->cancelled) {
+                finishWith(t, HttpError{HttpError::Kind::Cancelled, "cancelled"});
                 --openCount;
                 continue;
             }
@@ -618,7 +625,8 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, HttpTask::Callb
     return task;
 }
 
-HttpClient::Result HttpClient::send(HttpRequest request, double timeoutSeconds) {
+HttpClient::Result HttpClient::send(HttpRequest request, double timeoutSeconds,
+                                    HttpSendCanceller* canceller) {
     if (std::this_thread::get_id() == engine_->networkThread)
         return {{}, HttpError{HttpError::Kind::BadRequest, "cannot wait on the network thread"}};
     auto t = std::make_shared<HttpTask::Transfer>();
@@ -628,8 +636,32 @@ HttpClient::Result HttpClient::send(HttpRequest request, double timeoutSeconds) 
     t->engine = engine_;
     t->promise.emplace();
     auto answer = t->promise->get_future();
+    if (canceller) {
+        std::lock_guard lock(canceller->mutex_);
+        if (canceller->cancelled_) return {{}, HttpError{HttpError::Kind::Cancelled, "cancelled"}};
+        canceller->inFlight_ = t;
+    }
     engine_->submit(t);
-    return answer.get();
+    Result result = answer.get();
+    if (canceller) {
+        std::lock_guard lock(canceller->mutex_);
+        canceller->inFlight_.reset();
+    }
+    return result;
+}
+
+// ---- HttpSendCanceller ----
+
+void HttpSendCanceller::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (!inFlight_ || inFlight_->cancelled.exchange(true)) return;
+    if (auto engine = inFlight_->engine.lock()) engine->withdraw(inFlight_);
+}
+
+bool HttpSendCanceller::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
 }
 
 }  // namespace kit

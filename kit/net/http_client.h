@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,6 +80,20 @@ private:
     int status_ = 0;
 };
 
+// Ends blocking sends from another thread: a send in flight returns at once with a Cancelled
+// error, and so does every later send given the same canceller (for shutting a worker down).
+class HttpSendCanceller {
+public:
+    void cancel();
+    bool isCancelled() const;
+
+private:
+    friend class HttpClient;
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+    std::shared_ptr<HttpTask::Transfer> inFlight_;
+};
+
 class HttpClient {
 public:
     static constexpr double kDefaultTimeoutSeconds = 60;
@@ -104,7 +119,8 @@ public:
     };
     // Sends and waits for the answer: for worker threads (never the network thread itself).
     // `timeoutSeconds` (0: the default) bounds the time without traffic.
-    Result send(HttpRequest request, double timeoutSeconds = 0);
+    Result send(HttpRequest request, double timeoutSeconds = 0,
+                HttpSendCanceller* canceller = nullptr);
 
     // Requests currently open on the network thread (for tests and shutdown checks).
     size_t openTransfers() const;

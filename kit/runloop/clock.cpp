@@ -29,11 +29,11 @@ VirtualClock::~VirtualClock() {
 }
 
 void VirtualClock::advance(double seconds) {
-    const double target = now_ + (seconds > 0 ? seconds : 0);
+    const double target = now_.load() + (seconds > 0 ? seconds : 0);
     loop_.runUntilIdle();
     while (auto next = loop_.nextTimerTime()) {
         if (*next > target) break;
-        if (*next > now_) now_ = *next;
+        if (*next > now_.load()) now_ = *next;
         loop_.runUntilIdle();
     }
     now_ = target;

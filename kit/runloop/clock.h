@@ -1,6 +1,8 @@
 // Where time comes from: the real monotonic clock, or a virtual clock that tests advance.
 #pragma once
 
+#include <atomic>
+
 namespace kit {
 
 class RunLoop;
@@ -31,7 +33,8 @@ public:
     VirtualClock(const VirtualClock&) = delete;
     VirtualClock& operator=(const VirtualClock&) = delete;
 
-    double now() const override { return now_; }
+    // Readable from any thread: workers stamp what they do with the loop's time.
+    double now() const override { return now_.load(); }
     bool isReal() const override { return false; }
 
     // Moves time forward, firing every timer that comes due on the way in time order
@@ -45,7 +48,7 @@ public:
 private:
     RunLoop& loop_;
     Clock* previous_;
-    double now_ = 1000.0;
+    std::atomic<double> now_{1000.0};
 };
 
 }  // namespace kit

@@ -59,10 +59,15 @@ bool ButtonPanel::present(View* host) {
     if (!host) host = Application::shared().keyWindow().get();
     Size hostSize = host ? host->bounds().size : Application::shared().screenBounds().size;
     layoutPanel(hostSize);
-    backdrop_ = std::make_shared<View>(Rect(Point{}, hostSize));
-    backdrop_->backgroundColor = Color::black().withAlpha(0.4f);
-    backdrop_->addSubview(shared_from_this());
-    if (host) host->addSubview(backdrop_);
+    // The host owns the backdrop and the backdrop the panel; without a host there is nothing to
+    // dim and the panel is held by the application's list of shown panels alone.
+    if (host) {
+        auto backdrop = std::make_shared<View>(Rect(Point{}, hostSize));
+        backdrop->backgroundColor = Color::black().withAlpha(0.4f);
+        backdrop->addSubview(shared_from_this());
+        host->addSubview(backdrop);
+        backdrop_ = backdrop;
+    }
     visible_ = true;
     registerShown(true);
     return true;
@@ -80,12 +85,12 @@ void ButtonPanel::dismissWithClickedButtonIndex(int index, bool) {
     auto keep = shared_from_this();
     reportWillDismiss(index);
     visible_ = false;
-    if (backdrop_) {
-        removeFromSuperview();
-        backdrop_->removeFromSuperview();
-        releaseAfterCurrentEvent(backdrop_);
-        backdrop_.reset();
+    removeFromSuperview();
+    if (auto backdrop = backdrop_.lock()) {
+        backdrop->removeFromSuperview();
+        releaseAfterCurrentEvent(backdrop);
     }
+    backdrop_.reset();
     registerShown(false);
     releaseAfterCurrentEvent(keep);
     reportDidDismiss(index);

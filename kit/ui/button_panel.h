@@ -27,8 +27,9 @@ public:
     bool isVisible() const { return visible_; }
     Label* titleLabel() const { return titleLabel_.get(); }
     Label* messageLabel() const { return messageLabel_.get(); }
-    // The dimmed layer that holds the panel while it shows (takes every touch around it).
-    View* backdrop() const { return backdrop_.get(); }
+    // The dimmed layer that holds the panel while it shows in a window (takes every touch
+    // around it); the window owns it, so a panel never keeps itself alive through it.
+    View* backdrop() const { return backdrop_.lock().get(); }
 
     // A person tapped the button: the delegate hears of the tap, then the panel is dismissed.
     void tapButton(int index);
@@ -49,7 +50,7 @@ protected:
     std::vector<std::shared_ptr<Button>> buttons_;
 
 private:
-    std::shared_ptr<View> backdrop_;
+    std::weak_ptr<View> backdrop_;
     bool visible_ = false;
 };
 

@@ -18,7 +18,8 @@ class TextField;
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress, DecimalPad };
-enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done };
+// Numbered as the stored return-key codes are (4 Next, 9 Done); the two web-search keys keep their places.
+enum class ReturnKeyType { Default, Go, WebSearch, Join, Next, Route, Search, Send, SiteSearch, Done };
 
 // Optional answers: std::nullopt is "not answered" and allows the step.
 class TextFieldDelegate {

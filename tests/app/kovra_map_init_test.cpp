@@ -93,6 +93,13 @@ TEST_F(KovraMapInitTest, TheMapEngineIsMadeFromTheResources) {
     KovraMapInit context;
     ASSERT_TRUE(context.mapEngine());
     EXPECT_TRUE(context.imageOftenUsed());
+    // The engine reads the shipped country: a city resolves by name, by id and by position.
+    MapEngine& engine = *context.mapEngine();
+    const int guangzhou = engine.getCityIdFromCityName(std::string("广州"));
+    ASSERT_GT(guangzhou, 0);
+    EXPECT_EQ(engine.getCityNameFromCityId(guangzhou), "广州");
+    EXPECT_EQ(engine.getCityIdFromLonLat(MapPoint{113.26f, 23.13f}), guangzhou);
+    EXPECT_FALSE(engine.getRidList(guangzhou).empty());
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST(SkinArtwork, StretchedBackgroundsKeepTheirCorners) {
 // file at both scales, so screens added later cannot ask for artwork that was never drawn.
 TEST(SkinArtwork, EveryImageKeyTheCodeNamesHasItsFiles) {
     const fs::path source = kResources.parent_path();
-    const std::regex keyText(R"re("([A-Za-z0-9_]+(Image|Img)[0-9]*)")re");
+    // Key-like texts anywhere, and any whole text handed to an image lookup (keys in other scripts).
+    const std::regex keyText(R"re("([A-Za-z0-9_]+(Image|Img)[0-9]*)"|[iI]mage\("([^"]+)"\))re");
     std::set<std::string> keys;
     for (const char* folder : {"app", "ui", "mapscreen", "search", "transit", "account", "channels",
                                "hotel", "personal", "feedback"}) {
@@ -157,7 +158,7 @@ TEST(SkinArtwork, EveryImageKeyTheCodeNamesHasItsFiles) {
             text << in.rdbuf();
             const std::string s = text.str();
             for (std::sregex_iterator it(s.begin(), s.end(), keyText), end; it != end; ++it) {
-                keys.insert((*it)[1].str());
+                keys.insert((*it)[1].matched ? (*it)[1].str() : (*it)[3].str());
             }
         }
     }

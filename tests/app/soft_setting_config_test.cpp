@@ -183,6 +183,9 @@ TEST_F(SoftSettingConfigTest, OutsideKitKeysHaveBuiltInDefaults) {
     EXPECT_EQ(SoftSettingConfig::kWeChatAppIdDefault, settings.weChatAppId());
     settings.setValue("wx0000000000000001", "weChatAppId");
     EXPECT_EQ("wx0000000000000001", settings.weChatAppId());
+    EXPECT_EQ(SoftSettingConfig::kWeChatBundleIdDefault, settings.weChatBundleId());
+    settings.setValue("org.example.other", "weChatBundleId");
+    EXPECT_EQ("org.example.other", settings.weChatBundleId());
 }
 
 }  // namespace

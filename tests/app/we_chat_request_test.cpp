@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resp_for_we_chat_controller.h"
+#include "app/soft_setting_config.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/window.h"
 #include "search/loading_controller.h"
@@ -44,7 +45,7 @@ TEST_F(AppDelegateTest, WeChatPlaceAddressOpensThePlaceOverTheRoot) {
     clock.runUntilIdle();
     services->calls.clear();
 
-    EXPECT_TRUE(d->applicationOpenURL("wx3f8a1c9e5b7d2a4f://x?C=12&uid=abc&x", AppDelegate::kWeChatBundleId));
+    EXPECT_TRUE(d->applicationOpenURL("wx3f8a1c9e5b7d2a4f://x?C=12&uid=abc&x", SoftSettingConfig::kWeChatBundleIdDefault));
     clock.advance(1);
     EXPECT_EQ(d->context()->openMethods, 3u);
     EXPECT_EQ(services->calls,

@@ -177,6 +177,21 @@ TEST(EngineGeometry, DatumShift) {
         EXPECT_NEAR(lat, ref_lat, 1e-5) << pt[1];
         EXPECT_NEAR(lon * 3686400, std::round(lon * 3686400), 1e-4);  // whole units
     }
+    // Positions of the published national datum offset, from its common double-precision
+    // conversion (not this code's series): the shift lands within a metre of each.
+    const struct {
+        double lon, lat, shiftedLon, shiftedLat;
+    } published[] = {
+        {116.404, 39.915, 116.4102445, 39.9164043},
+        {121.47, 31.23, 121.4745349, 31.2280675},
+        {113.26, 23.13, 113.2653271, 23.1273216},
+        {87.6, 43.8, 87.6028390, 43.8012120},
+    };
+    for (const auto& p : published) {
+        ASSERT_TRUE(qx_transform_lonlat(p.lon, p.lat, &lon, &lat));
+        EXPECT_NEAR(lon, p.shiftedLon, 1e-5) << p.lon;
+        EXPECT_NEAR(lat, p.shiftedLat, 1e-5) << p.lat;
+    }
     // Beijing moves a few hundred metres north-east.
     ASSERT_TRUE(qx_transform_lonlat(116.397, 39.908, &lon, &lat));
     EXPECT_GT(lon - 116.397, 0.004);

@@ -8,6 +8,7 @@
 
 #include "mapdata/map_tile_request.h"
 #include "tests/mapdata/map_data_fixture.h"
+#include "tests/support/cake_writer.h"
 
 namespace {
 
@@ -205,6 +206,61 @@ TEST_F(DownloadMapManagerTest, RegionTheServerRefusesIsAskedAgainOnlyAfterTheRet
     clock.advance(15);
     ASSERT_TRUE(waitForAllData());
     EXPECT_EQ(metasFinished, (std::vector<int32_t>{0, 1}));
+}
+
+// Answers that leave what was asked missing, or that carry a server failure inside a 200: the
+// walk asks for the same pieces again 15 s later, not before.
+TEST_F(DownloadMapManagerTest, PiecesAnAnswerLeftMissingAreAskedAgainOnlyAfterFifteenSeconds) {
+    using testing_support::CakeWriter;
+    const std::vector<uint8_t> shortAnswer =
+        CakeWriter().response(200).byteStream(regions[0].dataFile).bytes(1);
+    std::set<int> allTiles;
+    for (int i = 0; i < int(regions[0].tiles.size()); ++i) allTiles.insert(i);
+    testing_support::BuiltRegion blank = regions[0];  // tiles that still read as missing
+    blank.dataFile = regions[0].dataFileWithMissing(allTiles);
+    struct Case {
+        const char* what;
+        const char* at;  // the kind of request that gets the bad answer
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"meta answer with a server failure", "md", [&] { server.pushFault(MapDataServer::Fault::code("md", 500)); }},
+        {"range answer with a server failure", "td", [&] { server.pushFault(MapDataServer::Fault::code("td", 502)); }},
+        {"meta answer whose item count is short", "md",
+         [&] { server.pushFault(MapDataServer::Fault::bytes("md", shortAnswer)); }},
+        {"range answer whose item count is short", "td",
+         [&] { server.pushFault(MapDataServer::Fault::bytes("td", shortAnswer)); }},
+        {"ranges written but still damaged", "td", [&] { server.setRegion(0, blank); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->removeCityDataWithCityName("北京");
+        qx_clear_caches();
+        server.setRegion(0, regions[0]);
+        c.arrange();
+        const size_t before = server.mapRequests().size();
+        make(kBeijing);
+        manager->startDownloadingMapData();
+        ASSERT_TRUE(waitFor([&] { return manager->isWaitingForRetry(); }));
+        settle();
+        const std::vector<MapDataServer::MapRequest> asked = server.mapRequests();
+        ASSERT_GT(asked.size(), before);
+        EXPECT_EQ(asked.back().at, c.at);
+        EXPECT_EQ(asked.back().rid, 0);
+
+        server.setRegion(0, regions[0]);
+        clock.advance(14.9);
+        settle();
+        EXPECT_EQ(server.mapRequests().size(), asked.size());
+        clock.advance(0.1);
+        ASSERT_TRUE(waitForAllData());
+        ASSERT_GT(server.mapRequests().size(), asked.size());
+        EXPECT_EQ(server.mapRequests()[asked.size()].at, c.at);
+        EXPECT_EQ(server.mapRequests()[asked.size()].rid, 0);
+        EXPECT_TRUE(stored(0) == regions[0].dataFile);
+        manager.reset();
+        allDataReports = 0;
+    }
 }
 
 TEST_F(DownloadMapManagerTest, CityWhoseSizeNeverArrivedStillDownloads) {

@@ -6,6 +6,7 @@
 
 #include "mapdata/qx_map_download_service.h"
 #include "tests/mapdata/map_data_fixture.h"
+#include "tests/support/cake_writer.h"
 
 namespace {
 
@@ -113,12 +114,14 @@ TEST_F(MapDownloadServiceTest, OutcomesFollowTheHttpStatus) {
     ASSERT_TRUE(waitForDownloads(1));
     EXPECT_EQ(1, delegate->successes);
     // A server failing inside a 200 waits for the retry like an HTTP error.
+    clock.advance(RecentMapDataAsks::kRetrySeconds);  // the same piece again, after the retry time
     server.pushFault(MapDataServer::Fault::code("md", 500));
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
     ASSERT_TRUE(waitForDownloads(2));
     EXPECT_EQ(1, delegate->failures);
 
     // No network: failure, the reason logged, the slot empty and the next offer taken.
+    clock.advance(RecentMapDataAsks::kRetrySeconds);
     urls->urlDownLoadMap = "http://127.0.0.1:1/quantum3D/string";
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
     ASSERT_TRUE(waitForDownloads(3));
@@ -129,10 +132,105 @@ TEST_F(MapDownloadServiceTest, OutcomesFollowTheHttpStatus) {
         EXPECT_EQ("response is not kind of NSHTTPURLResponse", logged[0]);
     }
     EXPECT_FALSE(service->hasWaitingTask());
+    clock.advance(RecentMapDataAsks::kRetrySeconds);
     ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));  // the URL is the default again
     ASSERT_TRUE(waitForDownloads(4));
     EXPECT_EQ(2, delegate->successes);
     EXPECT_TRUE(exists(dataPath()));
+}
+
+// Answers that leave the asked pieces missing: the same pieces are not asked for again before
+// 15 s have passed, and once after; every offer in between is answered as failed.
+TEST_F(MapDownloadServiceTest, PiecesAnAnswerLeftMissingWaitFifteenSeconds) {
+    using testing_support::CakeWriter;
+    std::set<int> allTiles;
+    for (int i = 0; i < int(region.tiles.size()); ++i) allTiles.insert(i);
+    testing_support::BuiltRegion blank = region;  // tiles that still read as missing once written
+    blank.dataFile = region.dataFileWithMissing(allTiles);
+    const std::vector<uint8_t> shortAnswer = CakeWriter().response(200).byteStream(region.dataFile).bytes(1);
+    struct Case {
+        const char* what;
+        bool meta;                   // the meta block is asked for, else the data ranges
+        std::function<void()> arrange;
+        bool firstSucceeds;          // the answer itself said nothing was wrong
+    };
+    const Case cases[] = {
+        {"meta answer whose item count is short", true,
+         [&] { server.pushFault(MapDataServer::Fault::bytes("md", shortAnswer)); }, true},
+        {"range answer whose item count is short", false,
+         [&] { server.pushFault(MapDataServer::Fault::bytes("td", shortAnswer)); }, false},
+        {"range answer whose stream overruns the body", false,
+         [&] {
+             std::vector<uint8_t> overrun = CakeWriter().response(200).item(7, std::vector<uint8_t>(4)).bytes();
+             overrun[overrun.size() - 5] = 0xFF;  // the last item's length reaches past the end
+             server.pushFault(MapDataServer::Fault::bytes("td", overrun));
+         }, false},
+        {"ranges written but still damaged", false, [&] { server.setRegion(kRegion, blank); }, true},
+        {"server failing inside a 200", false,
+         [&] { server.pushFault(MapDataServer::Fault::code("td", 503)); }, false},
+    };
+    service->startThread();
+    unsigned long passes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.advance(RecentMapDataAsks::kRetrySeconds);  // nothing of the last case is recent
+        engine->removeRegionDataWithRid(kRegion);
+        qx_clear_caches();
+        server.setRegion(kRegion, region);
+        if (!c.meta) {
+            ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+            ASSERT_TRUE(waitForDownloads(++passes));
+        }
+        const std::vector<_qx_lostdata> pieces =
+            c.meta ? std::vector<_qx_lostdata>{{kRegion, 0, 0, 0}} : missingRanges();
+        ASSERT_FALSE(pieces.empty());
+        c.arrange();
+        const char* at = c.meta ? "md" : "td";
+        auto asks = [&] {
+            size_t n = 0;
+            for (const auto& r : server.mapRequests()) n += r.at == at;
+            return n;
+        };
+        const int successes = delegate->successes, failures = delegate->failures;
+        const size_t asked = asks();
+        ASSERT_TRUE(service->tryDownloadTask(task(pieces)));
+        ASSERT_TRUE(waitForDownloads(++passes));
+        ASSERT_EQ(asked + 1, asks());
+        EXPECT_EQ(c.firstSucceeds ? successes + 1 : successes, delegate->successes);
+        EXPECT_EQ(c.firstSucceeds ? failures : failures + 1, delegate->failures);
+
+        // The redraw offers the same pieces again: turned away as failed, nothing is asked.
+        server.setRegion(kRegion, region);
+        for (double step : {0.0, 5.0, 9.5}) {
+            clock.advance(step);
+            EXPECT_FALSE(service->tryDownloadTask(task(pieces)));
+        }
+        EXPECT_EQ(asked + 1, asks());
+        EXPECT_EQ(c.firstSucceeds ? failures + 3 : failures + 4, delegate->failures);
+        EXPECT_FALSE(service->hasWaitingTask());
+
+        clock.advance(0.5);  // 15 s after the ask
+        ASSERT_TRUE(service->tryDownloadTask(task(pieces)));
+        ASSERT_TRUE(waitForDownloads(++passes));
+        ASSERT_EQ(asked + 2, asks());
+        EXPECT_EQ(at, server.mapRequests().back().at);
+        EXPECT_TRUE(c.meta ? exists(dataPath()) : missingRanges().empty());
+    }
+}
+
+TEST_F(MapDownloadServiceTest, StopCancelsABlockingRequestInFlight) {
+    testing_support::LoopbackServer slow;
+    slow.hold(MapDataServer::kPath);
+    urls->urlDownLoadMap = slow.url(MapDataServer::kPath);
+    service->startThread();
+    ASSERT_TRUE(service->tryDownloadTask(task({{kRegion, 0, 0, 0}})));
+    ASSERT_TRUE(waitFor([&] { return slow.heldCount() == 1; }));
+    service->stopThread();
+    service.reset();  // joins at once: the held request is cancelled, not waited out
+    EXPECT_EQ(1, delegate->failures);
+    std::lock_guard<std::mutex> lock(logMutex);
+    EXPECT_TRUE(logged.empty()) << "a cancel at shutdown is not logged as a fault";
+    slow.releaseHeld();
 }
 
 TEST_F(MapDownloadServiceTest, StopWakesAWaitingThread) {

@@ -15,6 +15,7 @@
 #include "render/geo_tile_thread_pool.h"
 #include "tests/mapdata/map_data_fixture.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class MapFillsOverNetworkTest : public MapDataFixture {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         MapDataFixture::SetUp();
         resetGeoConfig();
         applyRuntimeConfig();
@@ -90,19 +91,15 @@ protected:
         forwarder.reset();
     }
     void frame() { clock.advance(kit::DisplayLink::kRefreshInterval); }
-    // Frames until the 9 visible tiles are stored, waiting for downloads and drawing between.
+    // Frames until the 9 visible tiles are stored; after each, the render threads do all the
+    // frame gave them and the downloader the task they offered before the next frame.
     bool fill() {
         for (int i = 0; i < 50 && view->tileThreadPool->tilesStored() < 9; ++i) {
             frame();
-            const unsigned long done = service->downloadsDone();
-            const unsigned long stored = view->tileThreadPool->tilesStored();
-            kit::RunLoop::main().runUntil(
-                [&] {
-                    return service->downloadsDone() > done ||
-                           view->tileThreadPool->tilesStored() > stored ||
-                           view->tileThreadPool->tilesStored() >= 9;
-                },
-                2);
+            if (!waitFor([&] {
+                    return view->tileThreadPool->allThreadsWaiting() && !service->hasWaitingTask();
+                }))
+                return false;
         }
         frame();
         frame();

@@ -8,7 +8,7 @@
 #include "mapscreen/map_views.h"
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_tip_view.h"
-#include "tests/mapscreen/map_screen_fixture.h"
+#include "tests/support/map_screen_world.h"
 
 namespace {
 

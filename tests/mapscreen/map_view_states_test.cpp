@@ -7,7 +7,7 @@
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
 #include "mapscreen/map_tip_overlay.h"
-#include "tests/mapscreen/map_screen_fixture.h"
+#include "tests/support/map_screen_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kit/ui/application.h"
 #include "mapscreen/map_tip_overlay.h"
 #include "mapscreen/target_action_command.h"
-#include "tests/mapscreen/map_screen_fixture.h"
+#include "tests/support/map_screen_world.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "kit/gl/gl_context.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gl/gl_drawable.h"
+#include "tests/support/gl_required.h"
 
 class RenderGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         context = kit::GLContext::create();
         ASSERT_TRUE(context && context->makeCurrent());
         drawable = kit::GLDrawable::create(64, 64);

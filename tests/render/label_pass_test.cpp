@@ -25,6 +25,7 @@
 #include "render/qx_label.h"
 #include "render/qx_label_pass.h"
 #include "render/qx_map_object_pool.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class LabelPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         clock_ = std::make_unique<kit::VirtualClock>();

@@ -31,6 +31,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class MapEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         driver_ = std::make_unique<testing_support::UiDriver>();

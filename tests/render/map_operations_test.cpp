@@ -18,6 +18,7 @@
 #include "render/geo_overlay.h"
 #include "render/geo_shape.h"
 #include "render/geo_tile_thread_pool.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class MapOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         clock = std::make_unique<kit::VirtualClock>();

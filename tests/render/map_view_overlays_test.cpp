@@ -17,6 +17,7 @@
 #include "render/geo_map_view.h"
 #include "render/geo_overlay.h"
 #include "render/geo_shape.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class MapViewOverlaysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         clock_ = std::make_unique<kit::VirtualClock>();

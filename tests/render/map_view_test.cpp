@@ -21,6 +21,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class MapViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         clock_ = std::make_unique<kit::VirtualClock>();

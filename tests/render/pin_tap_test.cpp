@@ -14,6 +14,7 @@
 #include "render/geo_overlay.h"
 #include "render/geo_shape.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class PinTapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         applyRuntimeConfig();
         driver = std::make_unique<testing_support::UiDriver>();

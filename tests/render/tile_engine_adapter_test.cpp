@@ -20,6 +20,7 @@
 #include "render/qx_scale_view.h"
 #include "render/tile_engine_geo_imp.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class TileEngineAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         resetGeoConfig();
         driver = std::make_unique<testing_support::UiDriver>();
         GeoMapView::Options options;

@@ -21,7 +21,7 @@ std::shared_ptr<ComponentSampleScreen> ComponentSampleScreen::create(std::string
 void ComponentSampleScreen::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(kTitle);
-    setRightConfirmButtonWithTitle(UiContext::languageText("submit"));
+    setRightConfirmButtonWithTitle(UiContext::text("submit"));
     auto self = std::static_pointer_cast<ComponentSampleScreen>(shared_from_this());
     float width = view()->bounds().size.width;
 
@@ -123,7 +123,7 @@ void ComponentSampleScreen::pageFinished(HttpConnection&, const std::vector<uint
 void ComponentSampleScreen::pageFailedToLoad(HttpConnection&) {
     netError_ = true;
     list_->finishLoad();
-    list_->setNetErrorStatusWithText(UiContext::languageText("netError").empty() ? "网络不给力" : UiContext::languageText("netError"));
+    list_->setNetErrorStatusWithText(UiContext::text("netError").empty() ? "网络不给力" : UiContext::text("netError"));
     pageFailed();
 }
 

@@ -191,7 +191,9 @@ void MapDataServer::serve(const httplib::Request& req, httplib::Response& res) {
         }
         first = firstChunk_;
         size = chunkSize_;
-        if (fault && fault->responseCode)
+        if (fault && fault->answer)
+            body = *fault->answer;
+        else if (fault && fault->responseCode)
             body = CakeWriter().response(*fault->responseCode, "fault").bytes();
         else
             body = answer(request);

@@ -41,10 +41,14 @@ public:
         int httpStatus = 200;                    // other than 200: that status, a short text body
         std::optional<uint16_t> responseCode;    // item 21 with this code, no stream
         std::optional<size_t> dropAfter;         // send this many bytes of the answer, then close
+        std::optional<std::vector<uint8_t>> answer;  // these bytes whole, with HTTP 200
 
-        static Fault status(std::string at, int httpStatus) { return {std::move(at), httpStatus, {}, {}}; }
-        static Fault code(std::string at, uint16_t c) { return {std::move(at), 200, c, {}}; }
-        static Fault cut(std::string at, size_t bytes) { return {std::move(at), 200, {}, bytes}; }
+        static Fault status(std::string at, int httpStatus) { return {std::move(at), httpStatus, {}, {}, {}}; }
+        static Fault code(std::string at, uint16_t c) { return {std::move(at), 200, c, {}, {}}; }
+        static Fault cut(std::string at, size_t bytes) { return {std::move(at), 200, {}, bytes, {}}; }
+        static Fault bytes(std::string at, std::vector<uint8_t> answer) {
+            return {std::move(at), 200, {}, {}, std::move(answer)};
+        }
     };
 
     // A request as the server read it.

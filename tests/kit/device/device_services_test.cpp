@@ -92,7 +92,7 @@ TEST(DeviceIdentityTest, VendorIdentifierFormAndInterfaceNames) {
 
     kit::FixedTelephony none;
     EXPECT_FALSE(none.subscriberCarrier());
-    kit::FixedTelephony sim(kit::Carrier{"China Mobile", "460", "00"});
+    kit::FixedTelephony sim(kit::Carrier{"Example Mobile", "460", "00"});
     EXPECT_EQ(sim.subscriberCarrier()->mobileCountryCode, "460");
 }
 

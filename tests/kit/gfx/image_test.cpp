@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "kit/gfx/graphics_context.h"
 #include "tests/support/temp_dir.h"
@@ -94,6 +96,31 @@ TEST(ImageTest, PngAndJpegRoundTrip) {
     EXPECT_LT(c.b, 0.1f);
     // A lower quality gives a smaller file of the same picture.
     EXPECT_LT(sample(64, 64)->jpegData(0.1f).size(), sample(64, 64)->jpegData(1.0f).size());
+}
+
+// The decoding fuzzer starts from these: each must decode, or the fuzzer never gets past the
+// headers. Several PNG colour types and depths, interlaced, baseline and progressive JPEG.
+TEST(ImageTest, EveryFuzzSeedDecodesAtItsSize) {
+    const std::filesystem::path seeds =
+        std::filesystem::path(KOVRA_SOURCE_RESOURCES).parent_path() / "tests/fuzz/seeds/image_decode";
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"gray1.png", 9, 5},           {"gray4_interlaced.png", 9, 9}, {"gray16.png", 5, 4},
+        {"rgb8_trns.png", 6, 5},       {"rgb16_interlaced.png", 9, 9}, {"palette2_trns.png", 7, 5},
+        {"palette8_interlaced.png", 10, 10}, {"gray_alpha8.png", 6, 5}, {"rgba8_interlaced.png", 9, 9},
+        {"rgba16.png", 4, 4},          {"baseline444.jpg", 9, 7},      {"baseline422.jpg", 17, 9},
+        {"gray.jpg", 8, 8},            {"progressive420.jpg", 17, 17}, {"progressive_gray.jpg", 9, 9},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(seeds / c.file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        auto image = kit::Image::fromBytes(bytes);
+        ASSERT_TRUE(image) << c.file;
+        EXPECT_EQ(image->pixelWidth(), c.width) << c.file;
+        EXPECT_EQ(image->pixelHeight(), c.height) << c.file;
+    }
 }
 
 TEST(ImageTest, BrokenBytesAreNoPicture) {

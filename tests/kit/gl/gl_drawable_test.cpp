@@ -9,6 +9,7 @@
 #include "kit/gl/gl_context.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gl/gl_drawable.h"
+#include "tests/support/gl_required.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class GLDrawableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         display = kit::GLDisplay::shared();
-        if (!display || !display->hasFramebufferObjects()) GTEST_SKIP() << "no EGL/GL here";
+        if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
         context = kit::GLContext::create();
         ASSERT_TRUE(context);
         ASSERT_TRUE(context->makeCurrent());

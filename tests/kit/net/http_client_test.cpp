@@ -260,6 +260,26 @@ TEST_F(HttpClientTest, BlockingSendFromAWorkerThread) {
     EXPECT_EQ(refused.error->kind, HttpError::Kind::CannotConnect);
 }
 
+TEST_F(HttpClientTest, CancelledBlockingSendReturnsAtOnce) {
+    server.hold("/held");
+    kit::HttpSendCanceller canceller;
+    HttpClient::Result held, later;
+    {
+        kit::NamedThread worker("download", [&] {
+            held = client.send(get("/held"), 600, &canceller);
+            later = client.send(get("/held"), 600, &canceller);
+        });
+        ASSERT_TRUE(loop.runUntil([&] { return server.heldCount() == 1; }, kWait));
+        canceller.cancel();
+    }  // joins: a send waiting out its time-out would end as TimedOut instead
+    ASSERT_FALSE(held.ok());
+    EXPECT_EQ(held.error->kind, HttpError::Kind::Cancelled);
+    ASSERT_FALSE(later.ok());
+    EXPECT_EQ(later.error->kind, HttpError::Kind::Cancelled);
+    EXPECT_EQ(server.heldCount(), 1u) << "the later send never reached the server";
+    EXPECT_TRUE(loop.runUntil([&] { return client.openTransfers() == 0; }, kWait));
+}
+
 // Body pieces are handed to the loop in batches: whatever came since the last delivery, at
 // most one delivery waiting at a time, always before the completion.
 TEST_F(HttpClientTest, BodyArrivesInOneBatchOrInManyAsTheLoopRuns) {

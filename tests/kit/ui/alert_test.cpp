@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "kit/ui/action_sheet.h"
 #include "kit/ui/alert_view.h"
 #include "tests/support/ui_driver.h"
@@ -96,6 +98,47 @@ TEST(Alerts, ActionSheetPutsCancelLast) {
     EXPECT_TRUE(ui.tapSheetButton("短信"));
     sheet->dismissWithClickedButtonIndex(3, true);  // already gone: nothing more
     EXPECT_EQ(d->log, (std::vector<std::string>{"sheet 2", "sheetGone 2"}));
+}
+
+// Nothing holds a shown panel but its window (through the backdrop) and the application's list:
+// once both and its owner are gone, the panel, its backdrop and its owner are freed.
+TEST(Alerts, ShownPanelsAreFreedWithTheirWindowAndOwner) {
+    for (bool inWindow : {true, false}) {
+        SCOPED_TRACE(inWindow ? "in a window" : "without a window");
+        std::weak_ptr<View> alertGone, sheetGone, alertBackdrop, sheetBackdrop;
+        std::weak_ptr<AlertLog> ownerGone;
+        {
+            std::optional<UiDriver> ui;
+            if (inWindow) ui.emplace();
+            else Application::reset();
+            auto owner = std::make_shared<AlertLog>();  // a screen keeping what it shows
+            std::string cancel = "取消";
+            auto alert = AlertView::create("标题", "message", owner, &cancel);
+            auto sheet = ActionSheet::create("分享", owner, &cancel, nullptr, {"短信"});
+            alert->show();
+            sheet->showInView(inWindow ? &ui->window() : nullptr);
+            ASSERT_TRUE(alert->isVisible() && sheet->isVisible());
+            ASSERT_EQ(inWindow, alert->backdrop() != nullptr);
+            if (inWindow) {
+                alertBackdrop = alert->backdrop()->shared_from_this();
+                sheetBackdrop = sheet->backdrop()->shared_from_this();
+            }
+            alertGone = alert;
+            sheetGone = sheet;
+            ownerGone = owner;
+            owner.reset();
+            alert.reset();
+            sheet.reset();
+            EXPECT_TRUE(ownerGone.expired()) << "a panel does not keep its delegate";
+            EXPECT_FALSE(alertGone.expired()) << "a shown alert stays";
+            EXPECT_FALSE(sheetGone.expired()) << "a shown sheet stays";
+            if (!inWindow) Application::reset();
+        }
+        EXPECT_TRUE(alertGone.expired());
+        EXPECT_TRUE(sheetGone.expired());
+        EXPECT_TRUE(alertBackdrop.expired());
+        EXPECT_TRUE(sheetBackdrop.expired());
+    }
 }
 
 }  // namespace

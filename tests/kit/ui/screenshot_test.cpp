@@ -68,8 +68,9 @@ TEST(Screenshot, SampleScreenWithBarTableAndAlert) {
     ui.setRoot(nav);
     ui.settle();
 
-    std::filesystem::create_directories("screenshots");
-    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen_plain.png"));
+    const std::string shots = KOVRA_SCREENSHOT_DIR;
+    std::filesystem::create_directories(shots);
+    ASSERT_TRUE(ui.screenshot(shots + "/sample_screen_plain.png"));
     expectColor(ui.pixel({5, 40}), Color::rgb(0xF7F7F7), "navigation bar");
     expectColor(ui.pixel({5, 64 + 22 + 40}), Color::whiteColor(), "row background");
     expectColor(ui.pixel({5, 64 + 5}), Color::white(0.9f), "section header");
@@ -87,7 +88,7 @@ TEST(Screenshot, SampleScreenWithBarTableAndAlert) {
     std::string cancel = "取消";
     auto alert = AlertView::create("提示", "确定清除历史记录吗？", {}, &cancel, {"确定"});
     alert->show();
-    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen.png"));
+    ASSERT_TRUE(ui.screenshot(shots + "/sample_screen.png"));
     // Everything around the alert is dimmed by 40 % black; the alert itself is not.
     Color bar = Color::rgb(0xF7F7F7);
     expectColor(ui.pixel({5, 40}), Color{bar.r * 0.6f, bar.g * 0.6f, bar.b * 0.6f, 1}, "dimmed bar");

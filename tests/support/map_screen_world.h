@@ -1,4 +1,4 @@
-// A map screen world for tests: a fresh application on a virtual clock, the context with its map
+// A map screen world for tests and benchmarks: a fresh application on a virtual clock, the context with its map
 // engine over the source resources, and a fake tile engine behind the shared map view.
 #pragma once
 
@@ -9,6 +9,8 @@
 
 #include "app/context_services.h"
 #include "app/kovra_map_init.h"
+#include "mapscreen/map_view_controller.h"
+#include "ui/custom_navigation_controller.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
 #include "mapscreen/map_view.h"
@@ -52,6 +54,7 @@ public:
         map = context->mapView();
     }
     ~MapScreenWorld() {
+        nav.reset();
         map.reset();
         context.reset();
         ContextServices::setShared(nullptr);
@@ -59,6 +62,14 @@ public:
     }
     MapScreenWorld(const MapScreenWorld&) = delete;
     MapScreenWorld& operator=(const MapScreenWorld&) = delete;
+
+    // The root map screen on its stack as the window's root (needs withScreens).
+    void showRoot() {
+        nav = std::make_shared<CustomNavigationController>(context->mapViewController());
+        driver.setRoot(nav);
+        driver.settle(1);
+    }
+    kit::NavigationController* navigation() const { return nav.get(); }
 
     // A fix at the position (WGS 84); the service turns it to the map's datum.
     void fix(double lon, double lat, double accuracy = 65) {
@@ -77,6 +88,7 @@ public:
     std::unique_ptr<KovraMapInit> context;
     std::shared_ptr<MapView> map;
     FakeTileEngine* engine = nullptr;
+    std::shared_ptr<CustomNavigationController> nav;
 };
 
 }  // namespace testing_support

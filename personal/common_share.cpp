@@ -1,0 +1,45 @@
+#include "personal/common_share.h"
+
+#include "app/config_manage.h"
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
+
+namespace {
+std::string text(const char* key) {
+    KovraMapInit* c = KovraMapInit::shared();
+    return c && c->languageConfig() ? c->languageConfig()->getConfigStringValueFromKey(key).value_or(key) : key;
+}
+}  // namespace
+
+void CommonShare::showShareSheet() {
+    const std::string cancel = text("cancel");
+    std::vector<std::string> titles;
+    if (!hideMessageShare_) titles.push_back(text("sendMessage"));
+    titles.push_back(text("sendWXSceneSession"));
+    titles.push_back(text("sendWXSceneTimeline"));
+    sheet_ = kit::ActionSheet::create("", weak_from_this(), &cancel, nullptr, titles);
+    if (auto window = kit::Application::shared().keyWindow()) sheet_->showInView(window.get());
+    if (KovraMapInit* c = KovraMapInit::shared()) c->actionSheetArray().push_back(sheet_);
+}
+
+void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    auto delegate = delegate_.lock();
+    if (!delegate || index == sheet.cancelButtonIndex) return;
+    // No destructive button: the other buttons come first, in the order given.
+    int first = 0;
+    if (!hideMessageShare_) {
+        if (index == first) {
+            delegate->sendMessage();
+            return;
+        }
+        ++first;
+    }
+    if (index == first) delegate->sendAppContent(0);
+    if (index == first + 1) delegate->sendAppContent(1);
+}
+
+void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene) {
+    if (image) ContextServices::shared().sendWeChatImage(image->pngData(), scene);
+}

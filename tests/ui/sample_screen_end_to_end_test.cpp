@@ -1,0 +1,142 @@
+// The sample screen of the shared pieces driven like a person would, on the virtual clock: pushed,
+// its form marks a wrong phone number and accepts the corrected one, its list loads three pages
+// from a loopback server, back and swipe-back pop it; photographed with pixel probes.
+#include <gtest/gtest.h>
+
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "app/skin_config_manage.h"
+#include "kit/runloop/run_loop.h"
+#include "kit/ui/label.h"
+#include "tests/app/light_context.h"
+#include "tests/support/component_sample_screen.h"
+#include "tests/support/sample_page_server.h"
+#include "tests/support/ui_driver.h"
+#include "ui/border_text_field_view.h"
+#include "ui/custom_navigation_controller.h"
+#include "ui/default_table_data_source.h"
+#include "ui/text_field_tip.h"
+
+namespace {
+
+using testing_support::ComponentSampleScreen;
+using testing_support::LightContext;
+using testing_support::SamplePageServer;
+using testing_support::UiDriver;
+
+class RecordedActions : public ContextServices {
+public:
+    void addRecord(const std::string& code) override { codes.push_back(code); }
+    std::vector<std::string> codes;
+};
+
+class SampleScreenEndToEnd : public ::testing::Test {
+protected:
+    SampleScreenEndToEnd() {
+        ContextServices::setShared(actions);
+        context = &env.make();
+        navigation = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
+        ui.setRoot(navigation);
+        ui.settle();
+    }
+    ~SampleScreenEndToEnd() override { ContextServices::setShared(nullptr); }
+
+    std::shared_ptr<ComponentSampleScreen> pushSample() {
+        auto screen = ComponentSampleScreen::create(server.pageUrl());
+        navigation->pushViewController(screen, true);
+        ui.settle();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return screen->pagesLoaded() >= 1; }, 10));
+        ui.settle();
+        return screen;
+    }
+    // Drags the list from near its bottom to near its top, then waits for the page it asks for.
+    void pullList(ComponentSampleScreen& screen, int expectedPages) {
+        kit::Rect list = screen.list()->convertRectTo(screen.list()->bounds(), nullptr);
+        screen.list()->setContentOffset(screen.list()->maximumOffset());
+        ui.drag({160, list.maxY() - 20}, {160, list.minY() + 20}, 10, 0.3);
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return screen.pagesLoaded() >= expectedPages; }, 10));
+        ui.settle();
+    }
+
+    UiDriver ui;
+    LightContext env;
+    KovraMapInit* context = nullptr;
+    std::shared_ptr<RecordedActions> actions = std::make_shared<RecordedActions>();
+    std::shared_ptr<CustomNavigationController> navigation;
+    SamplePageServer server{3};
+};
+
+TEST_F(SampleScreenEndToEnd, FormListAndBackThroughTheSharedPieces) {
+    auto screen = pushSample();
+    ASSERT_EQ(ui.navigationStack().size(), 2u);
+    EXPECT_EQ(screen->rows()->labelStringItems.size(), 10u);
+    ASSERT_FALSE(screen->navigationItem().leftBarButtonItems().empty());
+
+    // A wrong phone number: red border and the tip above the field.
+    const auto& field = screen->phoneField()->textFieldTip();
+    ASSERT_TRUE(ui.tap(*field));
+    ui.type("1380000");
+    ASSERT_TRUE(ui.tap(*screen->navigationItem().rightBarButtonItems().back()->customView()));
+    EXPECT_FALSE(screen->submitted);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(field->tipLabel()->hidden);
+    EXPECT_EQ(field->tipLabel()->text, ComponentSampleScreen::kPhoneTip);
+    kit::Color red = context->skin()->errorTipRedColor();
+    EXPECT_EQ(field->layer.borderColor, red);
+    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen_wrong_field.png"));
+    kit::Rect tip = field->tipLabel()->convertRectTo(field->tipLabel()->bounds(), nullptr);
+    kit::Color probe = ui.pixel({tip.origin.x + 1.5f, tip.maxY() - 2});
+    EXPECT_NEAR(probe.r, red.r, 0.05);
+    EXPECT_NEAR(probe.g, red.g, 0.05);
+    EXPECT_NEAR(probe.b, red.b, 0.05);
+
+    // Corrected: the marks go and the form is accepted.
+    ASSERT_TRUE(ui.tap(*field));
+    EXPECT_TRUE(field->tipLabel()->hidden);
+    ui.type("0000");
+    ASSERT_TRUE(ui.tap(*screen->navigationItem().rightBarButtonItems().back()->customView()));
+    EXPECT_TRUE(screen->submitted);
+    EXPECT_TRUE(field->tipLabel()->hidden);
+    EXPECT_EQ(field->layer.borderColor, kit::Color::clear());
+
+    // Three pages from the server; the footer goes with the last one.
+    pullList(*screen, 2);
+    EXPECT_EQ(screen->rows()->labelStringItems.size(), 20u);
+    ASSERT_TRUE(screen->list()->refreshFooterView());
+    pullList(*screen, 3);
+    EXPECT_EQ(screen->rows()->labelStringItems.size(), 30u);
+    EXPECT_FALSE(screen->list()->refreshFooterView());
+    EXPECT_EQ(server.requestCount(), 3u);
+    EXPECT_EQ(screen->pictureUrls().back(), server.url(SamplePageServer::picturePath(29)));
+    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen_three_pages.png"));
+    kit::Rect list = screen->list()->convertRectTo(screen->list()->bounds(), nullptr);
+    kit::Color row = ui.pixel({list.maxX() - 10, list.minY() + 10});
+    EXPECT_GT(row.r, 0.95) << "white rows";
+
+    // Swipe-back pops; a second sample screen goes with its back button.
+    ui.swipe(*screen->view(), kit::SwipeDirection::Right);
+    ui.settle();
+    EXPECT_EQ(ui.navigationStack().size(), 1u);
+    auto second = pushSample();
+    ASSERT_EQ(ui.navigationStack().size(), 2u);
+    ASSERT_TRUE(ui.tap(*second->navigationItem().leftBarButtonItems().back()->customView()));
+    ui.settle();
+    EXPECT_EQ(ui.navigationStack().size(), 1u);
+    EXPECT_EQ(actions->codes, (std::vector<std::string>{"EAE", "EAE"}));
+}
+
+TEST_F(SampleScreenEndToEnd, AFailedPageShowsTheErrorAndTheNextPullAsksAgain) {
+    auto screen = pushSample();
+    server.failPages = true;
+    pullList(*screen, 1);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return screen->netError(); }, 10));
+    ui.settle();
+    ASSERT_TRUE(screen->list()->refreshFooterView());
+    EXPECT_NE(screen->list()->refreshFooterView()->statusLabel()->text, EGORefreshTableFooterView::kPullText);
+    server.failPages = false;
+    pullList(*screen, 2);
+    EXPECT_EQ(screen->pagesLoaded(), 2);
+    EXPECT_FALSE(screen->netError());
+}
+
+}  // namespace
