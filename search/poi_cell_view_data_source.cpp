@@ -70,11 +70,11 @@ std::shared_ptr<kit::Image> PoiCellViewDataSource::dishImage() const {
     return context && context->skin() ? context->skin()->getImage("dishTagImage") : nullptr;
 }
 
-PoiCellViewDataSource::Text PoiCellViewDataSource::stampImageName(const std::string& half) const {
+PoiCellViewDataSource::Text PoiCellViewDataSource::stampImageName(const char* red, const char* gray) const {
     if (!showStamp) return std::nullopt;
     KovraMapInit* context = KovraMapInit::shared();
     bool loggedIn = context && context->userInfo() && context->userInfo()->isLoggedIn();
-    if ((poi_->property & 1) && loggedIn) return "red" + half;
-    if ((poi_->property & 2) && !loggedIn) return "gray" + half;
+    if ((poi_->property & 1) && loggedIn) return red;
+    if ((poi_->property & 2) && !loggedIn) return gray;
     return std::nullopt;
 }

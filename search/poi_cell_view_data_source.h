@@ -61,15 +61,18 @@ public:
     Text aPoiImageName() const override;
     const std::vector<int>& dynamicTagArray() const override { return dynamicTagArray_; }
     std::shared_ptr<kit::Image> dishImage() const override;
-    Text leftStampImageName() const override { return stampImageName("LeftStampImage"); }
-    Text rightStampImageName() const override { return stampImageName("RightStampImage"); }
+    Text leftStampImageName() const override { return stampImageName("redLeftStampImage", "grayLeftStampImage"); }
+    Text rightStampImageName() const override {
+        return stampImageName("redRightStampImage", "grayRightStampImage");
+    }
     bool showLeftImage() const override { return showLeftImage_; }
 
     bool showStamp = false;
     bool hasDishes = false;
 
 private:
-    Text stampImageName(const std::string& half) const;
+    // The red half for the logged-in user's review, the grey one for this device's anonymous one.
+    Text stampImageName(const char* red, const char* gray) const;
 
     std::shared_ptr<Poi> poi_;
     std::vector<int> dynamicTagArray_;
