@@ -22,7 +22,7 @@ void parseIntArray(std::vector<int64_t>& list, const Xarray* xarray) {
 
 void parseNormalFloatArray(std::vector<float>& list, const Xarray* xarray) {
     fill<Xint>(list, xarray, [&](const Xint& e) {
-        list.push_back(static_cast<float>(static_cast<double>(e.value) / 100000.0));
+        list.push_back(static_cast<float>(e.value) / 100000.0f);
     });
 }
 

@@ -15,7 +15,7 @@ namespace AuxiliaryFunc {
 
 // The elements' integer values.
 void parseIntArray(std::vector<int64_t>& list, const Xarray* xarray);
-// Integer values in units of 1e-5 degrees, as degrees.
+// Integer values in units of 1e-5 degrees, as degrees, divided in single precision.
 void parseNormalFloatArray(std::vector<float>& list, const Xarray* xarray);
 // Delta-coded integers: each entry is the running 32-bit sum so far, in units of 1e-5, as degrees.
 void parseAscendingFloatArray(std::vector<float>& list, const Xarray* xarray);

@@ -49,6 +49,7 @@ class NetState;
 class PhoneCaller;
 class PoiBookMark;
 class PoiStatisticsRequest;
+class FilterOption;
 class RetrieveUserSurveyRequest;
 class ServerUrlList;
 class SkinConfigManage;
@@ -182,13 +183,15 @@ public:
         return trafficRecentBrowser_;
     }
     using Dictionary = std::map<std::string, kit::Value>;
-    Dictionary& filtersCfvDictionary() { return filtersCfvDictionary_; }
-    Dictionary& filtersDictionary() { return filtersDictionary_; }
-    Dictionary& groupPurchaseFiltersDictionary() { return groupPurchaseFiltersDictionary_; }
-    Dictionary& filmFiltersDictionary() { return filmFiltersDictionary_; }
-    Dictionary& showFiltersDictionary() { return showFiltersDictionary_; }
-    Dictionary& exhibitionFiltersDictionary() { return exhibitionFiltersDictionary_; }
-    Dictionary& hotelFiltersDictionary() { return hotelFiltersDictionary_; }
+    // Filter metadata by city id written as decimal text ("-3" the whole country).
+    using FilterDictionary = std::map<std::string, std::shared_ptr<FilterOption>>;
+    FilterDictionary& filtersCfvDictionary() { return filtersCfvDictionary_; }
+    FilterDictionary& filtersDictionary() { return filtersDictionary_; }
+    FilterDictionary& groupPurchaseFiltersDictionary() { return groupPurchaseFiltersDictionary_; }
+    FilterDictionary& filmFiltersDictionary() { return filmFiltersDictionary_; }
+    FilterDictionary& showFiltersDictionary() { return showFiltersDictionary_; }
+    FilterDictionary& exhibitionFiltersDictionary() { return exhibitionFiltersDictionary_; }
+    FilterDictionary& hotelFiltersDictionary() { return hotelFiltersDictionary_; }
     Dictionary& ruzaRaduGoldStampDic() { return ruzaRaduGoldStampDic_; }
     Dictionary& ruzaRaduSilverStampDic() { return ruzaRaduSilverStampDic_; }
     // Views now shown, so that they can be dismissed together; the views add and remove
@@ -291,9 +294,10 @@ private:
     std::shared_ptr<PoiBookMark> poiRecentBrowser_;
     std::shared_ptr<TrafficBookmark> trafficBookMark_;
     std::shared_ptr<TrafficBookmark> trafficRecentBrowser_;
-    Dictionary filtersCfvDictionary_, filtersDictionary_, groupPurchaseFiltersDictionary_,
+    FilterDictionary filtersCfvDictionary_, filtersDictionary_, groupPurchaseFiltersDictionary_,
         filmFiltersDictionary_, showFiltersDictionary_, exhibitionFiltersDictionary_,
-        hotelFiltersDictionary_, ruzaRaduGoldStampDic_, ruzaRaduSilverStampDic_;
+        hotelFiltersDictionary_;
+    Dictionary ruzaRaduGoldStampDic_, ruzaRaduSilverStampDic_;
     std::vector<std::weak_ptr<kit::View>> fullScreenViewArray_, alertViewArray_, actionSheetArray_;
 
     std::string selectedCity_;

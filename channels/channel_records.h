@@ -1,12 +1,14 @@
 // The records of the local-life channels, filled from one record map of an answer.
 #pragma once
 
+#include <string>
+
+#include "channels/data_list_item.h"
 #include "protocol/xobject.h"
 
 // Each keeps where its record lies in the answer; the fields belong to the channel screens.
-class ChannelRecord {
+class ChannelRecord : public DataListItem {
 public:
-    virtual ~ChannelRecord() = default;
     void parseWithXmap(const Xmap* map) {
         if (map) dataRange = map->dataRange;
     }
@@ -46,4 +48,6 @@ public:
 class Coupon : public ChannelRecord {
 public:
     void parseCouponWithXmap(const Xmap* map) { parseWithXmap(map); }
+    void setCouponId(std::string id) { couponId = std::move(id); }
+    std::string couponId;
 };

@@ -7,7 +7,9 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "mapscreen/map_screen_context.h"
+#include "channels/dynamic_poi_abstract.h"
 #include "search/poi.h"
+#include "search/records/description.h"
 
 namespace {
 const kit::Color kOrange{1.0f, 0.5f, 0, 1};
@@ -124,7 +126,7 @@ void MapPinInfoView::onSearchTrafficButtonClicked() {
 
 // --- Places ---
 
-PoiPinInfoDataSource::PoiPinInfoDataSource(const Poi& poi) : name(poi.name), categoryDescription(poi.categoryDescription) {
+PoiPinInfoDataSource::PoiPinInfoDataSource(const Poi& poi) : name(poi.name), categoryDescription(poi.categoryDescription()) {
     if (poi.description) {
         hotLevel = std::min(poi.description->score, 10);
         if (poi.description->perCapita > 0) {
@@ -134,7 +136,7 @@ PoiPinInfoDataSource::PoiPinInfoDataSource(const Poi& poi) : name(poi.name), cat
         }
     }
     for (const auto& abstract : poi.dyPoiAbstractArray)
-        if (abstract.type != 24) addDynamicTag(abstract.type);
+        if (abstract && abstract->type != 24) addDynamicTag(abstract->type);
 }
 
 void PoiPinInfoDataSource::addDynamicTag(int type) {

@@ -4,11 +4,13 @@
 
 #include "app/data_extensions.h"
 #include "app/kovra_map_init.h"
+#include "hotel/hotel_poi.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_view.h"
 #include "search/loading_controller.h"
 #include "search/poi_statistics_request.h"
+#include "search/records/description.h"
 
 MapPoint PoiResultOnMapViewDataSource::location(int index) const {
     if (index < 0 || index >= resultCount()) return {};
@@ -102,7 +104,7 @@ std::shared_ptr<MapPinInfoView> PoiResultOnMapController::getCurrentPinInfoView(
             std::snprintf(text, sizeof text, "%d元", hotel->description->perCapita);
             price = text;
         }
-        bubble = HotelPoiPinInfoView::initWithName(hotel->name, hotel->categoryDescription, price);
+        bubble = HotelPoiPinInfoView::initWithName(hotel->name, hotel->categoryDescription(), price);
     }
     if (!bubble) return nullptr;
     bubble->delegate = std::static_pointer_cast<PoiResultOnMapController>(shared_from_this());

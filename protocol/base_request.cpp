@@ -109,6 +109,24 @@ std::string BaseRequest::escapeValue(std::string_view value) {
     return AuxiliaryFunc::encodeURL(std::string(value));
 }
 
+std::string BaseRequest::withoutParameterBreaks(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char ch : value) {
+        if (ch == '&')
+            out += "%26";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string BaseRequest::searchServiceUrl() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->serverUrlList() ? context->serverUrlList()->urlNewPoiTraffic
+                                               : std::string();
+}
+
 void BaseRequest::createQueryPara() {
     createBaseQueryPara();
     setLocationPara();

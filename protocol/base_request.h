@@ -90,6 +90,13 @@ public:
     // and tests that need an exact position); null gives the location service back.
     static void setDeviceLocationSource(std::function<MapPoint()> source);
 
+    // A value kept as typed (already encoded or UTF-8) with any "&" written "%26", so it stays
+    // one parameter.
+    static std::string withoutParameterBreaks(std::string_view value);
+    // The search service's address in the context's server list at this moment; empty
+    // without one.
+    static std::string searchServiceUrl();
+
 protected:
     // The parameter text: createBaseQueryPara, then setLocationPara; subclasses call the base
     // first and append their own pieces, each beginning with "&".

@@ -34,18 +34,6 @@ bool FeedbackRequest::isEmptyOrWhitespace(const std::optional<std::string>& text
     return !text || text->empty();
 }
 
-std::string FeedbackRequest::withoutParameterBreaks(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char ch : value) {
-        if (ch == '&')
-            out += "%26";
-        else
-            out += ch;
-    }
-    return out;
-}
-
 void FeedbackRequest::appendPiece(const char* name, const std::optional<std::string>& value) {
     if (isEmptyOrWhitespace(value)) return;
     requestParameter_ += std::string("&") + name + "=" + withoutParameterBreaks(*value);

@@ -46,8 +46,6 @@ public:
 
     // Yes for nothing or an empty text (white space counts as text).
     static bool isEmptyOrWhitespace(const std::optional<std::string>& text);
-    // An already encoded value with any "&" escaped, so it stays one parameter.
-    static std::string withoutParameterBreaks(std::string_view value);
 
     // The common ending of the report screens: confirmation and one screen back on success,
     // else an alert; the action log records "SJB" or "SJC".

@@ -5,7 +5,9 @@
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "mapscreen/find_pin_info_views.h"
+#include "channels/dynamic_poi_abstract.h"
 #include "search/poi.h"
+#include "search/records/description.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 using testing_support::MapScreenWorld;
 
 TEST(PinBubbles, PlaceDataFromItsRecord) {
+    struct PoiDescription {
+        int score = 0;
+        int perCapita = 0;
+    };
     struct Case {
         std::optional<PoiDescription> description;
         std::vector<int> abstracts;
@@ -27,8 +33,15 @@ TEST(PinBubbles, PlaceDataFromItsRecord) {
     for (const auto& c : cases) {
         Poi poi;
         poi.name = "广州塔";
-        if (c.description) poi.description = std::make_shared<PoiDescription>(*c.description);
-        for (int t : c.abstracts) poi.dyPoiAbstractArray.push_back({t});
+        if (c.description) {
+            poi.description = std::make_shared<Description>();
+            poi.description->score = c.description->score;
+            poi.description->perCapita = c.description->perCapita;
+        }
+        for (int t : c.abstracts) {
+            poi.dyPoiAbstractArray.push_back(std::make_shared<DynamicPoiAbstract>());
+            poi.dyPoiAbstractArray.back()->type = t;
+        }
         PoiPinInfoDataSource data(poi);
         EXPECT_EQ(c.hot, data.hotLevel);
         EXPECT_EQ(c.price, data.price);
