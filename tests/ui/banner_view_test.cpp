@@ -88,8 +88,8 @@ TEST_F(BannerViewTest, TurnsEveryFourSecondsAndADragRestartsTheWait) {
     EXPECT_EQ(log->pages, std::vector<int>{1}) << "no turn before 4 s after the drag";
     ui.advance(0.5);
     EXPECT_EQ(log->pages, (std::vector<int>{1, 2}));
-    std::filesystem::create_directories("screenshots");
-    EXPECT_TRUE(ui.screenshot("screenshots/banner_turned.png"));
+    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    EXPECT_TRUE(ui.screenshot(KOVRA_SCREENSHOT_DIR "/banner_turned.png"));
 }
 
 TEST_F(BannerViewTest, PagesSetFromOutsideStayWithinTheRealPages) {

@@ -18,7 +18,7 @@ class PickersEndToEndTest : public DrivenContextTest {
 protected:
     void SetUp() override {
         DrivenContextTest::SetUp();
-        std::filesystem::create_directories("screenshots");
+        std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
         context->phoneCaller()->urlOpener = opener;
         navigation = std::make_shared<kit::NavigationController>(std::make_shared<BaseViewController>());
         ui.setRoot(navigation);
@@ -26,7 +26,7 @@ protected:
         navigation->pushViewController(screen, false);
         ui.advance(0.5);
     }
-    void shoot(const std::string& name) { EXPECT_TRUE(ui.screenshot("screenshots/" + name + ".png")) << name; }
+    void shoot(const std::string& name) { EXPECT_TRUE(ui.screenshot(std::string(KOVRA_SCREENSHOT_DIR) + "/" + name + ".png")) << name; }
     bool tapRow(kit::TableView& table, kit::IndexPath path) {
         return ui.tap(table.convertRectTo(table.rectForRow(path), nullptr).center());
     }
