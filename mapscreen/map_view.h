@@ -145,6 +145,7 @@ public:
     void disappearLocationPinInfoView();
     // Brings the point inside the margin box (a 2.0 s pan when it lies outside), then runs f.
     void resetMapPointPinWithLocation(MapPoint location, std::function<void()> moveEndFunction);
+    void moveBubbleAndGpsButton(const kit::Rect& target, float g);
     void StartTimer();
     void timerFired();
     void addLongPressPinWithLocation(MapPoint location);

@@ -91,8 +91,14 @@ void MapView::addLocationPinInfoView() {
         return;
     }
     const float gh = gpsButton_->frame().height();
+    moveBubbleAndGpsButton(target, target.origin.y - gh - 16 - (MapScreenContext::belowIos7() ? 12 : 0));
+}
+
+// The bubble slides to its target while the GPS button (and with it the scale bar, step by step on
+// the timer) moves to `g`.
+void MapView::moveBubbleAndGpsButton(const kit::Rect& target, float g) {
+    const float gh = gpsButton_->frame().height();
     scaleViewY = gpsButton_->frame().origin.y + gh - 20;
-    const float g = target.origin.y - gh - 16 - (MapScreenContext::belowIos7() ? 12 : 0);
     gpsButtonY = g;
     scaleSpan = gh + g - 20 - scaleViewY;
     increaseInterval = 0;
@@ -143,20 +149,7 @@ void MapView::removeLocationPinInfoView() {
         return;
     }
     const float gh = gpsButton_->frame().height();
-    scaleViewY = gpsButton_->frame().origin.y + gh - 20;
-    const float g = viewHeight() - 64 - gh - (MapScreenContext::belowIos7() ? 20 : 0);
-    gpsButtonY = g;
-    scaleSpan = g + gh - 20 - scaleViewY;
-    increaseInterval = 0;
-    std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
-    kit::Animator::animate(0.25, [weak, target, g] {
-        if (auto v = weak.lock()) {
-            v->locationPinInfoView_->setFrame(target);
-            v->setGpsButtonY(g);
-            v->resetZoomBtnsFrame();
-        }
-    });
-    StartTimer();
+    moveBubbleAndGpsButton(target, viewHeight() - 64 - gh - (MapScreenContext::belowIos7() ? 20 : 0));
     bubble->removeFromSuperview();
 }
 
