@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/kovra_map_init.h"
+#include "kit/ui/button.h"
+#include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
+#include "kit/ui/table_view_cell.h"
 #include "ui/border_text_field_view.h"
 #include "ui/default_table_data_source.h"
+#include "ui/find_image_request.h"
+#include "ui/img_cache.h"
+#include "ui/poi_no_result_view.h"
 #include "ui/qx_text_view.h"
 #include "ui/rt_label.h"
 #include "ui/text_field_tip.h"
@@ -44,6 +51,13 @@ void ComponentSampleScreen::viewDidLoad() {
                                ViewHelper::getUIColorOfRGBColor(0xFF9000));
     view()->addSubview(note_);
 
+    sortButton_ = kit::Button::create(kit::ButtonType::Custom, {width - 90, 112, 80, 30});
+    sortButton_->setTitle(kSortNames[0]);
+    sortButton_->setTitleColor(ViewHelper::getUIColorOfRGBColor(0x2F8FE0));
+    sortButton_->setTitleFont(kit::Font::system(13));
+    sortButton_->addTarget(self, &ComponentSampleScreen::sortButtonClicked, kit::ControlEventTouchUpInside);
+    view()->addSubview(sortButton_);
+
     rows_ = std::make_shared<DefaultTableDataSource>();
     list_ = std::make_shared<UITableViewPull>(
         kit::Rect{0, kListTop, width, view()->bounds().size.height - kListTop});
@@ -71,6 +85,19 @@ void ComponentSampleScreen::rightButtonItemClicked(kit::Control*) {
     const auto& field = phoneField_->textFieldTip();
     field->endEditing();
     submitted = textFieldTextIsValidate(*field).value_or(false);
+    if (!submitted) return;
+    submitCancelled = false;
+    if (!waiting_) waiting_ = std::make_shared<LoadingAnimationView>();
+    waiting_->setDelegate(std::static_pointer_cast<ComponentSampleScreen>(shared_from_this()));
+    waiting_->showModalBlackBgWithCancelBtnLoadingViewWithText("正在提交...");
+}
+
+void ComponentSampleScreen::sortButtonClicked() {
+    std::vector<kit::Value> names;
+    for (const char* name : kSortNames) names.emplace_back(std::string(name));
+    sortMask_ = MaskViewWithTable::initWithDelegate(
+        std::static_pointer_cast<ComponentSampleScreen>(shared_from_this()), std::move(names), sortChoice_);
+    sortMask_->show();
 }
 
 std::optional<bool> ComponentSampleScreen::textFieldTextIsValidate(kit::TextField& field) {
@@ -126,5 +153,52 @@ void ComponentSampleScreen::pageFailedToLoad(HttpConnection&) {
     list_->setNetErrorStatusWithText(UiContext::text("netError").empty() ? "网络不给力" : UiContext::text("netError"));
     pageFailed();
 }
+
+void ComponentSampleScreen::pageArrived(size_t firstNewRow) {
+    if (reloadView_) {
+        reloadView_->removeFromSuperview();
+        reloadView_.reset();
+    }
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->imgCache()) return;
+    std::weak_ptr<ComponentSampleScreen> weak = std::static_pointer_cast<ComponentSampleScreen>(shared_from_this());
+    for (size_t row = firstNewRow; row < pictureUrls_.size(); ++row) {
+        // A picture already cached (an earlier screen's) is never asked for again.
+        if (pictureUrls_[row].empty() || context->imgCache()->imageIsExist(pictureUrls_[row])) continue;
+        auto request = FindImageRequest::initWithDelegate(
+            weak, [weak, row](FindImageRequest&, const std::optional<std::vector<uint8_t>>& bytes) {
+                auto self = weak.lock();
+                if (!self || !bytes) return;
+                ++self->picturesArrived_;
+                if (auto cell = self->list_->cellForRow({0, static_cast<int>(row)})) self->showPicture(*cell, row);
+            });
+        request->setRequestUrl(pictureUrls_[row]);
+        request->sendRequest();
+        pictureRequests_.push_back(std::move(request));
+    }
+}
+
+void ComponentSampleScreen::willDisplayCell(kit::TableView&, kit::TableViewCell& cell, kit::IndexPath path) {
+    showPicture(cell, static_cast<size_t>(path.row));
+}
+
+void ComponentSampleScreen::showPicture(kit::TableViewCell& cell, size_t row) const {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->imgCache() || row >= pictureUrls_.size()) return;
+    // A reused cell drops the picture of its former row.
+    cell.imageView()->image = context->imgCache()->getImageWithName(pictureUrls_[row]);
+    cell.setNeedsLayout();
+}
+
+void ComponentSampleScreen::pageFailed() {
+    if (!rows_->labelStringItems.empty() || reloadView_) return;
+    reloadView_ = std::make_shared<POINoResultView>(list_->frame());
+    reloadView_->showNetProblemView();
+    reloadView_->addTarget(std::static_pointer_cast<ComponentSampleScreen>(shared_from_this()),
+                           &ComponentSampleScreen::reloadTapped);
+    view()->addSubview(reloadView_);
+}
+
+void ComponentSampleScreen::reloadTapped() { loadPage(pagesLoaded_ + 1); }
 
 }  // namespace testing_support

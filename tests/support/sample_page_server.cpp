@@ -43,9 +43,8 @@ SamplePageServer::SamplePageServer(int pages) : pages_(pages) {
     for (int row = 0; row < pages_ * kRowsPerPage; ++row) answer(picturePath(row), 200, pictureBytes(row), "image/png");
 }
 
-size_t SamplePageServer::pictureRequests(int row) const {
+size_t SamplePageServer::requestsOf(const std::string& path) const {
     auto seen = requests();
-    std::string path = picturePath(row);
     return static_cast<size_t>(
         std::count_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.path == path; }));
 }

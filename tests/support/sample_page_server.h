@@ -18,10 +18,14 @@ public:
     // While set, page requests answer 503.
     std::atomic<bool> failPages{false};
     // Requests of one picture's path so far.
-    size_t pictureRequests(int row) const;
+    size_t pictureRequests(int row) const { return requestsOf(picturePath(row)); }
+    // Page requests so far, failed ones included.
+    size_t pageRequests() const { return requestsOf("/list"); }
     static std::string picturePath(int row) { return "/img/" + std::to_string(row) + ".png"; }
 
 private:
+    size_t requestsOf(const std::string& path) const;
+
     int pages_;
 };
 

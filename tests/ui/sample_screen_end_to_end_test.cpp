@@ -1,13 +1,18 @@
 // The sample screen of the shared pieces driven like a person would, on the virtual clock: pushed,
-// its form marks a wrong phone number and accepts the corrected one, its list loads three pages
-// from a loopback server, back and swipe-back pop it; photographed with pixel probes.
+// its form marks a wrong phone number and accepts the corrected one behind a waiting indicator
+// closed by its cross, a table mask sets the sort, its list loads three pages and their pictures
+// (each downloaded once) from a loopback server, a failed first page offers a tap to reload, back
+// and swipe-back pop it; photographed with pixel probes.
 #include <gtest/gtest.h>
 
 #include "app/context_services.h"
 #include "app/kovra_map_init.h"
 #include "app/skin_config_manage.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/ui/button.h"
+#include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
+#include "kit/ui/table_view_cell.h"
 #include "tests/app/light_context.h"
 #include "tests/support/component_sample_screen.h"
 #include "tests/support/sample_page_server.h"
@@ -15,6 +20,7 @@
 #include "ui/border_text_field_view.h"
 #include "ui/custom_navigation_controller.h"
 #include "ui/default_table_data_source.h"
+#include "ui/poi_no_result_view.h"
 #include "ui/text_field_tip.h"
 
 namespace {
@@ -23,6 +29,8 @@ using testing_support::ComponentSampleScreen;
 using testing_support::LightContext;
 using testing_support::SamplePageServer;
 using testing_support::UiDriver;
+
+std::string shot(const std::string& name) { return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name; }
 
 class RecordedActions : public ContextServices {
 public:
@@ -41,10 +49,11 @@ protected:
     }
     ~SampleScreenEndToEnd() override { ContextServices::setShared(nullptr); }
 
-    std::shared_ptr<ComponentSampleScreen> pushSample() {
+    std::shared_ptr<ComponentSampleScreen> pushSample(bool waitForFirstPage = true) {
         auto screen = ComponentSampleScreen::create(server.pageUrl());
         navigation->pushViewController(screen, true);
         ui.settle();
+        if (!waitForFirstPage) return screen;
         EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return screen->pagesLoaded() >= 1; }, 10));
         ui.settle();
         return screen;
@@ -66,7 +75,7 @@ protected:
     SamplePageServer server{3};
 };
 
-TEST_F(SampleScreenEndToEnd, FormListAndBackThroughTheSharedPieces) {
+TEST_F(SampleScreenEndToEnd, FormSortListPicturesReloadAndBackThroughTheSharedPieces) {
     auto screen = pushSample();
     ASSERT_EQ(ui.navigationStack().size(), 2u);
     EXPECT_EQ(screen->rows()->labelStringItems.size(), 10u);
@@ -83,7 +92,7 @@ TEST_F(SampleScreenEndToEnd, FormListAndBackThroughTheSharedPieces) {
     EXPECT_EQ(field->tipLabel()->text, ComponentSampleScreen::kPhoneTip);
     kit::Color red = context->skin()->errorTipRedColor();
     EXPECT_EQ(field->layer.borderColor, red);
-    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen_wrong_field.png"));
+    ASSERT_TRUE(ui.screenshot(shot("sample_screen_wrong_field.png")));
     kit::Rect tip = field->tipLabel()->convertRectTo(field->tipLabel()->bounds(), nullptr);
     kit::Color probe = ui.pixel({tip.origin.x + 1.5f, tip.maxY() - 2});
     EXPECT_NEAR(probe.r, red.r, 0.05);
@@ -99,6 +108,25 @@ TEST_F(SampleScreenEndToEnd, FormListAndBackThroughTheSharedPieces) {
     EXPECT_TRUE(field->tipLabel()->hidden);
     EXPECT_EQ(field->layer.borderColor, kit::Color::clear());
 
+    // The accepted form waits behind the modal indicator; its cross cancels and the screen hears.
+    ASSERT_TRUE(screen->waiting() && screen->waiting()->isLoading());
+    ASSERT_TRUE(screen->waiting()->crossBtn());
+    ASSERT_TRUE(ui.tap(*screen->waiting()->crossBtn()));
+    ui.settle();
+    EXPECT_TRUE(screen->submitCancelled);
+    EXPECT_FALSE(screen->waiting()->isLoading());
+    EXPECT_EQ(screen->waiting()->dimView()->superview(), nullptr);
+
+    // The sort mask: the chosen row reaches the screen and the mask goes.
+    ASSERT_TRUE(ui.tap(*screen->sortButton()));
+    ui.settle();
+    ASSERT_TRUE(screen->sortMask() && screen->sortMask()->isShowing());
+    EXPECT_EQ(screen->sortMask()->currentSelectedIndex(), 0);
+    ASSERT_TRUE(ui.tap(*screen->sortMask()->cellAtRow(2)));
+    ui.settle();
+    EXPECT_EQ(screen->sortChoice(), 2);
+    EXPECT_FALSE(screen->sortMask()->isShowing());
+
     // Three pages from the server; the footer goes with the last one.
     pullList(*screen, 2);
     EXPECT_EQ(screen->rows()->labelStringItems.size(), 20u);
@@ -106,23 +134,54 @@ TEST_F(SampleScreenEndToEnd, FormListAndBackThroughTheSharedPieces) {
     pullList(*screen, 3);
     EXPECT_EQ(screen->rows()->labelStringItems.size(), 30u);
     EXPECT_FALSE(screen->list()->refreshFooterView());
-    EXPECT_EQ(server.requestCount(), 3u);
+    EXPECT_EQ(server.pageRequests(), 3u);
     EXPECT_EQ(screen->pictureUrls().back(), server.url(SamplePageServer::picturePath(29)));
-    ASSERT_TRUE(ui.screenshot("screenshots/sample_screen_three_pages.png"));
+
+    // Every picture arrives; rows shown again read them from the cache.
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return screen->picturesArrived() >= 30; }, 10));
+    screen->list()->setContentOffset({0, 0});
+    ui.settle();
+    auto first = screen->list()->cellForRow({0, 0});
+    ASSERT_TRUE(first && first->imageView()->image);
+    ASSERT_TRUE(ui.screenshot(shot("sample_screen_three_pages.png")));
     kit::Rect list = screen->list()->convertRectTo(screen->list()->bounds(), nullptr);
     kit::Color row = ui.pixel({list.maxX() - 10, list.minY() + 10});
     EXPECT_GT(row.r, 0.95) << "white rows";
+    kit::Rect picture = first->imageView()->convertRectTo(first->imageView()->bounds(), nullptr);
+    kit::Color disc = ui.pixel({picture.midX(), picture.midY()});
+    EXPECT_NEAR(disc.r, 1.0, 0.05) << "the first row's orange disc";
+    EXPECT_NEAR(disc.g, 0x90 / 255.0, 0.05);
+    EXPECT_NEAR(disc.b, 0.0, 0.05);
 
     // Swipe-back pops; a second sample screen goes with its back button.
     ui.swipe(*screen->view(), kit::SwipeDirection::Right);
     ui.settle();
     EXPECT_EQ(ui.navigationStack().size(), 1u);
-    auto second = pushSample();
+    // A second screen whose first page fails shows the reload view; its tap loads the page, whose
+    // pictures come from the cache.
+    server.failPages = true;
+    auto second = pushSample(false);
     ASSERT_EQ(ui.navigationStack().size(), 2u);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return second->netError(); }, 10));
+    ui.settle();
+    ASSERT_TRUE(second->reloadView());
+    EXPECT_EQ(second->reloadView()->noResultLabel()->text, POINoResultView::kNetProblemText);
+    EXPECT_EQ(second->reloadView()->superview(), second->view().get());
+    server.failPages = false;
+    ASSERT_TRUE(ui.tap(*second->reloadView()));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return second->pagesLoaded() >= 1; }, 10));
+    ui.settle();
+    EXPECT_FALSE(second->reloadView());
+    EXPECT_EQ(second->rows()->labelStringItems.size(), 10u);
+    EXPECT_EQ(server.pageRequests(), 5u);
+    ASSERT_TRUE(second->list()->cellForRow({0, 0}));
+    EXPECT_TRUE(second->list()->cellForRow({0, 0})->imageView()->image);
+    for (int r = 0; r < 3 * SamplePageServer::kRowsPerPage; ++r) EXPECT_EQ(server.pictureRequests(r), 1u) << r;
+
     ASSERT_TRUE(ui.tap(*second->navigationItem().leftBarButtonItems().back()->customView()));
     ui.settle();
     EXPECT_EQ(ui.navigationStack().size(), 1u);
-    EXPECT_EQ(actions->codes, (std::vector<std::string>{"EAE", "EAE"}));
+    EXPECT_EQ(actions->codes, (std::vector<std::string>{"EHA", "EAE", "EAE"}));
 }
 
 TEST_F(SampleScreenEndToEnd, AFailedPageShowsTheErrorAndTheNextPullAsksAgain) {
