@@ -24,7 +24,18 @@ if [ "${CI:-}" = "true" ]; then
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600
+  if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee build-asan/ctest.log; then
+    # LeakSanitizer's own tracer can crash at exit ("Tracer caught signal 11"): that is no report.
+    # Only when every failure is that crash, and no sanitizer reported anything, run them once more.
+    failed=$(grep -cE '\*\*\*(Failed|Exception)' build-asan/ctest.log || true)
+    tracer=$(grep -c 'LeakSanitizer has encountered a fatal error' build-asan/ctest.log || true)
+    if [ "$failed" -gt 0 ] && [ "$tracer" -ge "$failed" ] &&
+       ! grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error' build-asan/ctest.log; then
+      ctest --test-dir build-asan --output-on-failure --rerun-failed --timeout 600
+    else
+      exit 1
+    fi
+  fi
 fi
 
 if [ "${KOVRA_FUZZ_SECONDS:-10}" != 0 ]; then scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"; fi
