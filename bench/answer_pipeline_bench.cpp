@@ -75,18 +75,24 @@ void setCounters(benchmark::State& state) {
 }
 
 // zlib alone: one inflate of the compressed body into a buffer of the right size.
+// zlib alone, the floor the whole pipeline is held against.
+bool inflateOnce(const Answer& a, std::vector<uint8_t>& out) {
+    z_stream s{};
+    inflateInit2(&s, 15 + 32);
+    s.next_in = const_cast<Bytef*>(a.compressed.data());
+    s.avail_in = static_cast<uInt>(a.compressed.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    const bool ok = inflate(&s, Z_FINISH) == Z_STREAM_END;
+    inflateEnd(&s);
+    return ok;
+}
+
 void BM_InflateAlone(benchmark::State& state) {
     const Answer& a = answer();
     std::vector<uint8_t> out(a.plain.size());
     for (auto _ : state) {
-        z_stream s{};
-        inflateInit2(&s, 15 + 32);
-        s.next_in = const_cast<Bytef*>(a.compressed.data());
-        s.avail_in = static_cast<uInt>(a.compressed.size());
-        s.next_out = out.data();
-        s.avail_out = static_cast<uInt>(out.size());
-        if (inflate(&s, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-        inflateEnd(&s);
+        if (!inflateOnce(a, out)) state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
     }
     setCounters(state);
@@ -126,14 +132,7 @@ void BM_PipelineOverInflate(benchmark::State& state) {
     double inflateSeconds = 0, pipelineSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        z_stream s{};
-        inflateInit2(&s, 15 + 32);
-        s.next_in = const_cast<Bytef*>(a.compressed.data());
-        s.avail_in = static_cast<uInt>(a.compressed.size());
-        s.next_out = out.data();
-        s.avail_out = static_cast<uInt>(out.size());
-        if (inflate(&s, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-        inflateEnd(&s);
+        if (!inflateOnce(a, out)) state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
         const auto t1 = Clock::now();
         {
