@@ -1,0 +1,31 @@
+// The screen tour's shared state and its stop registry: each folder's screens add their stops in a
+// file of their own (tools/screen_tour/<folder>_stops.cpp) so the tour grows without one shared list.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/ui_driver.h"
+#include "ui/custom_navigation_controller.h"
+
+struct Tour {
+    testing_support::UiDriver& ui;
+    std::shared_ptr<CustomNavigationController> navigation;
+    std::filesystem::path out;
+    int written = 0;
+
+    // Settles the screen and writes it as OUT_DIR/name.
+    bool shoot(const std::string& name);
+    // Runs the main loop until done() holds, at most 10 s of the clock.
+    bool waitFor(const std::function<bool()>& done);
+};
+
+using TourStop = bool (*)(Tour&);
+
+// Registers a stop; stops run in ascending order (100s: shared components, 200s: map screen, …).
+// Each stop starts from the root screen and names its pictures with its own order number.
+struct TourStopRegistration {
+    TourStopRegistration(int order, const char* name, TourStop stop);
+};
