@@ -216,6 +216,8 @@ public:
     const std::shared_ptr<MapPin>& poiPin() const { return poiPin_; }
     const std::shared_ptr<MapPin>& compassPin() const { return compassPin_; }
     bool blinkTimerRunning() const { return changeImageTimer_ != nullptr; }
+    // The map-data downloader behind the render threads; null over another tile engine.
+    const qxMapDownloadService* mapDownloadService() const { return downloader_.get(); }
 
 private:
     void build();

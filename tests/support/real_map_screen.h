@@ -12,6 +12,7 @@
 #include "engine/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/runloop/run_loop.h"
+#include "mapdata/qx_map_download_service.h"
 #include "protocol/server_url_list.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
@@ -30,7 +31,8 @@ public:
     ~RealMapScreen();
 
     // Frames until the render threads have filled the view (downloading what is missing) and
-    // the map rests: nothing queued, the frame loop paused and no tile stored for a while.
+    // the map rests: nothing queued, drawn or downloaded, the frame loop paused and no tile
+    // stored for a while.
     void settleMap();
 
     MapDataServer server;
@@ -66,7 +68,10 @@ inline void RealMapScreen::settleMap() {
     for (int i = 0; i < 900 && quiet < 4; ++i) {
         const unsigned long stored = view.tileThreadPool->tilesStored();
         world->driver.advance(kit::DisplayLink::kRefreshInterval);
-        const bool resting = view.isPaused() && view.tileThreadPool->queuedTiles().empty();
+        const qxMapDownloadService* downloads = world->map->mapDownloadService();
+        const bool resting = view.isPaused() && view.tileThreadPool->queuedTiles().empty() &&
+                             view.tileThreadPool->allThreadsWaiting() && view.tileThreadPool->tilesInProgress() == 0 &&
+                             !(downloads && downloads->hasWaitingTask());
         const bool more = kit::RunLoop::main().runUntil([&] { return view.tileThreadPool->tilesStored() > stored; },
                                                         resting ? 0.1 : 0.01);
         quiet = resting && !more ? quiet + 1 : 0;
