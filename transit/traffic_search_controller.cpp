@@ -464,7 +464,7 @@ void TrafficSearchController::alarmButtonClicked() {
 }
 
 void TrafficSearchController::pushBuslineInputController(int searchType) {
-    auto input = std::make_shared<BuslineInputController>(currentCityId(), searchType, 0);
+    auto input = BuslineInputController::initWithCityId(currentCityId(), searchType, BuslineInputController::kCommonList);
     input->hidesBottomBarWhenPushed = true;
     if (auto* nav = navigationController()) nav->pushViewController(input, true);
 }

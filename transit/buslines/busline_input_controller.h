@@ -1,16 +1,31 @@
-// The bus-line and station input screen.
+// The bus-line search screen.
 #pragma once
+
+#include <memory>
+#include <string>
 
 #include "ui/base_view_controller.h"
 
 class BuslineInputController : public BaseViewController {
 public:
-    // Search type 3 by station, 4 by line; result-list type 0 the common list.
-    BuslineInputController(int cityId, int buslineSearchType, int busLineResultControllertype)
-        : cityId(cityId), buslineSearchType(buslineSearchType), busLineResultControllertype(busLineResultControllertype) {}
+    enum ResultListType : unsigned { kCommonList = 0, kBusAlarmList = 1 };
+
+    // The search type is kept only for a result-list type other than 0 (else 0).
+    static std::shared_ptr<BuslineInputController> initWithCityId(int cityId, int buslineSearchType,
+                                                                  unsigned busLineResultControllertype) {
+        auto controller = std::make_shared<BuslineInputController>();
+        controller->cityId_ = cityId;
+        controller->busLineResultControllertype_ = busLineResultControllertype;
+        controller->buslineSearchType_ = busLineResultControllertype != 0 ? buslineSearchType : 0;
+        return controller;
+    }
     std::string className() const override { return "BuslineInputController"; }
 
-    int cityId = 0;
-    int buslineSearchType = 0;
-    int busLineResultControllertype = 0;
+    int buslineSearchType() const { return buslineSearchType_; }
+    unsigned busLineResultControllertype() const { return busLineResultControllertype_; }
+
+private:
+    int cityId_ = 0;
+    int buslineSearchType_ = 0;
+    unsigned busLineResultControllertype_ = 0;
 };

@@ -1,38 +1,48 @@
-// A white view with a list of 45-point rows over a given data source; emptied into a
-// "no records" text.
+// The body of the route search history screen: the table of past route searches, or a
+// no-record text once they were cleared.
 #pragma once
 
 #include <memory>
 
-#include "kit/ui/label.h"
 #include "kit/ui/table_view.h"
+#include "kit/ui/view.h"
+
+namespace kit {
+class Label;
+}
 
 class HistoryLineViewDelegate {
 public:
     virtual ~HistoryLineViewDelegate() = default;
-    virtual void didSelectHistoryTableCellWithIndex(kit::IndexPath path) = 0;
+    virtual void didSelectHistoryTableCellWithIndex(kit::IndexPath indexPath) = 0;
 };
 
 class HistoryLineView : public kit::View, public kit::TableViewDelegate {
+    struct Token {};
+
 public:
+    static constexpr float kRowHeight = 45;
+
     static std::shared_ptr<HistoryLineView> initWithFrame(const kit::Rect& frame,
-                                                          std::shared_ptr<kit::TableViewDataSource> dataSource,
+                                                          std::weak_ptr<kit::TableViewDataSource> dataSource,
                                                           std::weak_ptr<HistoryLineViewDelegate> delegate);
-    explicit HistoryLineView(const kit::Rect& frame) : kit::View(frame) {}
+    HistoryLineView(Token, const kit::Rect& frame) : kit::View(frame) {}
     std::string className() const override { return "HistoryLineView"; }
 
-    // The list gives way to the language text "noBookmarkRecord", centred, 13 points.
+    // After the route history was emptied: the table goes, the no-record text takes its place.
     void clearAllHistoryLineObject();
 
-    std::optional<float> heightForRow(kit::TableView&, kit::IndexPath) override { return 45; }
-    void didSelectRow(kit::TableView& table, kit::IndexPath path) override;
+    std::optional<float> heightForRow(kit::TableView&, kit::IndexPath) override { return kRowHeight; }
+    void didSelectRow(kit::TableView& tableView, kit::IndexPath path) override;
 
-    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<kit::TableView>& historyLineTable() const { return historyLineTable_; }
     const std::shared_ptr<kit::Label>& noRecordLabel() const { return noRecordLabel_; }
 
 private:
-    std::shared_ptr<kit::TableViewDataSource> dataSource_;
-    std::weak_ptr<HistoryLineViewDelegate> delegate_;
-    std::shared_ptr<kit::TableView> tableView_;
+    void addHistoryLineTable();
+
+    std::shared_ptr<kit::TableView> historyLineTable_;
     std::shared_ptr<kit::Label> noRecordLabel_;
+    std::weak_ptr<HistoryLineViewDelegate> delegate_;
+    std::weak_ptr<kit::TableViewDataSource> dataSource_;
 };
