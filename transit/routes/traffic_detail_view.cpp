@@ -18,6 +18,9 @@ void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDele
     addSubview(topView_);
     tableView_ = std::make_shared<kit::TableView>(kit::Rect{0, kTopHeight, width, height - kTopHeight - kBottomBarHeight});
     tableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
+    // The screen's view is sized to the space under the navigation bar only once pushed.
+    autoresizingMask = kit::AutoresizingFlexibleHeight | kit::AutoresizingFlexibleWidth;
+    tableView_->autoresizingMask = kit::AutoresizingFlexibleHeight;
     tableView_->dataSource = dataSource;
     tableView_->setDelegate(std::static_pointer_cast<TrafficDetailView>(shared_from_this()));
     addSubview(tableView_);
@@ -26,6 +29,7 @@ void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDele
                                        std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
                                        s ? s->getButtonPropretyArray() : std::vector<std::shared_ptr<ButtonProperty>>{},
                                        kit::Color::whiteColor());
+    buttonsView_->autoresizingMask = kit::AutoresizingFlexibleTopMargin;
     addSubview(buttonsView_);
     if (showIndex > 0) topView_->setCurrentPageStatusWithPageNum(showIndex);
 }
