@@ -123,3 +123,34 @@ TEST_F(PlanScreenTest, AfterABusSwapCarAndWalkingAskAgainWithTheSwappedPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanScreenTest, TheWalkingTipOpensTheWalkingDetailWithRawRecordsAndLeavingGivesTheMapBack) {
+    auto screen = openWalking({});
+    ASSERT_TRUE(screen);
+    auto map = w.world.map;
+    EXPECT_FALSE(map->needPopLocationPinViewTouchResult);
+    auto tip = screen->footPlanContoller->footPlanView->trafficPlanTipView;
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(w.ui().tap(*tip->labelImgView()->bgButton()));
+    w.ui().settle(1);
+    EXPECT_EQ(w.nav().topViewController()->className(), "FootDetailController");
+    auto first = screen->footPlanContoller->trafficResult->trafficPlanArray.front();
+    ASSERT_TRUE(first->base64Data);
+    EXPECT_FALSE(first->base64Data->empty());
+    // Leaving took the tip away and switched the pin bubbles on again.
+    EXPECT_TRUE(map->needPopLocationPinViewTouchResult);
+    EXPECT_TRUE(map->needPopLocationPinViewLongPressResult);
+    EXPECT_EQ(tip->superview(), nullptr);
+    EXPECT_NE(std::find(w.codes().begin(), w.codes().end(), "TGD"), w.codes().end());
+
+    // Coming back shows the kept walking result again without a request.
+    w.nav().popViewController(false);
+    w.ui().settle(1);
+    EXPECT_EQ(w.requests().size(), 1u);
+    EXPECT_EQ(map->superview(), screen->footPlanContoller->footPlanView.get());
+    EXPECT_EQ(screen->segmentedControl->getSelectedSegmentIndex(), 2);
+}
+
+}  // namespace
