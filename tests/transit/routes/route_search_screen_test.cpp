@@ -215,6 +215,15 @@ TEST_F(RouteSearchScreenTest, RecentRoutesShowTheNewestTenUnderAHeaderAndClearin
     EXPECT_EQ(view.borderViewForHistoryLineTable(), nullptr);
     EXPECT_EQ(view.bgScrollView()->contentSize(), view.bgScrollView()->frame().size);
     EXPECT_NE(std::find(w.codes().begin(), w.codes().end(), "TAM"), w.codes().end());
+    EXPECT_TRUE(list->getRightButtonItemEnabled());
+
+    // Opened again without routes, its clear button is disabled.
+    w.nav().popViewController(false);
+    screen->didSelectHistoryTableCellWithIndex({0, 0});
+    w.ui().settle(1);
+    auto* empty = dynamic_cast<HistoryLineController*>(w.ui().topScreen());
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->getRightButtonItemEnabled());
 }
 
 TEST_F(RouteSearchScreenTest, SwitchingSegmentsNeverSearchesAndTheNextSearchUsesTheNewMode) {
