@@ -69,13 +69,6 @@ int64_t parseSize(const std::string& text) {
     return ec == std::errc() && size > 0 ? size : 0;
 }
 
-// A report comes from inside the manager's request; a row that the report lets go (a finished
-// row leaving the queue that held it last) must outlive that request's frame.
-std::shared_ptr<DownloadMapItem> keepThroughEvent(std::shared_ptr<DownloadMapItem> row) {
-    kit::releaseAfterCurrentEvent(row);
-    return row;
-}
-
 }  // namespace
 
 std::shared_ptr<DownloadMapItem> DownloadMapItem::initWithCityName(
@@ -89,13 +82,13 @@ std::shared_ptr<DownloadMapItem> DownloadMapItem::initWithCityName(
     item->downloadMapManager_ = DownloadMapManager::initWithCityId(
         item->cityId_,
         [weak](int32_t rid) {
-            if (auto self = weak.lock()) keepThroughEvent(std::move(self))->finishMetaAction(rid);
+            if (auto self = weak.lock()) self->finishMetaAction(rid);
         },
         [weak](int64_t bytes) {
-            if (auto self = weak.lock()) keepThroughEvent(std::move(self))->receiveTileDataAction(bytes);
+            if (auto self = weak.lock()) self->receiveTileDataAction(bytes);
         },
         [weak] {
-            if (auto self = weak.lock()) keepThroughEvent(std::move(self))->receiveAllData();
+            if (auto self = weak.lock()) self->receiveAllData();
         },
         std::move(context));
     item->setDownloadMapItemState();
@@ -298,6 +291,10 @@ void DownloadMapItem::addSelfToOperationArray() {
 void DownloadMapItem::removeSelfFromOperationArray() {
     OperationArray& queue = *operationArray_;
     auto self = std::static_pointer_cast<DownloadMapItem>(shared_from_this());
+    // The queue may hold the row last, and a row finishes from inside its manager's request:
+    // it lives on until the current event is over, so that request is not destroyed under
+    // itself.
+    kit::releaseAfterCurrentEvent(self);
     queue.erase(std::remove(queue.begin(), queue.end(), self), queue.end());
     if (queue.empty() || queue.front()->state() != kStateWaiting) return;
     auto next = queue.front();
