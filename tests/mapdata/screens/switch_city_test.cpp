@@ -99,9 +99,8 @@ TEST_F(SwitchCityTest, ChangeCitySwitchesTheApplicationCityAndReturnsToTheMap) {
     EXPECT_EQ(world.records().back(), "MB");
     auto& l = list(screen->switchCityView());
     tapRow(l, {1, provinceRow(*screen->switchCityView(), "广东")});
-    auto nested = unfolded(l);
-    ASSERT_TRUE(nested);
-    nested->didSelectRow(*nested->tableView(), {0, 1});
+    ASSERT_TRUE(unfolded(l));
+    ASSERT_TRUE(world.ui().tapText("广州"));  // a city of the nested list, tapped through both tables
     world.ui().settle(1);
     EXPECT_EQ(selectedCity(), "广州");
     EXPECT_EQ(storedCity(), "广州");
