@@ -1,4 +1,4 @@
-// The bus-line screens a place's detail opens: the found lines or stops, and one line's detail.
+// One bus line's detail: its stops, one of them highlighted.
 #pragma once
 
 #include <memory>
@@ -6,15 +6,7 @@
 #include <string>
 
 #include "transit/bus_line.h"
-#include "transit/bus_line_request.h"
 #include "ui/base_view_controller.h"
-
-class BuslineResultController : public BaseViewController {
-public:
-    explicit BuslineResultController(std::shared_ptr<BusLineRequest> request) : busLineRequest(std::move(request)) {}
-    std::string className() const override { return "BuslineResultController"; }
-    std::shared_ptr<BusLineRequest> busLineRequest;
-};
 
 class BuslineDetailView : public BaseViewController {
 public:
