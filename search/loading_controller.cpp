@@ -19,8 +19,9 @@ LoadingAnimationView* loadingAnimation() {
 }  // namespace
 
 LoadingController::LoadingController(std::shared_ptr<Poi> poi, bool shouldReplace, bool showRecommandPoi)
-    : LoadingController(std::move(poi), shouldReplace, kit::Date::now(), kit::Date::now().addingSeconds(kOneDaySeconds),
-                        showRecommandPoi) {}
+    : LoadingController(std::move(poi), shouldReplace, kit::Date::now(), kit::Date(), showRecommandPoi) {
+    checkOutDate = checkInDate->addingSeconds(kOneDaySeconds);
+}
 
 LoadingController::LoadingController(std::shared_ptr<Poi> poi, bool shouldReplace, kit::Date checkIn,
                                      kit::Date checkOut, bool showRecommandPoi)

@@ -48,7 +48,10 @@ PoiDetailBaseController::PoiDetailBaseController(std::shared_ptr<Poi> place, boo
     if (poi->ruzaRaduResultIsNewwest) ruzaRaduRequestSuccess = true;
     // Delegates are set when a request is sent: the screen is not shared yet here.
     ruzaRaduRequest = std::make_shared<RuzaRaduRequest>();
+    // Loaded reviews and dishes travel with their requests to the screens that page them.
+    if (ruzaRaduRequestSuccess) ruzaRaduRequest->setResult(poi->ruzaRaduResult);
     signatureDishesRequest = std::make_shared<SignatureDishesRequest>();
+    if (poi->signatureDishesRequestSuccess) signatureDishesRequest->setResult(poi->signatureDishesResult);
     poiBusLineRequest = std::make_shared<BusLineRequest>();
     poiBusLineRequest->setC(poi->cityId);
     busLineRequest_ = std::make_shared<BusLineRequest>();

@@ -54,7 +54,8 @@ void PoiDetailBaseController::replaceController(const std::shared_ptr<kit::ViewC
 // ---- bottom buttons ----
 
 void PoiDetailBaseController::buttonsViewButtonLabelImageView(ButtonsView&, kit::Button& button, LabelImgView& view) {
-    switch (button.tag) {
+    // The row tags each button's view with its position.
+    switch (view.tag) {
         case 0: arroundSearchButtonClicked(); break;
         case 1: bookmarkButtonClicked(button, view); break;
         case 2:

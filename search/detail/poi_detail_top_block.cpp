@@ -129,11 +129,7 @@ kit::Rect PoiDetailBaseView::addTopInfoView() {
         float r = addFontLabelWithY(rowY);
         float p = addPercapitaLabelWithY(rowY, r == 0);
         if (r + p > 0) {
-            auto line = skinImage("xuXianImage");
-            float lineHeight = line ? line->size().height : 1;
-            auto separator = kit::make<kit::ImageView>(line);
-            separator->setFrame({0, rowY - 5 - lineHeight / 2, screenWidth(), lineHeight});
-            topView_->addSubview(separator);
+            ViewHelper::addImageToView(*topView_, rowY - 5, "xuXianImage");
             y = rowY + 1 + (r != 0 ? r : p);
         } else {
             y = rowY - 6;
