@@ -8,6 +8,8 @@
 #include "app/auxiliary_func_alerts.h"
 #include "channels/data_list_result.h"
 #include "kit/ui/alert_view.h"
+#include "kit/gfx/image.h"
+#include "channels/film_table_view.h"
 #include "protocol/data_operate_request.h"
 #include "search/records/description.h"
 #include "transit/subway_info.h"
@@ -294,6 +296,49 @@ TEST_F(DetailRequestsTest, ACompletePlaceOpensWithoutARequestAndBackReturnsToThe
     EXPECT_EQ(world.driver.topScreen(), list.get());
     // Default stay of a hotel: now and a day later.
     EXPECT_DOUBLE_EQ(loading->checkOutDate->seconds - loading->checkInDate->seconds, 86400);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace detail_testing;
+using namespace testing_support;
+
+class FilmPictureQueueTest : public DetailWorld {
+protected:
+    std::shared_ptr<CommonPoiDetailController> openCinema(const std::string& uuid) {
+        PlaceSpec spec;
+        spec.uuid = uuid;
+        spec.abstracts = std::vector<XValue>{abstractMap(4, "正在上映")};
+        auto screen = std::make_shared<CommonPoiDetailController>(completePlace(spec), false, true);
+        navigation->pushViewController(screen, false);
+        world.driver.settle(1);
+        return screen;
+    }
+};
+
+TEST_F(FilmPictureQueueTest, AClosedScreenGetsNoReloadAndTheNextScreenTakesTheQueueOver) {
+    for (const char* kind : {"reviews", "dishes", "bus", "places"}) script(kind, {Answer::map(codeOnly(500))});
+    script("films", {Answer::map(filmsAnswer({{"甲", server.url("/held/1.png")}, {"乙", server.url("/held/2.png")}}))});
+    server.script("/held/1.png", Answer::hold());
+    auto first = openCinema("f1");
+    ASSERT_TRUE(until([&] { return server.heldCount() == 1; }));
+    std::weak_ptr<kit::ViewController> firstGone = first;
+    first.reset();
+    navigation->popToRootViewController(false);  // closed by another path than back
+    world.driver.settle(1);
+    EXPECT_TRUE(firstGone.expired());
+
+    auto png = kit::Image::blank({10, 10})->pngData();
+    server.script("/next/1.png", Answer::raw(png));
+    script("films", {Answer::map(filmsAnswer({{"丙", server.url("/next/1.png")}}))});
+    auto second = openCinema("f2");
+    server.releaseHeld();
+    ASSERT_TRUE(until([&] { return second->commonPoiDetailView->filmTable &&
+                                   second->commonPoiDetailView->filmTable->reloadedRows().size() == 1; }));
+    EXPECT_EQ(server.receivedCount("/next/1.png"), 1u);
+    EXPECT_EQ(server.receivedCount("/held/2.png"), 0u) << "the closed screen's queue went with it";
 }
 
 }  // namespace
