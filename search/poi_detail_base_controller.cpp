@@ -104,7 +104,10 @@ void PoiDetailBaseController::viewWillAppear(bool animated) {
         view->refreshSubView();
         view->scrollToTop();
     }
-    if (poi && needSendSignatureDishesRequest() && !signatureDishesRequestSended_ && !poi->signatureDishesRequestSuccess)
+    // Only a page that shows its place asks again for its dishes: one opened directly with an
+    // incomplete place shows nothing and asks nothing.
+    if (poi && getPoiDetailBaseView() && needSendSignatureDishesRequest() && !signatureDishesRequestSended_ &&
+        !poi->signatureDishesRequestSuccess)
         requestSignatureDishes();
 }
 

@@ -284,6 +284,16 @@ TEST_F(DetailRequestsTest, LoadingAnswersAndStoredPlaces) {
     }
 }
 
+TEST_F(DetailRequestsTest, AnIncompletePlaceOpenedDirectlyShowsNothingAndAsksNothing) {
+    auto poi = completePlace(restaurant());
+    poi->setIsNewwest(false);
+    size_t before = server.receivedCount(kSearchPath);
+    auto screen = open(poi);
+    kit::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(screen->commonPoiDetailView);
+    EXPECT_EQ(server.receivedCount(kSearchPath), before);
+}
+
 TEST_F(DetailRequestsTest, ACompletePlaceOpensWithoutARequestAndBackReturnsToTheList) {
     for (const char* kind : {"reviews", "dishes", "films", "bus", "places"}) script(kind, {Answer::map(codeOnly(500))});
     auto loading = std::make_shared<LoadingController>(completePlace(restaurant()), false);
