@@ -6,6 +6,7 @@
 #include <string>
 
 #include "channels/data_list_item.h"
+#include "kit/base/geometry.h"
 #include "protocol/xobject.h"
 #include "ui/picture.h"
 
@@ -24,35 +25,60 @@ public:
     bool isNewwest = false;
 };
 
-class GroupPurchase : public CompletableChannelRecord {
-public:
-    void parseGroupPurchaseWithXmap(const Xmap* map) { parseWithXmap(map); }
-};
+// Locations are x longitude, y latitude in degrees.
 class GroupPurchaseShop : public CompletableChannelRecord {
 public:
     void parseGroupPurchaseShopWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string branchName;
+    kit::Point location;
+    // The branch address.
+    std::optional<std::string> addressText;
 };
+class GroupPurchase : public CompletableChannelRecord {
+public:
+    void parseGroupPurchaseWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string introduction;
+    std::optional<std::string> price, originalPrice;
+    std::shared_ptr<GroupPurchaseShop> groupPurchaseShop;
+    std::optional<std::string> uuid;
+};
+// The cinema a film is shown in.
 class FilmNews : public CompletableChannelRecord {
 public:
     void parseFilmNewsWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string poiName;
+    kit::Point location;
     void setDistance(std::optional<std::string> value) { distance = std::move(value); }
     // The cinema's distance text.
     std::optional<std::string> distance;
 };
 class Film : public CompletableChannelRecord {
 public:
-    // Key 1 the name, key 2 the list picture's address.
-    void parseFilmWithXmap(const Xmap* map);
-    std::optional<std::string> name;
+    void parseFilmWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string name;
+    int hot = 0;
+    std::shared_ptr<FilmNews> filmNews;
+    // The poster in lists.
     std::shared_ptr<Picture> listPicture = std::make_shared<Picture>();
-    // The cinema's data for the film.
-    std::shared_ptr<FilmNews> filmNews = std::make_shared<FilmNews>();
+    // The cinema's address.
+    std::optional<std::string> addressText;
+    std::optional<std::string> uuid;
 };
-class Show : public CompletableChannelRecord {
+// Exhibitions and shows carry the same fields.
+class PlacedEventRecord : public CompletableChannelRecord {
+public:
+    std::string name;
+    int hot = 0;
+    std::string placeName;
+    std::optional<std::string> address;
+    kit::Point location;
+    std::optional<std::string> uid;
+};
+class Show : public PlacedEventRecord {
 public:
     void parseShowWithXmap(const Xmap* map) { parseWithXmap(map); }
 };
-class Exhibition : public CompletableChannelRecord {
+class Exhibition : public PlacedEventRecord {
 public:
     void parseExhibitionWithXmap(const Xmap* map) { parseWithXmap(map); }
 };

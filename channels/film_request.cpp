@@ -14,6 +14,9 @@ void FilmRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map, const s
         if (!filmMap) continue;
         auto film = std::make_shared<Film>();
         film->parseFilmWithXmap(filmMap.get());
+        // Key 1 the name, key 2 the list picture's address.
+        if (auto text = filmMap->get<Xstring>(1); text && text->string) film->name = *text->string;
+        if (auto url = filmMap->get<Xstring>(2)) film->listPicture->setUrl(url->string);
         held->dataListArray.push_back(std::move(film));
     }
 }

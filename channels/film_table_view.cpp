@@ -12,7 +12,7 @@ void FilmTableView::reloadData() {
     std::weak_ptr<DynamicPoiDelegate> delegate = delegate_;
     for (size_t n = 0; n < shown; ++n) {
         auto film = std::dynamic_pointer_cast<Film>(dataSource_[n]);
-        std::string name = film && film->name ? *film->name : "影片";
+        std::string name = film && !film->name.empty() ? film->name : "影片";
         rows.push_back({name, kRowHeight, [delegate, film] {
                             if (auto d = delegate.lock(); d && film) d->dyFilmCellClicked(film);
                         }});

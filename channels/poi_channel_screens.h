@@ -1,5 +1,4 @@
-// The channel screens a place's detail opens: dishes, menus, coupons, group purchases, shows,
-// exhibitions and films.
+// The channel screens a place's detail opens: dishes, menus, coupons and group purchases.
 #pragma once
 
 #include <memory>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "channels/channel_records.h"
-#include "kit/base/geometry.h"
 #include "ui/base_view_controller.h"
 
 class Poi;
@@ -46,30 +44,4 @@ public:
         : groupPurchase(std::move(groupPurchase)) {}
     std::string className() const override { return "GroupPurchaseViewFromPoiController"; }
     std::shared_ptr<ChannelRecord> groupPurchase;
-};
-
-// Shows and exhibitions: the place and the index of the abstract.
-class ShowDetailController : public BaseViewController {
-public:
-    ShowDetailController(std::shared_ptr<Poi> poi, int dyPoiIdx) : poi(std::move(poi)), dyPoiIdx(dyPoiIdx) {}
-    std::string className() const override { return "ShowDetailController"; }
-    std::shared_ptr<Poi> poi;
-    int dyPoiIdx;
-};
-
-class ExhibitionDetailController : public ShowDetailController {
-public:
-    using ShowDetailController::ShowDetailController;
-    std::string className() const override { return "ExhibitionDetailController"; }
-};
-
-class FilmDetailController : public BaseViewController {
-public:
-    FilmDetailController(std::shared_ptr<Film> film, kit::Point location, std::string dsrc)
-        : film(std::move(film)), location(location), dsrc(std::move(dsrc)) {}
-    std::string className() const override { return "FilmDetailController"; }
-    std::shared_ptr<Film> film;
-    int timeIndex = 0;
-    kit::Point location;
-    std::string dsrc;
 };

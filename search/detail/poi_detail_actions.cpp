@@ -11,7 +11,10 @@
 #include "app/kovra_map_init.h"
 #include "app/soft_setting_config.h"
 #include "channels/dynamic_poi_abstract.h"
+#include "channels/exhibition_detail_controller.h"
+#include "channels/film_detail_controller.h"
 #include "channels/poi_channel_screens.h"
+#include "channels/show_detail_controller.h"
 #include "engine/map_engine.h"
 #include "feedback/report_error_view_controller.h"
 #include "kit/runloop/run_loop.h"
@@ -298,7 +301,8 @@ void PoiDetailBaseController::dyFilmCellClicked(const std::shared_ptr<Film>& fil
     record("SEY");
     if (film->filmNews && !film->filmNews->distance) film->filmNews->setDistance(poi->distanceInfo);
     if (auto* navigation = navigationController())
-        navigation->pushViewController(std::make_shared<FilmDetailController>(film, poi->location, "cinemadetail"), true);
+        navigation->pushViewController(
+            std::make_shared<FilmDetailController>(film, "", "", 0, poi->location, "cinemadetail", nullptr), true);
 }
 
 // ---- bus lines and stations ----
