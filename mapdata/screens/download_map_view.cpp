@@ -92,11 +92,11 @@ void DownloadMapView::buildDownloadPage() {
     downloadBackgroud_->addSubview(baseTableView);
 
     struct Look {
-        const char *title, *image, *disabled, *record;
+        const char *title, *image, *disabled;
     };
-    const Look looks[] = {{"下载全部", "继续", "继续-不可用", "MCH"},
-                          {"暂停全部", "暂停", "暂停-不可用", "MCI"},
-                          {"更新全部", "刷新", "刷新-不可用", "MCK"}};
+    const Look looks[] = {{"下载全部", "继续", "继续-不可用"},
+                          {"暂停全部", "暂停", "暂停-不可用"},
+                          {"更新全部", "刷新", "刷新-不可用"}};
     std::vector<std::shared_ptr<ButtonProperty>> properties;
     for (const Look& look : looks) {
         auto property = ButtonProperty::buttonPropertyWithTitle(look.title, look.image, "blackBgImage", "");
