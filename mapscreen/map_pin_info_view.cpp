@@ -10,6 +10,7 @@
 #include "channels/dynamic_poi_abstract.h"
 #include "search/poi.h"
 #include "search/records/description.h"
+#include "ui/find_view_helper.h"
 
 namespace {
 const kit::Color kOrange{1.0f, 0.5f, 0, 1};
@@ -65,11 +66,8 @@ std::shared_ptr<kit::Label> MapPinInfoView::summaryLabel(const std::string& text
 }
 
 std::shared_ptr<kit::ImageView> MapPinInfoView::hotLevelImage(int level, kit::Point origin) {
-    if (level < 0 || level > 10) return nullptr;
-    auto image = MapScreenContext::image("hotLevel" + std::to_string(level) + "Image");
-    if (!image) return nullptr;
-    auto view = std::make_shared<kit::ImageView>(image);
-    view->setFrame({origin, image->size()});
+    auto view = FindViewHelper::getHotLevelImageWithHot(level, origin);
+    if (!view || !view->image) return nullptr;
     addSubview(view);
     return view;
 }
