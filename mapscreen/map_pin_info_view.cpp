@@ -26,11 +26,11 @@ MapPinInfoView::MapPinInfoView() : kit::View({0, 0, MapScreenContext::screenWidt
     backgroundColor = kit::Color::whiteColor();
 }
 
-float MapPinInfoView::addSummaryView(float, float) { return 45; }
+float MapPinInfoView::addSummaryViewwithY(float, float) { return 45; }
 
 void MapPinInfoView::fillView() {
     const float w = MapScreenContext::screenWidth();
-    const float b = addSummaryView(16, w - 74);
+    const float b = addSummaryViewwithY(16, w - 74);
     const float h = b + 15;
     addDetailButtonWithH(h);
     addBottomButtonViewWithY(h);
@@ -157,7 +157,7 @@ std::shared_ptr<PoiPinInfoView> PoiPinInfoView::initWithDataSource(std::shared_p
     return view;
 }
 
-float PoiPinInfoView::addSummaryView(float y, float maxWidth) {
+float PoiPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     if (!dataSource) return y;
     const auto& tags = dataSource->tagArray;
     const kit::Rect name = addNameLabel(dataSource->name, y, maxWidth - 20 * static_cast<float>(tags.size()) - 16);
@@ -198,7 +198,7 @@ std::shared_ptr<HotelPoiPinInfoView> HotelPoiPinInfoView::initWithName(std::stri
     return view;
 }
 
-float HotelPoiPinInfoView::addSummaryView(float y, float maxWidth) {
+float HotelPoiPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     const kit::Rect n = addNameLabel(name, y, maxWidth);
     const float r = y + n.height() + 8;
     std::shared_ptr<kit::Label> priceLabel, categoryLabel;
