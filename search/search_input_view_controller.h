@@ -7,6 +7,12 @@
 #include "search/place_object.h"
 #include "ui/base_view_controller.h"
 
+class SearchInputViewControllerDelegate {
+public:
+    virtual ~SearchInputViewControllerDelegate() = default;
+    virtual void searchSuccess() = 0;
+};
+
 class SearchInputViewController : public BaseViewController {
 public:
     // Without a text the field starts empty.
@@ -16,4 +22,5 @@ public:
 
     std::optional<std::string> searchText;
     std::shared_ptr<PlaceObject> specifyPlace;
+    std::weak_ptr<SearchInputViewControllerDelegate> delegate;
 };
