@@ -44,6 +44,8 @@ public:
     using Bookmark::Bookmark;
 };
 
+class BusLine;
+
 // Routes: type 2 bookmarks ("trafficbookmark.xml"), type 3 recently viewed
 // ("recentbrowsetraffic.xml").
 class TrafficBookmark : public Bookmark {
@@ -52,4 +54,12 @@ public:
         return std::make_shared<TrafficBookmark>(type, fileName);
     }
     using Bookmark::Bookmark;
+
+    // A bus line's record: its kind, name, end names, data version, line information and bytes.
+    static Record writeRecord(const BusLine& line);
+    // A line is kept once, by its name and ends; adding writes the file.
+    void addRecord(const Record& record);
+    bool hasBookmarkRecord(const Record& record) const { return getRecordIndexWithObject(record) >= 0; }
+    void deleteRecord(const Record& record);
+    int getRecordIndexWithObject(const Record& record) const;
 };
