@@ -3,15 +3,22 @@
 
 #include <string>
 
+#include "mapdata/screens/select_city_controller.h"
 #include "ui/base_view_controller.h"
 
-class AddMerchantView : public BaseViewController {
+class AddMerchantView : public BaseViewController, public SelectCityDelegate {
 public:
     std::string className() const override { return "AddMerchantView"; }
 
     // Keeps the merchant's city and shows its name in the city field.
-    void selectCityWithCityId(int cityId);
+    void selectCityWithCityId(int cityId) override;
+    // Pushes the select-city screen once (until this screen shows again).
+    void switchHotelCity();
+    void viewWillAppear(bool animated) override;
 
     int merchantCityId = -1;
     std::string cityFieldText;
+
+private:
+    bool selectCityPushed_ = false;
 };

@@ -566,6 +566,13 @@ const Art kArt[] = {
     {"ic_map_s.9.png", S::Frame, "", 0xFFC79A00, Sign},
     {"ic_map_sh.9.png", S::Frame, "", 0xFF146B38, Road},
     {"ic_map_x.9.png", S::Frame, "", Ink, White},
+    // The offline map screen's batch buttons on the dark bar.
+    {"继续", S::Glyph, "m:file_download", White, Clear},
+    {"继续-不可用", S::Glyph, "m:file_download", White, Clear, Off},
+    {"暂停", S::Glyph, "m:pause", White, Clear},
+    {"暂停-不可用", S::Glyph, "m:pause", White, Clear, Off},
+    {"刷新", S::Glyph, "m:refresh", White, Clear},
+    {"刷新-不可用", S::Glyph, "m:refresh", White, Clear, Off},
 };
 
 // Keys that are not plain ASCII names get ASCII file names.
@@ -580,6 +587,12 @@ const std::pair<const char*, const char*> kFileNames[] = {
     {"corp1000Image", "corp1000"},
     {"corp1001Image", "corp1001"},
     {"corp1002Image", "corp1002"},
+    {"继续", "batchDownload"},
+    {"继续-不可用", "batchDownloadDisabled"},
+    {"暂停", "batchPause"},
+    {"暂停-不可用", "batchPauseDisabled"},
+    {"刷新", "batchUpdate"},
+    {"刷新-不可用", "batchUpdateDisabled"},
 };
 
 std::string fileStem(const std::string& key) {

@@ -34,17 +34,21 @@ BuslineDetailView::BuslineDetailView(std::shared_ptr<BusLine> line) : busline(st
 
 std::shared_ptr<BuslineDetailView> BuslineDetailView::initWithBusline(std::shared_ptr<BusLine> line) {
     auto screen = std::make_shared<BuslineDetailView>(std::move(line));
+    screen->buildBarAndTable();
+    return screen;
+}
+
+void BuslineDetailView::buildBarAndTable() {
+    if (buttonsView_) return;
     const float width = UiContext::screenWidth();
     const float height = UiContext::screenHeight();
     std::vector<std::shared_ptr<ButtonProperty>> buttons = {
         ButtonProperty::buttonPropertyWithTitle("闹铃", "alarmImage", "blackBgImage", ""),
-        bookmarkButtonProperty(screen->isBookmarked()),
+        bookmarkButtonProperty(isBookmarked()),
         ButtonProperty::buttonPropertyWithTitle("分享", "sendMessageButtonImage", "blackBgImage", "")};
-    screen->buttonsView_ = ButtonsView::create({0, height - 90 + 1, width, 45},
-                                               std::static_pointer_cast<ButtonsViewDelegate>(screen), buttons,
-                                               kit::Color::whiteColor());
-    screen->baseTableView = std::make_shared<kit::TableView>(kit::Rect{0, 0, width, height - 45});
-    return screen;
+    buttonsView_ = ButtonsView::create({0, height - 90 + 1, width, 45}, std::static_pointer_cast<ButtonsViewDelegate>(self()),
+                                       buttons, kit::Color::whiteColor());
+    baseTableView = std::make_shared<kit::TableView>(kit::Rect{0, 0, width, height - 45});
 }
 
 std::shared_ptr<BuslineDetailView> BuslineDetailView::self() {
@@ -70,6 +74,8 @@ std::string BuslineDetailView::getTitleInfo() const {
 
 void BuslineDetailView::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // Screens that make it with the plain constructor get the bar and table here.
+    buildBarAndTable();
     setTitle(UiContext::text("busLineDetail"));
     SkinConfigManage* skin = UiContext::skin();
     const kit::Color background = skin ? skin->bgColor() : kit::Color::rgb(0xEBEBEB);

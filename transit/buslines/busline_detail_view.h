@@ -77,6 +77,7 @@ public:
     const std::shared_ptr<AlarmStationMaskViewWithTable>& stationPicker() const { return stationPicker_; }
 
 private:
+    void buildBarAndTable();
     static std::shared_ptr<ButtonProperty> bookmarkButtonProperty(bool bookmarked);
     bool isBookmarked() const;
     std::shared_ptr<BuslineDetailView> self();
