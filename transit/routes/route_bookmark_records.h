@@ -9,7 +9,8 @@ namespace RouteBookmarkRecords {
 static constexpr size_t kMaxBookmarks = 20;
 static constexpr size_t kMaxRecent = 100;
 
-// The plan's record: its type, ends and raw answer record.
+// The plan's record: its type, data version, ends and raw answer record, in the fields the
+// route bookmark files use; two records are one plan when kind and raw record agree.
 Bookmark::Record recordForPlan(const TrafficPlan& plan);
 // Recent lists first drop an equal record; beyond the list's limit the oldest goes; the file
 // is written.

@@ -118,8 +118,9 @@ TEST_F(RouteSearchPlacesTest, TheBottomBarOpensTheAlarmsLinesAndStations) {
         w.ui().settle(1);
         EXPECT_EQ(w.nav().topViewController()->className(), c.screen);
         EXPECT_EQ(codesFrom(mark).front(), c.code);
-        if (auto input = std::dynamic_pointer_cast<BuslineInputController>(w.nav().topViewController()))
+        if (auto input = std::dynamic_pointer_cast<BuslineInputController>(w.nav().topViewController())) {
             EXPECT_EQ(input->busLineResultControllertype(), 0u);
+        }
         w.nav().popToRootViewController(false);
         w.ui().settle(1);
     }
