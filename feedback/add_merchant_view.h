@@ -1,12 +1,16 @@
 // The add-merchant form: its city is chosen through the select-city screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ui/base_view_controller.h"
 
 class AddMerchantView : public BaseViewController {
 public:
+    // Prefilled with the city and the name typed into the search.
+    explicit AddMerchantView(int cityId = -1, std::optional<std::string> merchantName = std::nullopt)
+        : merchantCityId(cityId), merchantName(std::move(merchantName)) {}
     std::string className() const override { return "AddMerchantView"; }
 
     // Keeps the merchant's city and shows its name in the city field.
@@ -14,4 +18,5 @@ public:
 
     int merchantCityId = -1;
     std::string cityFieldText;
+    std::optional<std::string> merchantName;
 };

@@ -5,6 +5,8 @@
 
 class HotelMainView : public BaseViewController {
 public:
+    // The hotel home screen of a city (-1: none chosen yet).
+    explicit HotelMainView(int cityId = -1) : hotelCityId(cityId) {}
     std::string className() const override { return "HotelMainView"; }
 
     // The select-city screen's answer: the hotel city, with position and filters reset.
