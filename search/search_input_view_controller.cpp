@@ -90,12 +90,16 @@ void SearchInputViewController::viewDidLoad() {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(false, true);
     if (!defaultSearchText.empty()) textField_->setText(defaultSearchText);
     setSuggestWordArrayWithSearchText(textField_->text());
-    textField_->becomeFirstResponder();
 }
 
 void SearchInputViewController::viewDidAppear(bool animated) {
     UiContext::addRecord("SB");
     TextFieldInputController::viewDidAppear(animated);
+    // The keyboard comes up once, when the screen is first shown.
+    if (!focused_) {
+        focused_ = true;
+        textField_->becomeFirstResponder();
+    }
 }
 
 void SearchInputViewController::viewDidDisappear(bool animated) {
@@ -288,19 +292,12 @@ std::shared_ptr<PlaceObject> SearchInputViewController::basePlaceFromSpecifyPlac
     return place ? place : AuxiliaryFunc::getCurrentSearchPlaceObject();
 }
 
-void SearchInputViewController::applyBasePlace(float& x, float& y, float& cx, float& cy) {
+void SearchInputViewController::applyBasePlace(PoiRequest& request) {
     basePlace = basePlaceFromSpecifyPlace(specifyPlace);
     // Each search starts from no position, so one around "my position" never carries an
     // earlier map centre or place.
-    x = y = cx = cy = 0;
-    if (!basePlace) return;
-    if (basePlace->poiSearchType == PlaceObject::kMapCenter) {
-        cx = basePlace->longitude;
-        cy = basePlace->latitude;
-    } else if (basePlace->poiSearchType == PlaceObject::kChosenPlace) {
-        x = basePlace->longitude;
-        y = basePlace->latitude;
-    }
+    request.x = request.y = request.cx = request.cy = 0;
+    if (basePlace) request.setSearchPlace(*basePlace);
 }
 
 std::shared_ptr<LoadingAnimationView> SearchInputViewController::loadingView() {
@@ -319,7 +316,7 @@ void SearchInputViewController::sendRequestWithSearchKey(const std::string& key)
     if (context() && context()->historyWord())
         context()->historyWord()->addHistoryWordWithType(HistoryWordArray::kPlace, word);
     if (!poiListRequest) return;
-    applyBasePlace(poiListRequest->x, poiListRequest->y, poiListRequest->cx, poiListRequest->cy);
+    applyBasePlace(*poiListRequest);
     auto waiting = loadingView();
     waiting->setDelegate(self());
     waiting->showModalBlackBgWithCancelBtnLoadingView();
@@ -481,7 +478,7 @@ void SearchInputViewController::sendGrouponListRequest() {
         std::snprintf(pic, sizeof pic, "%s:%s_[10000000000000000000]", "04", size);
         grouponListRequest->setPic(std::string(pic));
     }
-    applyBasePlace(grouponListRequest->x, grouponListRequest->y, grouponListRequest->cx, grouponListRequest->cy);
+    applyBasePlace(*grouponListRequest);
     auto waiting = loadingView();
     waiting->setDelegate(self());
     waiting->showModalBlackBgWithCancelBtnLoadingView();

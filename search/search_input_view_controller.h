@@ -20,6 +20,7 @@ class CityListResultView;
 class CustomSegmentedControl;
 class GroupPurchaseRequest;
 class PoiListRequest;
+class PoiRequest;
 class PoiSearchResult;
 class RequestResult;
 
@@ -108,8 +109,8 @@ private:
     float addTopButtons();
     void addSuggestWordTableWithY(float y);
     void addPoiRequest();
-    // A position pair of the base place goes to the request (after clearing the others).
-    void applyBasePlace(float& x, float& y, float& cx, float& cy);
+    // The base place's position pair goes to the request, after clearing both pairs.
+    void applyBasePlace(PoiRequest& request);
     std::shared_ptr<LoadingAnimationView> loadingView();
     void showMessage(const std::string& message);
     std::shared_ptr<SearchInputViewController> self();
@@ -118,4 +119,5 @@ private:
     std::shared_ptr<WordList> shownList_;
     std::shared_ptr<CustomSegmentedControl> segmentedControl_;
     std::shared_ptr<LoadingAnimationView> loadingView_;
+    bool focused_ = false;
 };

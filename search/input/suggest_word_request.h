@@ -33,6 +33,8 @@ public:
     bool isDataBody = false;
     uint16_t responseCode = 0;
     bool downloading() const { return isLoading_; }
+    // One chunk of the answer (public so chunked answers can be fed in tests).
+    void parseServerData(const std::vector<uint8_t>& data);
 
 protected:
     void createQueryPara() override;
@@ -42,7 +44,6 @@ protected:
     void requestFailed(HttpConnection& connection) override;
 
 private:
-    void parseServerData(const std::vector<uint8_t>& data);
     void responseAction(uint16_t code);
     void saveByteStream(std::span<const uint8_t> data, DataRange range);
     void closeFile();
