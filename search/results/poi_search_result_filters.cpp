@@ -1,6 +1,7 @@
 // The filter half of the place result list: the bar of scope, type and sort buttons, the
 // picker that slides down under it, and the flt parameter built from a choice.
 #include <cstdio>
+#include <set>
 
 #include "app/auxiliary_func.h"
 #include "app/kovra_map_init.h"
@@ -103,7 +104,9 @@ void PoiSearchResultView::createFilterView() {
 
 void PoiSearchResultView::setFilterButtonProperty(kit::Button& button) {
     setbuttonBackgroundImage(button, false);
-    button.setTitleEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
+    // The title sits 7 from the left and 14 from the right (the arrow of the background); as
+    // content insets, the fitted title keeps its own width inside them.
+    button.setContentEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
     button.setTitleColor(kit::Color::black());
     button.setTitleFont(kit::Font::system(14));
     if (button.titleLabel()) button.titleLabel()->lineBreakMode = kit::LineBreakMode::TruncateTail;
@@ -299,11 +302,16 @@ void PoiSearchResultView::setScopePickerWithPoiSearchResult(const PoiSearchResul
     const bool specificPosition =
         picker->mainPickerArray.front()->name.value_or("") == UiContext::text("specificPosition");
     if (!specificPosition && !picker->subPickerArray.empty()) {
+        // An area already gathered (an answer may hand over the same picker again) is not
+        // added twice: the districts' own entries would otherwise be copied on every answer.
+        std::set<std::string> held;
+        for (const auto& entry : picker->subPickerArray.front()) held.insert(entry->name.value_or(""));
         std::vector<std::shared_ptr<FilterKeyValuePair>> gathered;
         for (const auto& subs : picker->subPickerArray) {
             for (const auto& entry : subs) {
                 if (entry->index == PickerObject::kAllIndex || entry->index <= 11) continue;
                 if (AuxiliaryFunc::isNearbyString(entry->name.value_or(""))) continue;
+                if (!held.insert(entry->name.value_or("")).second) continue;
                 auto copy = std::make_shared<FilterKeyValuePair>();
                 copy->setName(entry->name);
                 copy->setIndex(PickerObject::kAllIndex);
