@@ -26,6 +26,7 @@
 #include "personal/bookmark.h"
 #include "search/history_word_array.h"
 #include "transit/alarm_manager.h"
+#include "transit/alarms/alarm_queue_imp.h"
 #include "transit/bus_alarm_view_controller.h"
 #include "ui/custom_navigation_controller.h"
 
@@ -52,6 +53,8 @@ AppDelegate::AppDelegate(Environment environment) : environment_(std::move(envir
     enterBackgroundTimeStamp = kit::Date::now();
     if (!environment_.launchStore)
         environment_.launchStore = LaunchingShowImgConfigManage::sharedLaunchingShowImgConfigManage();
+    // Alarms that ring in the background reach the application's own notification service.
+    if (environment_.notifications) AlarmQueueImp::setLocalNotifications(environment_.notifications);
 }
 
 AppDelegate::~AppDelegate() {

@@ -1,31 +1,44 @@
-// The bus alarms: stations to be woken at, kept in Documents.
+// The bus alarms: the ordered list of alarms, kept in Documents.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class AlarmEntry;
 
 class AlarmManager {
 public:
     static constexpr const char* kFileName = "busAlarm.plist";
+    static constexpr size_t kNotFound = static_cast<size_t>(-1);
+    static constexpr float kSameStationMetres = 200.0f;
 
-    struct Alarm {
-        std::string stationName;
-        double longitude = 0, latitude = 0;
-        bool enabled = false;
-    };
+    using EntryList = std::vector<std::shared_ptr<AlarmEntry>>;
 
     // Reads the saved list; a missing or damaged file gives an empty one.
     AlarmManager();
 
-    std::vector<Alarm>& alarms() { return alarms_; }
+    // Adds last, replacing a stored alarm of the same station name within 200 m; saves.
+    void addEntry(const std::shared_ptr<AlarmEntry>& entry);
+    void removeEntry(const std::shared_ptr<AlarmEntry>& entry);
+    size_t getEntryCount() const;
+    std::shared_ptr<AlarmEntry> getEntryWithIndex(size_t index) const;
+    std::shared_ptr<AlarmEntry> getEntryWithId(const std::optional<std::string>& id) const;
+    size_t indexOfEntry(const std::shared_ptr<AlarmEntry>& entry) const;
+    bool haveEnabledAlarm() const;
+    // The enabled entries in list order; nothing when none is on.
+    std::optional<EntryList> getEnabledEntries() const;
+
     // Writes the list to its file in one atomic step.
     bool save() const;
-    // At least one alarm is enabled.
-    bool haveEnabledAlarm() const;
+
+    const std::optional<EntryList>& alarmEntryList() const { return alarmEntryList_; }
 
     static std::filesystem::path filePath();
 
 private:
-    std::vector<Alarm> alarms_;
+    std::optional<EntryList> alarmEntryList_;
 };

@@ -2,22 +2,9 @@
 // city's subway map, and which cities have one.
 #pragma once
 
-#include <set>
-
+#include "transit/subway/city_subway_info.h"
+#include "transit/subway/subway_city_list_view_controller.h"
 #include "ui/base_view_controller.h"
-
-class CitySubwayInfo {
-public:
-    bool cityHasSubway(int cityId) const { return cities.count(cityId) > 0; }
-    std::set<int> cities;
-};
-
-class SubwayCityListViewController : public BaseViewController {
-public:
-    explicit SubwayCityListViewController(bool needPopToRootView) : needPopToRootView(needPopToRootView) {}
-    std::string className() const override { return "SubwayCityListViewController"; }
-    bool needPopToRootView;
-};
 
 class SubwayMapViewController : public BaseViewController {
 public:

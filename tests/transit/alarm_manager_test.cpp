@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/paths.h"
+#include "transit/alarms/alarm_entry.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,25 +19,27 @@ protected:
 TEST_F(AlarmManagerTest, SavesAndReadsBackTheListAndItsEnabledAlarms) {
     AlarmManager manager;
     EXPECT_FALSE(manager.haveEnabledAlarm());
-    manager.alarms().push_back({"西单", 116.37, 39.91, false});
+    auto west = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>("西单", kit::Point{116.37f, 39.91f}));
+    west->enabled = false;
+    manager.addEntry(west);
     EXPECT_FALSE(manager.haveEnabledAlarm());
-    manager.alarms().push_back({"东单", 116.42, 39.91, true});
+    manager.addEntry(AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>("东单", kit::Point{116.42f, 39.91f})));
     EXPECT_TRUE(manager.haveEnabledAlarm());
     ASSERT_TRUE(manager.save());
 
     AlarmManager again;
-    ASSERT_EQ(again.alarms().size(), 2u);
-    EXPECT_EQ(again.alarms()[0].stationName, "西单");
-    EXPECT_DOUBLE_EQ(again.alarms()[1].longitude, 116.42);
+    ASSERT_EQ(again.getEntryCount(), 2u);
+    EXPECT_EQ(again.getEntryWithIndex(0)->station->name, "西单");
+    EXPECT_FLOAT_EQ(again.getEntryWithIndex(1)->station->latlon.x, 116.42f);
     EXPECT_TRUE(again.haveEnabledAlarm());
 }
 
 TEST_F(AlarmManagerTest, DamagedFileGivesAnEmptyListThatSavesCleanly) {
     kit::writeFileAtomically(AlarmManager::filePath(), std::string_view("<plist><array><dict>"));
     AlarmManager manager;
-    EXPECT_TRUE(manager.alarms().empty());
+    EXPECT_EQ(manager.getEntryCount(), 0u);
     EXPECT_TRUE(manager.save());
-    EXPECT_TRUE(AlarmManager().alarms().empty());
+    EXPECT_EQ(AlarmManager().getEntryCount(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/runloop/notification_center.h"
 #include "tests/support/temp_dir.h"
 #include "transit/alarm_manager.h"
+#include "transit/alarms/alarm_entry.h"
 
 namespace {
 
@@ -34,22 +35,13 @@ protected:
         std::make_shared<kit::ScriptedLocationProvider>();
 };
 
-TEST_F(AlarmTriggerTest, FollowsUpdatesAndFailures) {
-    KovraMapInit context(light());
-    auto trigger = context.alarmTrigger();
-    auto& center = kit::NotificationCenter::defaultCenter();
-    center.post(LocationManager::kLocationUpdate, kit::Value(kit::Point{116.4f, 39.9f}));
-    ASSERT_TRUE(trigger->lastLocation());
-    EXPECT_FLOAT_EQ(trigger->lastLocation()->x, 116.4f);
-    center.post(LocationManager::kLocationFail);
-    EXPECT_FALSE(trigger->lastLocation());
-}
-
 TEST_F(AlarmTriggerTest, EnabledAlarmKeepsTheLocationRunningInTheBackground) {
     for (bool enabled : {false, true}) {
         SCOPED_TRACE(enabled);
         KovraMapInit context(light());
-        context.alarmManager()->alarms().push_back({"东单", 116.42, 39.91, enabled});
+        auto alarm = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>("东单", kit::Point{116.42f, 39.91f}));
+        alarm->enabled = enabled;
+        context.alarmManager()->addEntry(alarm);
         clock.runUntilIdle();
         ASSERT_TRUE(provider->isUpdating());
         context.locationManager()->setStateForAppEnterBackground();

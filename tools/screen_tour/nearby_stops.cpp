@@ -1,0 +1,48 @@
+// Screen tour stops of the nearby search, the bus-alarm pieces and the subway city list.
+#include "kit/ui/button.h"
+#include "tools/screen_tour/tour.h"
+#include "transit/alarms/alarm_entry.h"
+#include "transit/alarms/bus_alarm_add_view_controller.h"
+#include "transit/alarms/bus_alarm_cell_view.h"
+#include "transit/alarms/bus_alarm_cell_view_data_source_imp.h"
+#include "transit/subway/subway_city_list_view_controller.h"
+#include "ui/base_view_controller.h"
+
+namespace {
+
+// Two alarm cells as the alarm list shows them (one on, one off), then the ring picker of the
+// first, and the add-alarm screen with its tips.
+bool busAlarmPieces(Tour& tour) {
+    auto screen = std::make_shared<BaseViewController>();
+    screen->setTitle("公交闹铃");
+    tour.navigation->pushViewController(screen, false);
+    tour.ui.settle();
+    std::vector<std::shared_ptr<BusAlarmCellView>> cells;
+    float y = 16;
+    for (auto [name, on] : {std::pair{"体育西路", true}, std::pair{"天河客运站（往番禺方向）", false}}) {
+        auto alarm = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>(name, kit::Point{113.32f, 23.13f}));
+        alarm->enabled = on;
+        auto cell = BusAlarmCellView::initWithFrame({0, y, 320, BusAlarmCellView::kCellHeight},
+                                                    BusAlarmCellViewDataSourceImp::initWithAlarm(alarm), {});
+        screen->view()->addSubview(cell);
+        cells.push_back(cell);
+        y += 116;
+    }
+    bool ok = tour.shoot("901_bus_alarm_cells.png");
+    tour.ui.tap(*cells[0]->alarmRingButton());
+    ok = tour.shoot("902_bus_alarm_ring_picker.png") && ok;
+    tour.ui.tapText("取消");
+    tour.ui.settle();
+    tour.navigation->pushViewController(std::make_shared<BusAlarmAddViewController>(), false);
+    return tour.shoot("903_bus_alarm_add.png") && ok;
+}
+
+bool subwayCityList(Tour& tour) {
+    tour.navigation->pushViewController(std::make_shared<SubwayCityListViewController>(false), false);
+    return tour.shoot("904_subway_city_list.png");
+}
+
+TourStopRegistration busAlarmStop(901, "bus alarm pieces", busAlarmPieces);
+TourStopRegistration subwayListStop(904, "subway city list", subwayCityList);
+
+}  // namespace
