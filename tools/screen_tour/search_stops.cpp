@@ -11,6 +11,7 @@
 #include "search/input/merchant_type_controller.h"
 #include "search/results/poi_search_result_view.h"
 #include "search/search_input_view_controller.h"
+#include "search/suggest_word.h"
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/protocol_server.h"
