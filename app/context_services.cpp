@@ -3,6 +3,7 @@
 #include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
 #include "app/location_manager.h"
+#include "mapdata/screens/download_map_view.h"
 #include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_view.h"
 #include "protocol/log_in_server.h"
@@ -109,7 +110,15 @@ void ContextServices::drawOn() {
     if (TileEngineGeoImp* engine = tileEngine()) engine->drawOn();
 }
 
-void ContextServices::writeAllUndownloadCityNameToFile() {}
+void ContextServices::writeAllUndownloadCityNameToFile() {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->downloadMapView()) context->downloadMapView()->writeAllUndownloadCityNameToFile();
+}
+
+void ContextServices::enterMapInitState() {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->mapView()) context->mapView()->enterInitState();
+}
 
 void ContextServices::dismissOtherAlertView() { AuxiliaryFunc::dismissOtherAlertView(); }
 void ContextServices::dismissOtherActionSheet() { AuxiliaryFunc::dismissOtherActionSheet(); }

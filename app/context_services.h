@@ -51,6 +51,9 @@ public:
 
     // Offline map screen.
     virtual void writeAllUndownloadCityNameToFile();
+    // The shared map view back to its common state, north up, without bubbles (after a screen
+    // moved the map to a city).
+    virtual void enterMapInitState();
 
     // Sharing: a PNG picture to WeChat (0 a chat, 1 the timeline); the application delegate,
     // which holds the WeChat kit, answers it.

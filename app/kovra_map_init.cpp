@@ -21,6 +21,7 @@
 #include "channels/group_purchase_corp_list.h"
 #include "hotel/hotel_main_view_data.h"
 #include "hotel/vendor_list.h"
+#include "mapdata/screens/download_map_view.h"
 #include "mapdata/subway_map_downloader.h"
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_view.h"
@@ -136,6 +137,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     if (options_.withMap) mapView_ = MapView::initWithFrame({0, 0, screenWidth_, screenHeight_ + 20});
     mapTip_ = std::make_shared<MapTip>();
     if (options_.withScreens) {
+        downloadMapView_ = DownloadMapView::init(MapDataContext::fromKovraMapInit());
         trafficSearchController_ = std::make_shared<TrafficSearchController>();
         navigationBarView_ = std::make_shared<NavigationBarView>();
         moreView_ = std::make_shared<MoreView>();

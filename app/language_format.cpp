@@ -85,3 +85,23 @@ std::string formatLanguageText(const std::string& key, std::initializer_list<Arg
 }
 
 }  // namespace LanguageFormat
+
+namespace LanguageFormat {
+
+std::string fillObjectPlaceholders(std::string_view text, const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(text.size() + 32);
+    size_t next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '@') {
+            if (next < values.size()) out += values[next];
+            ++next;
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace LanguageFormat

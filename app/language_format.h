@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace LanguageFormat {
 
@@ -20,5 +21,13 @@ std::string format(std::string_view text, std::initializer_list<Argument> argume
 
 // The context's language text under the key used as a format; the key itself when missing.
 std::string formatLanguageText(const std::string& key, std::initializer_list<Argument> arguments);
+
+}  // namespace LanguageFormat
+
+namespace LanguageFormat {
+
+// Fills each "%@" of the text with the next value, in order; "%@" beyond the values become
+// empty and every other "%" sequence stays as it stands. The text never drives a printf.
+std::string fillObjectPlaceholders(std::string_view text, const std::vector<std::string>& values);
 
 }  // namespace LanguageFormat

@@ -11,6 +11,7 @@
 #include "kit/base/date.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/runloop/notification_center.h"
+#include "mapdata/screens/switch_city_controller.h"
 #include "mapscreen/location_help_view.h"
 #include "mapscreen/map_view.h"
 #include "protocol/data_operate_request.h"
@@ -200,8 +201,12 @@ void LocationManager::reshowAlerts() {
 void LocationManager::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     KovraMapInit* context = KovraMapInit::shared();
     if (&alert == locationFailAlert_.get()) {
-        // Button 1 opens the city switching screen, which joins with its folder.
-        if (index == 0) reshowAlerts();
+        if (index == 0) {
+            reshowAlerts();
+        } else if (index == 1) {
+            if (auto stack = AuxiliaryFunc::mainNavigationController())
+                stack->pushViewController(SwitchCityController::initWithNibName(), true);
+        }
     } else if (&alert == locationHelp_.get()) {
         if (index == 1) {
             goToLocationHelpView();

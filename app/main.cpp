@@ -20,11 +20,9 @@
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/view_renderer.h"
 #include "kit/ui/window.h"
 #include "mapscreen/map_view.h"
-#include "mapscreen/map_views.h"
+#include "mapscreen/map_screen_picture.h"
 #include "protocol/server_url_list.h"
 
 namespace {
@@ -89,21 +87,8 @@ const char* hostSettingKey(const std::string& kind) {
     return it == keys.end() ? nullptr : it->second;
 }
 
-// The map is drawn with OpenGL, which the view renderer does not see: its picture stands in
-// for it while the window is drawn.
 bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::string& path) {
-    std::shared_ptr<kit::ImageView> mapPicture;
-    if (map && map->geoTileEngine() && map->geoTileEngine()->tileMapView()) {
-        if (auto picture = map->geoTileEngine()->captureView()) {
-            mapPicture = std::make_shared<kit::ImageView>(map->geoTileEngine()->tileMapView()->frame());
-            mapPicture->image = picture;
-            // Over the GL map, under the pin overlay.
-            map->mapViews()->insertSubviewAbove(mapPicture, map->geoTileEngine()->tileMapView().get());
-        }
-    }
-    window.layoutIfNeeded();
-    auto image = kit::ViewRenderer::render(window, scale, true);
-    if (mapPicture) mapPicture->removeFromSuperview();
+    auto image = renderWindowWithMap(window, map, scale);
     return image && image->writePng(path);
 }
 

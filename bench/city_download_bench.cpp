@@ -15,6 +15,7 @@
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/download_map_manager.h"
+#include "mapdata/screens/download_map_item.h"
 #include "protocol/server_url_list.h"
 #include "tests/support/folder_map_engine_environment.h"
 #include "tests/support/map_data_server.h"
@@ -173,5 +174,43 @@ void BM_WholeCityShareOfCurl(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeCityShareOfCurl)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same city through an offline-screen row (its queue, sizes, status and progress updates)
+// and through the manager alone, alternating in each iteration: the row's share of the
+// manager's speed (goal at least 0.95).
+void BM_WholeCityRowBesideManager(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    City city;
+    const MapDataContext context{city.urls, city.engine, city.documents.str()};
+    bool done = false;
+    auto manager = DownloadMapManager::initWithCityId(
+        kBeijing, [](int32_t) {}, [](int64_t) {}, [&] { done = true; }, context);
+    auto queue = std::make_shared<DownloadMapItem::OperationArray>();
+    auto row = DownloadMapItem::initWithCityName("北京", {}, queue, context);
+    double managerSeconds = 0, rowSeconds = 0;
+    for (auto _ : state) {
+        manager->updateMapData();
+        done = false;
+        const auto t0 = Clock::now();
+        manager->startDownloadingMapData();
+        const bool managerOk = kit::RunLoop::main().runUntil([&] { return done; }, kWait);
+        const auto t1 = Clock::now();
+        row->setState(DownloadMapItem::kStatePaused);
+        row->updateMap();
+        const bool rowOk = kit::RunLoop::main().runUntil(
+            [&] { return row->state() == DownloadMapItem::kStateFinished; }, kWait);
+        const auto t2 = Clock::now();
+        if (!managerOk || !rowOk) {
+            state.SkipWithError("a download did not finish");
+            break;
+        }
+        managerSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rowSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    kit::RunLoop::main().runUntilIdle();
+    if (managerSeconds > 0 && rowSeconds > 0) state.counters["row_share"] = managerSeconds / rowSeconds;
+}
+BENCHMARK(BM_WholeCityRowBesideManager)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

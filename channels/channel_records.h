@@ -1,9 +1,12 @@
 // The records of the local-life channels, filled from one record map of an answer.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "channels/data_list_item.h"
+#include "kit/base/geometry.h"
 #include "protocol/xobject.h"
 
 // Each keeps where its record lies in the answer; the fields belong to the channel screens.
@@ -21,27 +24,55 @@ public:
     bool isNewwest = false;
 };
 
-class GroupPurchase : public CompletableChannelRecord {
-public:
-    void parseGroupPurchaseWithXmap(const Xmap* map) { parseWithXmap(map); }
-};
+// Locations are x longitude, y latitude in degrees.
 class GroupPurchaseShop : public CompletableChannelRecord {
 public:
     void parseGroupPurchaseShopWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string branchName;
+    kit::Point location;
+    // The branch address.
+    std::optional<std::string> addressText;
+};
+class GroupPurchase : public CompletableChannelRecord {
+public:
+    void parseGroupPurchaseWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string introduction;
+    std::optional<std::string> price, originalPrice;
+    std::shared_ptr<GroupPurchaseShop> groupPurchaseShop;
+    std::optional<std::string> uuid;
+};
+// The cinema a film is shown in.
+class FilmNews : public CompletableChannelRecord {
+public:
+    void parseFilmNewsWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string poiName;
+    kit::Point location;
 };
 class Film : public CompletableChannelRecord {
 public:
     void parseFilmWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string name;
+    int hot = 0;
+    std::shared_ptr<FilmNews> filmNews;
+    // The cinema's address.
+    std::optional<std::string> addressText;
+    std::optional<std::string> uuid;
 };
-class FilmNews : public CompletableChannelRecord {
+// Exhibitions and shows carry the same fields.
+class PlacedEventRecord : public CompletableChannelRecord {
 public:
-    void parseFilmNewsWithXmap(const Xmap* map) { parseWithXmap(map); }
+    std::string name;
+    int hot = 0;
+    std::string placeName;
+    std::optional<std::string> address;
+    kit::Point location;
+    std::optional<std::string> uid;
 };
-class Show : public CompletableChannelRecord {
+class Show : public PlacedEventRecord {
 public:
     void parseShowWithXmap(const Xmap* map) { parseWithXmap(map); }
 };
-class Exhibition : public CompletableChannelRecord {
+class Exhibition : public PlacedEventRecord {
 public:
     void parseExhibitionWithXmap(const Xmap* map) { parseWithXmap(map); }
 };

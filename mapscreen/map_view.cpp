@@ -19,7 +19,6 @@
 #include "mapscreen/map_screen_navigation.h"
 #include "mapscreen/map_tip_overlay.h"
 #include "mapscreen/map_views.h"
-#include "mapscreen/tool_suit_panel.h"
 #include "render/geo_tile_thread_pool.h"
 #include "search/search_input_view_controller.h"
 #include "ui/view_helper.h"

@@ -14,6 +14,7 @@
 #include "kit/ui/view.h"
 #include "mapscreen/location_pin_info_view.h"
 #include "mapscreen/map_pin.h"
+#include "ui/mask_view.h"
 #include "render/tile_engine.h"
 #include "render/tile_engine_geo_imp.h"
 
@@ -26,7 +27,7 @@ class MapDownloadTaskForwarder;
 class qxMapDownloadService;
 class MapTipOverlay;
 class MapViews;
-class ToolSuitPanel;
+class CustomSegmentedControl;
 
 // The seven notifications a screen may follow through addMapViewObserver.
 class MapViewObserver {
@@ -45,7 +46,8 @@ class MapView : public kit::View,
                 public MapEventHandler,
                 public LocationEventHandleProtocol,
                 public LocationPinInfoViewDelegate,
-                public kit::AlertViewDelegate {
+                public kit::AlertViewDelegate,
+                public MaskViewDelegate {
 public:
     enum LocationState { kCommon = 0, kFollowing = 1, kCompass = 2 };
     static constexpr const char* kMovedBegin = "mapViewMovedBegin";
@@ -167,7 +169,11 @@ public:
     void snatchScreen();
     void distanceMeasuring();
     void magneticNeedle();
+    // The tool-suite control's action: the tool of its chosen segment.
+    void segmentAction(CustomSegmentedControl& control);
     void segmentAction(int index);
+    // The tool-suite panel closed by a tap beside it: nothing more to do.
+    void maskViewHide() override {}
     void checkBoxClicked();
     std::shared_ptr<kit::Image> getCaptureMapViewImage();
 
@@ -205,11 +211,13 @@ public:
     const std::shared_ptr<kit::View>& bottomBarView() const { return bottomBarView_; }
     const std::shared_ptr<LocationPinInfoView>& locationPinInfoView() const { return locationPinInfoView_; }
     const std::shared_ptr<kit::ImageView>& enterNonDueNorthImageView() const { return enterNonDueNorthImageView_; }
-    const std::shared_ptr<ToolSuitPanel>& toolSuitView() const { return toolSuitView_; }
+    const std::shared_ptr<MaskView>& toolSuitView() const { return toolSuitView_; }
     const std::shared_ptr<kit::Button>& checkButton() const { return checkButton_; }
     const std::shared_ptr<MapPin>& poiPin() const { return poiPin_; }
     const std::shared_ptr<MapPin>& compassPin() const { return compassPin_; }
     bool blinkTimerRunning() const { return changeImageTimer_ != nullptr; }
+    // The map-data downloader behind the render threads; null over another tile engine.
+    const qxMapDownloadService* mapDownloadService() const { return downloader_.get(); }
 
 private:
     void build();
@@ -250,7 +258,7 @@ private:
     std::shared_ptr<kit::ImageView> enterNonDueNorthImageView_;
     std::shared_ptr<kit::Button> toolSuitButton_;
     std::shared_ptr<kit::Button> clearButton_;
-    std::shared_ptr<ToolSuitPanel> toolSuitView_;
+    std::shared_ptr<MaskView> toolSuitView_;
     std::shared_ptr<kit::View> bottomBarView_;
     std::shared_ptr<kit::Button> checkButton_;
     std::shared_ptr<kit::Timer> scaleTimer_;

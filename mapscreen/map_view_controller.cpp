@@ -10,7 +10,6 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/scroll_view.h"
-#include "mapscreen/guidance_overlay.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_view.h"
 #include "mapscreen/navigation_bar_view.h"
@@ -87,21 +86,18 @@ void MapViewController::removeUserEducationView() {
 
 void MapViewController::showPromptViewIfNeeded() {
     if (!settingIsYes("showMainPagePrompt")) return;
-    mainPagePromptView_ = std::make_shared<GuidanceOverlay>("showMainPagePrompt");
-    std::weak_ptr<MapViewController> weak = std::static_pointer_cast<MapViewController>(shared_from_this());
-    mainPagePromptView_->onDismiss = [weak](GuidanceOverlay& overlay) {
-        if (auto self = weak.lock()) self->handlePromptViewEvent(overlay);
-    };
+    mainPagePromptView_ = PromptView::initWithKey("showMainPagePrompt");
+    mainPagePromptView_->setDelegate(std::static_pointer_cast<MapViewController>(shared_from_this()));
     const float w = MapScreenContext::screenWidth();
     const float h = MapScreenContext::screenHeight();
     if (auto image = MapScreenContext::image("longPressPromptViewImage"))
         mainPagePromptView_->addImageWithImage(image, {(w - image->size().width) * 0.5f, (h - image->size().height) * 0.5f});
     if (auto image = MapScreenContext::image("localSearchButtonViewImage"))
         mainPagePromptView_->addImageWithImage(image, {w * 0.25f - 50 - 30, h - image->size().height + 20 + 2});
-    mainPagePromptView_->show(view().get());
+    mainPagePromptView_->show();
 }
 
-void MapViewController::handlePromptViewEvent(GuidanceOverlay& overlay) {
+void MapViewController::handlePromptViewEvent(PromptView& overlay) {
     auto* c = MapScreenContext::context();
     if (!c || !c->locationManager() || &overlay != mainPagePromptView_.get()) return;
     const MapPoint p = c->locationManager()->location();

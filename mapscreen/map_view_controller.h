@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "ui/base_view_controller.h"
+#include "ui/prompt_view.h"
 
 namespace kit {
 class ScrollView;
 class View;
 }  // namespace kit
 class NavigationBarView;
-class GuidanceOverlay;
 
-class MapViewController : public BaseViewController {
+class MapViewController : public BaseViewController, public PromptViewDelegate {
 public:
     MapViewController();
     std::string className() const override { return "MapViewController"; }
@@ -26,19 +26,19 @@ public:
     void addUserEducationView();
     void removeUserEducationView();
     void showPromptViewIfNeeded();
-    void handlePromptViewEvent(GuidanceOverlay& overlay);
+    void handlePromptViewEvent(PromptView& overlay) override;
 
     bool firstLoading() const { return firstLoading_; }
     void setFirstLoading(bool on) { firstLoading_ = on; }
     int userEducationNumber() const { return userEducationNumber_; }
     const std::shared_ptr<kit::View>& userEducationView() const { return userEducationView1_; }
-    const std::shared_ptr<GuidanceOverlay>& mainPagePromptView() const { return mainPagePromptView_; }
+    const std::shared_ptr<PromptView>& mainPagePromptView() const { return mainPagePromptView_; }
 
 private:
     std::shared_ptr<NavigationBarView> navigationBarView_;
     std::shared_ptr<kit::ScrollView> userEducationScrollView_;
     std::shared_ptr<kit::View> userEducationView1_;
     int userEducationNumber_ = 0;
-    std::shared_ptr<GuidanceOverlay> mainPagePromptView_;
+    std::shared_ptr<PromptView> mainPagePromptView_;
     bool firstLoading_ = true;
 };

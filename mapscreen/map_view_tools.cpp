@@ -14,9 +14,9 @@
 #include "mapscreen/map_tip.h"
 #include "mapscreen/map_view.h"
 #include "mapscreen/map_views.h"
-#include "mapscreen/tool_suit_panel.h"
 #include "personal/snatch_screen_controller.h"
 #include "transit/subway_screens.h"
+#include "ui/custom_segmented_control.h"
 
 void MapView::addToolSuitView() {
     const float w = MapScreenContext::screenWidth();
@@ -26,25 +26,15 @@ void MapView::addToolSuitView() {
                                            static_cast<int>(bg->size().height * 0.5f));
     container->userInteractionEnabled = true;
     // Four buttons laid out by their picture sizes; every tap sends its index, none stays selected.
-    auto segments = std::make_shared<kit::View>(kit::Rect{0, 26, w - 24, 100});
+    auto segments = CustomSegmentedControl::initWithFrame({0, 26, w - 24, 100}, 4);
+    segments->setHasNoSelectedStates(true);
     auto self = std::static_pointer_cast<MapView>(shared_from_this());
-    std::weak_ptr<MapView> weak = self;
+    segments->addTarget(self, static_cast<void (MapView::*)(CustomSegmentedControl&)>(&MapView::segmentAction));
     const char* keys[] = {"subwayMapImage", "snatchScreenImage", "distanceMeasuringImage", "magneticNeedleImage"};
-    float x = 0, height = 0;
-    for (int i = 0; i < 4; ++i) {
-        auto image = MapScreenContext::image(keys[i]);
-        const kit::Size s = image ? image->size() : kit::Size{(w - 24) / 4, 100};
-        auto button = kit::Button::create(kit::ButtonType::Custom, {x, 0, s.width, s.height});
-        button->setBackgroundImage(image);
-        button->tag = i;
-        button->addAction(kit::ControlEventTouchUpInside, [weak, i](kit::Control&) {
-            if (auto v = weak.lock()) v->segmentAction(i);
-        });
-        segments->addSubview(button);
-        x += s.width;
-        height = std::max(height, s.height);
-    }
-    segments->setFrame({(w - 16 - x) * 0.5f, 26, x, height});
+    for (int i = 0; i < 4; ++i) segments->setButtonSelectedImage(nullptr, MapScreenContext::image(keys[i]), i);
+    segments->resizeFrameForBigGap();
+    const kit::Rect sf = segments->frame();
+    segments->setFrame({(w - 16 - sf.width()) * 0.5f, sf.origin.y, sf.width(), sf.height()});
     container->addSubview(segments);
     const float m = segments->frame().height() + 42;
     auto lineImage = MapScreenContext::image("lineImage");
@@ -68,12 +58,14 @@ void MapView::addToolSuitView() {
     container->addSubview(checkButton_);
     const float y0 = toolSuitButton_->frame().maxY() + (MapScreenContext::belowIos7() ? 20 : 0);
     container->setFrame({2, y0, w - 4, m + ls.height + 28});
-    toolSuitView_ = std::make_shared<ToolSuitPanel>(container);
+    toolSuitView_ = MaskView::initWithContentView(container, 0, 0);
+    toolSuitView_->setBackgroundColor(kit::Color::clear());
+    toolSuitView_->setDelegate(self);
 }
 
 void MapView::toolSuitButtonClicked() {
     MapScreenContext::record("EBI");
-    toolSuitView_->show(this);
+    toolSuitView_->show();
 }
 
 void MapView::checkBoxClicked() {
@@ -84,6 +76,8 @@ void MapView::checkBoxClicked() {
     zoomOutBtn_->hidden = wasSelected;
     MapScreenContext::setSetting("zoomButtonShow", wasSelected ? "NO" : "YES");
 }
+
+void MapView::segmentAction(CustomSegmentedControl& control) { segmentAction(control.getSelectedSegmentIndex()); }
 
 void MapView::segmentAction(int index) {
     switch (index) {

@@ -5,11 +5,11 @@
 
 #include "app/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/guidance_overlay.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_view.h"
 #include "search/local_search_controller.h"
 #include "transit/traffic_type_view.h"
+#include "ui/prompt_view.h"
 
 ResultOnMapController::ResultOnMapController(std::vector<kit::Value> resultArray, int, bool isList, int,
                                              std::shared_ptr<PlaceObject> basePlace)
@@ -187,12 +187,12 @@ void ResultOnMapController::popToPrevControllerName(const std::string& prev, con
 
 void ResultOnMapController::showPromptViewIfNeeded() {
     if (!isList || MapScreenContext::setting("showResultMapPrompt") != "YES") return;
-    resultPromptView_ = std::make_shared<GuidanceOverlay>("showResultMapPrompt");
+    resultPromptView_ = PromptView::initWithKey("showResultMapPrompt");
     const kit::Size size = resultPromptView_->bounds().size;
     if (auto image = MapScreenContext::image("topClearPromptViewImage"))
         resultPromptView_->addImageWithImage(image, {size.width - image->size().width, 0});
     if (auto image = MapScreenContext::image("bottomSlidePromptViewImage"))
         resultPromptView_->addImageWithImage(
             image, {(size.width - image->size().width) / 2, size.height - image->size().height});
-    resultPromptView_->show(view().get());
+    resultPromptView_->show();
 }

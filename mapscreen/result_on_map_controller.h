@@ -17,7 +17,7 @@
 #include "search/place_object.h"
 #include "ui/base_view_controller.h"
 
-class GuidanceOverlay;
+class PromptView;
 
 class ResultOnMapController : public BaseViewController,
                               public ResultMapScreen,
@@ -72,6 +72,6 @@ protected:
     std::shared_ptr<ResultOnMapView> resultOnMapView_;
     std::shared_ptr<ResultOnMapViewDataSource> dataSource_;
     std::shared_ptr<kit::ScrollView> pinInfosScrollView_;
-    std::shared_ptr<GuidanceOverlay> resultPromptView_;
+    std::shared_ptr<PromptView> resultPromptView_;
     std::optional<std::string> leftString_, rightString_;
 };

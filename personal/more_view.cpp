@@ -2,8 +2,11 @@
 
 #include "account/user_info.h"
 #include "app/context_services.h"
+#include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
+#include "mapdata/screens/download_map_view.h"
+#include "mapdata/screens/switch_city_controller.h"
 
 void MoreView::resetUserCenterItem() {
     KovraMapInit* context = KovraMapInit::shared();
@@ -12,7 +15,15 @@ void MoreView::resetUserCenterItem() {
 }
 
 void MoreView::downloadMapView() {
-    // The offline map screen joins the context with its own folder.
+    KovraMapInit* context = KovraMapInit::shared();
+    auto stack = AuxiliaryFunc::mainNavigationController();
+    if (context && context->downloadMapView() && stack) stack->pushViewController(context->downloadMapView(), true);
+}
+
+void MoreView::switchCityView() {
+    auto screen = SwitchCityController::initWithNibName();
+    screen->hidesBottomBarWhenPushed = true;
+    if (auto stack = AuxiliaryFunc::mainNavigationController()) stack->pushViewController(screen, true);
 }
 
 void MoreView::reloadApps() {

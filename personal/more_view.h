@@ -27,6 +27,8 @@ public:
 
     // Pushes the offline map screen of the context, animated.
     void downloadMapView();
+    // Pushes a new change-city screen without the bottom bar, animated.
+    void switchCityView();
     // Records "MAQ" and asks the bootstrap again.
     void reloadApps();
 

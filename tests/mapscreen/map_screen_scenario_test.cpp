@@ -15,7 +15,6 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/distance_measuring_controller.h"
-#include "mapscreen/guidance_overlay.h"
 #include "mapscreen/magnetic_needle_controller.h"
 #include "mapscreen/magnetic_needle_view.h"
 #include "mapscreen/map_tip.h"
@@ -23,7 +22,6 @@
 #include "mapscreen/map_tip_overlay.h"
 #include "mapscreen/map_view_controller.h"
 #include "mapscreen/poi_result_on_map_controller.h"
-#include "mapscreen/tool_suit_panel.h"
 #include "personal/snatch_screen_controller.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/traffic_type_view.h"
@@ -62,6 +60,7 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     ASSERT_TRUE(w.driver.tap(*rush));
     ASSERT_TRUE(root->mainPagePromptView() && root->mainPagePromptView()->superview());
     w.driver.tap(kit::Point{160, 300});
+    w.driver.advance(1);
     EXPECT_EQ("NO", w.context->softSettingConfig()->getConfigStringValueFromKey("showMainPagePrompt"));
 
     // GPS without a fix.

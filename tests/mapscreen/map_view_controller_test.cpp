@@ -8,7 +8,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/scroll_view.h"
-#include "mapscreen/guidance_overlay.h"
+#include "ui/prompt_view.h"
 #include "mapscreen/map_view_controller.h"
 #include "mapscreen/navigation_bar_view.h"
 #include "tests/support/map_screen_world.h"
@@ -102,7 +102,8 @@ TEST(MapViewController, EducationPageThenGuidanceOn568Points) {
     ASSERT_TRUE(root->mainPagePromptView());
     EXPECT_TRUE(root->mainPagePromptView()->superview());
     w.driver.tap(kit::Point{160, 300});
-    EXPECT_FALSE(root->mainPagePromptView()->superview());
+    w.driver.advance(PromptView::kFadeSeconds + 0.1);
+    EXPECT_FALSE(root->mainPagePromptView()->superview()) << "faded out";
     EXPECT_EQ("NO", w.context->softSettingConfig()->getConfigStringValueFromKey("showMainPagePrompt"));
 }
 

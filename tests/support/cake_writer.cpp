@@ -60,6 +60,15 @@ CakeWriter& CakeWriter::byteStream(std::span<const uint8_t> stream) {
     return *this;
 }
 
+CakeWriter& CakeWriter::byteStreamOfPieces(const std::vector<std::span<const uint8_t>>& pieces) {
+    size_t total = 0;
+    for (auto piece : pieces) total += piece.size();
+    body_.reserve(body_.size() + 6 + total);
+    byteStream(std::span<const uint8_t>());
+    for (auto piece : pieces) body_.insert(body_.end(), piece.begin(), piece.end());
+    return *this;
+}
+
 CakeWriter& CakeWriter::item(uint16_t type, std::span<const uint8_t> body) {
     ++items_;
     put16(type);
@@ -68,13 +77,15 @@ CakeWriter& CakeWriter::item(uint16_t type, std::span<const uint8_t> body) {
     return *this;
 }
 
-std::vector<uint8_t> CakeWriter::bytes(std::optional<uint16_t> count) const {
+std::vector<uint8_t> CakeWriter::bytes(std::optional<uint16_t> count) const& {
+    return CakeWriter(*this).bytes(count);
+}
+
+std::vector<uint8_t> CakeWriter::bytes(std::optional<uint16_t> count) && {
     const uint16_t n = count.value_or(items_);
-    std::vector<uint8_t> out(2 + body_.size());
-    out[0] = static_cast<uint8_t>(n >> 8);
-    out[1] = static_cast<uint8_t>(n);
-    std::copy(body_.begin(), body_.end(), out.begin() + 2);
-    return out;
+    body_[0] = static_cast<uint8_t>(n >> 8);
+    body_[1] = static_cast<uint8_t>(n);
+    return std::move(body_);
 }
 
 }  // namespace testing_support

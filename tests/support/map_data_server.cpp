@@ -163,13 +163,15 @@ std::vector<uint8_t> MapDataServer::answer(const MapRequest& q) {
     }
     if (q.at == "td") {
         if (q.vd != current) return cake.response(404, "version changed").bytes();
-        std::vector<uint8_t> stream;
+        std::vector<std::span<const uint8_t>> pieces;
         for (auto [off, len] : q.ranges) {
             if (off < 0 || len < 0 || size_t(off) + size_t(len) > r.dataFile.size())
                 return CakeWriter().response(404, "range outside the file").bytes();
-            stream.insert(stream.end(), r.dataFile.begin() + off, r.dataFile.begin() + off + len);
+            pieces.emplace_back(r.dataFile.data() + off, size_t(len));
         }
-        return cake.response(200).byteStream(stream).bytes();
+        // Tile answers run to megabytes: written once into the answer, handed over uncopied.
+        cake.response(200).byteStreamOfPieces(pieces);
+        return std::move(cake).bytes();
     }
     return cake.response(400, "unknown kind").bytes();
 }

@@ -29,6 +29,8 @@ public:
 struct MapScreenSetup {
     kit::DeviceProfile profile;
     bool withScreens = false;
+    // The GL adapter over the real renderer instead of the fake tile engine (engine stays null).
+    bool realMap = false;
     std::map<std::string, std::string> settings;
 };
 
@@ -45,11 +47,12 @@ public:
         o.withScreens = setup.withScreens;
         o.settings = setup.settings;
         o.locationProvider = location;
-        o.makeTileEngine = [this](const kit::Rect& rect) {
-            auto fake = std::make_shared<FakeTileEngine>(rect);
-            engine = fake.get();
-            return fake;
-        };
+        if (!setup.realMap)
+            o.makeTileEngine = [this](const kit::Rect& rect) {
+                auto fake = std::make_shared<FakeTileEngine>(rect);
+                engine = fake.get();
+                return fake;
+            };
         context = std::make_unique<KovraMapInit>(o);
         map = context->mapView();
     }

@@ -1,0 +1,114 @@
+// Route screens on their hot paths: a route added to a full history (equal-removal, archive,
+// atomic write), the row heights and cells of a 40-step detail with the warm pango measurer, and a
+// switch of the plan screen to a mode that keeps its result (no map frame).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/kovra_map_init.h"
+#include "kit/base/paths.h"
+#include "kit/gfx/pango_text_measurer.h"
+#include "kit/runloop/clock.h"
+#include "kit/ui/application.h"
+#include "tests/support/temp_dir.h"
+#include "transit/routes/bus_detail_view_data_source_imp.h"
+#include "transit/routes/bus_plan_sub_controller.h"
+#include "transit/routes/foot_plan_sub_controller.h"
+#include "transit/routes/history_line_object_manager.h"
+#include "transit/routes/traffic_plan_view_controller.h"
+#include "ui/custom_segmented_control.h"
+
+namespace {
+
+struct Context {
+    Context() {
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        KovraMapInit::Options o;
+        o.withMap = false;
+        o.withScreens = false;
+        context = std::make_unique<KovraMapInit>(o);
+    }
+    ~Context() {
+        context.reset();
+        kit::Paths::reset();
+    }
+    testing_support::TempDir docs;
+    std::unique_ptr<KovraMapInit> context;
+};
+
+std::shared_ptr<HistoryLineObject> route(int n) {
+    auto r = std::make_shared<HistoryLineObject>();
+    r->startName = "起点" + std::to_string(n);
+    r->endName = "终点" + std::to_string(n);
+    r->startLocation = kit::Point{113.3f + n * 0.001f, 23.1f};
+    r->endLocation = kit::Point{113.2f, 23.2f};
+    r->startAddress = "天河路" + std::to_string(n) + "号";
+    return r;
+}
+
+void BM_AddRouteToAHistoryOf50(benchmark::State& state) {
+    Context c;
+    auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
+    for (int n = 0; n < 50; ++n) history->addObject(route(n));
+    int n = 50;
+    for (auto _ : state) history->addObject(route(n++ % 60));
+    state.counters["routes"] = static_cast<double>(history->getAllObjectCount());
+}
+BENCHMARK(BM_AddRouteToAHistoryOf50)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailRowsOf40Steps(benchmark::State& state) {
+    Context c;
+    kit::Application::shared().setTextMeasurer(
+        std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
+    auto plan = std::make_shared<TrafficPlan>(2);
+    plan->startName = "体育中心";
+    plan->endName = "西门口";
+    for (int k = 0; k < 40; ++k) {
+        auto step = std::make_shared<TrafficStep>();
+        step->trafficStepType = k % 2 ? 2 : 1;
+        step->stepDescription = k % 2 ? "乘坐地铁3号线,经过5站,到达公园前,换乘地铁1号线往西朗方向"
+                                      : "步行约300米到达体育西路,A口进站";
+        step->attributeStrArray = {"公园前", "体育西路"};
+        plan->trafficStepArray.push_back(step);
+    }
+    BusDetailViewDataSourceImp source({plan}, plan);
+    kit::TableView table({0, 0, 320, 500});
+    for (int row = 0; row < 42; ++row) source.cellForRow(table, {0, row});  // warm the measurer
+    for (auto _ : state) {
+        for (int row = 0; row < 42; ++row) {
+            benchmark::DoNotOptimize(source.heightForRow(table, {0, row}));
+            benchmark::DoNotOptimize(source.cellForRow(table, {0, row}));
+        }
+    }
+}
+BENCHMARK(BM_DetailRowsOf40Steps)->Unit(benchmark::kMicrosecond);
+
+void BM_SwitchToAKeptMode(benchmark::State& state) {
+    Context c;
+    auto request = std::make_shared<TrafficRequest>();
+    request->type = TrafficRequest::kWalking;
+    request->startName = "体育中心";
+    request->endName = "西门口";
+    auto walking = std::make_shared<TrafficResult>();
+    walking->resultType = 1;
+    walking->trafficPlanType = 1;
+    walking->trafficPlanArray = {std::make_shared<TrafficPlan>(1)};
+    request->setResult(walking);
+    auto screen = TrafficPlanViewController::initWithTrafficRequest(request);
+    screen->view();
+    auto bus = std::make_shared<TrafficResult>();
+    bus->resultType = 1;
+    bus->trafficPlanType = 2;
+    bus->trafficPlanArray = {std::make_shared<TrafficPlan>(2), std::make_shared<TrafficPlan>(2)};
+    screen->busPlanController->trafficResult = bus;
+    int segment = 0;
+    for (auto _ : state) {
+        screen->segmentedControl->setSelectedSegmentIndex(segment);
+        screen->p_segmentAction(*screen->segmentedControl);
+        segment = segment == 0 ? 2 : 0;
+    }
+}
+BENCHMARK(BM_SwitchToAKeptMode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

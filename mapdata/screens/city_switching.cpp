@@ -1,0 +1,28 @@
+#include "mapdata/screens/city_switching.h"
+
+#include "app/auxiliary_func_alerts.h"
+#include "app/context_services.h"
+#include "app/kovra_map_init.h"
+#include "app/soft_setting_config.h"
+#include "engine/map_engine.h"
+#include "ui/ui_context.h"
+
+namespace CitySwitching {
+
+void switchToCity(const std::string& cityName) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context) return;
+    context->setSelectedCity(cityName);
+    // Written to the file with the other settings later.
+    if (context->softSettingConfig()) context->softSettingConfig()->setValue(cityName, "searchCityName");
+    if (const auto& engine = context->mapEngine())
+        engine->moveMapToCityWithCityId(engine->getCityIdFromCityName(cityName));
+    ContextServices::shared().enterMapInitState();
+    if (auto stack = AuxiliaryFunc::mainNavigationController()) stack->popToRootViewController(true);
+}
+
+bool isExcludedFromOfflineList(const std::string& cityName) {
+    return cityName == UiContext::text("xiangGang") || cityName == UiContext::text("aoMen");
+}
+
+}  // namespace CitySwitching

@@ -1,0 +1,67 @@
+#include "mapdata/screens/switch_city_controller.h"
+
+#include "app/auxiliary_func_alerts.h"
+#include "app/kovra_map_init.h"
+#include "kit/ui/navigation_controller.h"
+#include "mapdata/screens/city_switching.h"
+#include "ui/ui_context.h"
+
+namespace CityScreens {
+
+std::shared_ptr<SwitchCityView> makeView(const std::shared_ptr<SwitchCityViewDelegate>& delegate,
+                                         const std::shared_ptr<ProvinceCityDataSource>& dataSource) {
+    return SwitchCityView::initWithFrame({0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45},
+                                         delegate, dataSource);
+}
+
+bool showLocationAlertFor(const std::string& cityName) {
+    if (cityName != UiContext::text("canNotLocation")) return false;
+    AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("gpsIsDisabled"));
+    return true;
+}
+
+std::shared_ptr<MapEngine> engine() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->mapEngine() : nullptr;
+}
+
+}  // namespace CityScreens
+
+std::shared_ptr<SwitchCityController> SwitchCityController::initWithNibName() {
+    auto screen = std::make_shared<SwitchCityController>();
+    screen->dataSource_ = std::make_shared<ProvinceCityDataSource>(CityScreens::engine());
+    screen->switchCityView_ = CityScreens::makeView(screen, screen->dataSource_);
+    return screen;
+}
+
+void SwitchCityController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(UiContext::text("changeCity"));
+    view()->addSubview(switchCityView_);
+}
+
+void SwitchCityController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (kit::NavigationController* stack = navigationController()) stack->setNavigationBarHidden(false, true);
+    switchCityView_->viewWillAppear();
+}
+
+void SwitchCityController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    UiContext::addRecord("MB");
+}
+
+void SwitchCityController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    switchCityView_->viewWillDisappear();
+}
+
+void SwitchCityController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    UiContext::addRecord("MBD");
+}
+
+void SwitchCityController::cellClickedWithCityName(const std::optional<std::string>& cityName) {
+    if (!cityName || cityName->empty() || CityScreens::showLocationAlertFor(*cityName)) return;
+    CitySwitching::switchToCity(*cityName);
+}

@@ -1,0 +1,79 @@
+#include "mapdata/screens/switch_city_view.h"
+
+#include "app/skin_config_manage.h"
+#include "kit/ui/image_view.h"
+#include "kit/ui/label.h"
+#include "ui/ui_context.h"
+
+std::shared_ptr<SwitchCityView> SwitchCityView::initWithFrame(const kit::Rect& frame,
+                                                              std::weak_ptr<SwitchCityViewDelegate> delegate,
+                                                              std::shared_ptr<ProvinceCityDataSource> dataSource) {
+    auto view = std::make_shared<SwitchCityView>(frame);
+    view->delegate_ = std::move(delegate);
+    view->dataSource_ = std::move(dataSource);
+    auto list = FoldableAndSearchableListView::loadFromXIB();
+    list->initialize();
+    list->setFrame({0, 0, frame.size.width, frame.size.height});
+    list->autoresizingMask = kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight;
+    list->setDelegate(std::static_pointer_cast<FoldableAndSearchableTableDelegate>(view));
+    list->setDataSource(view->dataSource_);
+    if (SkinConfigManage* skin = UiContext::skin()) list->backgroundColor = skin->bgColor();
+    list->setSearchBarPlaceHolder(UiContext::text("querryCity"));
+    list->setNoResultLabelText(UiContext::text("noCityInfo"));
+    view->provinceCityListView_ = list;
+    view->addSubview(list);
+    return view;
+}
+
+void SwitchCityView::viewWillAppear() {
+    provinceCityListView_->resetSearchResultSelected();
+    LocationManager::addLocationUpdateAndFailObserver(
+        std::static_pointer_cast<LocationEventHandleProtocol>(std::static_pointer_cast<SwitchCityView>(shared_from_this())));
+}
+
+void SwitchCityView::viewWillDisappear() { LocationManager::removeLocationUpdateAndFailObserver(this); }
+
+void SwitchCityView::handleLocationUpdateEvent(MapPoint) { locationChanged(); }
+void SwitchCityView::handleLocationFailEvent() { locationChanged(); }
+
+void SwitchCityView::locationChanged() {
+    dataSource_->resetLocationCityName();
+    provinceCityListView_->syncReloadTableAtIndexpathes({{0, 0}});
+}
+
+float SwitchCityView::subTableViewHeightForRow(kit::TableView&, kit::IndexPath) {
+    return FoldableAndSearchableListView::kRowHeight;
+}
+
+std::optional<float> SwitchCityView::heightForHeader(kit::TableView&, int) { return kHeaderHeight; }
+
+std::shared_ptr<kit::View> SwitchCityView::viewForHeader(kit::TableView&, int section) {
+    const float width = UiContext::screenWidth();
+    auto header = std::make_shared<kit::ImageView>(kit::Rect{0, 0, width, kHeaderHeight});
+    header->image = UiContext::image("cellHeaderImage");
+    if (SkinConfigManage* skin = UiContext::skin()) header->backgroundColor = skin->lightGrayColor();
+    auto label = std::make_shared<kit::Label>(kit::Rect{0, 0, width, kHeaderHeight});
+    label->text = UiContext::text(section == 0 ? "locatedCity" : "allOfCities");
+    label->font = kit::Font::system(14);
+    label->textColor = kit::Color::rgb(0x808080);
+    header->addSubview(label);
+    return header;
+}
+
+void SwitchCityView::searchableListViewDidSelectSearchTableRow(FoldableAndSearchableListView&, kit::IndexPath path) {
+    choose(dataSource_->getCityNameOfSearchResultAt(path));
+}
+
+void SwitchCityView::listViewDidSelectRow(FoldableAndSearchableListView&, kit::IndexPath path) {
+    UiContext::addRecord(path.section == 0 ? "MBB" : "MBC");
+    choose(dataSource_->getCityNameAtIndexPath(path));
+}
+
+void SwitchCityView::foldableListViewDidSelectRow(FoldableAndSearchableListView&, kit::IndexPath path, int subIndex) {
+    choose(dataSource_->getCityNameAtIndexPath(path, subIndex));
+}
+
+void SwitchCityView::choose(const std::optional<std::string>& cityName) {
+    if (!cityName) return;
+    if (auto d = delegate_.lock()) d->cellClickedWithCityName(cityName);
+}

@@ -1,0 +1,124 @@
+#include "transit/routes/traffic_detail_view.h"
+
+#include "app/auxiliary_func_alerts.h"
+#include "app/kovra_map_init.h"
+#include "ui/auto_dismiss_alert.h"
+#include "transit/routes/traffic_plan_tip_view.h"
+#include "ui/ui_context.h"
+
+void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDelegate> d,
+                              std::weak_ptr<TrafficDetailViewDataSource> source) {
+    delegate = std::move(d);
+    dataSource = std::move(source);
+    backgroundColor = kit::Color::whiteColor();
+    float width = bounds().size.width, height = bounds().size.height;
+    topView_ = BannerView::create({0, 0, width, kTopHeight},
+                                  getSubViewArrayForTopViewWithRect({0, 0, width, kTopHeight}), 1, false, false);
+    topView_->setDelegate(delegate);
+    addSubview(topView_);
+    tableView_ = std::make_shared<kit::TableView>(kit::Rect{0, kTopHeight, width, height - kTopHeight - kBottomBarHeight});
+    tableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
+    // The screen's view is sized to the space under the navigation bar only once pushed.
+    autoresizingMask = kit::AutoresizingFlexibleHeight | kit::AutoresizingFlexibleWidth;
+    tableView_->autoresizingMask = kit::AutoresizingFlexibleHeight;
+    tableView_->dataSource = dataSource;
+    tableView_->setDelegate(std::static_pointer_cast<TrafficDetailView>(shared_from_this()));
+    addSubview(tableView_);
+    auto s = dataSource.lock();
+    buttonsView_ = ButtonsView::create({0, height - kBottomBarHeight, width, kBottomBarHeight},
+                                       std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                       s ? s->getButtonPropretyArray() : std::vector<std::shared_ptr<ButtonProperty>>{},
+                                       kit::Color::whiteColor());
+    buttonsView_->autoresizingMask = kit::AutoresizingFlexibleTopMargin;
+    addSubview(buttonsView_);
+    if (showIndex > 0) topView_->setCurrentPageStatusWithPageNum(showIndex);
+}
+
+std::vector<std::shared_ptr<kit::View>> TrafficDetailView::getSubViewArrayForTopViewWithRect(const kit::Rect& rect) {
+    auto s = dataSource.lock();
+    return {TrafficPlanTipView::initWithFrame(rect, s ? s->getTrafficPlan() : nullptr, {}, TrafficPlanTipView::kNoTags)};
+}
+
+std::string TrafficDetailView::codePrefix() {
+    auto s = dataSource.lock();
+    auto plan = s ? s->getTrafficPlan() : nullptr;
+    int32_t type = plan ? plan->trafficPlanType : 0;
+    return type == 3 ? "TK" : type == 1 ? "TM" : "TH";
+}
+
+void TrafficDetailView::reloadSubViews() {
+    tableView_->reloadData();
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::reloadBookmarkView() {
+    if (auto s = dataSource.lock()) buttonsView_->reloadViewWithIndex(0, s->bookmarkButtonImageAndTitle());
+}
+
+void TrafficDetailView::bookmarkAction() {
+    auto s = dataSource.lock();
+    if (!s) return;
+    if (s->hasBookmarked()) {
+        UiContext::addRecord("THC");
+        std::string cancel = UiContext::text("cancel");
+        cancelBookmarkAlert_ = kit::AlertView::create("", UiContext::text("cancelBookmark"),
+                                                      std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                                      &cancel, {UiContext::text("ok")});
+        AuxiliaryFunc::showAndRegisterAlertView(cancelBookmarkAlert_);
+        return;
+    }
+    UiContext::addRecord("THB");
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(UiContext::text("bookmarkOk"));
+    if (auto d = delegate.lock()) d->bookmarkAction();
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
+    AuxiliaryFunc::unregisterAlertView(&alert);
+    if (&alert != cancelBookmarkAlert_.get()) return;
+    if (index == 1) {
+        UiContext::addRecord("THD");
+        if (auto d = delegate.lock()) d->cancelBookmarkAction();
+    } else {
+        UiContext::addRecord("THE");
+    }
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::presentOperateShareSheet() {
+    std::string prefix = codePrefix();
+    UiContext::addRecord(prefix == "TH" ? "THG" : prefix + "B");
+    std::string cancel = UiContext::text("cancel");
+    operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                                  &cancel, nullptr, {UiContext::text("sendMessage")});
+    operateShareSheet_->showInView(this);
+}
+
+void TrafficDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    std::string prefix = codePrefix();
+    bool send = sheet.buttonTitleAtIndex(index) == UiContext::text("sendMessage");
+    if (send) {
+        UiContext::addRecord(prefix == "TH" ? "THH" : prefix + "C");
+        if (auto d = delegate.lock()) d->sendMessageAction();
+    } else {
+        UiContext::addRecord(prefix == "TH" ? "THI" : prefix + "D");
+    }
+}
+
+void TrafficDetailView::buttonsViewButtonLabelImageView(ButtonsView&, kit::Button&, LabelImgView& view) {
+    if (view.tag == 0) bookmarkAction();
+    else if (view.tag == 1) presentOperateShareSheet();
+}
+
+std::optional<float> TrafficDetailView::heightForRow(kit::TableView& table, kit::IndexPath path) {
+    auto s = dataSource.lock();
+    return s ? s->heightForRow(table, path) : std::optional<float>(45);
+}
+
+void TrafficDetailView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
+    table.deselectRow(path, false);
+    std::string prefix = codePrefix();
+    UiContext::addRecord(prefix == "TH" ? "THF" : prefix + "A");
+    if (auto d = delegate.lock()) d->didSelectTrafficDetailViewTable(table, path);
+}
