@@ -249,4 +249,55 @@ TEST_F(SearchInputScreenTest, TheWaitingCrossAlsoStopsTheGroupPurchase) {
     EXPECT_TRUE(ui().alerts().empty());
 }
 
+TEST_F(SearchInputScreenTest, GroupPurchaseAnswersWithoutAListSayWhy) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::string message;
+    };
+    ListPage refused;
+    refused.code = 702;
+    const std::vector<Case> cases = {
+        {"empty", Answer::map(listPage(ListPage{})), "找不到你要的结果"},
+        {"not in this city", Answer::map(listPage(refused)), "本城市暂无团购信息"},
+        {"no answer", Answer::status(404), UiContext::text("netError")},
+    };
+    for (const Case& c : cases) {
+        server.script(kSearchPath, c.answer);
+        auto input = openInput();
+        ASSERT_TRUE(ui().tapText("团购"));
+        until([&] { return !waiting() && !ui().alerts().empty(); });
+        ASSERT_EQ(ui().alerts().size(), 1u) << c.name;
+        EXPECT_EQ(ui().alerts().front()->message(), c.message) << c.name;
+        ui().tapAlertButton(0);
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+    // The group purchase asks for pictures of the list's size, around the base place.
+    auto sent = server.received(kSearchPath).front();
+    EXPECT_EQ(sent.parameter("pic"), "04:230_140_[10000000000000000000]");
+    EXPECT_EQ(sent.parameter("dty"), "2");
+}
+
+TEST_F(SearchInputScreenTest, AScreenThatGoesCancelsItsGroupPurchase) {
+    server.script(kSearchPath, Answer::hold());
+    std::weak_ptr<SearchInputViewController> gone;
+    std::shared_ptr<GroupPurchaseRequest> request;
+    {
+        auto input = openInput();
+        ASSERT_TRUE(ui().tapText("团购"));
+        ASSERT_TRUE(until([&] { return server.heldCount() == 1; }));
+        request = input->grouponListRequest;
+        gone = input;
+        world->context->loadingAnimationView()->hideLoadingView();
+        navigation().popToRootViewController(false);
+    }
+    ui().settle(1);
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(request->isLoading());
+    server.releaseHeld();
+    ui().settle(1);
+    EXPECT_TRUE(ui().alerts().empty());
+}
+
 }  // namespace
