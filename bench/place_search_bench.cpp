@@ -9,6 +9,8 @@
 #include "channels/picker_object.h"
 #include "engine/map_engine.h"
 #include "hotel/hotel_cell_view.h"
+#include "kit/gfx/pango_text_measurer.h"
+#include "kit/ui/application.h"
 #include "kit/base/paths.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/text_field.h"
@@ -90,6 +92,7 @@ std::shared_ptr<PoiListRequest> answeredRequest(int places) {
 
 void BM_PlaceListScrolledEndToEnd(benchmark::State& state) {
     MapScreenWorld w(screens());
+    kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     w.showRoot();
     auto list = PoiSearchResultView::initWithPoiSearchRequest(answeredRequest(200), nullptr);
     w.navigation()->pushViewController(list, false);
@@ -112,6 +115,8 @@ BENCHMARK(BM_PlaceListScrolledEndToEnd)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceRowPreparation(benchmark::State& state) {
     MapScreenWorld w(screens());
+    // The fonts' own metrics, warm after the first rows.
+    kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto request = answeredRequest(20);
     auto result = request->poiSearchResult();
     size_t n = 0;
