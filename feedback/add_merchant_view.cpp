@@ -1,5 +1,6 @@
 #include "feedback/add_merchant_view.h"
 
+#include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
 #include "engine/map_engine.h"
 
@@ -8,4 +9,18 @@ void AddMerchantView::selectCityWithCityId(int cityId) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->mapEngine()) return;
     cityFieldText = context->mapEngine()->getCityNameFromCityId(cityId).value_or("");
+}
+
+void AddMerchantView::switchHotelCity() {
+    if (selectCityPushed_) return;
+    auto stack = AuxiliaryFunc::mainNavigationController();
+    if (!stack) return;
+    selectCityPushed_ = true;
+    stack->pushViewController(
+        SelectCityController::initWithDelegate(std::dynamic_pointer_cast<SelectCityDelegate>(shared_from_this())), true);
+}
+
+void AddMerchantView::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    selectCityPushed_ = false;
 }

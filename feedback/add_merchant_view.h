@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "mapdata/screens/select_city_controller.h"
 #include "ui/base_view_controller.h"
 
-class AddMerchantView : public BaseViewController {
+class AddMerchantView : public BaseViewController, public SelectCityDelegate {
 public:
     // Prefilled with the city and the name typed into the search.
     explicit AddMerchantView(int cityId = -1, std::optional<std::string> merchantName = std::nullopt)
@@ -14,9 +15,15 @@ public:
     std::string className() const override { return "AddMerchantView"; }
 
     // Keeps the merchant's city and shows its name in the city field.
-    void selectCityWithCityId(int cityId);
+    void selectCityWithCityId(int cityId) override;
+    // Pushes the select-city screen once (until this screen shows again).
+    void switchHotelCity();
+    void viewWillAppear(bool animated) override;
 
     int merchantCityId = -1;
     std::string cityFieldText;
     std::optional<std::string> merchantName;
+
+private:
+    bool selectCityPushed_ = false;
 };

@@ -2,11 +2,13 @@
 // box, and the map capture.
 #include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
+#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
+#include "kit/ui/view_renderer.h"
 #include "mapscreen/distance_measuring_controller.h"
 #include "mapscreen/magnetic_needle_controller.h"
 #include "mapscreen/map_screen_context.h"
@@ -142,33 +144,41 @@ void MapView::magneticNeedle() {
 std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
     auto map = tileEngine_ ? tileEngine_->captureView() : nullptr;
     if (!map) return nullptr;
-    const kit::Size px{map->size().width * map->scale(), map->size().height * map->scale()};
-    const kit::Rect whole{0, 0, px.width, px.height};
-    // The overlay's pin views and marker over the map, without the map view itself.
-    std::shared_ptr<kit::Image> over;
-    {
-        auto tiles = mapViews_->tileMapView();
-        const bool wasHidden = tiles && tiles->hidden;
-        if (tiles) tiles->hidden = true;
-        over = AuxiliaryFunc::captureView(*mapViews_);
-        if (tiles) tiles->hidden = wasHidden;
-    }
-    auto image = over ? AuxiliaryFunc::addImage(*over, *map, whole, whole, px) : map;
+    // f: image pixels per point of the map view.
     const float f = tileEngine_->displaySizeToFrameSizeFactor();
-    if (gpsButtonState_ == kCompass && lightImageView_->image) {
-        if (auto merged = AuxiliaryFunc::mergeImage(lightImageView_->image, image, lightImageView_->frame(), whole, f))
-            image = merged;
+    if (!(f > 0)) return nullptr;
+    const kit::Size px{map->size().width * map->scale(), map->size().height * map->scale()};
+    const kit::Size points{px.width / f, px.height / f};
+    // Everything is drawn one over the other into one picture in points at f pixels each: the
+    // map, the overlay's pin views and marker stretched over it, then in the compass state the
+    // light image, the visible map tip and the watermark at their frames.
+    kit::ImageContext canvas(points, f, false);
+    if (!canvas.valid()) return nullptr;
+    kit::GraphicsContext& g = canvas.context();
+    const kit::Rect whole{{0, 0}, points};
+    g.drawImage(*map, whole);
+    if (auto tiles = mapViews_->tileMapView()) {
+        const bool wasHidden = tiles->hidden;
+        tiles->hidden = true;
+        g.save();
+        const kit::Size own = mapViews_->bounds().size;
+        if (own.width > 0 && own.height > 0) {
+            g.scale(points.width / own.width, points.height / own.height);
+            g.translate(-mapViews_->frame().origin.x, -mapViews_->frame().origin.y);
+            kit::ViewRenderer::drawView(*mapViews_, g);
+        }
+        g.restore();
+        tiles->hidden = wasHidden;
     }
+    if (gpsButtonState_ == kCompass && lightImageView_->image)
+        g.drawImage(*lightImageView_->image, lightImageView_->frame());
     auto tip = MapScreenContext::mapTip();
     if (tip && !tip->hidden() && tip->tipView()) {
-        if (auto merged = AuxiliaryFunc::mergeImage(AuxiliaryFunc::captureView(*tip->tipView()), image,
-                                                    tip->tipView()->frame(), whole, f))
-            image = merged;
+        if (auto picture = AuxiliaryFunc::captureView(*tip->tipView())) g.drawImage(*picture, tip->tipView()->frame());
     }
     if (auto mark = MapScreenContext::image("shuiYinImage")) {
         const kit::Size s = mark->size();
-        const kit::Rect at{px.width / f - s.width - 12, px.height / f - s.height - 12, s.width, s.height};
-        if (auto merged = AuxiliaryFunc::mergeImage(mark, image, at, whole, f)) image = merged;
+        g.drawImage(*mark, {points.width - s.width - 12, points.height - s.height - 12, s.width, s.height});
     }
-    return image;
+    return canvas.image();
 }

@@ -164,6 +164,12 @@ void GeoMapView::setUseMultiSampling(bool on) {
 
 void GeoMapView::layoutSubviews() {
     GeoLogger::info("MapView layoutSubviews");
+    // A layout pass that keeps the size keeps the framebuffer, and with it the last picture
+    // that captures read back.
+    const kit::Rect b = bounds();
+    if (drawable_ && std::lround(b.size.width * g_scale) == framebufferWidth &&
+        std::lround(b.size.height * g_scale) == framebufferHeight)
+        return;
     deleteFramebuffer();
 }
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/gfx/image.h"
 
@@ -49,6 +50,21 @@ std::vector<NineSlicePiece> nineSlicePieces(Size pixelSize, const EdgeInsets& pi
     return pieces;
 }
 
+namespace {
+
+// Whether user space maps onto device pixels one to one at whole-pixel offsets.
+bool mapsPixelForPixel(cairo_t* cr) {
+    double ax = 1, ay = 0, bx = 0, by = 1, ox = 0, oy = 0;
+    cairo_user_to_device_distance(cr, &ax, &ay);
+    cairo_user_to_device_distance(cr, &bx, &by);
+    cairo_user_to_device(cr, &ox, &oy);
+    constexpr double e = 1e-9;
+    return std::fabs(ax - 1) < e && std::fabs(ay) < e && std::fabs(bx) < e && std::fabs(by - 1) < e &&
+           std::fabs(ox - std::round(ox)) < e && std::fabs(oy - std::round(oy)) < e;
+}
+
+}  // namespace
+
 void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double alpha) {
     Size pixels{float(image.pixelWidth()), float(image.pixelHeight())};
     float s = image.scale();
@@ -71,7 +87,10 @@ void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double a
                     piece.dest.height() / piece.source.height());
         cairo_set_source_surface(cr, sub, 0, 0);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // A piece landing pixel for pixel on the device takes the copying path; sampling
+        // would give the same pixels, many times slower.
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 mapsPixelForPixel(cr) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
         cairo_surface_destroy(sub);

@@ -331,10 +331,12 @@ void DownloadMapItem::setDownloadMapItemStateWithRidInfoDic(
     for (const std::string& rid : downloadMapManager_->ridArray()) {
         auto found = ridInfoDic.find(rid);
         if (found == ridInfoDic.end()) continue;
-        covered = true;
         const std::string& value = found->second;
         const size_t amp = value.find('&');
         if (amp == std::string::npos || value.find('&', amp + 1) != std::string::npos) continue;
+        // Only a "version&size" answer counts: a city answered with nothing usable would
+        // otherwise look complete at size 0.
+        covered = true;
         const std::string version = value.substr(0, amp);
         sum += parseSize(value.substr(amp + 1));
         if (!isWellFormedVersion(version) || !context_.mapEngine) continue;

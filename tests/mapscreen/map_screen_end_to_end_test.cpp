@@ -328,9 +328,7 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     const std::string path = w.context->mapTip()->mapTipView()->attributedLabel()->attributedText().text();
     EXPECT_NE(std::string::npos, path.find("米")) << path;
     expectPins("measuring");
-    auto undo = kit::Button::create();
-    undo->tag = 0;
-    measuring->rightButtonItemClicked(undo.get());
+    ASSERT_TRUE(w.driver.tapText("撤销")) << w.driver.dump();
     EXPECT_EQ(2u, measuring->mapPins().count());
     w.navigation()->popViewController(false);
     w.driver.settle(1);
@@ -358,8 +356,12 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     ASSERT_EQ(3u, w.map->getMapPinOverlay()->mapPins().count());
     expectPins("results");
     auto strip = results->pinInfosScrollView();
-    strip->setContentOffset({2 * w.context->screenWidth(), 0});
-    results->scrollViewDidEndDecelerating(*strip);
+    for (int page = 1; page <= 2; ++page) {  // two swipes to the left, each turning one page
+        w.driver.swipe(*strip, kit::SwipeDirection::Left);
+        w.driver.advance(1.0);
+        EXPECT_EQ(page, results->currentPageIndex);
+    }
+    EXPECT_EQ((std::vector<std::string>{"SD"}), since(records, mark)) << "the place map records no paging codes";
     w.driver.advance(2.5);
     w.driver.settle(1);
     settleMap();
@@ -403,6 +405,7 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     step("14_capture");
     snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
     EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
+    EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
     auto mark2 = w.context->skin()->getImage("shuiYinImage");
     ASSERT_TRUE(mark2);
     const auto& capture = *snatch->bgImage;

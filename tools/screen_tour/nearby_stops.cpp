@@ -1,5 +1,8 @@
 // Screen tour stops of the nearby search, the bus-alarm pieces and the subway city list.
+#include "app/kovra_map_init.h"
+#include "app/soft_setting_config.h"
 #include "kit/ui/button.h"
+#include "search/local_search_controller.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/alarms/alarm_entry.h"
 #include "transit/alarms/bus_alarm_add_view_controller.h"
@@ -42,6 +45,21 @@ bool subwayCityList(Tour& tour) {
     return tour.shoot("904_subway_city_list.png");
 }
 
+// The nearby page around a chosen place, then with its grid folded to one row.
+bool nearbyPage(Tour& tour) {
+    if (KovraMapInit* context = KovraMapInit::shared())
+        context->softSettingConfig()->setValue(std::string("NO"), LocalSearchController::kPromptSetting);
+    auto screen = LocalSearchController::initWithPlaceObject(
+        std::make_shared<PlaceObject>("天河体育中心", kit::Point{113.32f, 23.13f}), false);
+    tour.navigation->pushViewController(screen, false);
+    bool ok = tour.shoot("905_nearby_page.png");
+    tour.ui.tap(*screen->localSearchView()->unfoldButton());
+    ok = tour.shoot("906_nearby_folded.png") && ok;
+    tour.ui.tap(*screen->localSearchView()->unfoldButton());
+    return ok;
+}
+
+TourStopRegistration nearbyStop(905, "nearby page", nearbyPage);
 TourStopRegistration busAlarmStop(901, "bus alarm pieces", busAlarmPieces);
 TourStopRegistration subwayListStop(904, "subway city list", subwayCityList);
 

@@ -113,18 +113,13 @@ TEST_F(DownloadMapItemTest, VersionAnswersSetSizeAndState) {
         {"complete, same version", kGuangzhou, {{"2", "1.2.5.3.4&" + size}}, Item::kStateFinished},
         {"complete, newer on the server", kGuangzhou, {{"2", "1.2.6.0.0&" + size}}, Item::kStateUpgradable},
         {"malformed server version", kGuangzhou, {{"2", "1.x&" + size}}, Item::kStateFinished},
-        {"version without size", kGuangzhou, {{"2", "1.2.5.3.4"}}, Item::kStateNew},
+        {"version without size: unchanged", kGuangzhou, {{"2", "1.2.5.3.4"}}, Item::kStateNew},
         {"none of its regions", kGuangzhou, {{"0", "1.2.6.0.0&10"}}, Item::kStateNew},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = row(c.cityId);
         item->setDownloadMapItemStateWithRidInfoDic(c.answer);
-        if (std::string(c.name) == "version without size") {
-            // A region answered without a size counts no bytes, so the city looks complete.
-            EXPECT_EQ(item->totalSize(), 0);
-            continue;
-        }
         EXPECT_EQ(item->state(), c.expected);
         if (c.expected == Item::kStateUpgradable) {
             EXPECT_EQ(item->descLabel()->textColor, kit::Color::rgb(0xFF0000));

@@ -5,6 +5,8 @@
 #include "app/kovra_map_init.h"
 #include "app/soft_setting_config.h"
 #include "engine/map_engine.h"
+#include "feedback/add_merchant_view.h"
+#include "hotel/hotel_main_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/select_city_controller.h"
@@ -97,9 +99,8 @@ TEST_F(SwitchCityTest, ChangeCitySwitchesTheApplicationCityAndReturnsToTheMap) {
     EXPECT_EQ(world.records().back(), "MB");
     auto& l = list(screen->switchCityView());
     tapRow(l, {1, provinceRow(*screen->switchCityView(), "广东")});
-    auto nested = unfolded(l);
-    ASSERT_TRUE(nested);
-    nested->didSelectRow(*nested->tableView(), {0, 1});
+    ASSERT_TRUE(unfolded(l));
+    ASSERT_TRUE(world.ui().tapText("广州"));  // a city of the nested list, tapped through both tables
     world.ui().settle(1);
     EXPECT_EQ(selectedCity(), "广州");
     EXPECT_EQ(storedCity(), "广州");
@@ -191,6 +192,30 @@ TEST_F(SwitchCityTest, LocatedCityFollowsTheFixAndCanBeChosen) {
     EXPECT_EQ(l.provinceCityTableView()->cellForRow({0, 0})->textLabel()->text, "广州");
     tapRow(l, {0, 0});
     EXPECT_EQ(selectedCity(), "广州");
+}
+
+TEST_F(SwitchCityTest, HotelAndAddMerchantScreensAskForACityOnce) {
+    auto hotel = std::make_shared<HotelMainView>();
+    push(hotel);
+    hotel->switchHotelCity();
+    hotel->switchHotelCity();  // blocked until the hotel screen shows again
+    world.ui().settle(1);
+    EXPECT_EQ(world.world.nav->viewControllers().size(), 3u);
+    auto* select = dynamic_cast<SelectCityController*>(world.ui().topScreen());
+    ASSERT_NE(select, nullptr);
+    tapRow(list(select->switchCityView()), {1, provinceRow(*select->switchCityView(), "上海")});
+    EXPECT_EQ(hotel->hotelCityId, kShanghai);
+    EXPECT_EQ(world.ui().topScreen(), hotel.get());
+
+    auto merchant = std::make_shared<AddMerchantView>();
+    push(merchant);
+    merchant->switchHotelCity();
+    world.ui().settle(1);
+    select = dynamic_cast<SelectCityController*>(world.ui().topScreen());
+    ASSERT_NE(select, nullptr);
+    tapRow(list(select->switchCityView()), {1, provinceRow(*select->switchCityView(), "北京")});
+    EXPECT_EQ(merchant->merchantCityId, kBeijing);
+    EXPECT_EQ(merchant->cityFieldText, "北京");
 }
 
 }  // namespace

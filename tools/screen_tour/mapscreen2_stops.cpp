@@ -1,0 +1,48 @@
+// Screen tour stops of the channel result maps.
+#include "app/kovra_map_init.h"
+#include "app/soft_setting_config.h"
+#include "mapscreen/exhibition_result_on_map_controller.h"
+#include "mapscreen/group_purchase_result_on_map_controller.h"
+#include "tools/screen_tour/tour.h"
+
+namespace {
+
+std::shared_ptr<GroupPurchase> offer(const char* text, const char* shop, float lon, float lat) {
+    auto g = std::make_shared<GroupPurchase>();
+    g->introduction = text;
+    g->price = "68";
+    g->originalPrice = "128";
+    g->groupPurchaseShop = std::make_shared<GroupPurchaseShop>();
+    g->groupPurchaseShop->branchName = shop;
+    g->groupPurchaseShop->location = {lon, lat};
+    g->uuid = shop;
+    return g;
+}
+
+// Three offers of a list around a searched place, then one exhibition from its detail screen.
+bool channelResultMaps(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->softSettingConfig()) return false;
+    context->softSettingConfig()->setValue(std::string("NO"), "showResultMapPrompt");
+    auto around = std::make_shared<PlaceObject>("天河城", kit::Point{113.325f, 23.135f}, PlaceObject::kChosenPlace);
+    auto offers = GroupPurchaseResultOnMapController::initWithResultArray(
+        {offer("双人下午茶套餐", "天河店", 113.322f, 23.138f), offer("单人自助晚餐", "体育西店", 113.328f, 23.131f),
+         offer("四人火锅套餐", "珠江新城店", 113.331f, 23.127f)},
+        0, true, "", "", {113.325f, 23.135f}, 1, around);
+    tour.navigation->pushViewController(offers, false);
+    if (!tour.shoot("210_group_purchase_results_map.png")) return false;
+    tour.navigation->popToRootViewController(false);
+    auto show = std::make_shared<Exhibition>();
+    show->name = "岭南画派名家作品展";
+    show->hot = 4;
+    show->placeName = "广东美术馆";
+    show->location = {113.300f, 23.120f};
+    show->uid = "e1";
+    tour.navigation->pushViewController(
+        ExhibitionResultOnMapController::initWithResultArray({show}, 0, false, 0, nullptr), false);
+    return tour.shoot("211_exhibition_result_map.png");
+}
+
+TourStopRegistration channelResultMapsStop(210, "channel result maps", channelResultMaps);
+
+}  // namespace
