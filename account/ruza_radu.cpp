@@ -1,5 +1,7 @@
 #include "account/ruza_radu.h"
 
+#include <algorithm>
+
 #include "account/user_info.h"
 #include "app/kovra_map_init.h"
 #include "app/soft_setting_config.h"
@@ -34,4 +36,14 @@ int RuzaRadu::getRuzaRaduType() const {
     if (context && context->softSettingConfig())
         uuid = context->softSettingConfig()->getConfigStringValueFromKey("uuid");
     return userId < 0 && clientId && uuid && *clientId == *uuid ? 2 : 0;
+}
+
+void RuzaRaduResult::sortRuzaRaduArray() {
+    std::stable_sort(ruzaRaduArray.begin(), ruzaRaduArray.end(),
+                     [](const std::shared_ptr<RuzaRadu>& a, const std::shared_ptr<RuzaRadu>& b) {
+                         bool ownA = a && a->getRuzaRaduType() > 0, ownB = b && b->getRuzaRaduType() > 0;
+                         if (ownA != ownB) return ownA;
+                         if (ownA) return false;
+                         return (a ? a->date.value_or("") : "") > (b ? b->date.value_or("") : "");
+                     });
 }

@@ -39,6 +39,8 @@ class RuzaRaduResult : public RequestResult {
 public:
     void setResponseCode(int code) { responseCode = code; }
     void setTotalNumOnServer(int total) { totalNumOnServer = total; }
+    // The reviews of this user or device first, then the others newest first.
+    void sortRuzaRaduArray();
 
     int responseCode = 0;
     std::optional<std::string> responseDes;

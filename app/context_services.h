@@ -58,6 +58,12 @@ public:
     // Sharing: a PNG picture to WeChat (0 a chat, 1 the timeline); the application delegate,
     // which holds the WeChat kit, answers it.
     virtual void sendWeChatImage(const std::vector<uint8_t>& /*png*/, int /*scene*/) {}
+    // A place as a web page to WeChat (0 a chat, 1 the timeline), or as the answer to WeChat's
+    // pending request for content.
+    virtual void sendWeChatPlace(const std::string& /*title*/, const std::string& /*description*/,
+                                 const std::string& /*url*/, int /*scene*/) {}
+    virtual void respondWeChatPlace(const std::string& /*title*/, const std::string& /*description*/,
+                                    const std::string& /*url*/) {}
 
     // Alerts, action sheets and full-screen views registered in the context.
     virtual void dismissOtherAlertView();

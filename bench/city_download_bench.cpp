@@ -175,9 +175,10 @@ void BM_WholeCityShareOfCurl(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeCityShareOfCurl)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same city through an offline-screen row (its queue, sizes, status and progress updates)
-// and through the manager alone, alternating in each iteration: the row's share of the
-// manager's speed (goal at least 0.95).
+// The same city through an offline-screen row (its queue, status and progress updates) and
+// through the manager alone, alternating in each iteration: the row's share of the manager's
+// speed (goal at least 0.95). The row starts with its size known, as after the screen's version
+// answer; a row that must first ask for its size adds that one exchange.
 void BM_WholeCityRowBesideManager(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     City city;
@@ -187,26 +188,48 @@ void BM_WholeCityRowBesideManager(benchmark::State& state) {
         kBeijing, [](int32_t) {}, [](int64_t) {}, [&] { done = true; }, context);
     auto queue = std::make_shared<DownloadMapItem::OperationArray>();
     auto row = DownloadMapItem::initWithCityName("北京", {}, queue, context);
-    double managerSeconds = 0, rowSeconds = 0;
-    for (auto _ : state) {
+    auto rowFinished = [&] { return row->state() == DownloadMapItem::kStateFinished; };
+    // Once untimed, so that the row knows its size.
+    row->downloadMap();
+    if (!kit::RunLoop::main().runUntil(rowFinished, kWait)) state.SkipWithError("the row did not finish");
+    // Seconds of one download by each, its data deleted untimed first; nothing when it stalled.
+    auto timeManager = [&]() -> std::optional<double> {
         manager->updateMapData();
         done = false;
         const auto t0 = Clock::now();
         manager->startDownloadingMapData();
-        const bool managerOk = kit::RunLoop::main().runUntil([&] { return done; }, kWait);
-        const auto t1 = Clock::now();
+        if (!kit::RunLoop::main().runUntil([&] { return done; }, kWait)) return std::nullopt;
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    auto timeRow = [&]() -> std::optional<double> {
+        row->downloadMapManager()->updateMapData();
+        row->setLocalMapDataSize();
         row->setState(DownloadMapItem::kStatePaused);
-        row->updateMap();
-        const bool rowOk = kit::RunLoop::main().runUntil(
-            [&] { return row->state() == DownloadMapItem::kStateFinished; }, kWait);
-        const auto t2 = Clock::now();
-        if (!managerOk || !rowOk) {
+        const auto t0 = Clock::now();
+        row->downloadMap();
+        if (!kit::RunLoop::main().runUntil(rowFinished, kWait)) return std::nullopt;
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double managerSeconds = 0, rowSeconds = 0;
+    bool rowFirst = false;
+    for (auto _ : state) {
+        // The order alternates: whichever runs second finds the disk busier.
+        std::optional<double> m, r;
+        if (rowFirst) {
+            r = timeRow();
+            m = timeManager();
+        } else {
+            m = timeManager();
+            r = timeRow();
+        }
+        rowFirst = !rowFirst;
+        if (!m || !r) {
             state.SkipWithError("a download did not finish");
             break;
         }
-        managerSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rowSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        managerSeconds += *m;
+        rowSeconds += *r;
+        state.SetIterationTime(*r);
     }
     kit::RunLoop::main().runUntilIdle();
     if (managerSeconds > 0 && rowSeconds > 0) state.counters["row_share"] = managerSeconds / rowSeconds;

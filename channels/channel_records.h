@@ -8,6 +8,7 @@
 #include "channels/data_list_item.h"
 #include "kit/base/geometry.h"
 #include "protocol/xobject.h"
+#include "ui/picture.h"
 
 // Each keeps where its record lies in the answer; the fields belong to the channel screens.
 class ChannelRecord : public DataListItem {
@@ -47,6 +48,9 @@ public:
     void parseFilmNewsWithXmap(const Xmap* map) { parseWithXmap(map); }
     std::string poiName;
     kit::Point location;
+    void setDistance(std::optional<std::string> value) { distance = std::move(value); }
+    // The cinema's distance text.
+    std::optional<std::string> distance;
 };
 class Film : public CompletableChannelRecord {
 public:
@@ -54,6 +58,8 @@ public:
     std::string name;
     int hot = 0;
     std::shared_ptr<FilmNews> filmNews;
+    // The poster in lists.
+    std::shared_ptr<Picture> listPicture = std::make_shared<Picture>();
     // The cinema's address.
     std::optional<std::string> addressText;
     std::optional<std::string> uuid;

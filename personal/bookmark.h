@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Poi;
+
 class Bookmark {
 public:
     // One record: its fields by name.
@@ -42,6 +44,14 @@ public:
         return std::make_shared<PoiBookMark>(type, fileName);
     }
     using Bookmark::Bookmark;
+
+    // A place is one record, known by its uuid, kept as its stored text and data version.
+    bool hasBookmarkRecord(const Poi& poi) const;
+    // Appends the place, after removing a record of the same place; the file is written.
+    void addRecord(const std::shared_ptr<Poi>& poi);
+    void deleteRecord(const Poi& poi);
+    // A complete place takes the place of a stored record of the same place.
+    void shouldReplaceObject(const std::shared_ptr<Poi>& poi);
 };
 
 // Routes: type 2 bookmarks ("trafficbookmark.xml"), type 3 recently viewed

@@ -5,6 +5,7 @@
 #include "app/kovra_map_init.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
+#include "search/poi.h"
 
 namespace {
 std::string text(const char* key) {
@@ -42,4 +43,18 @@ void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int i
 
 void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene) {
     if (image) ContextServices::shared().sendWeChatImage(image->pngData(), scene);
+}
+
+void CommonShare::hideShareSheet() {
+    if (sheet_ && sheet_->superview()) sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex, false);
+}
+
+void WeiXinShare::sendPoi(const std::shared_ptr<Poi>& poi, int scene) {
+    if (!poi) return;
+    ContextServices::shared().sendWeChatPlace(poi->name, poi->address.value_or(""), "", scene);
+}
+
+void WeiXinShare::respPoi(const std::shared_ptr<Poi>& poi) {
+    if (!poi) return;
+    ContextServices::shared().respondWeChatPlace(poi->name, poi->address.value_or(""), "");
 }

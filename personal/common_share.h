@@ -8,6 +8,8 @@
 #include "kit/gfx/image.h"
 #include "kit/ui/action_sheet.h"
 
+class Poi;
+
 class CommonShareDelegate {
 public:
     virtual ~CommonShareDelegate() = default;
@@ -22,6 +24,8 @@ public:
         : delegate_(std::move(delegate)), hideMessageShare_(hideMessageShare) {}
     // Over the key window; listed with the context's sheets while shown.
     void showShareSheet();
+    // Dismisses the sheet as if cancel were tapped.
+    void hideShareSheet();
     void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) override;
     const std::shared_ptr<kit::ActionSheet>& sheet() const { return sheet_; }
 
@@ -34,4 +38,8 @@ private:
 // Sends pictures to WeChat (recorded by the platform stand-in).
 struct WeiXinShare {
     static void sendImage(const std::shared_ptr<kit::Image>& image, int scene);
+    // A message about the place to a chat (0) or the timeline (1); nothing for no place.
+    static void sendPoi(const std::shared_ptr<Poi>& poi, int scene);
+    // The place as the answer to WeChat's pending request.
+    static void respPoi(const std::shared_ptr<Poi>& poi);
 };

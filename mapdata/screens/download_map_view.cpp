@@ -91,16 +91,16 @@ void DownloadMapView::buildDownloadPage() {
     baseTableView->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self));
     downloadBackgroud_->addSubview(baseTableView);
 
-    struct Spec {
-        const char *title, *image, *disabled, *record;
+    struct Look {
+        const char *title, *image, *disabled;
     };
-    const Spec specs[] = {{"下载全部", "继续", "继续-不可用", "MCH"},
-                          {"暂停全部", "暂停", "暂停-不可用", "MCI"},
-                          {"更新全部", "刷新", "刷新-不可用", "MCK"}};
+    const Look looks[] = {{"下载全部", "继续", "继续-不可用"},
+                          {"暂停全部", "暂停", "暂停-不可用"},
+                          {"更新全部", "刷新", "刷新-不可用"}};
     std::vector<std::shared_ptr<ButtonProperty>> properties;
-    for (const Spec& spec : specs) {
-        auto property = ButtonProperty::buttonPropertyWithTitle(spec.title, spec.image, "blackBgImage", "");
-        property->setDiabledImageName(spec.disabled);
+    for (const Look& look : looks) {
+        auto property = ButtonProperty::buttonPropertyWithTitle(look.title, look.image, "blackBgImage", "");
+        property->setDiabledImageName(look.disabled);
         property->setDiabledTitleColor(ViewHelper::getUIColorOfRGBColor(0x797A7E));
         properties.push_back(property);
     }

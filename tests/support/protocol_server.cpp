@@ -199,6 +199,11 @@ size_t ProtocolServer::receivedCount(const std::string& path) const {
     return received(path).size();
 }
 
+void ProtocolServer::scriptBy(const std::string& path, std::function<std::string(const Received&)> key) {
+    std::lock_guard lock(mutex_);
+    selectors_[path] = std::move(key);
+}
+
 void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
                            httplib::Response& res) {
     Received received;
@@ -225,7 +230,10 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     {
         std::lock_guard lock(mutex_);
         received_.push_back(received);
-        auto& queue = scripts_[path];
+        std::string scriptKey = path;
+        if (auto selector = selectors_.find(path); selector != selectors_.end() && decoded)
+            scriptKey += "#" + selector->second(received);
+        auto& queue = scripts_[scriptKey];
         if (!queue.empty()) {
             answer = queue.front();
             if (queue.size() > 1) queue.pop_front();

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -76,6 +77,9 @@ public:
     // One answer per request in turn; the last one then answers every later request.
     void script(const std::string& path, std::vector<Answer> answers);
 
+    // Splits the path's scripts by a key read from each request: its answers then come from
+    // the script of "<path>#<key>" (requests of several kinds sent at once on one path).
+    void scriptBy(const std::string& path, std::function<std::string(const Received&)> key);
     void releaseHeld();
     size_t heldCount() const;
 
@@ -89,6 +93,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable heldChanged_;
     std::map<std::string, std::deque<Answer>> scripts_;
+    std::map<std::string, std::function<std::string(const Received&)>> selectors_;
     std::vector<Received> received_;
     size_t held_ = 0;
     bool releasing_ = false;

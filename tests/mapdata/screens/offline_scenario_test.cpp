@@ -79,6 +79,9 @@ TEST(OfflineScenario, CitiesDownloadUpgradeDeleteAndLeadToTheMap) {
     ui.advance(14);
     EXPECT_TRUE(guangzhou->downloadMapManager()->isWaitingForRetry());
     ASSERT_TRUE(ui.tapText("下载管理"));
+    // A reload of the list would hand the row to a new cell.
+    const kit::View* cell = guangzhou->superview();
+    ASSERT_NE(cell, nullptr);
     const size_t tilesBefore = world.requestsOf("td");
     ui.advance(1);
     ASSERT_TRUE(world.waitFor([&] { return world.requestsOf("td") > tilesBefore; }));
@@ -92,6 +95,7 @@ TEST(OfflineScenario, CitiesDownloadUpgradeDeleteAndLeadToTheMap) {
     EXPECT_GT(guangzhou->progressBar()->progress(), progressAfterMeta);
     EXPECT_NE(guangzhou->descLabel()->text, statusAfterMeta);
     EXPECT_EQ(guangzhou->descLabel()->text.rfind("正在下载  ", 0), 0u);
+    EXPECT_EQ(guangzhou->superview(), cell);
     EXPECT_TRUE(ui.screenshot(shot("offline_mid_download.png")));
     ui.advance(15);
     ASSERT_TRUE(world.waitFor([&] { return guangzhou->state() == Item::kStateFinished; }));

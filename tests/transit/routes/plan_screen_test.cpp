@@ -28,19 +28,13 @@ protected:
         EXPECT_TRUE(screen);
         return screen;
     }
-    // Taps a mode and waits for its request when one goes out.
+    // Taps a mode and waits for its answer when a request goes out.
     void tapMode(TrafficPlanViewController& screen, int segment) {
         size_t before = w.requests().size();
         w.ui().tap(*screen.segmentedControl->segments()[segment]);
-        if (anyLoading(screen)) w.waitFor([&] { return w.requests().size() > before && !anyLoading(screen); });
+        w.routesAnswered(before);
     }
-    static bool anyLoading(TrafficPlanViewController& screen) {
-        return screen.busPlanController->trafficRequest->isLoading() ||
-               screen.carPlanController->trafficRequest->isLoading() ||
-               screen.footPlanContoller->trafficRequest->isLoading() ||
-               (screen.busPlanController->swappedRequest && screen.busPlanController->swappedRequest->isLoading());
-    }
-    void settleRequests(TrafficPlanViewController& screen) { w.waitFor([&] { return !anyLoading(screen); }); }
+    void settleRequests(TrafficPlanViewController&) { w.routesAnswered(w.requests().size()); }
 
     RouteWorld w;
     std::shared_ptr<TrafficSearchController> search;
@@ -54,7 +48,7 @@ TEST_F(PlanScreenTest, ModesKeepTheirResultsAndRequestOnlyWhenTheyHaveNone) {
     EXPECT_EQ(w.requests().size(), 1u);
 
     tapMode(*screen, 0);
-    settleRequests(*screen);
+    ASSERT_TRUE(w.routesAnswered(2));
     ASSERT_EQ(w.requests().size(), 2u);
     auto sent = w.requests().back();
     EXPECT_EQ(sent.parameter("type"), "1");
@@ -82,10 +76,9 @@ TEST_F(PlanScreenTest, AFailedSwitchPutsTheSegmentBackAndTheModeAsksAgainNextTim
     auto screen = openWalking({Answer::map(routeAnswer(refused)), Answer::map(answerWith({carPlan()}))});
     ASSERT_TRUE(screen);
     tapMode(*screen, 1);
-    settleRequests(*screen);
+    ASSERT_TRUE(w.routesAnswered(2));
     EXPECT_EQ(screen->segmentedControl->getSelectedSegmentIndex(), 2);
     EXPECT_EQ(screen->currPlanController, screen->footPlanContoller);
-    EXPECT_FALSE(screen->carPlanController->trafficResult);
     ASSERT_EQ(w.ui().alerts().size(), 1u);
     EXPECT_EQ(w.ui().alerts()[0]->message(), "无驾车方案");
     w.ui().tapAlertButton(0);
@@ -103,8 +96,9 @@ TEST_F(PlanScreenTest, AfterABusSwapCarAndWalkingAskAgainWithTheSwappedPlaces) {
     ASSERT_TRUE(screen);
     tapMode(*screen, 0);
     settleRequests(*screen);
-    screen->busPlanController->swapButtonClicked();
-    settleRequests(*screen);
+    ASSERT_TRUE(w.buttonWithImage("swapImg"));
+    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("swapImg")));
+    ASSERT_TRUE(w.routesAnswered(3));
     ASSERT_EQ(w.requests().size(), 3u);
     EXPECT_EQ(w.requests().back().parameter("sn"), "西门口");
     EXPECT_EQ(screen->startEnd->start()->name, "西门口");

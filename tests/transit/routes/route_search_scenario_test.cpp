@@ -10,7 +10,8 @@
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/routes/bus_detail_controller.h"
-#include "transit/routes/bus_detail_view.h"
+#include "ui/banner_view.h"
+#include "ui/buttons_view.h"
 #include "transit/routes/bus_plan_sub_controller.h"
 #include "transit/routes/car_plan_sub_controller.h"
 #include "transit/routes/foot_plan_sub_controller.h"
@@ -67,44 +68,39 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     auto plans = std::dynamic_pointer_cast<TrafficPlanViewController>(w.nav().topViewController());
     ASSERT_TRUE(plans);
     ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_plans.png"));
-    auto isLoading = [&] {
-        return plans->busPlanController->trafficRequest->isLoading() ||
-               plans->carPlanController->trafficRequest->isLoading() ||
-               plans->footPlanContoller->trafficRequest->isLoading() ||
-               (plans->busPlanController->swappedRequest && plans->busPlanController->swappedRequest->isLoading());
-    };
-    auto waitRequests = [&](size_t n) { return w.waitFor([&] { return w.requests().size() >= n && !isLoading(); }); };
-
     // Swap (a new bus request), car, walking, and back to bus without a request.
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(4, 40), busPlan(5, 40)})));
-    ASSERT_TRUE(w.ui().tap(*plans->busPlanController->busPlanView->swapButton));
-    ASSERT_TRUE(waitRequests(2));
+    ASSERT_TRUE(w.buttonWithImage("swapImg"));
+    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("swapImg")));
+    ASSERT_TRUE(w.routesAnswered(2));
     w.server.script(kSearchPath, Answer::map(answerWith({carPlan()})));
     ASSERT_TRUE(w.ui().tap(*plans->segmentedControl->segments()[1]));
-    ASSERT_TRUE(waitRequests(3));
+    ASSERT_TRUE(w.routesAnswered(3));
     w.server.script(kSearchPath, Answer::map(answerWith({walkPlan()})));
     ASSERT_TRUE(w.ui().tap(*plans->segmentedControl->segments()[2]));
-    ASSERT_TRUE(waitRequests(4));
+    ASSERT_TRUE(w.routesAnswered(4));
     ASSERT_TRUE(w.ui().tap(*plans->segmentedControl->segments()[0]));
     w.ui().settle(1);
     EXPECT_EQ(w.requests().size(), 4u);
     EXPECT_EQ(plans->currPlanController, plans->busPlanController);
 
     // A detail, paged to plan 2.
-    auto table = plans->busPlanController->busPlanView->tableView;
-    table->layoutIfNeeded();
-    ASSERT_TRUE(w.ui().tap(*table->cellForRow({0, 0})));
+    // The first plan of the swapped answer.
+    ASSERT_TRUE(w.ui().tapText("地铁3号线→4路"));
     w.ui().settle(1);
     auto detail = std::dynamic_pointer_cast<BusDetailController>(w.nav().topViewController());
     ASSERT_TRUE(detail);
-    auto view = std::dynamic_pointer_cast<BusDetailView>(detail->trafficDetailView);
-    view->topView()->setCurrentPageStatusWithPageNum(1);
+    auto* banner = w.ui().find<BannerView>();
+    ASSERT_TRUE(banner);
+    banner->setCurrentPageStatusWithPageNum(1);
     w.ui().settle(1);
     EXPECT_EQ(detail->showIndex, 1);
     ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_detail.png"));
 
     // Bookmark, share by SMS, error report, back.
-    auto tapBar = [&](int tag) { return w.ui().tap(*view->buttonsView()->labelImgViews()[tag]); };
+    auto* bar = w.ui().find<ButtonsView>();
+    ASSERT_TRUE(bar);
+    auto tapBar = [&](int tag) { return w.ui().tap(*bar->labelImgViews()[tag]); };
     ASSERT_TRUE(tapBar(1));
     w.ui().settle(1);
     EXPECT_EQ(w.world.context->trafficBookMark()->records().size(), 1u);

@@ -17,6 +17,8 @@
 #include "tests/support/route_answer_builder.h"
 #include "transit/routes/history_line_object_manager.h"
 #include "transit/traffic_search_controller.h"
+#include "kit/ui/button.h"
+#include "ui/loading_animation_view.h"
 
 namespace route_testing {
 
@@ -69,6 +71,18 @@ public:
         for (auto& r : server.received(kSearchPath))
             if (r.parameter("at") == "t") routes.push_back(r);
         return routes;
+    }
+    // Until n route requests reached the server and the shared waiting view is gone again.
+    bool routesAnswered(size_t n) {
+        return waitFor([&] {
+            auto loading = world.context->loadingAnimationView();
+            return requests().size() >= n && !(loading && loading->isLoading());
+        });
+    }
+    // The first visible button drawn over the skin image.
+    kit::Button* buttonWithImage(const std::string& imageName) {
+        return ui().find<kit::Button>(
+            [&](const kit::Button& b) { return b.describe().find("background=" + imageName) != std::string::npos; });
     }
     std::shared_ptr<HistoryLineObjectManager> history() const {
         return HistoryLineObjectManager::sharedHistoryLineObjectManager();

@@ -1,0 +1,33 @@
+// The shape the tables of a place's detail share: an optional title row, then tappable rows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ui/view.h"
+
+// The table keeps the frame its owner gives it; totalHeight is the height that shows every row.
+class DetailRowsTable : public kit::View {
+public:
+    explicit DetailRowsTable(const kit::Rect& frame) : kit::View(frame) { clipsToBounds = true; }
+    float totalHeight() const { return totalHeight_; }
+    // Rows after the title row, the expanding row included.
+    int numberOfRows() const { return rowCount_; }
+    // Shown-row reloads asked for, by row (a picture arrived).
+    const std::vector<int>& reloadedRows() const { return reloadedRows_; }
+
+protected:
+    struct Row {
+        std::string text;
+        float height;
+        std::function<void()> tap;
+    };
+    void layoutRows(float headerHeight, const std::string& headerText, const std::vector<Row>& rows);
+    std::vector<int> reloadedRows_;
+
+private:
+    float totalHeight_ = 0;
+    int rowCount_ = 0;
+};

@@ -1,0 +1,49 @@
+#include <algorithm>
+
+#include "personal/bookmark.h"
+#include "search/poi.h"
+
+namespace {
+
+Bookmark::Record recordOf(const Poi& poi) {
+    Bookmark::Record record;
+    record["uuid"] = poi.uuid.value_or("");
+    record["name"] = poi.name;
+    record["data"] = poi.base64Data().value_or("");
+    record["dataVersion"] = std::to_string(poi.dataVersion);
+    return record;
+}
+
+bool samePlace(const Bookmark::Record& record, const Poi& poi) {
+    auto it = record.find("uuid");
+    return poi.uuid && !poi.uuid->empty() && it != record.end() && it->second == *poi.uuid;
+}
+
+}  // namespace
+
+bool PoiBookMark::hasBookmarkRecord(const Poi& poi) const {
+    return std::any_of(records().begin(), records().end(), [&](const Record& r) { return samePlace(r, poi); });
+}
+
+void PoiBookMark::addRecord(const std::shared_ptr<Poi>& poi) {
+    if (!poi) return;
+    std::erase_if(records(), [&](const Record& r) { return samePlace(r, *poi); });
+    records().push_back(recordOf(*poi));
+    writeAllRecordsToFile();
+}
+
+void PoiBookMark::deleteRecord(const Poi& poi) {
+    if (std::erase_if(records(), [&](const Record& r) { return samePlace(r, poi); }) > 0) writeAllRecordsToFile();
+}
+
+void PoiBookMark::shouldReplaceObject(const std::shared_ptr<Poi>& poi) {
+    if (!poi || !poi->isNewwest) return;
+    for (Record& record : records()) {
+        if (!samePlace(record, *poi)) continue;
+        Record fresh = recordOf(*poi);
+        if (auto alias = record.find("alias"); alias != record.end()) fresh["alias"] = alias->second;
+        record = std::move(fresh);
+        writeAllRecordsToFile();
+        return;
+    }
+}
