@@ -178,8 +178,13 @@ TEST_F(PlaceSearchScreensEndToEnd, FromTheHistoryToAPlace) {
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->poi->name, "餐厅102");
     EXPECT_FALSE(loading->shouldReplace);
-    ASSERT_TRUE(until([&] { return searches() > before; }));
-    EXPECT_EQ(server.received(kSearchPath).back().parameter("dsrc"), "SC");
+    auto statisticsSent = [&] {
+        auto sent = server.received(kSearchPath);
+        for (size_t i = before; i < sent.size(); ++i)
+            if (sent[i].parameter("dsrc") == "SC") return true;
+        return false;
+    };
+    EXPECT_TRUE(until(statisticsSent));
 
     std::vector<std::string> codes;
     for (const auto& code : records())
