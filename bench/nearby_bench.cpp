@@ -1,7 +1,10 @@
 // The bus alarm's once-a-second check over 100 enabled alarms, none of them in range.
 #include <benchmark/benchmark.h>
 
+#include "search/nearby/local_search_data_source.h"
+#include "search/nearby/local_search_view.h"
 #include "tests/support/map_screen_world.h"
+#include "transit/buslines/busline_detail_view.h"
 #include "transit/alarm_manager.h"
 #include "transit/alarm_trigger.h"
 #include "transit/alarms/alarm_entry.h"
@@ -24,5 +27,43 @@ void BM_AlarmCheckOverHundredAlarms(benchmark::State& state) {
     if (trigger->queue()) state.SkipWithError("an alarm rang");
 }
 BENCHMARK(BM_AlarmCheckOverHundredAlarms)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The nearby page made and laid out: 24 categories, 10 channel cells.
+void BM_NearbyPage(benchmark::State& state) {
+    MapScreenWorld w;
+    auto source = std::make_shared<LocalSearchDataSource>();
+    for (auto _ : state) {
+        auto page = LocalSearchView::initWithPoiName({0, 0, 320, 523}, "天河体育中心", source, {});
+        page->layoutIfNeeded();
+        benchmark::DoNotOptimize(page);
+    }
+    if (source->categoryArray().size() != 24 || source->channelGroups().size() != 10) state.SkipWithError("resources");
+}
+BENCHMARK(BM_NearbyPage)->Unit(benchmark::kMillisecond);
+
+// A bus line of 80 stops: the detail screen made, laid out and scrolled to its marked stop.
+void BM_BusLineDetailOf80Stops(benchmark::State& state) {
+    MapScreenWorld w;
+    auto line = std::make_shared<BusLine>();
+    line->lineName = "B1路";
+    for (int i = 0; i < 80; ++i) {
+        auto stop = std::make_shared<BusStop>();
+        stop->stopName = "站" + std::to_string(i);
+        line->stopArray.push_back(stop);
+    }
+    for (auto _ : state) {
+        auto screen = BuslineDetailView::initWithBusline(line);
+        screen->setDefaultHightlightIndexWithStopName("站60");
+        screen->view()->layoutIfNeeded();
+        screen->moveTableviewToShowSelectIndexPath();
+        screen->baseTableView->layoutIfNeeded();
+        benchmark::DoNotOptimize(screen);
+    }
+}
+BENCHMARK(BM_BusLineDetailOf80Stops)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,7 @@ std::shared_ptr<FindPinInfoView> FindPinInfoView::initWithName(std::string name,
     return view;
 }
 
-float FindPinInfoView::addSummaryView(float y, float maxWidth) {
+float FindPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     const kit::Rect n = addNameLabel(name, y, maxWidth);
     const float r = y + n.height() + 8;
     auto hot = hotLevelImage(hotLevel, {8, r});
@@ -29,7 +29,7 @@ std::shared_ptr<GroupPurchasePinInfoView> GroupPurchasePinInfoView::initWithName
     return view;
 }
 
-float GroupPurchasePinInfoView::addSummaryView(float y, float maxWidth) {
+float GroupPurchasePinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     const kit::Rect n = addNameLabel(name, y, maxWidth);
     const float r = y + n.height() + 8;
     if (!price) return r;

@@ -12,7 +12,7 @@ class FindPinInfoView : public MapPinInfoView {
 public:
     static std::shared_ptr<FindPinInfoView> initWithName(std::string name, int hotLevel);
     std::string className() const override { return "FindPinInfoView"; }
-    float addSummaryView(float y, float maxWidth) override;
+    float addSummaryViewwithY(float y, float maxWidth) override;
     std::string name;
     int hotLevel = 0;
 };
@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<GroupPurchasePinInfoView> initWithName(std::string name, std::optional<std::string> price,
                                                                   std::optional<std::string> originPrice);
     std::string className() const override { return "GroupPurchasePinInfoView"; }
-    float addSummaryView(float y, float maxWidth) override;
+    float addSummaryViewwithY(float y, float maxWidth) override;
     std::string name;
     std::optional<std::string> price, originPrice;
 };

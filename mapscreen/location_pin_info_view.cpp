@@ -59,7 +59,7 @@ std::shared_ptr<LocationPinInfoView> LocationPinInfoView::initWithDelegate(
 
 LocationPinInfoView::~LocationPinInfoView() { cancelLookup(); }
 
-float LocationPinInfoView::addSummaryView(float, float) const { return 60; }
+float LocationPinInfoView::addSummaryViewwithY(float, float) const { return 60; }
 
 std::shared_ptr<kit::Button> LocationPinInfoView::bottomButton(const std::string& title,
                                                                const std::string& image,
@@ -79,7 +79,7 @@ std::shared_ptr<kit::Button> LocationPinInfoView::bottomButton(const std::string
 
 void LocationPinInfoView::fillView() {
     const float w = MapScreenContext::screenWidth();
-    const float s = addSummaryView(8, w - 50 - 8 - 16);
+    const float s = addSummaryViewwithY(8, w - 50 - 8 - 16);
     const float h = s + 8;
     showDetailButton_ = kit::Button::create(kit::ButtonType::Custom, {w - 50 - 8, (h - 40) * 0.5f, 50, 40});
     showDetailButton_->setBackgroundImage(stretched("confirmImage"));

@@ -39,7 +39,7 @@ public:
     void resetLocation(MapPoint location, float accuracy);
     // Selected-point mode (long press) or map-label mode.
     void resetLocation(MapPoint location, bool isLongPress);
-    float addSummaryView(float y, float maxWidth) const;
+    float addSummaryViewwithY(float y, float maxWidth) const;
 
     void onShowDetailButtonClicked();
     void onSearchAroundButtonClicked();

@@ -10,6 +10,7 @@
 #include "channels/dynamic_poi_abstract.h"
 #include "search/poi.h"
 #include "search/records/description.h"
+#include "ui/find_view_helper.h"
 
 namespace {
 const kit::Color kOrange{1.0f, 0.5f, 0, 1};
@@ -25,11 +26,11 @@ MapPinInfoView::MapPinInfoView() : kit::View({0, 0, MapScreenContext::screenWidt
     backgroundColor = kit::Color::whiteColor();
 }
 
-float MapPinInfoView::addSummaryView(float, float) { return 45; }
+float MapPinInfoView::addSummaryViewwithY(float, float) { return 45; }
 
 void MapPinInfoView::fillView() {
     const float w = MapScreenContext::screenWidth();
-    const float b = addSummaryView(16, w - 74);
+    const float b = addSummaryViewwithY(16, w - 74);
     const float h = b + 15;
     addDetailButtonWithH(h);
     addBottomButtonViewWithY(h);
@@ -65,11 +66,8 @@ std::shared_ptr<kit::Label> MapPinInfoView::summaryLabel(const std::string& text
 }
 
 std::shared_ptr<kit::ImageView> MapPinInfoView::hotLevelImage(int level, kit::Point origin) {
-    if (level < 0 || level > 10) return nullptr;
-    auto image = MapScreenContext::image("hotLevel" + std::to_string(level) + "Image");
-    if (!image) return nullptr;
-    auto view = std::make_shared<kit::ImageView>(image);
-    view->setFrame({origin, image->size()});
+    auto view = FindViewHelper::getHotLevelImageWithHot(level, origin);
+    if (!view || !view->image) return nullptr;
     addSubview(view);
     return view;
 }
@@ -159,7 +157,7 @@ std::shared_ptr<PoiPinInfoView> PoiPinInfoView::initWithDataSource(std::shared_p
     return view;
 }
 
-float PoiPinInfoView::addSummaryView(float y, float maxWidth) {
+float PoiPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     if (!dataSource) return y;
     const auto& tags = dataSource->tagArray;
     const kit::Rect name = addNameLabel(dataSource->name, y, maxWidth - 20 * static_cast<float>(tags.size()) - 16);
@@ -200,7 +198,7 @@ std::shared_ptr<HotelPoiPinInfoView> HotelPoiPinInfoView::initWithName(std::stri
     return view;
 }
 
-float HotelPoiPinInfoView::addSummaryView(float y, float maxWidth) {
+float HotelPoiPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     const kit::Rect n = addNameLabel(name, y, maxWidth);
     const float r = y + n.height() + 8;
     std::shared_ptr<kit::Label> priceLabel, categoryLabel;

@@ -32,7 +32,7 @@ public:
     // Lays the bubble out and sets its height.
     void fillView();
     // Adds the name and summary from y; answers their bottom.
-    virtual float addSummaryView(float y, float maxWidth);
+    virtual float addSummaryViewwithY(float y, float maxWidth);
     kit::Rect addNameLabel(const std::string& text, float y, float maxWidth);
     void addDetailButtonWithH(float h);
     void addBottomButtonViewWithY(float y);
@@ -72,7 +72,7 @@ class PoiPinInfoView : public MapPinInfoView {
 public:
     static std::shared_ptr<PoiPinInfoView> initWithDataSource(std::shared_ptr<PoiPinInfoDataSource> source);
     std::string className() const override { return "PoiPinInfoView"; }
-    float addSummaryView(float y, float maxWidth) override;
+    float addSummaryViewwithY(float y, float maxWidth) override;
     std::shared_ptr<PoiPinInfoDataSource> dataSource;
 };
 
@@ -81,7 +81,7 @@ public:
     static std::shared_ptr<HotelPoiPinInfoView> initWithName(std::string name, std::optional<std::string> category,
                                                              std::optional<std::string> price);
     std::string className() const override { return "HotelPoiPinInfoView"; }
-    float addSummaryView(float y, float maxWidth) override;
+    float addSummaryViewwithY(float y, float maxWidth) override;
     std::string name;
     std::optional<std::string> category, price;
 };

@@ -27,7 +27,7 @@ MapTipView::MapTipView() {
     textLabel_->numberOfLines = 0;
     textLabel_->textColor = kit::Color::black();
     textLabel_->font = textFont_;
-    rtLabel_ = std::make_shared<kit::Label>();
+    rtLabel_ = std::make_shared<RTLabel>();
     trafficTipButton_ = kit::Button::create();
     triangle_ = std::make_shared<kit::ImageView>(kit::Rect{0, 0, 15, 15});
     triangle_->image = MapScreenContext::image("triangleImage");
@@ -115,9 +115,7 @@ void MapTipView::setCurrentPositonState(int state) {
     setTriangleFrame();
     rtLabel_->setFrame({(w - a.width) / 2 + 10, 11, w, a.height});
     rtLabel_->textAlignment = kit::TextAlignment::Center;
-    rtLabel_->text = title;
-    rtLabel_->font = boldTextFont_;
-    rtLabel_->textColor = kit::Color::black();
+    rtLabel_->setText(title, boldTextFont_, kit::Color::black());
     textLabel_->setFrame({10, rtLabel_->frame().maxY() + 2, w, b.height});
     textLabel_->text = name;
 }

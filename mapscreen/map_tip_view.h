@@ -9,6 +9,7 @@
 #include "kit/gfx/attributed_string.h"
 #include "kit/gfx/font.h"
 #include "kit/ui/image_view.h"
+#include "ui/rt_label.h"
 
 namespace kit {
 class Button;
@@ -44,7 +45,7 @@ public:
     const std::shared_ptr<kit::ImageView>& triangle() const { return triangle_; }
     const std::shared_ptr<kit::Button>& trafficTipButton() const { return trafficTipButton_; }
     const std::shared_ptr<kit::Label>& textLabel() const { return textLabel_; }
-    const std::shared_ptr<kit::Label>& rtLabel() const { return rtLabel_; }
+    const std::shared_ptr<RTLabel>& rtLabel() const { return rtLabel_; }
     const std::shared_ptr<kit::AttributedLabel>& attributedLabel() const { return attributedLabel_; }
 
 private:
@@ -62,5 +63,5 @@ private:
     std::function<void()> action_;
     float heightOrWidthOffset_ = 0;
     // The centred bold title line (a plain label stands in for the keyword label).
-    std::shared_ptr<kit::Label> rtLabel_;
+    std::shared_ptr<RTLabel> rtLabel_;
 };

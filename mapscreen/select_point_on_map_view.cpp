@@ -9,6 +9,7 @@
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_tip.h"
+#include "ui/view_generator.h"
 #include "ui/view_helper.h"
 
 SelectPointOnMapView::SelectPointOnMapView(std::weak_ptr<SelectPointOnMapViewDelegate> d, int pinTitleType)
@@ -18,7 +19,7 @@ SelectPointOnMapView::SelectPointOnMapView(std::weak_ptr<SelectPointOnMapViewDel
     const float h = MapScreenContext::screenHeight();
     currentCityTip_ = std::make_shared<kit::View>(kit::Rect{0, 0, w, 20});
     currentCityLabel_ = std::make_shared<kit::Label>(kit::Rect{12, 0, w, 20});
-    selectPointImageView_ = std::make_shared<kit::ImageView>(MapScreenContext::image("selectPointImage"));
+    selectPointImageView_ = ViewGenerator::getImageViewWithOriginPoint({0, 0}, "selectPointImage");
     p_addBottomView();
     auto hint = MapScreenContext::image(pinTitleType == 0 ? "moveSelectStartImage" : "moveSelectEndImage");
     const kit::Size s = hint ? hint->size() : kit::Size{};

@@ -1,5 +1,7 @@
 #include "personal/bookmark.h"
 
+#include "transit/bus_line.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -55,4 +57,44 @@ bool Bookmark::writeAllRecordsToFile() const {
     xmlFree(text);
     xmlFreeDoc(doc);
     return ok;
+}
+
+Bookmark::Record TrafficBookmark::writeRecord(const BusLine& line) {
+    Record record;
+    record["trafficPlanType"] = std::to_string(line.trafficPlanType);
+    record["lineName"] = line.lineName;
+    if (line.startName) record["startName"] = *line.startName;
+    if (line.endName) record["endName"] = *line.endName;
+    record["dataVersion"] = std::to_string(line.dataVersion);
+    if (line.lineInfo) record["lineInfo"] = *line.lineInfo;
+    if (line.base64Data) record["base64Data"] = *line.base64Data;
+    return record;
+}
+
+int TrafficBookmark::getRecordIndexWithObject(const Record& record) const {
+    auto same = [](const Record& a, const Record& b, const char* key) {
+        auto x = a.find(key);
+        auto y = b.find(key);
+        return (x == a.end()) == (y == b.end()) && (x == a.end() || x->second == y->second);
+    };
+    for (size_t i = 0; i < records().size(); ++i) {
+        const Record& kept = records()[i];
+        if (same(kept, record, "lineName") && same(kept, record, "startName") && same(kept, record, "endName"))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TrafficBookmark::addRecord(const Record& record) {
+    const int index = getRecordIndexWithObject(record);
+    if (index >= 0) records().erase(records().begin() + index);
+    records().push_back(record);
+    writeAllRecordsToFile();
+}
+
+void TrafficBookmark::deleteRecord(const Record& record) {
+    const int index = getRecordIndexWithObject(record);
+    if (index < 0) return;
+    records().erase(records().begin() + index);
+    writeAllRecordsToFile();
 }

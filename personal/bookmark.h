@@ -54,6 +54,8 @@ public:
     void shouldReplaceObject(const std::shared_ptr<Poi>& poi);
 };
 
+class BusLine;
+
 // Routes: type 2 bookmarks ("trafficbookmark.xml"), type 3 recently viewed
 // ("recentbrowsetraffic.xml").
 class TrafficBookmark : public Bookmark {
@@ -62,4 +64,12 @@ public:
         return std::make_shared<TrafficBookmark>(type, fileName);
     }
     using Bookmark::Bookmark;
+
+    // A bus line's record: its kind, name, end names, data version, line information and bytes.
+    static Record writeRecord(const BusLine& line);
+    // A line is kept once, by its name and ends; adding writes the file.
+    void addRecord(const Record& record);
+    bool hasBookmarkRecord(const Record& record) const { return getRecordIndexWithObject(record) >= 0; }
+    void deleteRecord(const Record& record);
+    int getRecordIndexWithObject(const Record& record) const;
 };

@@ -377,7 +377,7 @@ const Art kArt[] = {
     {"searchBarBg1Image", S::Bubble, "", Ink, White},
     {"searchBarBgImage", S::Bubble, "", Ink, White},
     {"searchImage", S::Glyph, "m:search", Mid, Clear},
-    {"searchLineImage", S::Bar, "", Ink, LineGrey},
+    {"searchLineImage", S::Glyph, "m:directions_bus", Mid, Clear},
     {"searchLocalImage", S::Glyph, "m:manage_search", Mid, Clear},
     {"searchPressed2Image", S::Glyph, "m:search", White, Clear, On},
     {"selectPointBgButtonImage", S::Button, "", Ink, White},
@@ -616,6 +616,8 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "订单提交成功") return {60, 60};
     if (key == "需担保") return {16, 16};
     if (key == "navigationBarBackground7Image") return {320, 64};
+    // The route button's icon of the map's bottom bar, beside the nearby one: no line.
+    if (key == "searchLineImage") return pointSize("searchLocalImage");
     if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")
         return {1, 30};

@@ -432,6 +432,21 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     ASSERT_GT(marked, 0);
     EXPECT_GT(matched, marked * 9 / 10) << "the watermark in the corner";
 
+    // Back on the map, a slow drag by touch: the moved-off notifications carry the steps in
+    // points, the finger's own distance.
+    w.navigation()->popToRootViewController(false);
+    w.driver.settle(1);
+    kit::Size moved{};
+    auto steps = kit::NotificationCenter::defaultCenter().addObserver(MapView::kMovedOff, [&](const kit::Notification& n) {
+        if (const kit::Size* step = n.object.size()) moved = {moved.width + step->width, moved.height + step->height};
+    });
+    w.driver.drag({200, 300}, {240, 260}, 8, 1.0);
+    steps.reset();
+    EXPECT_NEAR(40, moved.width, 2);
+    EXPECT_NEAR(-40, moved.height, 2);
+    settleMap();
+    step("15_dragged");
+
     // The peak for the record; the GL driver alone holds a large share of it.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -5,6 +5,7 @@
 #include "search/local_search_controller.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/alarms/alarm_entry.h"
+#include "transit/buslines/busline_detail_view.h"
 #include "transit/alarms/bus_alarm_add_view_controller.h"
 #include "transit/alarms/bus_alarm_cell_view.h"
 #include "transit/alarms/bus_alarm_cell_view_data_source_imp.h"
@@ -59,6 +60,24 @@ bool nearbyPage(Tour& tour) {
     return ok;
 }
 
+// A bus line's stops with the searched stop marked in red.
+bool busLineDetail(Tour& tour) {
+    auto line = std::make_shared<BusLine>();
+    line->lineName = "B1路(天河客运站-广州塔)";
+    line->serviceTime = "06:00-23:00";
+    line->totalLengthInfo = "全程18.2公里";
+    for (const char* name : {"天河客运站", "岗顶", "石牌桥", "体育中心", "体育西路", "珠江新城", "花城大道", "广州塔"}) {
+        auto stop = std::make_shared<BusStop>();
+        stop->stopName = name;
+        line->stopArray.push_back(stop);
+    }
+    auto screen = BuslineDetailView::initWithBusline(line);
+    screen->setDefaultHightlightIndexWithStopName("体育中心(公交站)");
+    tour.navigation->pushViewController(screen, false);
+    return tour.shoot("907_bus_line_detail.png");
+}
+
+TourStopRegistration busLineDetailStop(907, "bus line detail", busLineDetail);
 TourStopRegistration nearbyStop(905, "nearby page", nearbyPage);
 TourStopRegistration busAlarmStop(901, "bus alarm pieces", busAlarmPieces);
 TourStopRegistration subwayListStop(904, "subway city list", subwayCityList);

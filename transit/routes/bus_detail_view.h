@@ -2,7 +2,7 @@
 // and error report.
 #pragma once
 
-#include "transit/routes/alarm_station_mask_view_with_table.h"
+#include "transit/alarms/alarm_station_mask_view_with_table.h"
 #include "transit/routes/traffic_detail_view.h"
 
 namespace kit {

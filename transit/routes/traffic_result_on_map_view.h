@@ -3,8 +3,16 @@
 
 #include <memory>
 
+#include "transit/bus_line.h"
 #include "transit/traffic_plan.h"
 #include "ui/base_view_controller.h"
+
+class TrafficResultOnMapViewDelegate {
+public:
+    virtual ~TrafficResultOnMapViewDelegate() = default;
+    // A bus line's stop became the current one.
+    virtual void selectMapTipIndex(int) {}
+};
 
 class TrafficResultOnMapView : public BaseViewController {
 public:
@@ -18,7 +26,18 @@ public:
         screen->currentIndex = currentIndex;
         return screen;
     }
+    static std::shared_ptr<TrafficResultOnMapView> initWithBusline(std::shared_ptr<BusLine> line, int currentIndex) {
+        auto screen = std::make_shared<TrafficResultOnMapView>();
+        screen->busline = std::move(line);
+        screen->trafficPlanType = BusLine::kTrafficPlanType;
+        screen->currentIndex = currentIndex;
+        return screen;
+    }
     std::string className() const override { return "TrafficResultOnMapView"; }
+    void setDelegate(std::weak_ptr<TrafficResultOnMapViewDelegate> d) { delegate = std::move(d); }
+
+    std::shared_ptr<BusLine> busline;
+    std::weak_ptr<TrafficResultOnMapViewDelegate> delegate;
 
     std::shared_ptr<TrafficPlan> trafficPlan;
     int32_t trafficPlanType = 0;

@@ -9,6 +9,7 @@
 #include "channels/poi_channel_screens.h"
 #include "kit/ui/alert_view.h"
 #include "personal/bookmark.h"
+#include "transit/bus_line_request.h"
 #include "search/common_poi_detail_controller.h"
 #include "search/detail/common_poi_detail_view.h"
 #include "search/records/description.h"
@@ -120,6 +121,59 @@ TEST_F(DetailActionsTest, CouponRowsOutsideTheListAreIgnored) {
     screen->dyPoiCellClicked("1");
     world.driver.settle(1);
     EXPECT_EQ(world.driver.topScreen()->className(), "ShowDetailController");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace detail_testing;
+using namespace testing_support;
+
+class StationSearchTest : public DetailActionsTest {};
+
+TEST_F(StationSearchTest, AStationNameSearchAnswersWithAListOrOneAlert) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        const char* alertKey;  // "" for the result list
+    };
+    const Case cases[] = {
+        {"lines", Answer::map(busLineAnswer(1, 1, {busLineMap("1号线", 9000, {})})), ""},
+        {"nothing", Answer::map(busLineAnswer(0, 0, {})), "sorryCannotFindTrafficInfo"},
+        {"unsupported", Answer::map(busLineAnswer(3, 0, {})), "buslineUnsupported"},
+        {"no answer", Answer::status(500), "netError"},
+    };
+    PlaceSpec station;
+    station.name = "体育西路站";
+    auto screen = open(completePlace(station));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script("bus", {c.answer});
+        screen->searchBusStations("体育西路");
+        ASSERT_TRUE(until([&] { return !screen->busLineRequest()->isLoading(); }));
+        EXPECT_EQ(last("bus")->parameter("k"), "体育西路");
+        if (std::string(c.alertKey).empty()) {
+            EXPECT_EQ(world.driver.topScreen()->className(), "BuslineResultController");
+            navigation->popViewController(false);
+            world.driver.settle(1);
+        } else {
+            ASSERT_EQ(world.driver.alerts().size(), 1u);
+            EXPECT_EQ(world.driver.alerts()[0]->message(), text(c.alertKey));
+            world.driver.tapAlertButton(0);
+            world.driver.settle(1);
+        }
+    }
+    // Cancelling the waiting view stops the search: nothing answers.
+    script("bus", {Answer::hold()});
+    screen->searchBusStations("体育西路");
+    ASSERT_TRUE(until([&] { return server.heldCount() == 1; }));
+    screen->modalBlackBackGroundViewClosed();
+    server.releaseHeld();
+    kit::RunLoop::main().runUntil([] { return false; }, 0.3);
+    world.driver.settle(1);
+    EXPECT_TRUE(world.driver.alerts().empty());
+    EXPECT_EQ(world.driver.topScreen(), screen.get());
 }
 
 }  // namespace
