@@ -32,7 +32,7 @@ void addHistoryWordWithString(const std::string& word, const std::optional<std::
     if (word == languageText("myPosition") || word == languageText("thePoint")) return;
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->historyWord()) return;
-    context->historyWord()->addHistoryWordWithType(1, word, address, location.x, location.y);
+    context->historyWord()->addHistoryWordWithType(1, word, address, location);
 }
 
 void addHistoryWordWithString(const std::string& word) {

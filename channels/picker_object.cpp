@@ -105,7 +105,10 @@ int PickerObject::formatFilterOptionWithFilterOptionValueItemArray(
 void DefaultPickerDataSource::setWithPickerObject(const std::shared_ptr<PickerObject>& picker) {
     mainTitles.clear();
     subTitles.clear();
-    if (!picker) return;
+    if (!picker) {
+        setWithSubRow(-1, 0, {}, {}, 1);
+        return;
+    }
     for (const auto& main : picker->mainPickerArray) mainTitles.push_back(main->name.value_or(""));
     for (const auto& subs : picker->subPickerArray) {
         subTitles.emplace_back();
@@ -114,4 +117,5 @@ void DefaultPickerDataSource::setWithPickerObject(const std::shared_ptr<PickerOb
     mainSelectedRow = picker->mainSelectedrow;
     subSelectedRow = picker->subSelectedRow;
     numberOfComponents = picker->numberOfComponents;
+    setWithSubRow(subSelectedRow, mainSelectedRow, subTitles, mainTitles, numberOfComponents);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/records/filter_option.h"
+#include "ui/filter_data_source.h"
 
 class Xarray;
 
@@ -52,8 +53,9 @@ public:
     std::optional<std::string> buttonTitle;
 };
 
-// The picker view's rows over a picker model.
-class DefaultPickerDataSource {
+// The picker view's rows over a picker model: the titles and chosen rows, also served to a
+// CustomPickerView as its data source.
+class DefaultPickerDataSource : public FilterDataSource {
 public:
     void setWithPickerObject(const std::shared_ptr<PickerObject>& picker);
 

@@ -1,6 +1,7 @@
 // The add-merchant form: its city is chosen through the select-city screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "mapdata/screens/select_city_controller.h"
@@ -8,6 +9,9 @@
 
 class AddMerchantView : public BaseViewController, public SelectCityDelegate {
 public:
+    // Prefilled with the city and the name typed into the search.
+    explicit AddMerchantView(int cityId = -1, std::optional<std::string> merchantName = std::nullopt)
+        : merchantCityId(cityId), merchantName(std::move(merchantName)) {}
     std::string className() const override { return "AddMerchantView"; }
 
     // Keeps the merchant's city and shows its name in the city field.
@@ -18,6 +22,7 @@ public:
 
     int merchantCityId = -1;
     std::string cityFieldText;
+    std::optional<std::string> merchantName;
 
 private:
     bool selectCityPushed_ = false;

@@ -421,12 +421,15 @@ TEST_F(LocationServiceTest, NearbySearchesStartAtTheUserOnlyWhenTheMapShowsThemC
 TEST_F(LocationServiceTest, MyPositionAndThePointStayOutOfTheHistory) {
     KovraMapInit& c = start();
     ASSERT_TRUE(c.historyWord());
-    size_t before = c.historyWord()->words(1).size();
+    auto words = c.historyWord()->getHistoryWordWithType(1);
+    ASSERT_TRUE(words);
+    size_t before = words->size();
     AuxiliaryFunc::addHistoryWordWithString(AuxiliaryFunc::languageText("myPosition"));
     AuxiliaryFunc::addHistoryWordWithString(AuxiliaryFunc::languageText("thePoint"));
-    EXPECT_EQ(c.historyWord()->words(1).size(), before);
+    EXPECT_EQ(words->size(), before);
     AuxiliaryFunc::addHistoryWordWithString("国贸", std::string("朝阳"), kit::Point{116.46f, 39.91f});
-    ASSERT_EQ(c.historyWord()->words(1).size(), before + 1);
+    ASSERT_GT(words->size(), before);
+    EXPECT_EQ(words->front().rfind("国贸-SPERATOR-朝阳-SPERATOR-{", 0), 0u);
 }
 
 TEST_F(LocationServiceTest, AFirstFixOutsideTheSelectedCityNeverMovesTheMap) {

@@ -108,6 +108,13 @@ ProtocolServer::Answer ProtocolServer::Answer::truncated(const XValue& value) {
     return {Kind::truncated, 200, half(frameAnswer(value.encode()))};
 }
 
+ProtocolServer::Answer ProtocolServer::Answer::chunks(std::vector<std::vector<uint8_t>> pieces, bool drop) {
+    Answer answer{Kind::chunks, 200, {}};
+    answer.pieces = std::move(pieces);
+    answer.dropAfterPieces = drop;
+    return answer;
+}
+
 std::optional<std::string> ProtocolServer::Received::parameter(const std::string& name) const {
     if (!parameterText) return std::nullopt;
     const std::string& text = *parameterText;
@@ -261,6 +268,23 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
                                          // false: the rest never comes, the connection closes.
                                          return offset == 0 && !sent.empty();
                                      });
+            return;
+        }
+        case Answer::Kind::chunks: {
+            res.status = 200;
+            auto next = std::make_shared<size_t>(0);
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [pieces = answer.pieces, drop = answer.dropAfterPieces, next](size_t, httplib::DataSink& sink) {
+                    if (*next < pieces.size()) {
+                        const auto& piece = pieces[(*next)++];
+                        sink.write(reinterpret_cast<const char*>(piece.data()), piece.size());
+                        return true;
+                    }
+                    // Dropping: no final chunk, the connection just closes.
+                    if (!drop) sink.done();
+                    return !drop;
+                });
             return;
         }
         default:

@@ -24,10 +24,12 @@ namespace testing_support {
 class ProtocolServer : public LoopbackServer {
 public:
     struct Answer {
-        enum class Kind { map, status, raw, hold, cutShort, garbage, truncated };
+        enum class Kind { map, status, raw, hold, cutShort, garbage, truncated, chunks };
         Kind kind = Kind::status;
         int httpStatus = 200;
         std::vector<uint8_t> body;  // framed answer or raw bytes
+        std::vector<std::vector<uint8_t>> pieces{};  // chunks: sent one by one
+        bool dropAfterPieces = false;
 
         // An encoded value, compressed and enciphered as the servers send it.
         static Answer map(const XValue& value, AnswerCompression compression = AnswerCompression::zlib);
@@ -41,6 +43,9 @@ public:
         static Answer garbage();
         // 200 with the first half of a framed answer, complete as far as HTTP goes.
         static Answer truncated(const XValue& value);
+        // 200, chunked: the raw pieces one by one (the lexicon's cake streams); with drop the
+        // connection closes after them, before the answer is complete.
+        static Answer chunks(std::vector<std::vector<uint8_t>> pieces, bool drop = false);
     };
 
     struct Received {

@@ -31,7 +31,11 @@ protected:
         while (!w.ui().alerts().empty())
             if (!w.ui().tapAlertButton(0)) break;
     }
-    size_t routeWords() { return w.world.context->historyWord()->words(HistoryWordArray::kRouteAddress).size(); }
+    // Entries of the route-address history (an empty list has no clear row either).
+    size_t routeWords() {
+        auto list = w.world.context->historyWord()->getHistoryWordWithType(HistoryWordArray::kRouteAddress);
+        return list ? list->size() : 0;
+    }
 
     RouteWorld w;
 };
