@@ -11,10 +11,18 @@
 
 namespace {
 
+// The 64 bits from byte `at` on, first bit highest.
+inline uint64_t load_word(const unsigned char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+}
+
 // Every read goes through take(): a read past the end fails instead of returning all ones.
-// Reads of up to 24 bits (all but the widest points) are done here, inline, over the frame's
-// reader state: a dense tile makes two reads per point and the call overhead doubled the decode
-// time. Wider reads go to the frame's reader.
+// Reads of up to 32 bits are done here, inline, over the frame's reader state: a dense tile makes
+// several reads per feature and the call overhead doubled the decode time. Where the buffer
+// holds a whole word from the next bit's byte on, one load serves the read.
 inline bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
     if (n <= r->bits_left) {
         unsigned rest = r->bits_left - n;
@@ -23,29 +31,35 @@ inline bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
         r->current = (uint8_t)(r->current & ((1u << rest) - 1u));
         return true;
     }
-    if (n <= 24) {
-        unsigned need = n - r->bits_left;
-        size_t bytes = (need + 7) / 8;
-        if (bytes > r->length - r->pos) return false;
-        uint32_t value = r->current;
-        while (need >= 8) {
-            value = (value << 8) | r->data[r->pos++];
-            need -= 8;
-        }
-        if (need > 0) {
-            unsigned char byte = r->data[r->pos++];
-            value = (value << need) | (uint32_t)(byte >> (8 - need));
-            r->bits_left = (uint8_t)(8 - need);
-            r->current = (uint8_t)(byte & ((1u << (8 - need)) - 1u));
-        } else {
-            r->bits_left = 0;
-            r->current = 0;
-        }
-        *out = value;
+    if (n > 32) return false;
+    const unsigned need = n - r->bits_left;
+    const size_t bytes = (need + 7) / 8;
+    if (bytes > r->length - r->pos) return false;
+    const size_t at = r->pos - (r->bits_left ? 1 : 0);  // the byte holding the next bit
+    if (at + 8 <= r->readable) {
+        const unsigned skip = r->bits_left ? 8u - r->bits_left : 0u;
+        *out = (uint32_t)((load_word(r->data + at) << skip) >> (64 - n));
+        r->pos += bytes;
+        r->bits_left = (uint8_t)(bytes * 8 - need);
+        r->current = (uint8_t)(r->data[r->pos - 1] & ((1u << r->bits_left) - 1u));
         return true;
     }
-    if (n > 32 || n > qx_bits_remaining(r)) return false;
-    *out = qx_bits_read(r, n);
+    uint64_t value = r->current;
+    unsigned left = need;
+    while (left >= 8) {
+        value = (value << 8) | r->data[r->pos++];
+        left -= 8;
+    }
+    if (left > 0) {
+        unsigned char byte = r->data[r->pos++];
+        value = (value << left) | (uint32_t)(byte >> (8 - left));
+        r->bits_left = (uint8_t)(8 - left);
+        r->current = (uint8_t)(byte & ((1u << (8 - left)) - 1u));
+    } else {
+        r->bits_left = 0;
+        r->current = 0;
+    }
+    *out = (uint32_t)value;
     return true;
 }
 
@@ -60,21 +74,20 @@ struct CheckedBits {
 
 struct BulkBits {
     const unsigned char* data;
-    size_t length;
-    uint64_t bit;  // from data[0]; reads stay below length * 8 (checked by the caller)
+    size_t readable;  // bytes that may be loaded; the reads themselves stay below the stream's end
+    uint64_t bit;     // from data[0]; reads stay below length * 8 (checked by the caller)
 
     explicit BulkBits(const qx_bit_reader* r)
-        : data(r->data), length(r->length), bit((uint64_t)r->pos * 8 - r->bits_left) {}
+        : data(r->data), readable(r->readable), bit((uint64_t)r->pos * 8 - r->bits_left) {}
 
-    // The next 57 bits at least, first bit highest; bits past the end read as 0.
+    // The next 57 bits at least, first bit highest; bits past the loadable bytes read as 0.
     uint64_t window() const {
         const size_t byte = (size_t)(bit >> 3);
         uint64_t w = 0;
-        if (byte + 8 <= length) {
-            std::memcpy(&w, data + byte, 8);
-            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        if (byte + 8 <= readable) {
+            w = load_word(data + byte);
         } else {
-            for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < length ? data[byte + i] : 0u);
+            for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < readable ? data[byte + i] : 0u);
         }
         return w << (bit & 7);
     }
@@ -143,6 +156,7 @@ struct Decoder {
     int d;                    // data level − zoom
     size_t name_cap;          // usable bytes of the name buffer
     size_t point_cap;         // points the heads announce
+    const unsigned char* tile_end;  // one past the tile's last byte
     int32_t prev_name_pos = 0;
     int16_t prev_name_len = -1;
     bool first = true;        // no feature read yet in this tile
@@ -257,6 +271,64 @@ struct Decoder {
         return 0;
     }
 
+    // The bulk reads where every point is kept (the data's own level) and no point can leave the
+    // 32-bit range: the same values as read_point_run, without its per-point filter and checks.
+    bool plain_run_allowed() const {
+        const int64_t side = (int64_t)1 << (p->block_shift + 8);
+        const int64_t bx = (int64_t)p->block_x * 256, by = (int64_t)p->block_y * 256;
+        return d == 0 && bx >= INT32_MIN && by >= INT32_MIN && bx + side <= INT32_MAX && by + side <= INT32_MAX;
+    }
+    void read_plain_run(BulkBits& b, uint32_t count, qx_feature* f) {
+        const unsigned s = (unsigned)p->block_shift;
+        const unsigned bits = s + 8, border_bits = s + 10, full_bits = 2 * bits;
+        const int32_t side_len = 1 << bits;
+        const int32_t bx = p->block_x * 256, by = p->block_y * 256;
+        _qx_point* out = t->points.data() + t->point_fill;
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint64_t w = b.window();
+            const uint32_t code = (uint32_t)(w >> 62);
+            w <<= 2;
+            int32_t x, y;
+            if (code == 1) {
+                const uint32_t v = (uint32_t)(w >> (64 - border_bits));
+                b.skip(2 + border_bits);
+                const int32_t at = (int32_t)(v >> 2);
+                switch (v & 3) {
+                case 0: x = 0; y = at; break;
+                case 1: x = at; y = side_len; break;
+                case 2: x = side_len; y = at; break;
+                default: x = at; y = 0; break;
+                }
+            } else {
+                const uint32_t v = (uint32_t)(w >> (64 - full_bits));
+                b.skip(2 + full_bits);
+                x = (int32_t)(v >> bits);
+                y = (int32_t)(v & (uint32_t)(side_len - 1));
+                if (code == 3) {
+                    if (x == side_len - 1 && y == 0) x = side_len;
+                    else if (x == side_len - 1 && y == side_len - 1) x = y = side_len;
+                    else if (x == 0 && y == side_len - 1) y = side_len;
+                }
+            }
+            x += bx;
+            y += by;
+            out[i] = {x, y, (int32_t)code};
+            x0 = x < x0 ? x : x0;
+            y0 = y < y0 ? y : y0;
+            x1 = x > x1 ? x : x1;
+            y1 = y > y1 ? y : y1;
+        }
+        t->point_fill += count;
+        if (count > 0) {
+            f->box[0] = x0;
+            f->box[1] = y0;
+            f->box[2] = x1;
+            f->box[3] = y1;
+        }
+        f->point_count = (uint16_t)count;
+    }
+
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
     int read_points(qx_bit_reader* r, qx_feature* f, const char* who) {
         uint32_t count = 1;
@@ -279,7 +351,12 @@ struct Decoder {
         int rc;
         if (longest <= qx_bits_remaining(r)) {
             BulkBits b(r);
-            rc = read_point_run(b, count, f, who);
+            if (plain_run_allowed()) {
+                read_plain_run(b, count, f);
+                rc = 0;
+            } else {
+                rc = read_point_run(b, count, f, who);
+            }
             b.store(r);
         } else {
             CheckedBits b{r};
@@ -411,6 +488,12 @@ struct Decoder {
         ++t->feature_count;
     }
 
+    // A reader over part of the tile: whole words may be loaded up to the tile's end.
+    void init_reader(qx_bit_reader* r, const unsigned char* data, size_t length) const {
+        qx_bits_init(r, data, length);
+        r->readable = (size_t)(tile_end - data);
+    }
+
     int type_count() const { return p->style ? p->style->type_num : 0; }
 
     // Features are read straight into their place in the tile (a record put together aside and
@@ -461,7 +544,7 @@ struct Decoder {
             return QX_STATUS_TILE_DAMAGED;
         }
         qx_bit_reader r;
-        qx_bits_init(&r, bytes + *pos, len);
+        init_reader(&r, bytes + *pos, len);
         *pos += len;  // the next feature starts here whatever this one holds
         int code = qx_tile_read_code(&r, &p->codes);
         if (code < 0) {
@@ -528,7 +611,6 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     *out = qx_decoded_tile{};
     features_store.clear();
     names_store.clear();
-    points_store.clear();
     out->features = std::move(features_store);
     out->names = std::move(names_store);
     out->points = std::move(points_store);
@@ -583,7 +665,7 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
         if (news && news_len < 15) return damaged("_qx_get_tile_buf failed: short new-style section");
     }
 
-    Decoder dec{p, out, p->data_level - p->zoom, 0, 0};
+    Decoder dec{p, out, p->data_level - p->zoom, 0, 0, bytes + length};
     int hi = qx_tile_head_index(dec.d, p->zoom, p->suffix_len);
     Head main = old_head(bytes + 5 * hi);
     Head extra = news ? new_head(news + 5 * hi) : Head{0, 0, 0};
@@ -598,11 +680,13 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     dec.point_cap = points;
     out->features.reserve(features + 1);
     out->names.assign(dec.name_cap + 1, 0);
-    out->points.assign(points + 1, _qx_point{0, 0, 0});
+    // Points are written before anything reads them (up to point_fill): a buffer kept from an
+    // earlier decode is not cleared again.
+    if (out->points.size() < points + 1) out->points.resize(points + 1);
 
     qx_bit_reader r, a;
-    qx_bits_init(&r, bytes + 15, old_end - 15);
-    if (attr) qx_bits_init(&a, attr, attr_len);
+    dec.init_reader(&r, bytes + 15, old_end - 15);
+    if (attr) dec.init_reader(&a, attr, attr_len);
     uint32_t expected_old = main.features;
     uint32_t expected = features;
     while ((uint32_t)out->feature_count < expected_old) {
