@@ -15,7 +15,6 @@
 #include "transit/alarms/bus_alarm_cell_view_data_source_imp.h"
 #include "ui/table_cell_view_data_source.h"
 #include "ui/ui_context.h"
-#include "ui/view_generator.h"
 #include "ui/view_helper.h"
 
 namespace {
@@ -29,7 +28,7 @@ constexpr float kEmptyImageTop = 100;
 
 BusAlarmViewController::~BusAlarmViewController() {
     if (observing_) kit::NotificationCenter::defaultCenter().removeObserver(this);
-    if (auto alarms = store()) alarms->save();
+    if (auto alarms = savedStore_.lock()) alarms->save();
 }
 
 std::shared_ptr<AlarmManager> BusAlarmViewController::store() {
@@ -56,11 +55,11 @@ void BusAlarmViewController::viewDidLoad() {
             });
         observing_ = true;
     }
+    savedStore_ = store();
     setTitle(UiContext::text("setBusAlarm"));
     setRightCancelButtonWithTitle(UiContext::text("addAlarm"));
 
     baseTableView = std::make_shared<kit::TableView>(ViewHelper::getCommonPageFrame());
-    ViewGenerator::setAttributesForTableView(*baseTableView, false);
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
     baseTableView->backgroundColor = kit::Color::clear();
     baseTableView->showsVerticalScrollIndicator = false;

@@ -77,6 +77,8 @@ private:
     std::vector<std::shared_ptr<BusAlarmCellView>> busAlarmCellViewArray_;
     bool alarmAddedJustNow_ = false;
     bool observing_ = false;
+    // The store to save when the screen goes, without asking a context that may be going too.
+    std::weak_ptr<AlarmManager> savedStore_;
     std::shared_ptr<kit::View> emptyView_;
     std::shared_ptr<kit::AlertView> deleteAlert_;
 };

@@ -201,33 +201,35 @@ bool SubwayMapNotExistStrategy::popOverSubwayMapListViewController() {
     auto nav = AuxiliaryFunc::mainNavigationController();
     if (!nav) return false;
     const auto stack = nav->viewControllers();
+    bool popped = false;
     for (size_t i = stack.size(); i-- > 0;) {
         if (!std::dynamic_pointer_cast<SubwayCityListViewController>(stack[i])) continue;
         fromSubwayMapListView = true;
-        if (i > 0) nav->popToViewController(stack[i - 1].get(), true);
+        if (i > 0) {
+            nav->popToViewController(stack[i - 1].get(), true);
+            popped = true;
+        }
     }
-    return fromSubwayMapListView;
+    return popped;
 }
 
 void SubwayMapNotExistStrategy::alertViewClickedButtonAtIndex(kit::AlertView& alert, int) {
     // Keep ourselves alive: leaving the screen may release it, and us with it.
     auto self = shared_from_this();
     hideLoading();
-    if (popOverSubwayMapListViewController()) {
-        fromSubwayMapListView = false;
-    } else if (auto nav = AuxiliaryFunc::mainNavigationController()) {
-        // Only this screen is left: a screen pushed above it stays where the user put it.
-        auto screen = viewController_.lock();
-        const auto& stack = nav->viewControllers();
-        if (screen && !stack.empty() && stack.back() == screen) {
-            nav->popViewController(true);
-        } else if (screen) {
-            for (size_t i = stack.size(); i-- > 1;)
-                if (stack[i] == screen) {
-                    nav->popToViewController(stack[i - 1].get(), true);
-                    break;
-                }
-        }
+    // A city list at the bottom of the stack cannot be left: the map screen itself goes then.
+    const bool left = popOverSubwayMapListViewController();
+    fromSubwayMapListView = false;
+    auto nav = AuxiliaryFunc::mainNavigationController();
+    auto screen = viewController_.lock();
+    if (!left && nav && screen) {
+        // Only this screen goes: a screen pushed above it stays where the user put it.
+        const auto stack = nav->viewControllers();
+        for (size_t i = stack.size(); i-- > 1;)
+            if (stack[i] == screen) {
+                nav->popToViewController(stack[i - 1].get(), true);
+                break;
+            }
     }
     AuxiliaryFunc::unregisterAlertView(&alert);
     if (&alert == failureAlert_.get()) failureAlert_.reset();

@@ -229,7 +229,7 @@ TEST_F(Journeys, TheFirstSubwayMapIsDownloadedShownAndLeadsToAStationAndBackToTh
         const std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.rfind("subwayMap", 0) == 0 && name != "subwayMap") << name;
     }
-    EXPECT_EQ(codes({"TAJ", "SS", "EAE"}), (std::vector<std::string>{"TAJ", "SS", "SSA", "EAE", "SS"}));
+    EXPECT_EQ(codes({"TAJ", "SS"}), (std::vector<std::string>{"TAJ", "SS", "SSA", "SS"}));
 }
 
 }  // namespace

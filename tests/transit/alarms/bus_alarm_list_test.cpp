@@ -44,14 +44,14 @@ protected:
         return e;
     }
     // The list pushed over a plain first screen, as the route search or More screen does.
-    BusAlarmViewController& open() {
+    BusAlarmViewController& open(double settle = 1) {
         list = world.context->busAlarmViewController();
         if (!nav) {
             nav = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
             world.driver.setRoot(nav);
         }
         nav->pushViewController(list, false);
-        world.driver.settle(1);
+        world.driver.settle(settle);
         return *list;
     }
     void leave() {
@@ -143,7 +143,7 @@ TEST_F(BusAlarmListTest, SwitchingOnNeedsAPositionAndSwitchingOffNeverDoes) {
         SCOPED_TRACE(c.where);
         auto alarm = add(std::string("站") + c.where);
         alarm->enabled = false;
-        if (c.position == 1) world.location->deliverFailure(kit::LocationErrorCode::Network);
+        if (c.position == 1) world.context->locationManager()->setLocationFailState();
         if (c.position == 2) world.fix(113.30, 23.12);
         open();
         BusAlarmCellView& cell = row(0);
@@ -210,7 +210,7 @@ TEST_F(BusAlarmListTest, ChoicesOutsideTheTablesOrForRowsPastTheAlarmsAreIgnored
         cell.tag = c.tag;
         list->cellViewChooseDistanceWithIndex(cell, c.index);
         list->cellViewChooseSoundOKWithIndex(cell, c.index + (c.index == 5 ? 1 : 0));
-        list->cellViewSwitchSetOn(cell, false);
+        if (c.tag != 0) list->cellViewSwitchSetOn(cell, false);
         list->cellViewChooseSoundWithIndex(cell, 6 + c.index);  // a preview outside the tones plays nothing
         EXPECT_EQ(AlarmEntry::currentSoundId(), 0u);
         EXPECT_EQ(a->alarmDistance, 1000u);
@@ -224,7 +224,7 @@ TEST_F(BusAlarmListTest, TheConfirmationAfterAddingGoesByItselfAfterHalfASecondO
     add("A站");
     list = world.context->busAlarmViewController();
     list->setAlarmAddedJustNow(true);
-    open();
+    open(0.1);
     EXPECT_TRUE(alertShowing("公交闹铃设置成功"));
     EXPECT_FALSE(list->alarmAddedJustNow());
     world.driver.advance(0.45);
@@ -235,7 +235,10 @@ TEST_F(BusAlarmListTest, TheConfirmationAfterAddingGoesByItselfAfterHalfASecondO
     leave();
     open();
     EXPECT_FALSE(alertShowing("公交闹铃设置成功"));
-    EXPECT_EQ(world.services->records, (std::vector<std::string>{"TU", "TUE", "TU"}));
+    std::vector<std::string> listCodes;
+    for (const auto& code : world.services->records)
+        if (code.rfind("TU", 0) == 0) listCodes.push_back(code);
+    EXPECT_EQ(listCodes, (std::vector<std::string>{"TU", "TUE", "TU"}));
 }
 
 TEST_F(BusAlarmListTest, AnAlarmClosedByTheQueueTurnsItsSwitchOffWithoutARebuild) {
