@@ -25,6 +25,8 @@
 #include "transit/buslines/busline_input_controller.h"
 #include "transit/subway_screens.h"
 #include "transit/traffic_search_controller.h"
+#include "ui/buttons_view.h"
+#include "ui/label_img_view.h"
 #include "ui/ui_context.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +58,9 @@ protected:
         testing_support::MapScreenSetup s;
         s.profile.screenSize = {320, 568};
         s.withScreens = true;
-        s.settings[ServerUrlList::kSearchHost.key] = server.host();
-        s.settings[ServerUrlList::kFileHost.key] = server.host();
+        for (const auto& kind : {ServerUrlList::kDownloadHost, ServerUrlList::kSearchHost, ServerUrlList::kUserHost,
+                                 ServerUrlList::kNoticeHost, ServerUrlList::kFileHost, ServerUrlList::kUploadHost})
+            s.settings[kind.key] = server.host();
         s.settings["firstSetup"] = "NO";
         s.settings["updateSetup"] = "NO";
         return s;
@@ -74,13 +77,22 @@ protected:
         ui().settle(1);
         return std::dynamic_pointer_cast<TrafficSearchController>(nav().topViewController());
     }
+    // A button of the route search screen's bottom bar, checked by its title.
+    bool tapBottomBar(TrafficSearchController& search, size_t index, const std::string& title) {
+        auto* bar = ui().find<ButtonsView>([&](const ButtonsView& b) { return b.isDescendantOf(search.view().get()); });
+        if (!bar || index >= bar->labelImgViews().size()) return false;
+        const auto& item = bar->labelImgViews()[index];
+        EXPECT_TRUE(ui().findText(title));
+        return ui().tap(*item);
+    }
     // Whether some pixel of the last screenshot inside the rectangle is near the colour.
-    bool anyPixelNear(kit::Rect r, kit::Color c) {
+    // Whether some pixel of the last screenshot inside the rectangle is orange, also under the
+    // dimming of an alert.
+    bool anyOrangePixel(kit::Rect r) {
         for (float y = r.origin.y; y < r.origin.y + r.size.height; y += 1)
             for (float x = r.origin.x; x < r.origin.x + r.size.width; x += 1) {
                 const kit::Color p = ui().pixel({x, y});
-                if (std::fabs(p.r - c.r) < 0.1f && std::fabs(p.g - c.g) < 0.1f && std::fabs(p.b - c.b) < 0.1f)
-                    return true;
+                if (p.r > 0.4f && p.g > 0.15f * p.r && p.g < 0.75f * p.r && p.b < 0.25f * p.r) return true;
             }
         return false;
     }
@@ -109,7 +121,7 @@ protected:
 TEST_F(Journeys, AnAlarmSetByItsStopIsSwitchedOffAndKeptOff) {
     auto search = openRouteSearch();
     ASSERT_TRUE(search);
-    ASSERT_TRUE(ui().tapText("闹铃"));
+    ASSERT_TRUE(tapBottomBar(*search, 0, "闹铃"));
     ui().settle(1);
     auto list = std::dynamic_pointer_cast<BusAlarmViewController>(nav().topViewController());
     ASSERT_TRUE(list);
@@ -139,7 +151,7 @@ TEST_F(Journeys, AnAlarmSetByItsStopIsSwitchedOffAndKeptOff) {
     ASSERT_TRUE(cell->alarmSwitch()->isOn());
     ASSERT_TRUE(ui().screenshot(shot("alarm_list.png")));
     const kit::Rect switchRect = cell->alarmSwitch()->convertRectTo(cell->alarmSwitch()->bounds(), nullptr);
-    EXPECT_TRUE(anyPixelNear(switchRect, cell->alarmSwitch()->onTintColor));
+    EXPECT_TRUE(anyOrangePixel(switchRect));
     ui().advance(0.6);
     ui().settle(1);
     EXPECT_FALSE(alertShowing("公交闹铃设置成功"));
@@ -148,7 +160,7 @@ TEST_F(Journeys, AnAlarmSetByItsStopIsSwitchedOffAndKeptOff) {
     ui().settle(1);
     EXPECT_FALSE(cell->alarmSwitch()->isOn());
     ASSERT_TRUE(ui().screenshot(shot("alarm_list_switched_off.png")));
-    EXPECT_FALSE(anyPixelNear(switchRect, cell->alarmSwitch()->onTintColor));
+    EXPECT_FALSE(anyOrangePixel(switchRect));
 
     // Back to the route search, then the background: the file holds the alarm, switched off.
     list->leftButtonItemClicked();
@@ -185,7 +197,7 @@ TEST_F(Journeys, TheFirstSubwayMapIsDownloadedShownAndLeadsToAStationAndBackToTh
 
     auto search = openRouteSearch();
     ASSERT_TRUE(search);
-    ASSERT_TRUE(ui().tapText("地铁图"));
+    ASSERT_TRUE(tapBottomBar(*search, 3, "地铁图"));
     ui().settle(0.5);
     auto subway = std::dynamic_pointer_cast<SubwayMapViewController>(nav().topViewController());
     ASSERT_TRUE(subway);
@@ -206,6 +218,7 @@ TEST_F(Journeys, TheFirstSubwayMapIsDownloadedShownAndLeadsToAStationAndBackToTh
 
     // The page asks for a station's details.
     subway->webView->followLink("js-frame:show_poi:3:%5B%22bj-wfj%22%5D");
+    ui().settle(1);
     ASSERT_TRUE(waitFor([&] {
         auto top = nav().topViewController();
         return top && top.get() != subway.get() && !std::dynamic_pointer_cast<LoadingController>(top);
@@ -229,7 +242,8 @@ TEST_F(Journeys, TheFirstSubwayMapIsDownloadedShownAndLeadsToAStationAndBackToTh
         const std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.rfind("subwayMap", 0) == 0 && name != "subwayMap") << name;
     }
-    EXPECT_EQ(codes({"TAJ", "SS"}), (std::vector<std::string>{"TAJ", "SS", "SSA", "SS"}));
+    // The map appears again when the loading screen gives its place to the detail, and on Back.
+    EXPECT_EQ(codes({"TAJ", "SS"}), (std::vector<std::string>{"TAJ", "SS", "SSA", "SS", "SS"}));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class AlarmStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
         AlarmEntry::setSystemSounds(sounds);
     }
     void TearDown() override {
