@@ -230,11 +230,9 @@ TEST_F(SubwayMapScreenTest, BridgeAddressesAreAnsweredAndNeverLoaded) {
             EXPECT_EQ(loading->poi->index, 0);
         }
         if (auto nearby = std::dynamic_pointer_cast<LocalSearchController>(nav->topViewController())) {
-            ASSERT_TRUE(nearby->specifyPlace());
-            EXPECT_EQ(nearby->specifyPlace()->name, "天安门");
-            EXPECT_EQ(nearby->specifyPlace()->poiSearchType, PlaceObject::kChosenPlace);
-            EXPECT_FLOAT_EQ(nearby->specifyPlace()->longitude, 116.3f);
-            EXPECT_FLOAT_EQ(nearby->specifyPlace()->latitude, 39.9f);
+            EXPECT_EQ(nearby->specifyLocation(), "天安门");
+            EXPECT_FLOAT_EQ(nearby->location().x, 116.3f);
+            EXPECT_FLOAT_EQ(nearby->location().y, 39.9f);
         }
         nav->popToRootViewController(false);
         world.driver.settle(0.5);
