@@ -74,7 +74,7 @@ struct Bits {
 
 // The frame's reader as a bit position, and back.
 Bits bits_of(const qx_bit_reader* r) {
-    Bits b(r->data, r->length, r->readable);
+    Bits b(r->data, r->length, r->length);
     b.bit = (uint64_t)r->pos * 8 - r->bits_left;
     return b;
 }
