@@ -20,7 +20,8 @@ void AddrInputController::viewDidLoad() {
     const bool placeholderName = searchText == UiContext::text("myPosition") || searchText == UiContext::text("thePoint");
     if (textField_) {
         textField_->setText(placeholderName ? std::string() : searchText);
-        textField_->becomeFirstResponder();
+        // Only a field on screen can take the keyboard; viewDidAppear asks again.
+        if (textField_->window()) textField_->becomeFirstResponder();
     }
     addAddrInputView();
 }

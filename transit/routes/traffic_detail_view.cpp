@@ -5,6 +5,8 @@
 #include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
 #include "kit/ui/animator.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
 #include "ui/auto_dismiss_alert.h"
 #include "transit/routes/traffic_plan_tip_view.h"
 #include "ui/ui_context.h"
@@ -96,7 +98,10 @@ void TrafficDetailView::presentOperateShareSheet() {
     std::string cancel = UiContext::text("cancel");
     operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
                                                   &cancel, nullptr, {UiContext::text("sendMessage")});
-    operateShareSheet_->showInView(this);
+    if (auto window = kit::Application::shared().keyWindow())
+        operateShareSheet_->showInView(window.get());
+    else
+        operateShareSheet_->showInView(this);
     if (KovraMapInit* context = KovraMapInit::shared()) {
         auto& sheets = context->actionSheetArray();
         const bool listed = std::any_of(sheets.begin(), sheets.end(),

@@ -74,6 +74,10 @@ protected:
             entries.push_back({gb18030(text), 0, weight--, std::bit_cast<int32_t>(at.x), std::bit_cast<int32_t>(at.y)});
         writeSuggestLists(folder.string(), city, buildSuggestLists(1, entries));
     }
+    // The shortcut of the tag: 0 my position, 1 a bookmark, 2 a point on the map.
+    bool tapShortcut(const TrafficInputController& input, int tag) {
+        return w.ui().tap(*input.addrInputView->buttonsView()->labelImgViews()[static_cast<size_t>(tag)]);
+    }
     bool pressFillIn(const TrafficInputController& input, int row) {
         auto* button = w.ui().find<kit::Button>([&](const kit::Button& b) {
             return b.tag == row && b.describe().find("background=fillInImage") != std::string::npos &&
@@ -83,6 +87,7 @@ protected:
     }
 
     RouteWorld w;
+    std::shared_ptr<TrafficInputController> input_;
     std::shared_ptr<RecordingEnds> ends = std::make_shared<RecordingEnds>();
 };
 
@@ -109,7 +114,7 @@ TEST_F(AddressInputTest, EveryChoiceHandsBackTextAddressAndPointToItsEnd) {
          },
          {"end", "越秀公园", std::nullopt, {0, 0}}, ""},
         {"my position", 0,
-         [&](TrafficInputController&) { w.ui().tapText("我的位置"); },
+         [&](TrafficInputController& input) { tapShortcut(input, 0); },
          {"start", UiContext::text("myPosition"), std::nullopt, {0, 0}}, "TBB"},
         {"history entry with address and point", 1,
          [&](TrafficInputController&) { w.ui().tapText("体育中心"); },
@@ -170,11 +175,12 @@ TEST_F(AddressInputTest, NothingUsableShowsAnAlertAndHandsNothingBack) {
         const char* message;
     } cases[] = {
         {"blanks and return", [&] { w.ui().type(" \t "); w.ui().pressReturn(); }, "searchKeyNull"},
-        {"my position without a fix", [&] { w.ui().tapText("我的位置"); }, "locationFailAndRetry"},
+        {"my position without a fix", [&] { tapShortcut(*input_, 0); }, "locationFailAndRetry"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto input = open(1);
+        input_ = input;
         const size_t before = routeHistory().size();
         c.act();
         w.ui().settle(1);
@@ -206,7 +212,7 @@ TEST_F(AddressInputTest, TheFieldStartsWithTheEndsNameExceptForPlaceholderNames)
 TEST_F(AddressInputTest, HistoryRowsFillInAndDeleteAll) {
     AuxiliaryFunc::addHistoryWordWithString("北京路");
     AuxiliaryFunc::addHistoryWordWithString("体育中心", std::string("天河路"), {113.32f, 23.14f});
-    storeLexicon({{"北京站", {116.42f, 39.9f}}});
+    storeLexicon({{"北京路口", {113.27f, 23.13f}}});
     auto input = open(1);
     auto& view = *input->addrInputView;
     const std::string clearRow = AuxiliaryFunc::languageText("clearData");
@@ -224,7 +230,7 @@ TEST_F(AddressInputTest, HistoryRowsFillInAndDeleteAll) {
     EXPECT_EQ(codesFrom(mark), std::vector<std::string>{"TBG"});
     EXPECT_EQ(input->textField()->text(), "北京路");
     EXPECT_TRUE(ends->calls.empty());
-    EXPECT_EQ(shown(*input), (std::vector<std::string>{"北京路", "北京站"}));
+    EXPECT_EQ(shown(*input), (std::vector<std::string>{"北京路", "北京路口"}));
 
     // Delete-all: cancel keeps the history, ok empties the list at once.
     input->textField()->setText("");
@@ -269,15 +275,15 @@ TEST_F(AddressInputTest, TheShortcutsOpenTheBookmarkPickerAndTheMapPicker) {
     place->setUuid("p1");
     w.world.context->poiBookMark()->addRecord(place);
     struct Case {
-        const char* title;
+        int tag;
         const char* screen;
         const char* code;
-    } cases[] = {{"地图选点", "SelectPointOnMapView", "TBD"}};
+    } cases[] = {{2, "SelectPointOnMapView", "TBD"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.screen);
         auto input = open(1);
         size_t mark = w.codes().size();
-        ASSERT_TRUE(w.ui().tapText(c.title));
+        ASSERT_TRUE(tapShortcut(*input, c.tag));
         w.ui().settle(1);
         EXPECT_EQ(w.nav().topViewController()->className(), c.screen);
         EXPECT_EQ(codesFrom(mark).front(), c.code);
@@ -286,7 +292,7 @@ TEST_F(AddressInputTest, TheShortcutsOpenTheBookmarkPickerAndTheMapPicker) {
     }
     auto input = open(1);
     size_t mark = w.codes().size();
-    ASSERT_TRUE(w.ui().tapText(UiContext::text("markedPoint")));
+    ASSERT_TRUE(tapShortcut(*input, 1));
     w.ui().settle(1);
     EXPECT_EQ(w.nav().topViewController()->className(), "BookmarkFolderView");
     ASSERT_TRUE(w.ui().tapText("星光影城"));

@@ -111,15 +111,20 @@ protected:
         ASSERT_TRUE(shot);
         shot->writePng((std::filesystem::path(KOVRA_SCREENSHOT_DIR) / name).string());
     }
-    kit::Color pixel(MapPoint p) const { return shot->colorAt(int(p.x * 2), int(p.y * 2)); }
-    // How many midpoints between consecutive points of the step show the colour.
-    int stepPixels(const TrafficPlan& plan, int step, uint32_t rgb) {
+    // The picture's colour where the map shows the position.
+    kit::Color pixelAt(MapPoint lonlat) const {
+        const MapPoint frame = screen->geo->getFramePointFromLatlon(lonlat);
+        const kit::Point p = world->map->convertPointTo({frame.x, frame.y}, nullptr);
+        return shot->colorAt(int(p.x * 2), int(p.y * 2));
+    }
+    // How many midpoints between consecutive points of the step, from point `from` on, show the
+    // colour (the first point carries the node's pin).
+    int stepPixels(const TrafficPlan& plan, int step, uint32_t rgb, size_t from = 1) {
         const auto& s = *plan.trafficStepArray[static_cast<size_t>(step)];
         int hits = 0;
-        for (size_t j = 1; j + 1 < s.lonArray.size(); ++j) {
+        for (size_t j = from; j + 1 < s.lonArray.size(); ++j) {
             const MapPoint a{s.lonArray[j], s.latArray[j]}, b{s.lonArray[j + 1], s.latArray[j + 1]};
-            MapPoint at = screen->geo->getFramePointFromLatlon({(a.x + b.x) / 2, (a.y + b.y) / 2});
-            hits += near(pixel(at), rgb, 0.1f);
+            hits += near(pixelAt({(a.x + b.x) / 2, (a.y + b.y) / 2}), rgb, 0.1f);
         }
         return hits;
     }
@@ -231,6 +236,10 @@ TEST_F(RouteScreensScenario, StationsPlansAlarmMapAndPreference) {
     ASSERT_TRUE(ui().tap(*planScreen->segmentedControl->segments()[1]));
     ASSERT_TRUE(answered(4));
     picture("route_05.png");
+    // The car route on the plan screen's map.
+    auto carPlanShown = planScreen->carPlanController->trafficPlan();
+    ASSERT_TRUE(carPlanShown);
+    EXPECT_EQ(stepPixels(*carPlanShown, 0, 0x0090FF, 0), 1);
     server.script(kSearchPath, Answer::map(plans({carPlan()})));
     planScreen->rightButtonItemClicked(nullptr);
     ui().settle(1);
