@@ -141,7 +141,8 @@ protected:
 
 TEST_F(RouteScreensScenario, StationsPlansAlarmMapAndPreference) {
     world->showRoot();
-    world->fix(kSampleCityLongitude, kSampleCityLatitude);
+    // A fix some kilometres north of the route, so that the stop alarm set below does not ring.
+    world->fix(kSampleCityLongitude, kSampleCityLatitude + 0.05);
     ui().settle(1);
     const size_t mark = world->services->records.size();
 
