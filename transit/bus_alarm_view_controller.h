@@ -6,4 +6,9 @@
 class BusAlarmViewController : public BaseViewController {
 public:
     std::string className() const override { return "BusAlarmViewController"; }
+    bool alarmAddedJustNow() const { return alarmAddedJustNow_; }
+    void setAlarmAddedJustNow(bool added) { alarmAddedJustNow_ = added; }
+
+private:
+    bool alarmAddedJustNow_ = false;
 };
