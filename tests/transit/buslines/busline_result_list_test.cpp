@@ -96,11 +96,11 @@ protected:
         return list;
     }
     UITableViewPull& table(BuslineResultController& list) { return *list.buslineResultView->tableViewPull(); }
-    void tapRow(BuslineResultController& list, int row) {
+    void tapRow(BuslineResultController& list, int row, double settle = 1) {
         auto cell = table(list).cellForRow({0, row});
         ASSERT_TRUE(cell) << row;
         ASSERT_TRUE(ui().tap(*cell)) << row;
-        ui().settle(1);
+        ui().settle(settle);
     }
     std::string titleOf(BuslineResultController& list) {
         return list.titleLabel() ? list.titleLabel()->text : std::string();
@@ -324,16 +324,15 @@ TEST_F(BuslineResultListTest, ChoosingAStopForAnAlarmAddsItAndGoesBackToTheAlarm
         SCOPED_TRACE(c.name);
         nav->pushViewController(alarms, false);
         ui().settle(1);
-        alarms->setAlarmAddedJustNow(false);
         auto list = show(answered(c.answer, c.bty), 1);
         const size_t before = store.getEntryCount();
-        tapRow(*list, 2);
+        tapRow(*list, 2, 0.1);
         if (c.bty == 4) {
             ASSERT_TRUE(list->stationPicker());
             EXPECT_EQ(list->currBusLine, list->dataSource->objectAtIndex(1).line);
             EXPECT_EQ(store.getEntryCount(), before);
             list->maskTableCellClicked(2);
-            ui().settle(1);
+            ui().settle(0.1);
         }
         ASSERT_EQ(store.getEntryCount(), before + 1);
         auto alarm = store.getEntryWithIndex(store.getEntryCount() - 1);
@@ -342,7 +341,9 @@ TEST_F(BuslineResultListTest, ChoosingAStopForAnAlarmAddsItAndGoesBackToTheAlarm
         EXPECT_EQ(alarm->soundIndex, 0u);
         EXPECT_TRUE(alarm->enabled);
         EXPECT_EQ(top(), alarms.get());
-        EXPECT_TRUE(alarms->alarmAddedJustNow());
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{BusAlarmViewController::kAddedMessage});
+        ui().advance(0.6);
+        EXPECT_TRUE(alertMessages().empty());
         nav->popToRootViewController(false);
         ui().settle(1);
     }
