@@ -4,10 +4,10 @@
 // results map, the compass and the capture. Each step leaves a text dump and a picture under the
 // build folder; probes read map pixels of the sample city and each pin at its projected point.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -51,6 +51,15 @@ constexpr int kWater = 3, kGreen = 4, kExpressway = 10;  // types of the deliver
 
 std::vector<std::string> since(const std::vector<std::string>& all, size_t from) {
     return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
+}
+
+// The process's peak resident size so far, in kB (VmHWM); 0 when it cannot be read.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 bool near(kit::Color a, kit::Color b, float tolerance) {
@@ -447,10 +456,13 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     settleMap();
     step("15_dragged");
 
-    // The peak for the record; the GL driver alone holds a large share of it.
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    RecordProperty("peak_resident_kB", static_cast<int>(usage.ru_maxrss));
+    // The whole process's peak, the GL driver (about half of it) and the test framework
+    // included. Recorded; the check only catches frames piling up in the driver again, which
+    // took this run past 240 MB.
+    const long peak = peakResidentKb();
+    ASSERT_GT(peak, 0);
+    RecordProperty("peak_resident_kB", static_cast<int>(peak));
+    EXPECT_LT(peak, 200 * 1024) << "peak resident " << peak / 1024 << " MB";
 }
 
 }  // namespace
