@@ -97,6 +97,7 @@ protected:
 
     // The step's text dump and picture (the map drawn in); the picture is kept for probes.
     void step(const std::string& name) {
+        shot.reset();  // one picture at a time
         std::ofstream(outDir / (name + ".txt")) << world->driver.dump();
         shot = renderWindowWithMap(world->driver.window(), world->map.get(), 2);
         ASSERT_TRUE(shot);
@@ -405,41 +406,43 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     w.driver.settle(1);
 
     // The capture: the map's picture with the watermark in its bottom-right corner.
-    ASSERT_TRUE(w.driver.tap(*w.map->toolSuitButton()));
-    w.driver.advance(0.5);
-    ASSERT_TRUE(w.driver.tap(*toolSegments()->buttonArray()[1]));
-    w.driver.settle(1);
-    auto snatch = std::dynamic_pointer_cast<SnatchScreenController>(w.navigation()->topViewController());
-    ASSERT_TRUE(snatch && snatch->bgImage);
-    step("14_capture");
-    snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
-    EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
-    EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
-    auto mark2 = w.context->skin()->getImage("shuiYinImage");
-    ASSERT_TRUE(mark2);
-    const auto& capture = *snatch->bgImage;
-    const float f = geo->displaySizeToFrameSizeFactor();
-    const int cw = capture.pixelWidth(), ch = capture.pixelHeight();
-    const float left = cw - (mark2->size().width + 12) * f, top = ch - (mark2->size().height + 12) * f;
-    // Over the map's own read-back, the watermark's pixels are blended in at its corner.
-    auto bare = geo->captureView();
-    ASSERT_TRUE(bare);
-    int matched = 0, marked = 0;
-    for (int y = 0; y < mark2->pixelHeight(); y += 2) {
-        for (int x = 0; x < mark2->pixelWidth(); x += 2) {
-            const kit::Color own = mark2->colorAt(x, y);
-            if (own.a < 0.1f) continue;
-            ++marked;
-            const int px = static_cast<int>(left + (x + 0.5f) * mark2->size().width * f / mark2->pixelWidth());
-            const int py = static_cast<int>(top + (y + 0.5f) * mark2->size().height * f / mark2->pixelHeight());
-            const kit::Color under = bare->colorAt(px, py);
-            const kit::Color blended{own.r * own.a + under.r * (1 - own.a), own.g * own.a + under.g * (1 - own.a),
-                                     own.b * own.a + under.b * (1 - own.a), 1};
-            matched += near(capture.colorAt(px, py), blended, 0.08f);
+    {  // the pictures go with the block
+        ASSERT_TRUE(w.driver.tap(*w.map->toolSuitButton()));
+        w.driver.advance(0.5);
+        ASSERT_TRUE(w.driver.tap(*toolSegments()->buttonArray()[1]));
+        w.driver.settle(1);
+        auto snatch = std::dynamic_pointer_cast<SnatchScreenController>(w.navigation()->topViewController());
+        ASSERT_TRUE(snatch && snatch->bgImage);
+        step("14_capture");
+        snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
+        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
+        EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
+        auto mark2 = w.context->skin()->getImage("shuiYinImage");
+        ASSERT_TRUE(mark2);
+        const auto& capture = *snatch->bgImage;
+        const float f = geo->displaySizeToFrameSizeFactor();
+        const int cw = capture.pixelWidth(), ch = capture.pixelHeight();
+        const float left = cw - (mark2->size().width + 12) * f, top = ch - (mark2->size().height + 12) * f;
+        // Over the map's own read-back, the watermark's pixels are blended in at its corner.
+        auto bare = geo->captureView();
+        ASSERT_TRUE(bare);
+        int matched = 0, marked = 0;
+        for (int y = 0; y < mark2->pixelHeight(); y += 2) {
+            for (int x = 0; x < mark2->pixelWidth(); x += 2) {
+                const kit::Color own = mark2->colorAt(x, y);
+                if (own.a < 0.1f) continue;
+                ++marked;
+                const int px = static_cast<int>(left + (x + 0.5f) * mark2->size().width * f / mark2->pixelWidth());
+                const int py = static_cast<int>(top + (y + 0.5f) * mark2->size().height * f / mark2->pixelHeight());
+                const kit::Color under = bare->colorAt(px, py);
+                const kit::Color blended{own.r * own.a + under.r * (1 - own.a), own.g * own.a + under.g * (1 - own.a),
+                                         own.b * own.a + under.b * (1 - own.a), 1};
+                matched += near(capture.colorAt(px, py), blended, 0.08f);
+            }
         }
+        ASSERT_GT(marked, 0);
+        EXPECT_GT(matched, marked * 9 / 10) << "the watermark in the corner";
     }
-    ASSERT_GT(marked, 0);
-    EXPECT_GT(matched, marked * 9 / 10) << "the watermark in the corner";
 
     // Back on the map, a slow drag by touch: the moved-off notifications carry the steps in
     // points, the finger's own distance.
