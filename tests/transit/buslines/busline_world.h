@@ -88,11 +88,21 @@ protected:
         ui().settle(1);
         return ok;
     }
-    size_t searches() const { return server.receivedCount(kSearchPath); }
+    // The bus-line and place searches only: a fix may send other requests on the same path.
+    static bool isSearch(const ProtocolServer::Received& r) {
+        const auto at = r.parameter("at");
+        return at == "b" || at == "s";
+    }
+    size_t searches() const {
+        size_t n = 0;
+        for (const auto& r : server.received(kSearchPath)) n += isSearch(r);
+        return n;
+    }
     std::optional<ProtocolServer::Received> lastSearch() const {
-        auto all = server.received(kSearchPath);
-        if (all.empty()) return std::nullopt;
-        return all.back();
+        std::optional<ProtocolServer::Received> found;
+        for (const auto& r : server.received(kSearchPath))
+            if (isSearch(r)) found = r;
+        return found;
     }
     bool loading() const { return world.context->loadingAnimationView()->isLoading(); }
     // The texts of the alerts on screen, oldest first.
