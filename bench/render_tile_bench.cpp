@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -153,14 +153,23 @@ void BM_RenderTileFromRegion(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTileFromRegion)->Unit(benchmark::kMicrosecond);
 
+// The calling thread's CPU time in seconds: on a machine shared with other work, wall time also
+// counts the turns other programs take on the same cores.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // All sides in one loop, so that every share compares work done on the same machine at the same
 // moment: decoding and the work outside cairo against cairo's own time (goal at most 0.4), and
 // the render through the region file against cairo replaying its drawing (goal at most 1.3).
+// Times are the thread's CPU time.
 void BM_TileShares(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
+    struct Clock {
+        static double now() { return threadSeconds(); }
     };
+    auto seconds = [](double a, double b) { return b - a; };
     Setup& s = setup();
     qx_decoded_tile tile;
     qx_tile_decode(s.bytes.data(), s.bytes.size(), &s.params, &tile);

@@ -1,6 +1,8 @@
 // Most-significant-bit-first bit reader.
 #include "engine/qx_bits.h"
 
+#include <cstring>
+
 #include "engine/qx_frame.h"
 #include "engine/qx_status.h"
 
@@ -12,6 +14,7 @@ void qx_bits_init(qx_bit_reader* reader, const unsigned char* data, size_t lengt
     reader->data = data;
     reader->pos = 0;
     reader->length = data ? length : 0;
+    reader->readable = reader->length;
     reader->bits_left = 0;
     reader->current = 0;
 }
@@ -100,7 +103,21 @@ int qx_bits_skip_bytes(qx_bit_reader* reader, size_t n) {
 
 int qx_bits_read_bytes(qx_bit_reader* reader, unsigned char* out, size_t n) {
     if (n > reader->length - reader->pos) return QX_STATUS_BITS_END;
-    for (size_t i = 0; i < n; ++i) out[i] = (unsigned char)qx_bits_read(reader, 8);
+    if (n == 0) return QX_STATUS_OK;
+    const unsigned char* in = reader->data + reader->pos;
+    const unsigned k = reader->bits_left;
+    if (k == 0) {
+        std::memcpy(out, in, n);
+    } else {
+        // Each byte out is the pending bits followed by the top of the next byte in.
+        unsigned prev = reader->current;
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = (unsigned char)(prev << (8 - k) | in[i] >> k);
+            prev = in[i] & _qx_low_mask(k);
+        }
+        reader->current = (uint8_t)prev;
+    }
+    reader->pos += n;
     return QX_STATUS_OK;
 }
 

@@ -11,25 +11,31 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
     auto meets = [&](const qx_feature* f) {  // borders count as meeting
         return !(f->box[2] < d->x0 || f->box[0] > x1 || f->box[3] < d->y0 || f->box[1] > y1);
     };
-    // The pool grows by at most 64 points a step: size it once for all outlines of the type
-    // rather than copying it again for every building.
+    // One walk along the type's chain gathers the buildings that meet the tile (the chain is a
+    // linked list: every step waits for the one before). The pool grows by at most 64 points a
+    // step: it is sized once for all their outlines rather than copied again per building.
+    std::vector<const qx_feature_ref*>& met = d->building_refs;
+    met.clear();
     int64_t total = c->label_points.count;
-    size_t records = d->buildings.size();
     int guard = (int)d->refs.size();
-    for (int i = d->chains[(size_t)type].head; i >= 0 && guard-- > 0; i = d->refs[(size_t)i].next_of_type) {
-        if (!meets(d->refs[(size_t)i].f)) continue;
-        total += d->refs[(size_t)i].f->point_count;
-        ++records;
-    }
-    if (total < (1 << 26)) qx_point_array_reserve(&c->label_points, (int)total);
-    try {
-        d->buildings.reserve(records);  // the same for the records
-    } catch (const std::bad_alloc&) {
-    }
-    guard = (int)d->refs.size();
     for (int i = d->chains[(size_t)type].head; i >= 0 && guard-- > 0; i = d->refs[(size_t)i].next_of_type) {
         const qx_feature_ref& r = d->refs[(size_t)i];
         if (!meets(r.f)) continue;
+        total += r.f->point_count;
+        try {
+            met.push_back(&r);
+        } catch (const std::bad_alloc&) {
+            qx_set_error(QX_STATUS_NO_MEMORY);
+            break;
+        }
+    }
+    if (total < (1 << 26)) qx_point_array_reserve(&c->label_points, (int)total);
+    try {
+        d->buildings.reserve(d->buildings.size() + met.size());  // the same for the records
+    } catch (const std::bad_alloc&) {
+    }
+    for (const qx_feature_ref* ref : met) {
+        const qx_feature_ref& r = *ref;
         if (d->buildings.size() == d->buildings.capacity()) {
             size_t cap = d->buildings.capacity();
             try {
@@ -40,7 +46,9 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
             }
         }
         const int first = c->label_points.count;
-        if (qx_point_array_reserve(&c->label_points, first + r.f->point_count)) {
+        // Sized above: the call is only made when that could not be done.
+        if (first + r.f->point_count > c->label_points.capacity &&
+            qx_point_array_reserve(&c->label_points, first + r.f->point_count)) {
             qx_set_error(QX_STATUS_NO_MEMORY);
             continue;
         }

@@ -11,96 +11,129 @@
 
 namespace {
 
-// Every read goes through take(): a read past the end fails instead of returning all ones.
-// Reads of up to 24 bits (all but the widest points) are done here, inline, over the frame's
-// reader state: a dense tile makes two reads per point and the call overhead doubled the decode
-// time. Wider reads go to the frame's reader.
-inline bool take(qx_bit_reader* r, unsigned n, uint32_t* out) {
-    if (n <= r->bits_left) {
-        unsigned rest = r->bits_left - n;
-        *out = n == 0 ? 0 : ((uint32_t)r->current >> rest) & ((1u << n) - 1u);
-        r->bits_left = (uint8_t)rest;
-        r->current = (uint8_t)(r->current & ((1u << rest) - 1u));
-        return true;
-    }
-    if (n <= 24) {
-        unsigned need = n - r->bits_left;
-        size_t bytes = (need + 7) / 8;
-        if (bytes > r->length - r->pos) return false;
-        uint32_t value = r->current;
-        while (need >= 8) {
-            value = (value << 8) | r->data[r->pos++];
-            need -= 8;
-        }
-        if (need > 0) {
-            unsigned char byte = r->data[r->pos++];
-            value = (value << need) | (uint32_t)(byte >> (8 - need));
-            r->bits_left = (uint8_t)(8 - need);
-            r->current = (uint8_t)(byte & ((1u << (8 - need)) - 1u));
-        } else {
-            r->bits_left = 0;
-            r->current = 0;
-        }
-        *out = value;
-        return true;
-    }
-    if (n > 32 || n > qx_bits_remaining(r)) return false;
-    *out = qx_bits_read(r, n);
-    return true;
+// The 64 bits from byte `at` on, first bit highest.
+inline uint64_t load_word(const unsigned char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
 }
 
-// Point reads. A feature's points are read either through take() (the checked source) or,
-// when the block is known to hold the longest form of all of them, by bit offset with one
-// 64-bit load per read and no check per point (the bulk source). Both give the same values.
-struct CheckedBits {
-    qx_bit_reader* r;
-    bool get(unsigned n, uint32_t* out) { return take(r, n, out); }
-    bool skip(size_t n) { return qx_bits_skip(r, n) == 0; }
-};
+// A read position over part of the tile, by bit. Reads never pass `end`; each loads the whole
+// word holding it, up to `readable` bytes from `data` (the tile's own end), and drops the bits it
+// does not want: a dense tile makes several reads per feature, and reading byte by byte with a
+// separate bit state cost more than the rest of the decode.
+struct Bits {
+    const unsigned char* data = nullptr;
+    uint64_t bit = 0;     // the next bit, counted from data[0]
+    uint64_t end = 0;     // the stream's length in bits
+    size_t readable = 0;  // bytes from data that may be loaded: at least the stream's length
 
-struct BulkBits {
-    const unsigned char* data;
-    size_t length;
-    uint64_t bit;  // from data[0]; reads stay below length * 8 (checked by the caller)
+    Bits(const unsigned char* d, size_t length, size_t loadable)
+        : data(d), end((uint64_t)length * 8), readable(loadable < length ? length : loadable) {}
 
-    explicit BulkBits(const qx_bit_reader* r)
-        : data(r->data), length(r->length), bit((uint64_t)r->pos * 8 - r->bits_left) {}
+    uint64_t remaining() const { return end - bit; }
 
-    // The next 57 bits at least, first bit highest; bits past the end read as 0.
+    // The next 57 bits at least, first bit highest; bytes past `readable` read as 0.
     uint64_t window() const {
         const size_t byte = (size_t)(bit >> 3);
         uint64_t w = 0;
-        if (byte + 8 <= length) {
-            std::memcpy(&w, data + byte, 8);
-            if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+        if (byte + 8 <= readable) {
+            w = load_word(data + byte);
         } else {
-            for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < length ? data[byte + i] : 0u);
+            for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < readable ? data[byte + i] : 0u);
         }
         return w << (bit & 7);
     }
-    // n from 1 to 32.
-    bool get(unsigned n, uint32_t* out) {
-        *out = (uint32_t)(window() >> (64 - n));
+    // n from 0 to 32; false, with nothing read, past the end.
+    bool take(unsigned n, uint32_t* out) {
+        if (n > 32 || n > end - bit) return false;
+        *out = n == 0 ? 0 : (uint32_t)(window() >> (64 - n));
         bit += n;
         return true;
     }
-    bool skip(size_t n) {
+    bool skip(uint64_t n) {
+        if (n > end - bit) return false;
         bit += n;
         return true;
     }
-    // Puts the reader where these reads ended, as take() would have left it.
-    void store(qx_bit_reader* r) const {
-        r->pos = (size_t)((bit + 7) / 8);
-        r->bits_left = (uint8_t)(r->pos * 8 - bit);
-        r->current = r->bits_left ? (uint8_t)(data[r->pos - 1] & ((1u << r->bits_left) - 1u)) : 0;
+    bool read_bytes(unsigned char* out, size_t n) {
+        if (n > (end - bit) / 8) return false;
+        const unsigned k = (unsigned)(bit & 7);
+        const unsigned char* in = data + (bit >> 3);
+        if (k == 0) {
+            std::memcpy(out, in, n);
+        } else {
+            // The last byte taken from is in[n], still inside the stream: its bits end at bit + 8n.
+            for (size_t i = 0; i < n; ++i) out[i] = (unsigned char)(in[i] << k | in[i + 1] >> (8 - k));
+        }
+        bit += (uint64_t)n * 8;
+        return true;
     }
 };
 
-bool take_varint(qx_bit_reader* r, uint32_t* out) {
+// The frame's reader as a bit position, and back.
+Bits bits_of(const qx_bit_reader* r) {
+    Bits b(r->data, r->length, r->readable);
+    b.bit = (uint64_t)r->pos * 8 - r->bits_left;
+    return b;
+}
+void store_bits(const Bits& b, qx_bit_reader* r) {
+    r->pos = (size_t)((b.bit + 7) / 8);
+    r->bits_left = (uint8_t)(r->pos * 8 - b.bit);
+    r->current = r->bits_left ? (uint8_t)(b.data[r->pos - 1] & ((1u << r->bits_left) - 1u)) : 0;
+}
+
+// Point reads. A feature's points are read either with every read checked or, when the stream is
+// known to hold the longest form of all of them, with one load per point and no check per point
+// (the bulk source). Both give the same values.
+struct CheckedBits {
+    Bits& b;
+    bool get(unsigned n, uint32_t* out) { return b.take(n, out); }
+    bool skip(size_t n) { return b.skip(n); }
+};
+
+struct BulkBits {
+    Bits& b;  // reads stay below its end (checked by the caller)
+    uint64_t window() const { return b.window(); }
+    // n from 1 to 32.
+    bool get(unsigned n, uint32_t* out) {
+        *out = (uint32_t)(b.window() >> (64 - n));
+        b.bit += n;
+        return true;
+    }
+    bool skip(size_t n) {
+        b.bit += n;
+        return true;
+    }
+};
+
+int read_code(Bits& r, const qx_code_table* codes) {
+    uint32_t value = 0, base = 0;
+    uint32_t tj = 0, bj = 0;
+    for (int i = 0; i < codes->item_count; ++i) {
+        const unsigned char* it = codes->items + 4 * i;
+        uint32_t b = it[0];
+        uint32_t t = (uint32_t)(it[1] << 16 | it[2] << 8 | it[3]);
+        if ((value & 0xFFFF) < t) break;
+        uint32_t bits;
+        if (b > 16 || !r.take(b, &bits)) return -1;
+        value = ((value & 0xFFFF) << b) | bits;
+        if (i > 0) base = base - (tj << bj) + t;
+        tj = t;
+        bj = b;
+    }
+    uint32_t index = (base - (tj << bj) + value) & 0xFFFF;
+    if ((int)index >= codes->value_count) return -1;
+    const unsigned char* v = codes->values + 3 * index;
+    return v[0] << 8 | v[1];
+}
+
+bool take_varint(Bits& r, uint32_t* out) {
     uint32_t v = 0;
     for (int i = 0; i < 5; ++i) {
         uint32_t b;
-        if (!take(r, 8, &b)) return false;
+        if (!r.take(8, &b)) return false;
         v = (v << 7) | (b & 0x7F);
         if (!(b & 0x80)) {
             *out = v;
@@ -143,6 +176,7 @@ struct Decoder {
     int d;                    // data level − zoom
     size_t name_cap;          // usable bytes of the name buffer
     size_t point_cap;         // points the heads announce
+    const unsigned char* tile_end;  // one past the tile's last byte
     int32_t prev_name_pos = 0;
     int16_t prev_name_len = -1;
     bool first = true;        // no feature read yet in this tile
@@ -153,23 +187,23 @@ struct Decoder {
         return s->types[(size_t)type].obj_type;
     }
 
-    bool put_name(qx_bit_reader* r, uint32_t len, int32_t* pos) {
+    bool put_name(Bits& r, uint32_t len, int32_t* pos) {
         if (t->name_fill + len > name_cap) return false;
-        if (qx_bits_read_bytes(r, (unsigned char*)t->names.data() + t->name_fill, len) != 0) return false;
+        if (!r.read_bytes((unsigned char*)t->names.data() + t->name_fill, len)) return false;
         *pos = (int32_t)t->name_fill;
         t->name_fill += len;
         return true;
     }
 
     // 0 kept, QX_STATUS_POINT_FILTERED skipped, QX_STATUS_TILE_DAMAGED bad.
-    template <class Bits>
-    int read_point(Bits& b, bool end_point, _qx_point* out) {
+    template <class Source>
+    int read_point(Source& b, bool end_point, _qx_point* out) {
         const int s = p->block_shift;
         const int bits = s + 8;
         const int32_t side_len = 1 << bits;
         uint32_t code;
         uint64_t w = 0;  // bulk reads: the code and the coordinates from one load
-        if constexpr (std::is_same_v<Bits, BulkBits>) {
+        if constexpr (std::is_same_v<Source, BulkBits>) {
             w = b.window();
             code = (uint32_t)(w >> 62);
             w <<= 2;
@@ -184,7 +218,7 @@ struct Decoder {
         int32_t x, y;
         uint32_t v;
         auto read = [&](unsigned n) {
-            if constexpr (std::is_same_v<Bits, BulkBits>) {
+            if constexpr (std::is_same_v<Source, BulkBits>) {
                 v = (uint32_t)(w >> (64 - n));
                 return b.skip(n);
             } else {
@@ -225,8 +259,8 @@ struct Decoder {
     }
 
     // `count` points into the tile from f->point_start on; 0 or the failing point's code.
-    template <class Bits>
-    int read_point_run(Bits& b, uint32_t count, qx_feature* f, const char* who) {
+    template <class Source>
+    int read_point_run(Source& b, uint32_t count, qx_feature* f, const char* who) {
         _qx_point* out = t->points.data() + t->point_fill;
         int32_t box[4] = {0, 0, 0, 0};
         uint32_t kept = 0;
@@ -257,14 +291,72 @@ struct Decoder {
         return 0;
     }
 
+    // The bulk reads where every point is kept (the data's own level) and no point can leave the
+    // 32-bit range: the same values as read_point_run, without its per-point filter and checks.
+    bool plain_run_allowed() const {
+        const int64_t side = (int64_t)1 << (p->block_shift + 8);
+        const int64_t bx = (int64_t)p->block_x * 256, by = (int64_t)p->block_y * 256;
+        return d == 0 && bx >= INT32_MIN && by >= INT32_MIN && bx + side <= INT32_MAX && by + side <= INT32_MAX;
+    }
+    void read_plain_run(BulkBits& b, uint32_t count, qx_feature* f) {
+        const unsigned s = (unsigned)p->block_shift;
+        const unsigned bits = s + 8, border_bits = s + 10, full_bits = 2 * bits;
+        const int32_t side_len = 1 << bits;
+        const int32_t bx = p->block_x * 256, by = p->block_y * 256;
+        _qx_point* out = t->points.data() + t->point_fill;
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint64_t w = b.window();
+            const uint32_t code = (uint32_t)(w >> 62);
+            w <<= 2;
+            int32_t x, y;
+            if (code == 1) {
+                const uint32_t v = (uint32_t)(w >> (64 - border_bits));
+                b.skip(2 + border_bits);
+                const int32_t at = (int32_t)(v >> 2);
+                switch (v & 3) {
+                case 0: x = 0; y = at; break;
+                case 1: x = at; y = side_len; break;
+                case 2: x = side_len; y = at; break;
+                default: x = at; y = 0; break;
+                }
+            } else {
+                const uint32_t v = (uint32_t)(w >> (64 - full_bits));
+                b.skip(2 + full_bits);
+                x = (int32_t)(v >> bits);
+                y = (int32_t)(v & (uint32_t)(side_len - 1));
+                if (code == 3) {
+                    if (x == side_len - 1 && y == 0) x = side_len;
+                    else if (x == side_len - 1 && y == side_len - 1) x = y = side_len;
+                    else if (x == 0 && y == side_len - 1) y = side_len;
+                }
+            }
+            x += bx;
+            y += by;
+            out[i] = {x, y, (int32_t)code};
+            x0 = x < x0 ? x : x0;
+            y0 = y < y0 ? y : y0;
+            x1 = x > x1 ? x : x1;
+            y1 = y > y1 ? y : y1;
+        }
+        t->point_fill += count;
+        if (count > 0) {
+            f->box[0] = x0;
+            f->box[1] = y0;
+            f->box[2] = x1;
+            f->box[3] = y1;
+        }
+        f->point_count = (uint16_t)count;
+    }
+
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
-    int read_points(qx_bit_reader* r, qx_feature* f, const char* who) {
+    int read_points(Bits& r, qx_feature* f, const char* who) {
         uint32_t count = 1;
         if (obj_type(f->type) != 0) {
-            if (!take(r, 8, &count)) return QX_STATUS_TILE_DAMAGED;
+            if (!r.take(8, &count)) return QX_STATUS_TILE_DAMAGED;
             if (count == 255) {
                 uint32_t more;
-                if (!take(r, 16, &more)) return QX_STATUS_TILE_DAMAGED;
+                if (!r.take(16, &more)) return QX_STATUS_TILE_DAMAGED;
                 count += more;
             }
         }
@@ -277,10 +369,14 @@ struct Decoder {
         // Every point takes at most a code and two full coordinates.
         const uint64_t longest = (uint64_t)count * (uint64_t)(2 + 2 * (p->block_shift + 8));
         int rc;
-        if (longest <= qx_bits_remaining(r)) {
-            BulkBits b(r);
-            rc = read_point_run(b, count, f, who);
-            b.store(r);
+        if (longest <= r.remaining()) {
+            BulkBits b{r};
+            if (plain_run_allowed()) {
+                read_plain_run(b, count, f);
+                rc = 0;
+            } else {
+                rc = read_point_run(b, count, f, who);
+            }
         } else {
             CheckedBits b{r};
             rc = read_point_run(b, count, f, who);
@@ -295,11 +391,11 @@ struct Decoder {
 
     // The name of a feature: a 1-bit flag, an 8-bit length, the bytes. A length of 0 after the
     // first feature repeats the previous feature's name.
-    bool read_name(qx_bit_reader* r, qx_feature* f, bool new_style, const char* who) {
+    bool read_name(Bits& r, qx_feature* f, bool new_style, const char* who) {
         uint32_t flag, len;
-        if (!take(r, 1, &flag)) return false;
+        if (!r.take(1, &flag)) return false;
         if (flag) {
-            if (!take(r, 8, &len)) {
+            if (!r.take(8, &len)) {
                 QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT%s", who, new_style ? "3" : "2");
                 return false;
             }
@@ -323,11 +419,11 @@ struct Decoder {
     }
 
     // Colour, extra names, zoom offset and the values of roads, from `a`.
-    bool read_attributes(qx_bit_reader* a, qx_feature* f, const char* who) {
+    bool read_attributes(Bits& a, qx_feature* f, const char* who) {
         uint32_t bit, v;
-        if (!take(a, 1, &bit)) return false;
+        if (!a.take(1, &bit)) return false;
         if (bit) {
-            int c = qx_tile_read_code(a, &p->codes);
+            int c = read_code(a, &p->codes);
             if (c < 0 || c > 255) {
                 QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
                 return false;
@@ -335,16 +431,16 @@ struct Decoder {
             f->color_index = (uint8_t)c;
         }
         if (f->has_name) {
-            if (!take(a, 1, &bit)) return false;
+            if (!a.take(1, &bit)) return false;
             if (bit) {
-                if (!take(a, 1, &v)) {
+                if (!a.take(1, &v)) {
                     QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT5", who);
                     return false;
                 }
                 f->extra_count = (uint8_t)(v + 1);
                 for (int i = 0; i < f->extra_count; ++i) {
                     uint32_t len;
-                    if (!take(a, 8, &len)) {
+                    if (!a.take(8, &len)) {
                         QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT6", who);
                         return false;
                     }
@@ -358,15 +454,15 @@ struct Decoder {
             }
         }
         if (p->data_level == 16) {
-            if (!take(a, 2, &v)) return false;
+            if (!a.take(2, &v)) return false;
             f->zoom_offset = (uint8_t)v;
             if (obj_type(f->type) == 3) {
-                if (!take(a, 1, &bit)) return false;
+                if (!a.take(1, &bit)) return false;
                 if (bit) {
-                    if (!take(a, 4, &v)) return false;
+                    if (!a.take(4, &v)) return false;
                     f->value4 = (uint8_t)v;
                 }
-                if (!take(a, 1, &v)) return false;
+                if (!a.take(1, &v)) return false;
                 f->value1 = (uint8_t)v;
             }
         }
@@ -374,18 +470,18 @@ struct Decoder {
     }
 
     // Buildings: marked corners, the first points of further pieces, the stored number.
-    bool read_building(qx_bit_reader* r, qx_feature* f) {
+    bool read_building(Bits& r, qx_feature* f) {
         uint32_t bit, v;
         _qx_point* pts = t->points.data() + f->point_start;
-        if (!take(r, 1, &bit)) return false;
+        if (!r.take(1, &bit)) return false;
         if (bit) {
             for (int i = 0; i < f->point_count; ++i) {
                 if (pts[i].z != 1 && pts[i].z != 3) continue;
-                if (!take(r, 1, &v)) return false;
+                if (!r.take(1, &v)) return false;
                 if (v) pts[i].z = 4;
             }
         }
-        if (!take(r, 1, &bit)) return false;
+        if (!r.take(1, &bit)) return false;
         if (bit) {
             uint32_t k;
             if (!take_varint(r, &k) || k > f->point_count) return false;
@@ -424,12 +520,12 @@ struct Decoder {
     }
 
     // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
-    int read_old(qx_bit_reader* r, qx_bit_reader* attrs) {
+    int read_old(Bits& r, Bits* attrs) {
         return in_place([&](qx_feature& f) { return read_old_into(r, attrs, f); });
     }
-    int read_old_into(qx_bit_reader* r, qx_bit_reader* attrs, qx_feature& f) {
+    int read_old_into(Bits& r, Bits* attrs, qx_feature& f) {
         static const char* const who = "_qx_read_feature";
-        int type = qx_tile_read_code(r, &p->codes);
+        int type = read_code(r, &p->codes);
         if (type < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
             return QX_STATUS_TILE_DAMAGED;
@@ -443,7 +539,7 @@ struct Decoder {
         first = false;
         int rc = read_points(r, &f, who);
         if (rc) return rc;
-        if (attrs && !read_attributes(attrs, &f, who)) return QX_STATUS_TILE_DAMAGED;
+        if (attrs && !read_attributes(*attrs, &f, who)) return QX_STATUS_TILE_DAMAGED;
         finish(&f);
         return 0;
     }
@@ -460,10 +556,9 @@ struct Decoder {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_TILE_DATA_ERROR", who);
             return QX_STATUS_TILE_DAMAGED;
         }
-        qx_bit_reader r;
-        qx_bits_init(&r, bytes + *pos, len);
+        Bits r(bytes + *pos, len, (size_t)(tile_end - (bytes + *pos)));
         *pos += len;  // the next feature starts here whatever this one holds
-        int code = qx_tile_read_code(&r, &p->codes);
+        int code = read_code(r, &p->codes);
         if (code < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
             return QX_STATUS_TILE_DAMAGED;
@@ -472,12 +567,12 @@ struct Decoder {
         if (type >= type_count()) return QX_STATUS_UNKNOWN_TYPE;
         if (type <= 40) QX_LOG(QX_LOG_ERROR, "error new type :%i", type);
         f.type = (uint16_t)type;
-        if (!read_name(&r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
+        if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
         first = false;
-        int rc = read_points(&r, &f, who);
+        int rc = read_points(r, &f, who);
         if (rc) return rc;
-        if (!read_attributes(&r, &f, who)) return QX_STATUS_TILE_DAMAGED;
-        if (obj_type(f.type) == 5 && !read_building(&r, &f)) {
+        if (!read_attributes(r, &f, who)) return QX_STATUS_TILE_DAMAGED;
+        if (obj_type(f.type) == 5 && !read_building(r, &f)) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT7", who);
             return QX_STATUS_TILE_DAMAGED;
         }
@@ -493,25 +588,11 @@ int damaged(const char* why) {
 
 }  // namespace
 
-int qx_tile_read_code(qx_bit_reader* r, const qx_code_table* codes) {
-    uint32_t value = 0, base = 0;
-    uint32_t tj = 0, bj = 0;
-    for (int i = 0; i < codes->item_count; ++i) {
-        const unsigned char* it = codes->items + 4 * i;
-        uint32_t b = it[0];
-        uint32_t t = (uint32_t)(it[1] << 16 | it[2] << 8 | it[3]);
-        if ((value & 0xFFFF) < t) break;
-        uint32_t bits;
-        if (b > 16 || !take(r, b, &bits)) return -1;
-        value = ((value & 0xFFFF) << b) | bits;
-        if (i > 0) base = base - (tj << bj) + t;
-        tj = t;
-        bj = b;
-    }
-    uint32_t index = (base - (tj << bj) + value) & 0xFFFF;
-    if ((int)index >= codes->value_count) return -1;
-    const unsigned char* v = codes->values + 3 * index;
-    return v[0] << 8 | v[1];
+int qx_tile_read_code(qx_bit_reader* reader, const qx_code_table* codes) {
+    Bits b = bits_of(reader);
+    const int code = read_code(b, codes);
+    store_bits(b, reader);
+    return code;
 }
 
 int qx_tile_head_index(int level_minus_zoom, int zoom, int suffix_len) {
@@ -528,7 +609,6 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     *out = qx_decoded_tile{};
     features_store.clear();
     names_store.clear();
-    points_store.clear();
     out->features = std::move(features_store);
     out->names = std::move(names_store);
     out->points = std::move(points_store);
@@ -583,7 +663,7 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
         if (news && news_len < 15) return damaged("_qx_get_tile_buf failed: short new-style section");
     }
 
-    Decoder dec{p, out, p->data_level - p->zoom, 0, 0};
+    Decoder dec{p, out, p->data_level - p->zoom, 0, 0, bytes + length};
     int hi = qx_tile_head_index(dec.d, p->zoom, p->suffix_len);
     Head main = old_head(bytes + 5 * hi);
     Head extra = news ? new_head(news + 5 * hi) : Head{0, 0, 0};
@@ -598,15 +678,17 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     dec.point_cap = points;
     out->features.reserve(features + 1);
     out->names.assign(dec.name_cap + 1, 0);
-    out->points.assign(points + 1, _qx_point{0, 0, 0});
+    // Points are written before anything reads them (up to point_fill): a buffer kept from an
+    // earlier decode is not cleared again.
+    if (out->points.size() < points + 1) out->points.resize(points + 1);
 
-    qx_bit_reader r, a;
-    qx_bits_init(&r, bytes + 15, old_end - 15);
-    if (attr) qx_bits_init(&a, attr, attr_len);
+    // Loads may run to the tile's end.
+    Bits r(bytes + 15, old_end - 15, length - 15);
+    Bits a(attr, attr ? attr_len : 0, attr ? (size_t)(bytes + length - attr) : 0);
     uint32_t expected_old = main.features;
     uint32_t expected = features;
     while ((uint32_t)out->feature_count < expected_old) {
-        int rc = dec.read_old(&r, attr ? &a : nullptr);
+        int rc = dec.read_old(r, attr ? &a : nullptr);
         if (rc == QX_STATUS_NO_POINTS) {
             --expected_old;
             --expected;

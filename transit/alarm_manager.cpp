@@ -3,31 +3,31 @@
 #include <algorithm>
 
 #include "app/auxiliary_func.h"
+#include "kit/base/keyed_archive.h"
 #include "kit/base/paths.h"
-#include "kit/base/plist.h"
 #include "transit/alarms/alarm_entry.h"
 
 std::filesystem::path AlarmManager::filePath() { return kit::Paths::documents() / kFileName; }
 
 AlarmManager::AlarmManager() {
-    alarmEntryList_.emplace();
-    auto list = kit::readPropertyList(filePath());
-    if (!list || !list->array()) return;
-    for (const kit::PlistValue& record : *list->array()) {
-        const kit::PlistValue* name = record.find("station");
-        if (!name || !name->string()) continue;
-        auto entry = std::make_shared<AlarmEntry>();
-        kit::Point latlon;
-        if (const kit::PlistValue* v = record.find("lon")) latlon.x = static_cast<float>(v->real().value_or(0));
-        if (const kit::PlistValue* v = record.find("lat")) latlon.y = static_cast<float>(v->real().value_or(0));
-        entry->station = std::make_shared<Place>(*name->string(), latlon);
-        if (const kit::PlistValue* v = record.find("enabled")) entry->enabled = v->boolean().value_or(false);
-        if (const kit::PlistValue* v = record.find("alarmDistance"))
-            entry->alarmDistance = static_cast<uint32_t>(v->integer().value_or(1000));
-        if (const kit::PlistValue* v = record.find("soundIndex"))
-            entry->soundIndex = static_cast<uint32_t>(v->integer().value_or(0));
-        alarmEntryList_->push_back(std::move(entry));
+    AlarmEntry::registerArchiveClass();
+    load();
+}
+
+void AlarmManager::load() {
+    auto bytes = kit::readFile(filePath());
+    if (!bytes) {
+        alarmEntryList_.emplace();
+        return;
     }
+    alarmEntryList_.reset();
+    auto root = kit::unarchiveData(*bytes);
+    const kit::ArchiveValue::Array* records = root ? root->array() : nullptr;
+    if (!records) return;
+    EntryList list;
+    for (const kit::ArchiveValue& record : *records)
+        if (auto entry = record.recordAs<AlarmEntry>()) list.push_back(std::move(entry));
+    alarmEntryList_ = std::move(list);
 }
 
 void AlarmManager::addEntry(const std::shared_ptr<AlarmEntry>& entry) {
@@ -37,7 +37,9 @@ void AlarmManager::addEntry(const std::shared_ptr<AlarmEntry>& entry) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         const auto& old = *it;
         if (!old->station || !entry->station || old->station->name != entry->station->name) continue;
-        if (AuxiliaryFunc::distanceFromLocation(old->station->latlon, entry->station->latlon) < kSameStationMetres) {
+        const auto metres =
+            static_cast<float>(AuxiliaryFunc::distanceFromLocation(old->station->latlon, entry->station->latlon));
+        if (metres < kSameStationMetres) {
             list.erase(it);
             break;
         }
@@ -78,27 +80,20 @@ bool AlarmManager::haveEnabledAlarm() const {
 }
 
 std::optional<AlarmManager::EntryList> AlarmManager::getEnabledEntries() const {
-    EntryList enabled;
-    if (alarmEntryList_)
-        for (const auto& e : *alarmEntryList_)
-            if (e->enabled) enabled.push_back(e);
-    if (enabled.empty()) return std::nullopt;
+    if (!alarmEntryList_) return std::nullopt;
+    std::optional<EntryList> enabled;
+    for (const auto& e : *alarmEntryList_) {
+        if (!e->enabled) continue;
+        if (!enabled) enabled.emplace().reserve(alarmEntryList_->size());
+        enabled->push_back(e);
+    }
     return enabled;
 }
 
 bool AlarmManager::save() const {
-    kit::PlistValue::Array records;
-    if (alarmEntryList_) {
-        for (const auto& e : *alarmEntryList_) {
-            kit::PlistValue record;
-            record.set("station", e->station ? e->station->name : std::string());
-            record.set("lon", static_cast<double>(e->station ? e->station->latlon.x : 0));
-            record.set("lat", static_cast<double>(e->station ? e->station->latlon.y : 0));
-            record.set("enabled", e->enabled);
-            record.set("alarmDistance", static_cast<int64_t>(e->alarmDistance));
-            record.set("soundIndex", static_cast<int64_t>(e->soundIndex));
-            records.push_back(std::move(record));
-        }
-    }
-    return kit::writePropertyListXml(filePath(), kit::PlistValue(std::move(records)));
+    if (!alarmEntryList_) return true;
+    kit::ArchiveValue::Array records;
+    records.reserve(alarmEntryList_->size());
+    for (const auto& e : *alarmEntryList_) records.emplace_back(e);
+    return kit::archiveToFile(filePath(), kit::ArchiveValue(std::move(records)));
 }

@@ -1,4 +1,4 @@
-// The bus alarms: the ordered list of alarms, kept in Documents.
+// The bus alarms: the ordered list of alarms, kept as a keyed archive in Documents.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +12,19 @@ class AlarmEntry;
 
 class AlarmManager {
 public:
-    static constexpr const char* kFileName = "busAlarm.plist";
+    static constexpr const char* kFileName = "alarmDataFile";
     static constexpr size_t kNotFound = static_cast<size_t>(-1);
     static constexpr float kSameStationMetres = 200.0f;
 
     using EntryList = std::vector<std::shared_ptr<AlarmEntry>>;
 
-    // Reads the saved list; a missing or damaged file gives an empty one.
+    // Reads the saved list. No file gives an empty list; a file that does not decode leaves
+    // the list absent (count 0) and untouched on disk until the first add writes a good one.
     AlarmManager();
 
     // Adds last, replacing a stored alarm of the same station name within 200 m; saves.
     void addEntry(const std::shared_ptr<AlarmEntry>& entry);
+    // Removes that very entry and saves; nothing when the list is absent.
     void removeEntry(const std::shared_ptr<AlarmEntry>& entry);
     size_t getEntryCount() const;
     std::shared_ptr<AlarmEntry> getEntryWithIndex(size_t index) const;
@@ -32,7 +34,8 @@ public:
     // The enabled entries in list order; nothing when none is on.
     std::optional<EntryList> getEnabledEntries() const;
 
-    // Writes the list to its file in one atomic step.
+    // Writes the whole list to its file in one atomic step; false when the write failed. An
+    // absent list writes nothing.
     bool save() const;
 
     const std::optional<EntryList>& alarmEntryList() const { return alarmEntryList_; }
@@ -40,5 +43,7 @@ public:
     static std::filesystem::path filePath();
 
 private:
+    void load();
+
     std::optional<EntryList> alarmEntryList_;
 };

@@ -1,4 +1,5 @@
-// The subway facts of a station place: first and last trains per line, and the exits.
+// The subway facts of a station place: first and last trains of each line and direction, and the
+// exits with their landmarks and nearby bus stations. Filled only by the parse operations.
 #pragma once
 
 #include <memory>
@@ -8,22 +9,43 @@
 
 #include "protocol/xobject.h"
 
-class SubwayTime {
+// One direction of travel of a line: key 1 the direction (terminus), 2 the first train, 3 the last.
+class SubwayDirection {
 public:
-    // Key 1 the line name, key 2 the direction maps (first and last train of each direction).
-    void parseSubwayTimeWithXmap(const Xmap* map);
+    void parseSubwayDirectionWithXmap(const Xmap* map);
 
-    std::optional<std::string> lineName;
-    // Kept as received; the subway section of the detail screen reads them.
-    std::vector<std::shared_ptr<Xmap>> directionArray;
+    std::optional<std::string> direction;
+    std::optional<std::string> startTime;
+    std::optional<std::string> endTime;
 };
 
+// One line at the station: key 1 the line name, key 2 its directions.
+class SubwayTime {
+public:
+    // Nothing happens for a missing map or one without pairs; a later pair of a key wins.
+    void parseSubwayTimeWithXmap(const Xmap* map);
+    // Nothing happens for a missing or empty array; otherwise the list is replaced.
+    void parseSubwayDirectionArrayWithXarray(const Xarray* array);
+
+    std::optional<std::string> subway;
+    std::vector<std::shared_ptr<SubwayDirection>> directions;
+};
+
+// A bus station near an exit: key 1 its name.
+class NearbyStation {
+public:
+    void parseNearbyStationWithXmap(const Xmap* map);
+
+    std::optional<std::string> station;
+};
+
+// One exit: key 1 its name, key 2 the landmarks near it, key 3 the bus stations near it.
 class SubwayExitInfo {
 public:
-    // Key 1 the exit name, key 2 the landmark text, key 3 the nearby station maps.
     void parseSubWayExitInfoWithXmap(const Xmap* map);
+    void parseNearbyStationsWithXarray(const Xarray* array);
 
-    std::optional<std::string> exitName;
-    std::optional<std::string> landmark;
-    std::vector<std::shared_ptr<Xmap>> stationArray;
+    std::optional<std::string> exit;
+    std::optional<std::string> mark;
+    std::vector<std::shared_ptr<NearbyStation>> stations;
 };

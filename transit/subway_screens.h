@@ -4,11 +4,4 @@
 
 #include "transit/subway/city_subway_info.h"
 #include "transit/subway/subway_city_list_view_controller.h"
-#include "ui/base_view_controller.h"
-
-class SubwayMapViewController : public BaseViewController {
-public:
-    explicit SubwayMapViewController(int cityId) : cityId(cityId) {}
-    std::string className() const override { return "SubwayMapViewController"; }
-    int cityId;
-};
+#include "transit/subway/subway_map_view_controller.h"

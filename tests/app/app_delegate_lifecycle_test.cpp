@@ -29,7 +29,7 @@ TEST_F(AppDelegateTest, BackgroundSavesInOrderAndUploadsOnlyAfterMoreThan120Whol
     EXPECT_EQ(posted.size(), 1u);
     EXPECT_TRUE(d->recordEnterForeground);
     EXPECT_EQ(d->context()->openMethods, 1u);
-    EXPECT_TRUE(std::filesystem::exists(docs / "busAlarm.plist"));
+    EXPECT_TRUE(std::filesystem::exists(docs / "alarmDataFile"));
 
     services->calls.clear();
     d->applicationWillEnterForeground();

@@ -85,6 +85,15 @@ TEST(BitReader, SkipsAlignAndByteCopies) {
     EXPECT_EQ(qx_bits_read(&r, 8), 0x3Cu);
     EXPECT_EQ(qx_bits_skip(&r, 1), QX_STATUS_BITS_END);
     EXPECT_EQ(qx_bits_skip_bytes(&r, 1), QX_STATUS_BITS_END);
+    // On a byte border the bytes come as they are, and a bit read after them goes on from there.
+    qx_bits_init(&r, bytes, 4);
+    EXPECT_EQ(qx_bits_read_bytes(&r, out, 2), 0);
+    EXPECT_EQ(out[0], 0xA5);
+    EXPECT_EQ(out[1], 0x5A);
+    EXPECT_EQ(qx_bits_read(&r, 3), 0x6u);
+    EXPECT_EQ(qx_bits_read_bytes(&r, out, 1), 0);
+    EXPECT_EQ(out[0], 0x19);  // 00011 of 0xC3, then 001 of 0x3C
+    EXPECT_EQ(qx_bits_read(&r, 5), 0x1Cu);
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 
 #include <algorithm>
 
+#include <fstream>
+
+#include "engine/map_engine.h"
 #include "kit/ui/button.h"
+#include "mapdata/subway_map_downloader.h"
+#include "protocol/server_url_list.h"
+#include "tests/support/protocol_server.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/distance_measuring_controller.h"
 #include "mapscreen/magnetic_needle_controller.h"
@@ -21,7 +27,8 @@ protected:
     void SetUp() override {
         MapScreenWorld::Setup s;
         s.withScreens = true;
-        s.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}};
+        s.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"},
+                      {ServerUrlList::kFileHost.key, testing_support::ProtocolServer::refusedHost()}};
         world = std::make_unique<MapScreenWorld>(s);
         world->showRoot();
     }
@@ -62,6 +69,13 @@ TEST_F(ToolSuiteTest, TheSameSegmentChoosesItsToolAgain) {
 }
 
 TEST_F(ToolSuiteTest, SubwayMapOfTheCentreCityOrTheListOfSubwayCities) {
+    // The centre city's package is on the device, so the map shows without a download.
+    MapEngine* engine = world->context->mapEngine().get();
+    auto folder = SubwayMapDownloader::getSubwayMapDirPathByCityId(engine->getCityIdFromLonLat(engine->getCenterLatlon()));
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    std::ofstream(*folder + "/version.txt") << "1";
+    std::ofstream(*folder + "/index.html") << "<html></html>";
     auto* segments = openPanel();
     ASSERT_TRUE(world->driver.tap(*segments->buttonArray()[0]));
     world->driver.settle(1);

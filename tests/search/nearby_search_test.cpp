@@ -99,7 +99,9 @@ TEST_F(NearbySearchTest, PlaceKindsDecideTheRequestsOwnPosition) {
         EXPECT_EQ(sent("x").has_value(), c.xy);
         EXPECT_EQ(sent("cx").has_value(), c.cxcy);
         ASSERT_EQ(screen->specifyPlace() != nullptr, c.kind.has_value());
-        if (c.kind) EXPECT_EQ(screen->specifyPlace()->poiSearchType, *c.kind);
+        if (c.kind) {
+            EXPECT_EQ(screen->specifyPlace()->poiSearchType, *c.kind);
+        }
         w.world.driver.tapAlertButton(0);
     }
 }

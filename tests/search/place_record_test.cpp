@@ -238,10 +238,10 @@ TEST_F(PlaceRecordTest, SubwayListsAreReplacedAndEmptied) {
         {{59, maps({XValue::map({{1, XValue::text("1号线")}, {2, maps({XValue::map({{1, XValue::text("06:00")}})})}})})},
          {60, maps({XValue::map({{1, XValue::text("A口")}, {2, XValue::text("广场")}})})}})).map.get());
     ASSERT_EQ(d.subwayTimes.size(), 1u);
-    EXPECT_EQ(d.subwayTimes[0]->lineName, "1号线");
-    EXPECT_EQ(d.subwayTimes[0]->directionArray.size(), 1u);
+    EXPECT_EQ(d.subwayTimes[0]->subway, "1号线");
+    EXPECT_EQ(d.subwayTimes[0]->directions.size(), 1u);
     ASSERT_EQ(d.subwayExits.size(), 1u);
-    EXPECT_EQ(d.subwayExits[0]->landmark, "广场");
+    EXPECT_EQ(d.subwayExits[0]->mark, "广场");
     d.parseDescriptionWithXmap(DecodedAnswer(XValue::map({{59, emptyArray()}})).map.get());
     EXPECT_TRUE(d.subwayTimes.empty());
     EXPECT_EQ(d.subwayExits.size(), 1u);

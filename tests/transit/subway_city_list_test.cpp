@@ -5,7 +5,9 @@
 
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
+#include "protocol/server_url_list.h"
 #include "tests/support/map_screen_world.h"
+#include "tests/support/protocol_server.h"
 #include "transit/subway/city_subway_info.h"
 #include "transit/subway/subway_city_list_view_controller.h"
 #include "transit/subway_screens.h"
@@ -16,6 +18,13 @@ using testing_support::MapScreenWorld;
 
 class SubwayCityListTest : public ::testing::Test {
 protected:
+    SubwayCityListTest() : world(setup()) {}
+    // A chosen city's map asks for its package; nothing answers here.
+    static MapScreenWorld::Setup setup() {
+        MapScreenWorld::Setup s;
+        s.settings[ServerUrlList::kFileHost.key] = testing_support::ProtocolServer::refusedHost();
+        return s;
+    }
     std::filesystem::path writeList(const std::string& bytes) {
         auto path = world.docs.path() / "sw_city.txt";
         std::ofstream(path, std::ios::binary) << bytes;
@@ -69,7 +78,7 @@ TEST_F(SubwayCityListTest, TheListSitsUnderItsTipAndOpensTheChosenCitysMap) {
     world.driver.settle(1);
     auto subway = std::dynamic_pointer_cast<SubwayMapViewController>(nav->topViewController());
     ASSERT_TRUE(subway);
-    EXPECT_EQ(subway->cityId, 3);
+    EXPECT_EQ(subway->cid, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/kovra_map_init.h"
 #include "kit/base/paths.h"
+#include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/fake_tile_engine.h"
 #include "tests/support/temp_dir.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     kit::DeviceProfile phone;
     phone.screenSize = {320, 568};
     testing_support::UiDriver ui(phone);
+    // The driver measures with fixed-width metrics for tests; pictures are drawn with the real
+    // fonts, so texts are laid out with them too (the shared measurer outlives the tour).
+    kit::Application::shared().setTextMeasurer(
+        std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
     kit::Paths::setDocuments(documents.path());
     kit::Paths::setResources(argv[1]);
     KovraMapInit::Options options;

@@ -78,3 +78,13 @@ std::optional<std::string> AlarmEntry::getId() const {
                   static_cast<double>(station->latlon.x));
     return station->name + coordinates;
 }
+
+std::vector<kit::ArchiveProperty> AlarmEntry::archiveProperties() {
+    return {kit::archived("alarmDistance", alarmDistance), kit::archived("soundIndex", soundIndex),
+            kit::archived("station", station), kit::archived("enabled", enabled)};
+}
+
+void AlarmEntry::registerArchiveClass() {
+    Place::registerArchiveClass();
+    kit::ArchiveClasses::add<AlarmEntry>(kArchiveClassName);
+}

@@ -9,14 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "kit/base/keyed_archive.h"
 #include "transit/place.h"
 
 namespace kit {
 class SystemSounds;
 }
 
-class AlarmEntry {
+// Archived under the class name "AlarmEntry" with the properties "alarmDistance", "soundIndex",
+// "station" (a Place) and "enabled".
+class AlarmEntry : public kit::Archivable {
 public:
+    static constexpr const char* kArchiveClassName = "AlarmEntry";
     static constexpr uint32_t kDefaultDistance = 1000;
 
     // Switched on, 1000 m, the first tone.
@@ -34,6 +38,11 @@ public:
 
     // "name-(lat, lon)"; nothing without a station, a name, or at (0, 0).
     std::optional<std::string> getId() const;
+
+    std::string archiveClassName() const override { return kArchiveClassName; }
+    std::vector<kit::ArchiveProperty> archiveProperties() override;
+    // Lets archives of alarms (and their places) be read; safe to call more than once.
+    static void registerArchiveClass();
 
     uint32_t alarmDistance = kDefaultDistance;
     uint32_t soundIndex = 0;
