@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/runloop/notification_center.h"
+#include "kit/ui/label.h"
 #include "mapscreen/map_view.h"
 #include "personal/bookmark.h"
 #include "tests/transit/routes/route_world.h"
@@ -194,6 +195,9 @@ TEST_F(RouteMapTest, OpeningPositionsTheMapForTheNodeOrTheWholeRoute) {
             EXPECT_EQ(engine().lineOrder.back(), c.red.front());
         }
         EXPECT_EQ(map->stepDescriptionArray().size(), 5u);
+        ASSERT_TRUE(map->titleLabel());
+        EXPECT_EQ(map->titleLabel()->text, UiContext::text("busDetailMap"));
+        EXPECT_FALSE(map->titleLabel()->text.empty());
         w.nav().popViewController(false);
         w.ui().settle(1);
     }
