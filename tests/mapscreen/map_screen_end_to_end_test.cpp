@@ -465,7 +465,9 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     const long peak = peakResidentKb();
     ASSERT_GT(peak, 0);
     RecordProperty("peak_resident_kB", static_cast<int>(peak));
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory and quarantine say nothing here
     EXPECT_LT(peak, 200 * 1024) << "peak resident " << peak / 1024 << " MB";
+#endif
 }
 
 }  // namespace
