@@ -30,6 +30,7 @@
 #include "ui/shadow_view.h"
 #include "ui/ui_context.h"
 #include "ui/view_helper.h"
+#include "ui/fill_in_button.h"
 
 namespace {
 
@@ -214,21 +215,7 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
         cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
         return cell;
     }
-    auto fillIn = UiContext::image("fillInImage");
-    const kit::Size fillSize = fillIn ? fillIn->size() : kit::Size{0, 0};
-    const float w = fillSize.width + 20;
-    auto holder = kit::Button::create(kit::ButtonType::Custom, kit::Rect(width - w, 0, w, kRowHeight));
-    holder->tag = path.row;
-    holder->addTarget(self(), &SearchInputViewController::inputButtonClicked, kit::ControlEventTouchUpInside);
-    auto button = kit::Button::create(kit::ButtonType::Custom,
-                                      kit::Rect(w - fillSize.width - 10, (kRowHeight - fillSize.height) / 2,
-                                                fillSize.width, fillSize.height));
-    button->setBackgroundImage(fillIn);
-    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
-    button->tag = path.row;
-    button->addTarget(self(), &SearchInputViewController::inputButtonClicked, kit::ControlEventTouchUpInside);
-    holder->addSubview(button);
-    cell->contentView()->addSubview(holder);
+    fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);
 
     const kit::Font font = kit::Font::system(15);
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());

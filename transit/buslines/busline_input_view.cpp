@@ -14,6 +14,7 @@
 #include "search/suggest_word.h"
 #include "ui/shadow_view.h"
 #include "ui/ui_context.h"
+#include "ui/fill_in_button.h"
 
 namespace {
 
@@ -159,21 +160,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
     if (skin) selected->backgroundColor = skin->cellSelectedColor();
     cell->setSelectedBackgroundView(selected);
 
-    auto fillIn = UiContext::image("fillInImage");
-    const kit::Size fill = fillIn ? fillIn->size() : kit::Size{0, 0};
-    auto holder = kit::Button::create(kit::ButtonType::Custom,
-                                      kit::Rect(width - (fill.width + 20), 0, fill.width + 20, rowHeight));
-    holder->tag = row;
-    holder->addTarget(self(), &BuslineInputView::inputButtonClicked, kit::ControlEventTouchUpInside);
-    auto button = kit::Button::create(
-        kit::ButtonType::Custom,
-        kit::Rect((fill.width + 20) - fill.width - 10, (rowHeight - fill.height) / 2, fill.width, fill.height));
-    button->setBackgroundImage(fillIn);
-    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
-    button->tag = row;
-    button->addTarget(self(), &BuslineInputView::inputButtonClicked, kit::ControlEventTouchUpInside);
-    holder->addSubview(button);
-    cell->contentView()->addSubview(holder);
+    fill_in_button::add(*cell, width, rowHeight, row, self(), &BuslineInputView::inputButtonClicked);
 
     std::string word = entry, address;
     if (isHistoryWordWithRow(row)) {

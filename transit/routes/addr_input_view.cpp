@@ -15,6 +15,7 @@
 #include "ui/shadow_view.h"
 #include "ui/ui_context.h"
 #include "ui/view_helper.h"
+#include "ui/fill_in_button.h"
 
 namespace {
 
@@ -159,21 +160,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     kit::Point location;
     getClickedWordWithWordDataSource(path.row, word, address, location);
 
-    auto fillIn = UiContext::image("fillInImage");
-    const kit::Size fillSize = fillIn ? fillIn->size() : kit::Size{0, 0};
-    const float w = fillSize.width + 20;
-    auto holder = kit::Button::create(kit::ButtonType::Custom, kit::Rect(width - w, 0, w, rowHeight));
-    holder->tag = path.row;
-    holder->addTarget(self(), &AddrInputView::inputButtonClicked, kit::ControlEventTouchUpInside);
-    auto button = kit::Button::create(kit::ButtonType::Custom,
-                                      kit::Rect(w - fillSize.width - 10, (rowHeight - fillSize.height) / 2,
-                                                fillSize.width, fillSize.height));
-    button->setBackgroundImage(fillIn);
-    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
-    button->tag = path.row;
-    button->addTarget(self(), &AddrInputView::inputButtonClicked, kit::ControlEventTouchUpInside);
-    holder->addSubview(button);
-    cell->contentView()->addSubview(holder);
+    fill_in_button::add(*cell, width, rowHeight, path.row, self(), &AddrInputView::inputButtonClicked);
 
     const kit::Font font = kit::Font::system(13);
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
