@@ -215,7 +215,7 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
         cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
         return cell;
     }
-    fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);
+    const float fillWidth = fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);
 
     const kit::Font font = kit::Font::system(15);
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
@@ -228,7 +228,7 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     label->setAttributedText(text);
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float h = label->sizeThatFits({0, 0}).height;
-    label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillSize.width, h));
+    label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillWidth, h));
     cell->contentView()->addSubview(label);
 
     const bool historyRow = history || path.row < (context() && context()->suggestWord()

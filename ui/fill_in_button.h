@@ -13,11 +13,13 @@ namespace fill_in_button {
 // content; both carry the row as their tag.
 std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float width, float rowHeight, int row);
 
+// Returns the width of the button's picture, which the row's text leaves free.
 template <class T>
-void add(kit::TableViewCell& cell, float width, float rowHeight, int row, const std::shared_ptr<T>& target,
+float add(kit::TableViewCell& cell, float width, float rowHeight, int row, const std::shared_ptr<T>& target,
          void (T::*action)(kit::Control&)) {
-    for (const auto& button : add(cell, width, rowHeight, row))
-        button->addTarget(target, action, kit::ControlEventTouchUpInside);
+    const auto buttons = add(cell, width, rowHeight, row);
+    for (const auto& button : buttons) button->addTarget(target, action, kit::ControlEventTouchUpInside);
+    return buttons[1]->frame().size.width;
 }
 
 }  // namespace fill_in_button

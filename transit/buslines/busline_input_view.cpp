@@ -160,7 +160,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
     if (skin) selected->backgroundColor = skin->cellSelectedColor();
     cell->setSelectedBackgroundView(selected);
 
-    fill_in_button::add(*cell, width, rowHeight, row, self(), &BuslineInputView::inputButtonClicked);
+    const float fillWidth = fill_in_button::add(*cell, width, rowHeight, row, self(), &BuslineInputView::inputButtonClicked);
 
     std::string word = entry, address;
     if (isHistoryWordWithRow(row)) {
@@ -183,7 +183,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float t = label->sizeThatFits({0, 0}).height;
     const float y = withAddress ? (rowHeight - t - 15 - 2) / 2 : (rowHeight - t) / 2 + 0.5f;
-    const float labelWidth = width - 8 - x - fill.width - 8;
+    const float labelWidth = width - 8 - x - fillWidth - 8;
     label->setFrame(kit::Rect(x, y, labelWidth, t));
     cell->contentView()->addSubview(label);
 

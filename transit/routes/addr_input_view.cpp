@@ -160,7 +160,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     kit::Point location;
     getClickedWordWithWordDataSource(path.row, word, address, location);
 
-    fill_in_button::add(*cell, width, rowHeight, path.row, self(), &AddrInputView::inputButtonClicked);
+    const float fillWidth = fill_in_button::add(*cell, width, rowHeight, path.row, self(), &AddrInputView::inputButtonClicked);
 
     const kit::Font font = kit::Font::system(13);
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
@@ -173,7 +173,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     label->lineBreakMode = kit::LineBreakMode::TruncateTail;
     label->setAttributedText(text);
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
-    const float labelWidth = width - x - w;
+    const float labelWidth = width - x - (fillWidth + 20);
     const float h = label->sizeThatFits({0, 0}).height;
     constexpr float kAddressHeight = 15, kGap = 2;
     const float y = withAddress ? (rowHeight - h - kGap - kAddressHeight) / 2 : (rowHeight - h) / 2;
