@@ -1,10 +1,12 @@
-// The bus alarm's once-a-second check over 100 enabled alarms, none of them in range.
+// The nearby page, the bus-alarm check over 100 alarms, a bus line's detail and a bus-line
+// result list's rows.
 #include <benchmark/benchmark.h>
 
 #include "search/nearby/local_search_data_source.h"
 #include "search/nearby/local_search_view.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/buslines/busline_detail_view.h"
+#include "transit/buslines/busline_result_view_data_source.h"
 #include "transit/alarm_manager.h"
 #include "transit/alarm_trigger.h"
 #include "transit/alarms/alarm_entry.h"
@@ -65,5 +67,32 @@ void BM_BusLineDetailOf80Stops(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusLineDetailOf80Stops)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 200 rows of a bus-line result list, each cell made anew as the list makes them (no reuse):
+// the label row and 199 lines.
+void BM_TwoHundredBusLineRowsWithoutReuse(benchmark::State& state) {
+    MapScreenWorld w;
+    auto result = std::make_shared<BusLineResult>();
+    result->type = BusLineResult::kLines;
+    result->totalNum = 199;
+    for (int i = 0; i < 199; ++i) {
+        auto line = std::make_shared<BusLine>();
+        line->lineName = std::to_string(i) + "路";
+        line->totalLengthInfo = "全程12.5公里";
+        line->serviceTime = "06:00-22:00";
+        result->lineArray.push_back(line);
+    }
+    BuslineResultViewDataSource source("体育", result);
+    kit::TableView table(kit::Rect{0, 0, 320, 523});
+    for (auto _ : state) {
+        for (int row = 0; row < 200; ++row) benchmark::DoNotOptimize(source.cellForRow(table, {0, row}));
+    }
+    if (source.numberOfRows(table, 0) != 200) state.SkipWithError("rows");
+}
+BENCHMARK(BM_TwoHundredBusLineRowsWithoutReuse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Route screens on their hot paths: a route added to a full history (equal-removal, archive,
-// atomic write), the row heights and cells of a 40-step detail with the warm pango measurer, and a
-// switch of the plan screen to a mode that keeps its result (no map frame).
+// atomic write), the row heights and cells of a 40-step detail with the warm pango measurer, a
+// switch of the plan screen to a mode that keeps its result (no map frame), a 12-step bus plan of
+// 5,000 points put on the map through the GL adapter (pins, lines, fit), a page change of the route
+// map's banner (colours, pan), and a 60-step detail view built with the warm measurer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +17,11 @@
 #include "transit/routes/bus_plan_sub_controller.h"
 #include "transit/routes/foot_plan_sub_controller.h"
 #include "transit/routes/history_line_object_manager.h"
+#include "transit/routes/traffic_detail_view.h"
+#include "transit/routes/traffic_map_base_controller.h"
 #include "transit/routes/traffic_plan_view_controller.h"
+#include "transit/routes/traffic_result_on_map_view.h"
+#include "tests/support/map_screen_world.h"
 #include "ui/custom_segmented_control.h"
 
 namespace {
@@ -110,5 +116,84 @@ void BM_SwitchToAKeptMode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchToAKeptMode)->Unit(benchmark::kMicrosecond);
+
+// A bus plan of the steps with the points spread over them, around the city centre.
+std::shared_ptr<TrafficPlan> longPlan(int steps, int points) {
+    auto plan = std::make_shared<TrafficPlan>(2);
+    plan->startName = "体育中心";
+    plan->endName = "西门口";
+    plan->startLocation = {113.30f, 23.10f};
+    plan->endLocation = {113.40f, 23.20f};
+    float lon = 113.30f, lat = 23.10f;
+    for (int k = 0; k < steps; ++k) {
+        auto step = std::make_shared<TrafficStep>();
+        step->stepDescription = "乘坐" + std::to_string(k + 1) + "路,经过5站,到达公园前";
+        step->attributeStrArray = {"公园前"};
+        const int count = points / steps + (k < points % steps ? 1 : 0);
+        for (int j = 0; j < count; ++j) {
+            lon += 0.00002f;
+            lat += 0.00002f;
+            step->lonArray.push_back(lon);
+            step->latArray.push_back(lat);
+        }
+        plan->trafficStepArray.push_back(step);
+    }
+    return plan;
+}
+
+testing_support::MapScreenSetup glSetup() {
+    testing_support::MapScreenSetup setup;
+    setup.profile.screenSize = {320, 568};
+    setup.realMap = true;
+    return setup;
+}
+
+void BM_ShowABusPlanOf12StepsAnd5000Points(benchmark::State& state) {
+    testing_support::MapScreenWorld world(glSetup());
+    if (!world.map || !world.map->geoTileEngine()) {
+        state.SkipWithError("no GL map");
+        return;
+    }
+    auto screen = std::make_shared<TrafficMapBaseController>();
+    auto plan = longPlan(12, 5000);
+    for (auto _ : state) screen->setResultMapInitStateWithTrafficPlan(plan);
+    state.counters["pins"] = static_cast<double>(screen->mapPins().count());
+}
+BENCHMARK(BM_ShowABusPlanOf12StepsAnd5000Points)->Unit(benchmark::kMillisecond);
+
+void BM_RouteMapBannerPageChange(benchmark::State& state) {
+    testing_support::MapScreenWorld world(glSetup());
+    if (!world.map || !world.map->geoTileEngine()) {
+        state.SkipWithError("no GL map");
+        return;
+    }
+    auto screen = TrafficResultOnMapView::initWithTrafficPlanOrBusline(longPlan(12, 5000), 2, 1);
+    screen->view();
+    screen->viewWillAppear(false);
+    screen->viewDidAppear(false);
+    int page = 2;
+    for (auto _ : state) {
+        screen->bannerView()->setCurrentPageStatusWithPageNum(page);
+        page = page == 2 ? 3 : 2;
+    }
+}
+BENCHMARK(BM_RouteMapBannerPageChange)->Unit(benchmark::kMicrosecond);
+
+void BM_DetailViewOf60Steps(benchmark::State& state) {
+    Context c;
+    kit::Application::shared().setTextMeasurer(
+        std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
+    auto plan = longPlan(60, 600);
+    auto source = std::make_shared<BusDetailViewDataSourceImp>(std::vector<std::shared_ptr<TrafficPlan>>{plan}, plan);
+    kit::TableView warm({0, 0, 320, 500});
+    for (int row = 0; row < 62; ++row) source->cellForRow(warm, {0, row});
+    for (auto _ : state) {
+        auto view = TrafficDetailView::initWithFrame({0, 0, 320, 504}, 0, {}, source);
+        view->tableView()->reloadData();
+        view->tableView()->layoutIfNeeded();
+        benchmark::DoNotOptimize(view);
+    }
+}
+BENCHMARK(BM_DetailViewOf60Steps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -342,6 +342,10 @@ void MapEngine::captureView() {
 float MapEngine::getScopeZoomLevelWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, float off) {
     return tileEngine ? tileEngine->getScopeZoomLevelWithOffset(off, leftTop, rightBottom) : 0;
 }
+void MapEngine::setScopeAndMoveWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, MapPoint off) {
+    float zoom = tileEngine ? tileEngine->getScopeZoomLevelWithOffsets(off, leftTop, rightBottom) : 0;
+    moveMapToLocation(MapPoint{(leftTop.x + rightBottom.x) / 2, (leftTop.y + rightBottom.y) / 2}, zoom);
+}
 void MapEngine::setScopeAndMoveWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, float off) {
     float zoom = getScopeZoomLevelWithleftTopPoint(leftTop, rightBottom, off);
     moveMapToLocation(MapPoint{(leftTop.x + rightBottom.x) / 2, (leftTop.y + rightBottom.y) / 2}, zoom);

@@ -47,6 +47,11 @@ public:
     virtual void clearTileImageCache() = 0;
     virtual std::shared_ptr<kit::Image> captureView() = 0;
     virtual float getScopeZoomLevelWithOffset(float offset, MapPoint leftTopLonLat, MapPoint rightBottomLonLat) = 0;
+    // The same with margins of their own across (x) and down (y); the larger margin on both by default.
+    virtual float getScopeZoomLevelWithOffsets(MapPoint offsets, MapPoint leftTopLonLat, MapPoint rightBottomLonLat) {
+        return getScopeZoomLevelWithOffset(offsets.x > offsets.y ? offsets.x : offsets.y, leftTopLonLat,
+                                           rightBottomLonLat);
+    }
 };
 
 // What the facade needs from the application: folders, localised texts, the location fix.
@@ -143,6 +148,8 @@ public:
     void captureView();
     float getScopeZoomLevelWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, float off);
     void setScopeAndMoveWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, float off);
+    // Margins of off.x at the left and right and off.y at the top and bottom.
+    void setScopeAndMoveWithleftTopPoint(MapPoint leftTop, MapPoint rightBottom, MapPoint off);
 
 private:
     std::shared_ptr<MapEngineEnvironment> environment_;

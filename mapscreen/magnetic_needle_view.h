@@ -33,6 +33,9 @@ public:
     const std::shared_ptr<kit::ImageView>& compassImageView() const { return compassImageView_; }
     const std::shared_ptr<kit::Label>& speedLabel() const { return speedLabel_; }
     const std::shared_ptr<kit::Label>& longitudeLabel() const { return longitudeLabel_; }
+    const std::shared_ptr<kit::Label>& altitudeLabel() const { return altitudeLabel_; }
+    const std::shared_ptr<kit::Label>& horizontalAccuracyLabel() const { return horizontalAccuracyLabel_; }
+    const std::shared_ptr<kit::Label>& verticalAccuracyLabel() const { return verticalAccuracyLabel_; }
 
 private:
     std::shared_ptr<kit::Label> addLabelWithFrame(kit::Rect frame);

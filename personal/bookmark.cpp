@@ -1,6 +1,9 @@
 #include "personal/bookmark.h"
 
 #include "transit/bus_line.h"
+#include "transit/traffic_plan.h"
+
+#include <optional>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -59,6 +62,30 @@ bool Bookmark::writeAllRecordsToFile() const {
     return ok;
 }
 
+namespace {
+
+std::optional<std::string> field(const Bookmark::Record& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) return std::nullopt;
+    return it->second;
+}
+
+bool isLineRecord(const Bookmark::Record& record) {
+    return field(record, "trafficPlanType") == std::to_string(BusLine::kTrafficPlanType);
+}
+
+}  // namespace
+
+TrafficBookmark::TrafficBookmark(int type, std::string fileName) : Bookmark(type, std::move(fileName)) {
+    const std::string version = std::to_string(kDataVersion);
+    std::erase_if(records(), [&](const Record& r) {
+        auto bytes = field(r, "base64Data");
+        return field(r, "dataVersion") != version || !bytes || bytes->empty();
+    });
+    for (Record& r : records())
+        if (isLineRecord(r)) r.erase("lineInfo");
+}
+
 Bookmark::Record TrafficBookmark::writeRecord(const BusLine& line) {
     Record record;
     record["trafficPlanType"] = std::to_string(line.trafficPlanType);
@@ -71,24 +98,47 @@ Bookmark::Record TrafficBookmark::writeRecord(const BusLine& line) {
     return record;
 }
 
+Bookmark::Record TrafficBookmark::writeRecord(const TrafficPlan& plan) {
+    Record record{{"trafficPlanType", std::to_string(plan.trafficPlanType)},
+                  {"dataVersion", std::to_string(plan.dataVersion)}};
+    if (plan.base64Data) record["base64Data"] = *plan.base64Data;
+    if (plan.startName) record["startName"] = *plan.startName;
+    if (plan.endName) record["endName"] = *plan.endName;
+    return record;
+}
+
 int TrafficBookmark::getRecordIndexWithObject(const Record& record) const {
-    auto same = [](const Record& a, const Record& b, const char* key) {
-        auto x = a.find(key);
-        auto y = b.find(key);
-        return (x == a.end()) == (y == b.end()) && (x == a.end() || x->second == y->second);
-    };
+    const bool line = isLineRecord(record);
     for (size_t i = 0; i < records().size(); ++i) {
         const Record& kept = records()[i];
-        if (same(kept, record, "lineName") && same(kept, record, "startName") && same(kept, record, "endName"))
-            return static_cast<int>(i);
+        if (field(kept, "trafficPlanType") != field(record, "trafficPlanType")) continue;
+        if (line) {
+            if (field(kept, "lineName") != field(record, "lineName")) continue;
+            auto keptInfo = field(kept, "lineInfo");
+            const bool reversed = field(record, "startName") == field(kept, "endName") &&
+                                  (!keptInfo || keptInfo == field(record, "lineInfo"));
+            const bool sameEnds = field(record, "startName") == field(kept, "startName") &&
+                                  field(record, "endName") == field(kept, "endName");
+            if (reversed || sameEnds) return static_cast<int>(i);
+        } else {
+            auto bytes = field(record, "base64Data");
+            if (bytes && !bytes->empty() && bytes == field(kept, "base64Data")) return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 void TrafficBookmark::addRecord(const Record& record) {
+    Record added = record;
     const int index = getRecordIndexWithObject(record);
-    if (index >= 0) records().erase(records().begin() + index);
-    records().push_back(record);
+    if (index >= 0) {
+        const Record& kept = records()[static_cast<size_t>(index)];
+        if (auto alias = field(kept, "alias"); alias && !added.count("alias")) added["alias"] = *alias;
+        records().erase(records().begin() + index);
+    }
+    records().push_back(std::move(added));
+    const size_t limit = isRecentList() ? kMaxRecent : kMaxBookmarks;
+    while (records().size() > limit) records().erase(records().begin());
     writeAllRecordsToFile();
 }
 

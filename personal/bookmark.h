@@ -52,24 +52,50 @@ public:
     void deleteRecord(const Poi& poi);
     // A complete place takes the place of a stored record of the same place.
     void shouldReplaceObject(const std::shared_ptr<Poi>& poi);
+
+    // The place of a record, read from its stored bytes (not complete, so a detail screen asks
+    // for it again); a record whose bytes do not read gives a place of its name alone.
+    static std::shared_ptr<Poi> poiWithRecord(const Record& record);
+    // The alias of a record when it has one, else the place's name.
+    static std::string displayName(const Record& record);
 };
 
 class BusLine;
+class TrafficPlan;
 
 // Routes: type 2 bookmarks ("trafficbookmark.xml"), type 3 recently viewed
-// ("recentbrowsetraffic.xml").
+// ("recentbrowsetraffic.xml"). Each record is a bus line or a route plan.
 class TrafficBookmark : public Bookmark {
 public:
+    static constexpr size_t kMaxBookmarks = 20;
+    static constexpr size_t kMaxRecent = 100;
+    static constexpr int kDataVersion = 13;
+
+    // Keeps only records of the current data version that carry their record bytes; bus lines
+    // come back without their line information.
+    TrafficBookmark(int type, std::string fileName);
     static std::shared_ptr<TrafficBookmark> initWithType(int type, const std::string& fileName) {
         return std::make_shared<TrafficBookmark>(type, fileName);
     }
-    using Bookmark::Bookmark;
 
     // A bus line's record: its kind, name, end names, data version, line information and bytes.
     static Record writeRecord(const BusLine& line);
-    // A line is kept once, by its name and ends; adding writes the file.
+    // A plan's record: its kind, data version, record bytes and end names.
+    static Record writeRecord(const TrafficPlan& plan);
+    // An equal record already kept goes first (its alias carried over); beyond the list's limit
+    // the oldest goes; the file is written.
     void addRecord(const Record& record);
     bool hasBookmarkRecord(const Record& record) const { return getRecordIndexWithObject(record) >= 0; }
     void deleteRecord(const Record& record);
+    // Two lines of one name are one record when the new one starts where the kept one ends (and
+    // the kept one has no other line information), or when both ends agree; two plans are one
+    // when kind and record bytes agree.
     int getRecordIndexWithObject(const Record& record) const;
+
+    void addRecord(const TrafficPlan& plan) { addRecord(writeRecord(plan)); }
+    bool hasBookmarkRecord(const TrafficPlan& plan) const { return hasBookmarkRecord(writeRecord(plan)); }
+    void deleteRecord(const TrafficPlan& plan) { deleteRecord(writeRecord(plan)); }
+
+private:
+    bool isRecentList() const { return type() == 1 || type() == 3; }
 };

@@ -1,11 +1,13 @@
 #include "personal/common_share.h"
 
+#include "app/auxiliary_func_alerts.h"
 #include "app/config_manage.h"
 #include "app/context_services.h"
 #include "app/kovra_map_init.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
 #include "search/poi.h"
+#include "ui/ui_context.h"
 
 namespace {
 std::string text(const char* key) {
@@ -21,11 +23,22 @@ void CommonShare::showShareSheet() {
     titles.push_back(text("sendWXSceneSession"));
     titles.push_back(text("sendWXSceneTimeline"));
     sheet_ = kit::ActionSheet::create("", weak_from_this(), &cancel, nullptr, titles);
-    if (auto window = kit::Application::shared().keyWindow()) sheet_->showInView(window.get());
-    if (KovraMapInit* c = KovraMapInit::shared()) c->actionSheetArray().push_back(sheet_);
+    KovraMapInit* c = KovraMapInit::shared();
+    // On a tablet over the main stack's view, elsewhere over the key window.
+    auto nav = UiContext::isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
+    if (nav && nav->view())
+        sheet_->showInView(nav->view().get());
+    else if (auto window = kit::Application::shared().keyWindow())
+        sheet_->showInView(window.get());
+    if (c) c->actionSheetArray().push_back(sheet_);
 }
 
 void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    if (KovraMapInit* c = KovraMapInit::shared())
+        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view.get() == &sheet;
+        });
     auto delegate = delegate_.lock();
     if (!delegate || index == sheet.cancelButtonIndex) return;
     // No destructive button: the other buttons come first, in the order given.
@@ -46,7 +59,13 @@ void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene)
 }
 
 void CommonShare::hideShareSheet() {
-    if (sheet_ && sheet_->superview()) sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex, false);
+    if (!sheet_ || !sheet_->superview()) return;
+    sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex, false);
+    if (KovraMapInit* c = KovraMapInit::shared())
+        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view == sheet_;
+        });
 }
 
 void WeiXinShare::sendPoi(const std::shared_ptr<Poi>& poi, int scene) {

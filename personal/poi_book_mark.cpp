@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "app/data_extensions.h"
 #include "personal/bookmark.h"
+#include "protocol/xobject.h"
 #include "search/poi.h"
 
 namespace {
@@ -46,4 +48,38 @@ void PoiBookMark::shouldReplaceObject(const std::shared_ptr<Poi>& poi) {
         writeAllRecordsToFile();
         return;
     }
+}
+
+std::shared_ptr<Poi> PoiBookMark::poiWithRecord(const Record& record) {
+    auto field = [&](const char* key) {
+        auto it = record.find(key);
+        return it == record.end() ? std::string() : it->second;
+    };
+    const std::string data = field("data");
+    std::shared_ptr<Poi> poi;
+    if (!data.empty()) {
+        std::vector<uint8_t> bytes =
+            getBase64DecodeData({reinterpret_cast<const uint8_t*>(data.data()), data.size()});
+        XobjectCursor cursor{bytes};
+        if (auto map = Xobject::getXmapWithData(cursor); map && !cursor.failed) {
+            poi = Poi::poiWithSubType(Poi::getSubtypeWithData(map.get()));
+            if (poi) poi->parsePoiWithXmap(map.get());
+        }
+    }
+    if (!poi) {
+        poi = Poi::poiWithSubType(0);
+        poi->name = field("name");
+    }
+    if (!field("uuid").empty() && !poi->uuid) poi->setUuid(field("uuid"));
+    if (!data.empty()) poi->setBase64Data(data);
+    poi->setIsNewwest(false);
+    return poi;
+}
+
+std::string PoiBookMark::displayName(const Record& record) {
+    for (const char* key : {"alias", "name"}) {
+        auto it = record.find(key);
+        if (it != record.end() && !it->second.empty()) return it->second;
+    }
+    return {};
 }

@@ -140,7 +140,9 @@ void GeoMapView::setFramebuffer() {
 bool GeoMapView::presentFramebuffer() {
     if (!context_ || !drawable_) return false;
     context_->makeCurrent();
-    glFlush();
+    // Presenting waits for the frame, as a swap would: a software driver otherwise queues frame
+    // after frame and keeps the memory of each queued frame once it has grown that far.
+    glFinish();
     return true;
 }
 

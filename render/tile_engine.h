@@ -50,6 +50,9 @@ public:
                                   const std::string& overlayName) = 0;
     virtual void addLines(const PolyLine& line, const std::string& name) = 0;
     virtual void removeLineByName(const std::string& name) = 0;
+    virtual void removeAllLines() = 0;
+    // Recolours the named line (0xRRGGBB); nothing for a name no line has.
+    virtual void setLineColor(uint32_t rgbColor, const std::string& name) = 0;
 
     virtual void setScaleTopLeftXY(MapPoint framePoint) = 0;
     virtual MapPoint getScaleTopLeftXY() const = 0;

@@ -454,6 +454,12 @@ int32_t TileEngineGeoImp::getScopeZoomLevelWithOffset(kit::Size offset, MapPoint
                                                      {rightBottomLonLat.x, rightBottomLonLat.y});
 }
 
+float TileEngineGeoImp::getScopeZoomLevelWithOffsets(MapPoint offsets, MapPoint leftTopLonLat,
+                                                     MapPoint rightBottomLonLat) {
+    return static_cast<float>(
+        getScopeZoomLevelWithOffset(kit::Size{offsets.x, offsets.y}, leftTopLonLat, rightBottomLonLat));
+}
+
 float TileEngineGeoImp::getScopeZoomLevelWithOffset(float offset, MapPoint leftTopLonLat,
                                                     MapPoint rightBottomLonLat) {
     return static_cast<float>(

@@ -113,6 +113,8 @@ public:
     int32_t getScopeZoomLevelWithOffset(kit::Size offset, MapPoint leftTopLonLat,
                                         MapPoint rightBottomLonLat);
     // The facade's form: the same offset on both axes.
+    float getScopeZoomLevelWithOffsets(MapPoint offsets, MapPoint leftTopLonLat,
+                                       MapPoint rightBottomLonLat) override;
     float getScopeZoomLevelWithOffset(float offset, MapPoint leftTopLonLat,
                                       MapPoint rightBottomLonLat) override;
     // Sets the level when it differs, then tells the handler of the program zoom.
@@ -133,8 +135,8 @@ public:
     // A name that is not a valid shape name ("InvalidShapeName") or already used is logged and
     // nothing is added.
     void addLines(const PolyLine& line, const std::string& name);
-    void setLineColor(uint32_t rgbColor, const std::string& name);
-    void removeAllLines();
+    void setLineColor(uint32_t rgbColor, const std::string& name) override;
+    void removeAllLines() override;
     void removeLineByName(const std::string& name);
 
     // --- The scale bar, in frame points ---

@@ -30,6 +30,7 @@
 #include "ui/shadow_view.h"
 #include "ui/ui_context.h"
 #include "ui/view_helper.h"
+#include "ui/fill_in_button.h"
 
 namespace {
 
@@ -214,21 +215,7 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
         cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
         return cell;
     }
-    auto fillIn = UiContext::image("fillInImage");
-    const kit::Size fillSize = fillIn ? fillIn->size() : kit::Size{0, 0};
-    const float w = fillSize.width + 20;
-    auto holder = kit::Button::create(kit::ButtonType::Custom, kit::Rect(width - w, 0, w, kRowHeight));
-    holder->tag = path.row;
-    holder->addTarget(self(), &SearchInputViewController::inputButtonClicked, kit::ControlEventTouchUpInside);
-    auto button = kit::Button::create(kit::ButtonType::Custom,
-                                      kit::Rect(w - fillSize.width - 10, (kRowHeight - fillSize.height) / 2,
-                                                fillSize.width, fillSize.height));
-    button->setBackgroundImage(fillIn);
-    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
-    button->tag = path.row;
-    button->addTarget(self(), &SearchInputViewController::inputButtonClicked, kit::ControlEventTouchUpInside);
-    holder->addSubview(button);
-    cell->contentView()->addSubview(holder);
+    const float fillWidth = fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);
 
     const kit::Font font = kit::Font::system(15);
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
@@ -241,7 +228,7 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     label->setAttributedText(text);
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float h = label->sizeThatFits({0, 0}).height;
-    label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillSize.width, h));
+    label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillWidth, h));
     cell->contentView()->addSubview(label);
 
     const bool historyRow = history || path.row < (context() && context()->suggestWord()

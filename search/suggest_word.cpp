@@ -1,6 +1,7 @@
 #include "search/suggest_word.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "app/kovra_map_init.h"
@@ -57,10 +58,14 @@ void SuggestWord::fillSuggestWordArray(WordList& words, const std::string& key, 
     if (type < 0 || type > 3) return;
     const int found = getSuggestWordArray(key, type);
     words.clear();
+    wordLocations_.clear();
     for (int i = 0; i < found && i < QX_SUGGEST_MAX_RESULTS; ++i) {
-        const char* text = qx_suggest_results[i].text;
+        const qx_suggest_result& result = qx_suggest_results[i];
         std::string word;
-        if (qx_gb18030_to_utf8(text, strnlen(text, QX_SUGGEST_RESULT_TEXT), &word)) words.push_back(word);
+        if (!qx_gb18030_to_utf8(result.text, strnlen(result.text, QX_SUGGEST_RESULT_TEXT), &word)) continue;
+        words.push_back(word);
+        // The two values after the text are the word's longitude and latitude as floats.
+        wordLocations_.push_back({std::bit_cast<float>(result.value_a), std::bit_cast<float>(result.value_b)});
     }
 }
 

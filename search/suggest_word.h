@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/base/geometry.h"
+
 class SuggestWordRequest;
 
 class SuggestWord : public std::enable_shared_from_this<SuggestWord> {
@@ -23,6 +25,9 @@ public:
     WordList* getSuggestWordWithKey(const std::string* key, WordList* words, int type,
                                     const WordList* history, int cityId);
     int historyWordCount() const { return historyWordCount_; }
+    // The positions (x longitude, y latitude) of the lexicon words of the latest lookup, in
+    // their order: suggestion i of that lookup stands at wordLocations()[i].
+    const std::vector<kit::Point>& wordLocations() const { return wordLocations_; }
     // Starts the city's lexicon download when it is due.
     void updateCitySuggestWord(int cityId);
     bool needToRequest(int cityId) const;
@@ -41,5 +46,6 @@ private:
     int lastCid_ = -1;
     int c = 0;
     int historyWordCount_ = 0;
+    std::vector<kit::Point> wordLocations_;
     std::shared_ptr<SuggestWordRequest> suggestWordRequest_;
 };

@@ -52,7 +52,7 @@ public:
     // Does nothing while hidden; does not tell the delegate.
     void hide();
     // The dimmed area's tap: hide, then the delegate hears of it.
-    void hideAndSendMsgToDelegate();
+    virtual void hideAndSendMsgToDelegate();
     // A content view asks to close: recorded as "HIB", then as a tap on the dimmed area.
     void shouldClose() override;
     // The mask stays transparent: the colour goes to the dimming layer, whose alpha stays 0.5.

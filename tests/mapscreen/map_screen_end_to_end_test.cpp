@@ -4,10 +4,10 @@
 // results map, the compass and the capture. Each step leaves a text dump and a picture under the
 // build folder; probes read map pixels of the sample city and each pin at its projected point.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -53,6 +53,15 @@ std::vector<std::string> since(const std::vector<std::string>& all, size_t from)
     return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
 }
 
+// The process's peak resident size so far, in kB (VmHWM); 0 when it cannot be read.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 bool near(kit::Color a, kit::Color b, float tolerance) {
     return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
            std::fabs(a.b - b.b) <= tolerance;
@@ -88,6 +97,7 @@ protected:
 
     // The step's text dump and picture (the map drawn in); the picture is kept for probes.
     void step(const std::string& name) {
+        shot.reset();  // one picture at a time
         std::ofstream(outDir / (name + ".txt")) << world->driver.dump();
         shot = renderWindowWithMap(world->driver.window(), world->map.get(), 2);
         ASSERT_TRUE(shot);
@@ -396,41 +406,43 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     w.driver.settle(1);
 
     // The capture: the map's picture with the watermark in its bottom-right corner.
-    ASSERT_TRUE(w.driver.tap(*w.map->toolSuitButton()));
-    w.driver.advance(0.5);
-    ASSERT_TRUE(w.driver.tap(*toolSegments()->buttonArray()[1]));
-    w.driver.settle(1);
-    auto snatch = std::dynamic_pointer_cast<SnatchScreenController>(w.navigation()->topViewController());
-    ASSERT_TRUE(snatch && snatch->bgImage);
-    step("14_capture");
-    snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
-    EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
-    EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
-    auto mark2 = w.context->skin()->getImage("shuiYinImage");
-    ASSERT_TRUE(mark2);
-    const auto& capture = *snatch->bgImage;
-    const float f = geo->displaySizeToFrameSizeFactor();
-    const int cw = capture.pixelWidth(), ch = capture.pixelHeight();
-    const float left = cw - (mark2->size().width + 12) * f, top = ch - (mark2->size().height + 12) * f;
-    // Over the map's own read-back, the watermark's pixels are blended in at its corner.
-    auto bare = geo->captureView();
-    ASSERT_TRUE(bare);
-    int matched = 0, marked = 0;
-    for (int y = 0; y < mark2->pixelHeight(); y += 2) {
-        for (int x = 0; x < mark2->pixelWidth(); x += 2) {
-            const kit::Color own = mark2->colorAt(x, y);
-            if (own.a < 0.1f) continue;
-            ++marked;
-            const int px = static_cast<int>(left + (x + 0.5f) * mark2->size().width * f / mark2->pixelWidth());
-            const int py = static_cast<int>(top + (y + 0.5f) * mark2->size().height * f / mark2->pixelHeight());
-            const kit::Color under = bare->colorAt(px, py);
-            const kit::Color blended{own.r * own.a + under.r * (1 - own.a), own.g * own.a + under.g * (1 - own.a),
-                                     own.b * own.a + under.b * (1 - own.a), 1};
-            matched += near(capture.colorAt(px, py), blended, 0.08f);
+    {  // the pictures go with the block
+        ASSERT_TRUE(w.driver.tap(*w.map->toolSuitButton()));
+        w.driver.advance(0.5);
+        ASSERT_TRUE(w.driver.tap(*toolSegments()->buttonArray()[1]));
+        w.driver.settle(1);
+        auto snatch = std::dynamic_pointer_cast<SnatchScreenController>(w.navigation()->topViewController());
+        ASSERT_TRUE(snatch && snatch->bgImage);
+        step("14_capture");
+        snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
+        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
+        EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
+        auto mark2 = w.context->skin()->getImage("shuiYinImage");
+        ASSERT_TRUE(mark2);
+        const auto& capture = *snatch->bgImage;
+        const float f = geo->displaySizeToFrameSizeFactor();
+        const int cw = capture.pixelWidth(), ch = capture.pixelHeight();
+        const float left = cw - (mark2->size().width + 12) * f, top = ch - (mark2->size().height + 12) * f;
+        // Over the map's own read-back, the watermark's pixels are blended in at its corner.
+        auto bare = geo->captureView();
+        ASSERT_TRUE(bare);
+        int matched = 0, marked = 0;
+        for (int y = 0; y < mark2->pixelHeight(); y += 2) {
+            for (int x = 0; x < mark2->pixelWidth(); x += 2) {
+                const kit::Color own = mark2->colorAt(x, y);
+                if (own.a < 0.1f) continue;
+                ++marked;
+                const int px = static_cast<int>(left + (x + 0.5f) * mark2->size().width * f / mark2->pixelWidth());
+                const int py = static_cast<int>(top + (y + 0.5f) * mark2->size().height * f / mark2->pixelHeight());
+                const kit::Color under = bare->colorAt(px, py);
+                const kit::Color blended{own.r * own.a + under.r * (1 - own.a), own.g * own.a + under.g * (1 - own.a),
+                                         own.b * own.a + under.b * (1 - own.a), 1};
+                matched += near(capture.colorAt(px, py), blended, 0.08f);
+            }
         }
+        ASSERT_GT(marked, 0);
+        EXPECT_GT(matched, marked * 9 / 10) << "the watermark in the corner";
     }
-    ASSERT_GT(marked, 0);
-    EXPECT_GT(matched, marked * 9 / 10) << "the watermark in the corner";
 
     // Back on the map, a slow drag by touch: the moved-off notifications carry the steps in
     // points, the finger's own distance.
@@ -447,10 +459,15 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     settleMap();
     step("15_dragged");
 
-    // The peak for the record; the GL driver alone holds a large share of it.
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    RecordProperty("peak_resident_kB", static_cast<int>(usage.ru_maxrss));
+    // The whole process's peak, the GL driver (about half of it) and the test framework
+    // included. Recorded; the check only catches frames piling up in the driver again, which
+    // took this run past 240 MB.
+    const long peak = peakResidentKb();
+    ASSERT_GT(peak, 0);
+    RecordProperty("peak_resident_kB", static_cast<int>(peak));
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory and quarantine say nothing here
+    EXPECT_LT(peak, 200 * 1024) << "peak resident " << peak / 1024 << " MB";
+#endif
 }
 
 }  // namespace

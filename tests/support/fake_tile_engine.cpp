@@ -123,6 +123,21 @@ void FakeTileEngine::syncronizeMapPin(const std::shared_ptr<MapPin>&, const std:
 void FakeTileEngine::addLines(const PolyLine& line, const std::string& name) {
     if (lines.count(name)) return;
     lines[name] = line;
+    lineOrder.push_back(name);
+}
+
+void FakeTileEngine::removeLineByName(const std::string& name) {
+    lines.erase(name);
+    std::erase(lineOrder, name);
+}
+
+void FakeTileEngine::removeAllLines() {
+    lines.clear();
+    lineOrder.clear();
+}
+
+void FakeTileEngine::setLineColor(uint32_t rgbColor, const std::string& name) {
+    if (auto it = lines.find(name); it != lines.end()) it->second.rgbColor = rgbColor;
 }
 
 std::shared_ptr<kit::Image> FakeTileEngine::captureView() {
@@ -131,11 +146,20 @@ std::shared_ptr<kit::Image> FakeTileEngine::captureView() {
 
 float FakeTileEngine::getScopeZoomLevelWithOffset(float offset, MapPoint leftTop, MapPoint rightBottom) {
     lastScopeOffset = offset;
+    return scopeLevel({offset, offset}, leftTop, rightBottom);
+}
+
+float FakeTileEngine::getScopeZoomLevelWithOffsets(MapPoint offsets, MapPoint leftTop, MapPoint rightBottom) {
+    lastScopeOffsets = offsets;
+    return scopeLevel(offsets, leftTop, rightBottom);
+}
+
+float FakeTileEngine::scopeLevel(MapPoint offsets, MapPoint leftTop, MapPoint rightBottom) const {
     const float spanX = std::fabs(rightBottom.x - leftTop.x);
     const float spanY = std::fabs(leftTop.y - rightBottom.y);
     for (float level = 18; level > 5; level -= 1) {
         const float k = 256.0f * std::pow(2.0f, level) / 360.0f;
-        if (spanX * k <= rect_.size.width - 2 * offset && spanY * k <= rect_.size.height - 2 * offset)
+        if (spanX * k <= rect_.size.width - 2 * offsets.x && spanY * k <= rect_.size.height - 2 * offsets.y)
             return level;
     }
     return 5;

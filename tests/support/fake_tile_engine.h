@@ -74,7 +74,9 @@ public:
     void removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) override;
     void syncronizeMapPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) override;
     void addLines(const PolyLine& line, const std::string& name) override;
-    void removeLineByName(const std::string& name) override { lines.erase(name); }
+    void removeLineByName(const std::string& name) override;
+    void removeAllLines() override;
+    void setLineColor(uint32_t rgbColor, const std::string& name) override;
 
     void setScaleTopLeftXY(MapPoint p) override { scaleTopLeft = p; ++scaleMoves; }
     MapPoint getScaleTopLeftXY() const override { return scaleTopLeft; }
@@ -83,6 +85,7 @@ public:
     void clearTileImageCache() override {}
     std::shared_ptr<kit::Image> captureView() override;
     float getScopeZoomLevelWithOffset(float offset, MapPoint leftTop, MapPoint rightBottom) override;
+    float getScopeZoomLevelWithOffsets(MapPoint offsets, MapPoint leftTop, MapPoint rightBottom) override;
 
     // Records.
     MapPoint center{113.30f, 23.12f};
@@ -96,13 +99,18 @@ public:
     std::vector<MapPoint> moves;
     std::map<std::string, std::vector<std::shared_ptr<MapPin>>> overlays;
     std::map<std::string, PolyLine> lines;
+    // The names of the lines on the map in drawing order (the last one lies on top).
+    std::vector<std::string> lineOrder;
     std::vector<Label> labels;
     std::optional<Label> pickedLabel;
     int programZooms = 0;
     // The margin kept free around a fitted box, last asked for.
     std::optional<float> lastScopeOffset;
+    std::optional<MapPoint> lastScopeOffsets;
 
 private:
+    float scopeLevel(MapPoint offsets, MapPoint leftTop, MapPoint rightBottom) const;
+
     kit::Rect rect_;
     std::shared_ptr<kit::View> view_;
     std::weak_ptr<MapEventHandler> handler_;

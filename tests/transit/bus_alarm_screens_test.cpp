@@ -182,8 +182,8 @@ TEST_F(BusAlarmScreensTest, AddingByStopOrByLineOpensTheBusLineInputForThatSearc
         ASSERT_TRUE(input);
         EXPECT_EQ(input->buslineSearchType(), c.searchType);
         EXPECT_EQ(input->busLineResultControllertype(), 1u);
-        EXPECT_EQ(world.services->records.front(), c.code);
-        EXPECT_EQ(world.services->records.back(), "TTC");
+        // The add screen goes, the search screen appears and takes the keyboard.
+        EXPECT_EQ(world.services->records, (std::vector<std::string>{c.code, "TTC", "TS", "TSA"}));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "transit/routes/car_plan_sub_controller.h"
 
+#include "app/soft_setting_config.h"
 #include "app/kovra_map_init.h"
+#include "kit/gfx/image.h"
+#include "transit/routes/busline_option_table_data_source.h"
+#include "ui/prompt_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "transit/routes/car_detail_controller.h"
 #include "transit/routes/plan_raw_record.h"
@@ -19,7 +23,7 @@ std::shared_ptr<CarPlanSubController> CarPlanSubController::initWithOriginReques
     mode->trafficRequest->type = TravelMode::code(RouteRequestType::car);
     auto result = origin ? origin->trafficResult() : nullptr;
     if (result && result->trafficPlanType == TravelMode::code(PlanType::car)) mode->trafficResult = result;
-    mode->carPlanView = CarPlanView::initWithDataSource(mode, mode);
+    mode->carPlanView = CarPlanView::initWithDataSource(mode);
     return mode;
 }
 
@@ -43,6 +47,7 @@ void CarPlanSubController::requestFinished(const std::shared_ptr<RequestResult>&
         return;
     }
     trafficResult = answer;
+    trafficRequestBias_ = trafficRequest->bias;
     isStartEndSwapped = false;
     showView();
 }
@@ -58,6 +63,45 @@ void CarPlanSubController::showView() {
     if (auto plan = trafficPlan()) screen->setResultMapInitStateWithTrafficPlan(plan);
     carPlanView->reload();
     screen->view()->bringSubviewToFront(carPlanView.get());
+    p_showPromptViewIfNeeded();
+}
+
+void CarPlanSubController::p_showPromptViewIfNeeded() {
+    KovraMapInit* context = KovraMapInit::shared();
+    auto settings = context ? context->softSettingConfig() : nullptr;
+    if (!settings || settings->getConfigStringValueFromKey(kPromptKey) != std::optional<std::string>("YES")) return;
+    if (preferencePromptView_ && preferencePromptView_->superview()) return;
+    preferencePromptView_ = PromptView::initWithKey(kPromptKey);
+    auto image = UiContext::image("carBiasPromptViewImage");
+    const float imageWidth = image ? image->size().width : 0;
+    preferencePromptView_->addImageWithImage(image, {preferencePromptView_->frame().size.width - imageWidth, 0});
+    preferencePromptView_->show();
+}
+
+void CarPlanSubController::rightButtonItemClicked() {
+    UiContext::addRecord("TGK");
+    carPlanView->showPreferenceTable();
+}
+
+std::shared_ptr<kit::TableViewDataSource> CarPlanSubController::preferenceTableDataSource() {
+    if (!preferenceTableDataSource_) {
+        std::vector<std::shared_ptr<BuslineOptionTableCellDataSourceObject>> rows;
+        for (const Preference& p : kPreferences)
+            rows.push_back(std::make_shared<BuslineOptionTableCellDataSourceObject>(std::nullopt, p.title));
+        preferenceTableDataSource_ = std::make_shared<BuslineOptionTableDataSource>(std::move(rows));
+    }
+    return preferenceTableDataSource_;
+}
+
+void CarPlanSubController::preferenceSelected(int row) {
+    if (row < 0 || row >= static_cast<int>(std::size(kPreferences))) return;
+    const Preference& p = kPreferences[row];
+    UiContext::addRecord(p.code);
+    if (p.bias == trafficRequestBias_) return;
+    // A failed request keeps the new bias, so choosing the same row again sends again.
+    trafficRequest->bias = p.bias;
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    trafficRequest->sendRequest();
 }
 
 std::shared_ptr<TrafficPlan> CarPlanSubController::trafficPlan() {

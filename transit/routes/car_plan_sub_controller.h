@@ -6,8 +6,22 @@
 #include "transit/routes/car_plan_view.h"
 #include "transit/routes/common_traffic_plan_sub_controller.h"
 
-class CarPlanSubController : public CommonTrafficPlanSubController {
+class BuslineOptionTableDataSource;
+class PromptView;
+
+class CarPlanSubController : public CommonTrafficPlanSubController,
+                             public CarPlanViewDataSource,
+                             public CarPlanViewDelegate {
 public:
+    // The route preferences: bias, title, action code.
+    struct Preference {
+        int bias;
+        const char* title;
+        const char* code;
+    };
+    static constexpr Preference kPreferences[] = {{1, "时间最短", "TGL"}, {2, "路程最短", "TGM"}, {3, "不走高速", "TGN"}};
+    static constexpr const char* kPromptKey = "showCarBiasPrompt";
+
     static std::shared_ptr<CarPlanSubController> initWithOriginRequest(const std::shared_ptr<TrafficRequest>& origin,
                                                                        const std::shared_ptr<StartEnd>& startEnd);
     explicit CarPlanSubController(std::weak_ptr<StartEnd> startEnd)
@@ -21,8 +35,21 @@ public:
 
     void requestFinished(const std::shared_ptr<RequestResult>& result);
     void showView();
+    // The preference choice: the right button opens it, a row resends only for another bias.
+    void rightButtonItemClicked() override;
+    void preferenceSelected(int row) override;
+    std::shared_ptr<kit::TableViewDataSource> preferenceTableDataSource() override;
+    void p_showPromptViewIfNeeded();
+    // The preference of the result shown; 0 before the first own car request.
+    int trafficRequestBias() const { return trafficRequestBias_; }
+    const std::shared_ptr<PromptView>& preferencePromptView() const { return preferencePromptView_; }
 
     std::shared_ptr<TrafficRequest> trafficRequest;
     std::shared_ptr<TrafficResult> trafficResult;
     std::shared_ptr<CarPlanView> carPlanView;
+
+private:
+    int trafficRequestBias_ = 0;
+    std::shared_ptr<PromptView> preferencePromptView_;
+    std::shared_ptr<BuslineOptionTableDataSource> preferenceTableDataSource_;
 };

@@ -6,7 +6,7 @@
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/map_screen_context.h"
 #include "mapscreen/map_view.h"
-#include "transit/routes/route_bookmark_records.h"
+#include "personal/bookmark.h"
 #include "transit/routes/traffic_result_on_map_view.h"
 #include "transit/routes/travel_mode.h"
 #include "ui/ui_context.h"
@@ -18,7 +18,7 @@ void TrafficDetailController::setUp(std::vector<std::shared_ptr<TrafficPlan>> pl
     if (index >= 0 && static_cast<size_t>(index) < trafficPlanArray.size()) plan = trafficPlanArray[index];
     KovraMapInit* context = KovraMapInit::shared();
     if (plan && context && context->trafficRecentBrowser())
-        RouteBookmarkRecords::addRecord(*context->trafficRecentBrowser(), *plan);
+        context->trafficRecentBrowser()->addRecord(*plan);
     dataSource = getDataSourceWithTrafficPlanArray(trafficPlanArray, plan);
 }
 
@@ -88,13 +88,13 @@ void TrafficDetailController::pushTrafficResultOnMapViewWithIndex(int stepIndex)
 void TrafficDetailController::bookmarkAction() {
     KovraMapInit* context = KovraMapInit::shared();
     if (auto plan = planOnShow(); plan && context && context->trafficBookMark())
-        RouteBookmarkRecords::addRecord(*context->trafficBookMark(), *plan);
+        context->trafficBookMark()->addRecord(*plan);
 }
 
 void TrafficDetailController::cancelBookmarkAction() {
     KovraMapInit* context = KovraMapInit::shared();
     if (auto plan = planOnShow(); plan && context && context->trafficBookMark())
-        RouteBookmarkRecords::deleteRecord(*context->trafficBookMark(), *plan);
+        context->trafficBookMark()->deleteRecord(*plan);
 }
 
 std::string TrafficDetailController::shareMessageForPlan(const TrafficPlan& plan) {

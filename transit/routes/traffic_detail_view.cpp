@@ -1,7 +1,12 @@
 #include "transit/routes/traffic_detail_view.h"
 
+#include <algorithm>
+
 #include "app/auxiliary_func_alerts.h"
 #include "app/kovra_map_init.h"
+#include "kit/ui/animator.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
 #include "ui/auto_dismiss_alert.h"
 #include "transit/routes/traffic_plan_tip_view.h"
 #include "ui/ui_context.h"
@@ -31,6 +36,7 @@ void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDele
                                        kit::Color::whiteColor());
     buttonsView_->autoresizingMask = kit::AutoresizingFlexibleTopMargin;
     addSubview(buttonsView_);
+
     if (showIndex > 0) topView_->setCurrentPageStatusWithPageNum(showIndex);
 }
 
@@ -92,10 +98,26 @@ void TrafficDetailView::presentOperateShareSheet() {
     std::string cancel = UiContext::text("cancel");
     operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
                                                   &cancel, nullptr, {UiContext::text("sendMessage")});
-    operateShareSheet_->showInView(this);
+    if (auto window = kit::Application::shared().keyWindow())
+        operateShareSheet_->showInView(window.get());
+    else
+        operateShareSheet_->showInView(this);
+    if (KovraMapInit* context = KovraMapInit::shared()) {
+        auto& sheets = context->actionSheetArray();
+        const bool listed = std::any_of(sheets.begin(), sheets.end(),
+                                        [&](const std::weak_ptr<kit::View>& v) { return v.lock() == operateShareSheet_; });
+        if (!listed) sheets.push_back(operateShareSheet_);
+    }
 }
 
 void TrafficDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    if (KovraMapInit* context = KovraMapInit::shared())
+        std::erase_if(context->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view.get() == &sheet;
+        });
+    // Dismissed without a button: nothing is recorded.
+    if (index < 0) return;
     std::string prefix = codePrefix();
     bool send = sheet.buttonTitleAtIndex(index) == UiContext::text("sendMessage");
     if (send) {
@@ -121,4 +143,31 @@ void TrafficDetailView::didSelectRow(kit::TableView& table, kit::IndexPath path)
     std::string prefix = codePrefix();
     UiContext::addRecord(prefix == "TH" ? "THF" : prefix + "A");
     if (auto d = delegate.lock()) d->didSelectTrafficDetailViewTable(table, path);
+}
+
+std::shared_ptr<kit::View> TrafficDetailView::viewForFooter(kit::TableView&, int) {
+    return kit::make<kit::View>(kit::Rect(0, 0, bounds().size.width, kBottomBarHeight));
+}
+
+void TrafficDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (&scrollView != tableView_.get()) return;
+    const float contentHeight = scrollView.contentSize().height;
+    const float frameHeight = scrollView.frame().size.height;
+    if (contentHeight <= frameHeight) return;
+    const float offset = scrollView.contentOffset().y;
+    const float d = offset - lastContentOff_;
+    const bool inMiddle = offset >= kBottomBarHeight && contentHeight > offset + frameHeight + kBottomBarHeight;
+    if (d >= -kIgnoredScroll && d <= kIgnoredScroll && inMiddle) return;
+    lastContentOff_ = offset;
+    moveBookmarkSMSViewToHide(d > 0 && offset > kBottomBarHeight && inMiddle);
+}
+
+void TrafficDetailView::moveBookmarkSMSViewToHide(bool hide) {
+    if (!buttonsView_) return;
+    kit::Rect frame = buttonsView_->frame();
+    // Hidden, only its top line would show; shown, it stands where it was built.
+    const float shownY = bounds().size.height - kBottomBarHeight;
+    frame.origin.y = hide ? shownY + frame.size.height - 1 : shownY;
+    auto bar = buttonsView_;
+    kit::Animator::animate(kSlideSeconds, [bar, frame] { bar->setFrame(frame); });
 }

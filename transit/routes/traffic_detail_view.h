@@ -60,6 +60,14 @@ public:
     void buttonsViewButtonLabelImageView(ButtonsView& row, kit::Button& button, LabelImgView& view) override;
     std::optional<float> heightForRow(kit::TableView& table, kit::IndexPath path) override;
     void didSelectRow(kit::TableView& table, kit::IndexPath path) override;
+    // A footer as high as the bar, so that the last row can come out from under it.
+    std::optional<float> heightForFooter(kit::TableView&, int) override { return kBottomBarHeight; }
+    std::shared_ptr<kit::View> viewForFooter(kit::TableView&, int) override;
+    // The bar slides away while the user reads down the middle of a long table.
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void moveBookmarkSMSViewToHide(bool hide);
+    static constexpr float kIgnoredScroll = 15;
+    static constexpr double kSlideSeconds = 0.3;
     void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) override;
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) override;
 
@@ -80,4 +88,5 @@ protected:
     std::shared_ptr<ButtonsView> buttonsView_;
     std::shared_ptr<kit::ActionSheet> operateShareSheet_;
     std::shared_ptr<kit::AlertView> cancelBookmarkAlert_;
+    float lastContentOff_ = 0;
 };

@@ -8,7 +8,7 @@
 #include "kit/ui/application.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view_cell.h"
-#include "transit/routes/route_bookmark_records.h"
+#include "personal/bookmark.h"
 #include "ui/rt_label.h"
 #include "ui/ui_context.h"
 #include "ui/view_helper.h"
@@ -20,7 +20,7 @@ TrafficDetailViewDataSourceImp::TrafficDetailViewDataSourceImp(std::vector<std::
 bool TrafficDetailViewDataSourceImp::hasBookmarked() {
     KovraMapInit* context = KovraMapInit::shared();
     if (!trafficPlan || !context || !context->trafficBookMark()) return false;
-    return RouteBookmarkRecords::hasBookmarkRecord(*context->trafficBookMark(), *trafficPlan);
+    return context->trafficBookMark()->hasBookmarkRecord(*trafficPlan);
 }
 
 std::shared_ptr<ButtonProperty> TrafficDetailViewDataSourceImp::bookmarkButton() {

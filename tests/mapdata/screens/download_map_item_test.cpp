@@ -18,6 +18,10 @@ using Item = DownloadMapItem;
 
 class DownloadMapItemTest : public ::testing::Test {
 protected:
+    // A queued row and its queue hold each other, as on the offline screen; the screen lives as
+    // long as the program, the test lets the queue go.
+    ~DownloadMapItemTest() override { queue->clear(); }
+
     std::shared_ptr<Item> row(int cityId) {
         auto name = world.world.context->mapEngine()->getCityNameFromCityId(cityId).value_or("");
         auto item = Item::initWithCityName(

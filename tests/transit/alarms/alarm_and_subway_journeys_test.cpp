@@ -23,6 +23,7 @@
 #include "transit/alarms/bus_alarm_add_view_controller.h"
 #include "transit/bus_alarm_view_controller.h"
 #include "transit/buslines/busline_input_controller.h"
+#include "transit/buslines/busline_result_controller.h"
 #include "transit/subway_screens.h"
 #include "transit/traffic_search_controller.h"
 #include "ui/buttons_view.h"
@@ -49,6 +50,7 @@ protected:
     Journeys() : world(setup(server)) {
         server.script(detail_testing::kSearchPath, Answer::status(404));
         server.scriptBy(detail_testing::kSearchPath, detail_testing::requestKind);
+        server.script("/suggest_lexicon", Answer::status(503));
         world.showRoot();
         world.fix(113.32, 23.12);
         world.driver.settle(1);
@@ -136,13 +138,16 @@ TEST_F(Journeys, AnAlarmSetByItsStopIsSwitchedOffAndKeptOff) {
     ASSERT_TRUE(input);
     EXPECT_EQ(input->buslineSearchType(), 3);
     EXPECT_EQ(input->busLineResultControllertype(), 1u);
+    // The stop typed and searched; the stop chosen from the list adds the alarm and goes back.
+    server.script(std::string(detail_testing::kSearchPath) + "#bus",
+                  {Answer::map(testing_support::busLineAnswer(
+                      2, 1, {}, {testing_support::stopMap({"体育西路", 113.321, 23.132, {"B1路", "40路"}}, 0)}))});
+    input->textField()->becomeFirstResponder();
+    ui().type("体育西路");
+    ui().pressReturn();
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<BuslineResultController>(nav().topViewController()) != nullptr; }));
     ASSERT_TRUE(ui().screenshot(shot("bus_lines.png")));
-
-    // The stop chosen on the bus-line screens: the alarm is added and the list comes back.
-    auto stop = std::make_shared<Place>("体育西路", kit::Point{113.321f, 23.132f});
-    world.context->alarmManager()->addEntry(AlarmEntry::defaultAlarmWithStaton(stop));
-    list->setAlarmAddedJustNow(true);
-    nav().popToViewController(list.get(), false);
+    ASSERT_TRUE(ui().tapText("体育西路"));
     ui().settle(0.1);
     EXPECT_TRUE(alertShowing("公交闹铃设置成功"));
     ASSERT_EQ(list->busAlarmCellViewArray().size(), 1u);

@@ -35,6 +35,8 @@ inline testing_support::MapScreenSetup routeSetup(const ProtocolServer& server) 
     // No first-start guide over the map screen.
     setup.settings["firstSetup"] = "NO";
     setup.settings["updateSetup"] = "NO";
+    // The car mode's one-time preference hint only where a test asks for it.
+    setup.settings["showCarBiasPrompt"] = "NO";
     return setup;
 }
 

@@ -1,0 +1,85 @@
+// Screen tour stops of the bus-line search: the input screen with its history, and the result
+// lists of lines, of stops and of a place search's lines.
+#include "app/kovra_map_init.h"
+#include "engine/map_engine.h"
+#include "search/history_word_array.h"
+#include "search/records/poi_list_result.h"
+#include "search/requests/poi_list_request.h"
+#include "tools/screen_tour/tour.h"
+#include "transit/bus_line_request.h"
+#include "transit/buslines/busline_input_controller.h"
+#include "transit/buslines/busline_result_controller.h"
+#include "transit/buslines/poi_busline_result_controller.h"
+
+namespace {
+
+std::shared_ptr<BusLineResult> sampleLines() {
+    auto result = std::make_shared<BusLineResult>();
+    result->type = BusLineResult::kLines;
+    result->totalNum = 12;
+    const char* names[][2] = {{"B1路(天河客运站-广州塔)", "06:00-23:00"},
+                              {"B2路(体育中心-珠江新城)", "06:30-22:30"},
+                              {"18路(五山-火车站)", "06:00-22:00"}};
+    for (const auto& [name, hours] : names) {
+        auto line = std::make_shared<BusLine>();
+        line->lineName = name;
+        line->totalLengthInfo = "全程18.2公里";
+        line->serviceTime = hours;
+        result->lineArray.push_back(line);
+    }
+    return result;
+}
+
+std::shared_ptr<BusLineResult> sampleStops() {
+    auto result = std::make_shared<BusLineResult>();
+    result->type = BusLineResult::kStops;
+    result->totalNum = 3;
+    const std::pair<const char*, float> stops[] = {{"体育中心", 152.6f}, {"体育西路", 420}, {"天河城", 0}};
+    for (const auto& [name, metres] : stops) {
+        auto stop = std::make_shared<BusStop>();
+        stop->stopName = name;
+        stop->allLineInfo = "B1路，B2路，18路";
+        stop->distance = metres;
+        result->stopArray.push_back(stop);
+    }
+    return result;
+}
+
+// The input screen for an alarm by stop, over a history of three words.
+bool busLineInput(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->historyWord())
+        for (const char* word : {"18路", "体育中心", "B1路"})
+            context->historyWord()->addHistoryWordWithType(HistoryWordArray::kBusLine, word);
+    const int city = context && context->mapEngine() ? context->mapEngine()->getCurrentCityId() : 0;
+    tour.navigation->pushViewController(BuslineInputController::initWithCityId(city, 3, 1), false);
+    return tour.shoot("908_bus_line_input.png");
+}
+
+bool busLineResults(Tour& tour) {
+    auto lines = std::make_shared<BusLineRequest>();
+    lines->k = "体育";
+    lines->setResult(sampleLines());
+    tour.navigation->pushViewController(BuslineResultController::initWithBusLineRequest(lines), false);
+    bool ok = tour.shoot("909_bus_line_results.png");
+
+    auto stops = std::make_shared<BusLineRequest>();
+    stops->bty = BusLineRequest::kStopsNear;
+    stops->setResult(sampleStops());
+    tour.navigation->pushViewController(BuslineResultController::initWithBusLineRequest(stops), false);
+    ok = tour.shoot("909_bus_stop_results.png") && ok;
+
+    auto place = std::make_shared<PoiListRequest>();
+    place->k = "B1";
+    auto answer = std::make_shared<PoiSearchResult>(0);
+    answer->busLineResult = sampleLines();
+    answer->busLineResult->totalNum = 3;
+    place->setResult(answer);
+    tour.navigation->pushViewController(PoiBuslineResultController::initWithPoiListRequest(place, nullptr), false);
+    return tour.shoot("909_place_search_lines.png") && ok;
+}
+
+TourStopRegistration busLineInputStop(908, "bus-line input", busLineInput);
+TourStopRegistration busLineResultsStop(909, "bus-line result lists", busLineResults);
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Screen tour stops of the address input, the station chooser, the route type sheet and the
+// route map screen.
+#include "app/kovra_map_init.h"
+#include "protocol/decode_xobject.h"
+#include "tests/support/route_answer_builder.h"
+#include "tools/screen_tour/tour.h"
+#include "transit/routes/alternative_station_view.h"
+#include "transit/routes/traffic_input_controller.h"
+#include "transit/routes/traffic_result_on_map_view.h"
+#include "transit/traffic_search_controller.h"
+#include "transit/traffic_type_view.h"
+
+namespace {
+
+std::shared_ptr<TrafficRequest> answeredRequest(const testing_support::RouteAnswer& answer) {
+    std::vector<uint8_t> bytes = testing_support::routeAnswer(answer).encode();
+    auto map = xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(bytes));
+    auto request = std::make_shared<TrafficRequest>();
+    request->type = TrafficRequest::kBus;
+    request->startName = "体育中心";
+    request->endName = "西门口";
+    auto result = std::make_shared<TrafficResult>();
+    result->parseTrafficResultWithXmap(map.get(), bytes, 2, {}, {});
+    request->setResult(result);
+    return request;
+}
+
+bool addressInput(Tour& tour) {
+    auto search = TrafficSearchController::initWithSegmentIndex(0);
+    tour.navigation->pushViewController(search, false);
+    auto input = TrafficInputController::initWithDelegate(search, 0, "", 1);
+    tour.navigation->pushViewController(input, false);
+    return tour.shoot("701_address_input.png");
+}
+
+bool alternativeStations(Tour& tour) {
+    testing_support::RouteAnswer answer;
+    answer.resultType = 2;
+    answer.startStations = {{"体育中心站", {113.321, 23.141}}, {"体育中心南站", {113.322, 23.139}}};
+    answer.endStations = {{"西门口站", {113.262, 23.128}}};
+    auto search = TrafficSearchController::initWithSegmentIndex(0);
+    tour.navigation->pushViewController(search, false);
+    tour.navigation->pushViewController(AlternativeStationView::initWithTrafficRequest(answeredRequest(answer), search),
+                                        false);
+    return tour.shoot("702_alternative_stations.png");
+}
+
+bool routeTypeSheet(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->trafficTypeView()) return false;
+    context->trafficTypeView()->showWithPlaceObject(
+        std::make_shared<PlaceObject>("星光影城", kit::Point{113.33f, 23.13f}, PlaceObject::kChosenPlace));
+    bool shot = tour.shoot("703_route_type_sheet.png");
+    context->trafficTypeView()->hide();
+    return shot;
+}
+
+bool routeMap(Tour& tour) {
+    testing_support::RouteAnswer answer;
+    answer.startName = "体育中心";
+    answer.endName = "西门口";
+    answer.plans.push_back(testing_support::busPlan(1, 40));
+    auto plan = answeredRequest(answer)->trafficResult()->trafficPlanArray.front();
+    tour.navigation->pushViewController(TrafficResultOnMapView::initWithTrafficPlanOrBusline(plan, 2, 2), false);
+    return tour.shoot("704_route_map.png");
+}
+
+TourStopRegistration addressInputStop(701, "route address input", addressInput);
+TourStopRegistration alternativeStationsStop(702, "alternative stations", alternativeStations);
+TourStopRegistration routeTypeSheetStop(703, "route type sheet", routeTypeSheet);
+TourStopRegistration routeMapStop(704, "route map", routeMap);
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "ui/fill_in_button.h"
+
+#include "ui/ui_context.h"
+
+namespace fill_in_button {
+
+std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float width, float rowHeight, int row) {
+    auto fillIn = UiContext::image("fillInImage");
+    const kit::Size fillSize = fillIn ? fillIn->size() : kit::Size{0, 0};
+    const float w = fillSize.width + 20;
+    auto holder = kit::Button::create(kit::ButtonType::Custom, kit::Rect(width - w, 0, w, rowHeight));
+    holder->tag = row;
+    auto button = kit::Button::create(kit::ButtonType::Custom,
+                                      kit::Rect(w - fillSize.width - 10, (rowHeight - fillSize.height) / 2,
+                                                fillSize.width, fillSize.height));
+    button->setBackgroundImage(fillIn);
+    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
+    button->tag = row;
+    holder->addSubview(button);
+    cell.contentView()->addSubview(holder);
+    return {holder, button};
+}
+
+}  // namespace fill_in_button

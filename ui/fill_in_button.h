@@ -1,0 +1,25 @@
+// The fill-in button at the right end of a word row: a tap puts the row's word into the field.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "kit/ui/button.h"
+#include "kit/ui/table_view_cell.h"
+
+namespace fill_in_button {
+
+// Adds the button and the wider, invisible holder that also catches taps beside it to the cell's
+// content; both carry the row as their tag.
+std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float width, float rowHeight, int row);
+
+// Returns the width of the button's picture, which the row's text leaves free.
+template <class T>
+float add(kit::TableViewCell& cell, float width, float rowHeight, int row, const std::shared_ptr<T>& target,
+         void (T::*action)(kit::Control&)) {
+    const auto buttons = add(cell, width, rowHeight, row);
+    for (const auto& button : buttons) button->addTarget(target, action, kit::ControlEventTouchUpInside);
+    return buttons[1]->frame().size.width;
+}
+
+}  // namespace fill_in_button
