@@ -45,7 +45,9 @@ LoopbackServer::LoopbackServer() {
         std::this_thread::yield();
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer() { stop(); }
+
+void LoopbackServer::stop() {
     releaseHeld();
     // The server waits out its keep-alive time on connections a client keeps open; the
     // client closing them lets it stop at once.

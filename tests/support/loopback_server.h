@@ -59,6 +59,10 @@ public:
 
 protected:
     httplib::Server& server() { return server_; }
+    // Releases held requests and stops the server, its threads joined; calling it again does
+    // nothing. A derived server whose handlers reach its own members calls it first in its
+    // destructor: those members are gone before this class's destructor runs.
+    void stop();
 
 private:
     void dispatch(const httplib::Request& req, httplib::Response& res);

@@ -64,6 +64,7 @@ public:
     };
 
     MapDataServer();
+    ~MapDataServer() override { stop(); }
 
     void setRegion(int rid, const BuiltRegion& region);
     void setRegion(int rid, Region region);

@@ -140,7 +140,10 @@ std::string ProtocolServer::Received::afterDevicePart() const {
 
 ProtocolServer::ProtocolServer() = default;
 
-ProtocolServer::~ProtocolServer() { releaseHeld(); }
+ProtocolServer::~ProtocolServer() {
+    releaseHeld();
+    stop();
+}
 
 std::string ProtocolServer::host() const { return "127.0.0.1:" + std::to_string(port()); }
 

@@ -14,6 +14,7 @@ public:
     static constexpr int kRowsPerPage = 10;
 
     explicit SamplePageServer(int pages = 3);
+    ~SamplePageServer() override { stop(); }
     std::string pageUrl() const { return url("/list"); }
     // While set, page requests answer 503.
     std::atomic<bool> failPages{false};
