@@ -81,6 +81,11 @@ void MapViewController::addUserEducationView() {
 
 void MapViewController::removeUserEducationView() {
     if (userEducationView1_) userEducationView1_->removeFromSuperview();
+    // The pages never come back in this run: their full-screen pictures are let go.
+    if (userEducationScrollView_) {
+        for (const auto& page : userEducationScrollView_->subviews())
+            if (auto* picture = dynamic_cast<kit::ImageView*>(page.get())) picture->image.reset();
+    }
     showPromptViewIfNeeded();
 }
 

@@ -157,6 +157,7 @@ std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
     kit::GraphicsContext& g = canvas.context();
     const kit::Rect whole{{0, 0}, points};
     g.drawImage(*map, whole);
+    map.reset();  // drawn in: only the canvas is held from here
     if (auto tiles = mapViews_->tileMapView()) {
         const bool wasHidden = tiles->hidden;
         tiles->hidden = true;
@@ -180,5 +181,5 @@ std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
         const kit::Size s = mark->size();
         g.drawImage(*mark, {points.width - s.width - 12, points.height - s.height - 12, s.width, s.height});
     }
-    return canvas.image();
+    return canvas.takeImage();
 }

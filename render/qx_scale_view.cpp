@@ -60,7 +60,7 @@ GLuint qxScaleView::labelToTextureRefWithName(const std::string& text, int32_t& 
         ic.context().drawText(text, kit::Rect(at, box), font_, kit::Color::whiteColor());
     }
     ic.context().drawText(text, kit::Rect(kit::Point{2, y0}, box), font_, kit::Color::black());
-    auto image = ic.image();
+    auto image = ic.takeImage();
     GLuint tex = GeoImageUtil::newLinearTexture();
     if (!image || !GeoImageUtil::image2Texture(image.get(), tex, 0, {width, height},
                                                {width, height})) {

@@ -223,4 +223,19 @@ std::shared_ptr<Image> ImageContext::image() const {
     return Image::fromSurface(copy, scale_);
 }
 
+std::shared_ptr<Image> ImageContext::takeImage() {
+    if (!surface_) return nullptr;
+    // The drawing state goes first: the context points into the bitmap. A fresh one over a
+    // zero-sized surface keeps context() usable.
+    cairo_surface_t* none = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    cairo_t* cr = cairo_create(none);
+    context_ = std::make_unique<GraphicsContext>(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(none);
+    cairo_surface_t* taken = surface_;
+    surface_ = nullptr;
+    cairo_surface_flush(taken);
+    return Image::fromSurface(taken, scale_);
+}
+
 }  // namespace kit

@@ -100,6 +100,9 @@ public:
     GraphicsContext& context() { return *context_; }
     // What has been drawn so far, as an independent image; null for an invalid size.
     std::shared_ptr<Image> image() const;
+    // Hands the bitmap itself over as the image, without a copy; the context is invalid after
+    // (drawing into it does nothing). Null when it was invalid already.
+    std::shared_ptr<Image> takeImage();
 
 private:
     float scale_;

@@ -1,6 +1,7 @@
 #include "kit/gl/gl_display.h"
 
 #include <EGL/eglext.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,8 @@
 namespace kit {
 
 namespace {
+
+constexpr int kLargeBlockBytes = 256 * 1024;
 
 std::mutex& logMutex() {
     static std::mutex m;
@@ -78,6 +81,12 @@ bool GLDisplay::hasEGLExtension(const std::string& name) const {
 }
 
 bool GLDisplay::start() {
+    // Textures, pixel buffers and screen-sized pictures come and go in blocks of hundreds of
+    // kilobytes to megabytes once GL draws. By default the allocator raises its mapping
+    // threshold after the first such block is freed and keeps the later ones in the heap, where
+    // freed holes stay resident; a fixed threshold maps each on its own and gives it back on
+    // free.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     // Client extensions are asked of no display; a plain eglGetDisplay would look for X.
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensionListHas(client, "EGL_EXT_platform_base") ||

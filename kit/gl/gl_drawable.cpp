@@ -114,7 +114,6 @@ uint32_t GLDrawable::pixelAt(int x, int y) const {
 }
 
 std::shared_ptr<Image> GLDrawable::snapshot() const {
-    const std::vector<uint32_t> pixels = readPixels();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -123,15 +122,34 @@ std::shared_ptr<Image> GLDrawable::snapshot() const {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
+    // Read straight into the picture and turned in place: a screen-sized picture is megabytes,
+    // and no second copy of it is made on the way.
+    bind();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (stride == width_ * 4) {
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    } else {
+        for (int y = 0; y < height_; ++y)
+            glReadPixels(0, y, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE, data + static_cast<size_t>(y) * stride);
+    }
+    // GL's rows run bottom up; cairo's top down.
+    std::vector<unsigned char> spare(static_cast<size_t>(width_) * 4);
+    for (int y = 0, z = height_ - 1; y < z; ++y, --z) {
+        unsigned char* a = data + static_cast<size_t>(y) * stride;
+        unsigned char* b = data + static_cast<size_t>(z) * stride;
+        std::memcpy(spare.data(), a, spare.size());
+        std::memcpy(a, b, spare.size());
+        std::memcpy(b, spare.data(), spare.size());
+    }
     for (int y = 0; y < height_; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < width_; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width_ + x];
-            const uint32_t a = p >> 24;
+            uint8_t p[4];
+            std::memcpy(p, &row[x], 4);  // the bytes R, G, B, A
+            const uint32_t a = p[3];
             // cairo keeps colours premultiplied by alpha.
             auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) |
-                     pm(p & 0xFF);
+            row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
         }
     }
     cairo_surface_mark_dirty(s);

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "app/soft_setting_config.h"
+#include "kit/gfx/image.h"
 #include "kit/ui/button.h"
+#include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "ui/prompt_view.h"
@@ -97,8 +99,14 @@ TEST(MapViewController, EducationPageThenGuidanceOn568Points) {
     EXPECT_TRUE(root->userEducationView()->superview());
     auto* button = w.driver.find<kit::Button>([](const kit::Button& b) { return b.frame().origin.y == 548 - 90; });
     ASSERT_TRUE(button) << w.driver.dump();
+    std::shared_ptr<kit::ImageView> page;
+    for (const auto& v : root->userEducationView()->subviews().at(0)->subviews())
+        if (!page) page = std::dynamic_pointer_cast<kit::ImageView>(v);
+    ASSERT_TRUE(page && page->image);
+    EXPECT_EQ("userEducation50Image", page->image->name());
     ASSERT_TRUE(w.driver.tap(*button));
     EXPECT_FALSE(root->userEducationView()->superview());
+    EXPECT_FALSE(page->image) << "the full-screen page picture is let go with the page";
     ASSERT_TRUE(root->mainPagePromptView());
     EXPECT_TRUE(root->mainPagePromptView()->superview());
     w.driver.tap(kit::Point{160, 300});

@@ -186,4 +186,22 @@ TEST(ImageTest, ContextDrawsWithAlphaScaleAndClip) {
     empty.context().fillRect(kit::Rect(0, 0, 1, 1));  // harmless
 }
 
+TEST(ImageTest, ContextHandsItsBitmapOverOnce) {
+    kit::ImageContext ic({4, 3}, 2);
+    ic.context().setFillColor(kit::Color::red());
+    ic.context().fillRect(kit::Rect(0, 0, 2, 3));
+    const auto copy = ic.image();
+    auto taken = ic.takeImage();
+    ASSERT_TRUE(copy && taken);
+    EXPECT_EQ(taken->scale(), 2);
+    EXPECT_EQ(taken->pixels(), copy->pixels());
+    EXPECT_FALSE(ic.valid());
+    ic.context().fillRect(kit::Rect(0, 0, 4, 3));  // draws nowhere
+    EXPECT_EQ(taken->pixel(6, 0), 0u);
+    EXPECT_FALSE(ic.image());
+    EXPECT_FALSE(ic.takeImage());
+    kit::ImageContext empty({0, 5});
+    EXPECT_FALSE(empty.takeImage());
+}
+
 }  // namespace

@@ -130,6 +130,10 @@ TEST_F(GLDrawableTest, DrawsATexturedQuadFromAnRGB565Texture) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 64);
     EXPECT_EQ(image->colorAt(20, 20).r, 1.0f);
+    int differing = 0;  // every pixel as GL has it, top row first
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differing += image->pixel(x, y) != drawable->pixelAt(x, y);
+    EXPECT_EQ(differing, 0);
     ASSERT_TRUE(image->writePng(path));
     std::printf("GL picture: %s\n", path.c_str());
     glDeleteTextures(1, &texture);
