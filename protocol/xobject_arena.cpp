@@ -28,15 +28,7 @@ XobjectArena::~XobjectArena() {
     }
 }
 
-void* XobjectArena::allocate(size_t bytes, size_t align) {
-    ++made_;
-    const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-    if (next_ && pad + bytes <= left_) {
-        std::byte* at = next_ + pad;
-        next_ = at + bytes;
-        left_ -= pad + bytes;
-        return at;
-    }
+void* XobjectArena::allocateInNewBlock(size_t bytes) {
     if (bytes > kBlockBytes) {
         large_.emplace_back(new std::max_align_t[(bytes + kUnit - 1) / kUnit]);
         return large_.back().get();

@@ -18,7 +18,18 @@ public:
     // Room for `bytes` at `align` (a power of two up to alignof(std::max_align_t)); one more use
     // until it is given back. Only the decoding thread allocates, and it counts these uses aside
     // (no atomic step per value) until finishDecoding().
-    void* allocate(size_t bytes, size_t align);
+    void* allocate(size_t bytes, size_t align) {
+        ++made_;
+        // align is a power of two: the padding is a mask, not a division.
+        const size_t pad = (0 - reinterpret_cast<uintptr_t>(next_)) & (align - 1);
+        if (next_ && pad + bytes <= left_) {
+            std::byte* at = next_ + pad;
+            next_ = at + bytes;
+            left_ -= pad + bytes;
+            return at;
+        }
+        return allocateInNewBlock(bytes);
+    }
     // Ends one use (a value given back); any thread.
     void release() {
         if (uses_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
@@ -33,6 +44,8 @@ public:
 private:
     XobjectArena() = default;
     ~XobjectArena();
+    // Room at the start of a block of its own, or of a fresh one.
+    void* allocateInNewBlock(size_t bytes);
 
     static constexpr size_t kBlockBytes = 64 * 1024;
     // Carried by the count while decoding, so that values given back meanwhile (a decode that
