@@ -12,6 +12,7 @@ namespace kit {
 namespace {
 
 constexpr int kLargeBlockBytes = 256 * 1024;
+constexpr int kHeapTrimBytes = 32 * 1024 * 1024;
 
 std::mutex& logMutex() {
     static std::mutex m;
@@ -85,8 +86,11 @@ bool GLDisplay::start() {
     // kilobytes to megabytes once GL draws. By default the allocator raises its mapping
     // threshold after the first such block is freed and keeps the later ones in the heap, where
     // freed holes stay resident; a fixed threshold maps each on its own and gives it back on
-    // free.
+    // free. The heap's top is still given back only in large steps, as by default: the
+    // software driver's threads may glance at another context's freed command blocks, which
+    // must stay mapped.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimBytes);
     // Client extensions are asked of no display; a plain eglGetDisplay would look for X.
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!extensionListHas(client, "EGL_EXT_platform_base") ||
