@@ -1,8 +1,35 @@
 // Buildings are not drawn: their outlines become records for the 3-D renderer.
+#include <cstring>
 #include <new>
 
 #include "engine/qx_draw.h"
 #include "engine/qx_status.h"
+
+namespace {
+
+// Outline points into tile pixels: (x - x0) * mul, (y - y0) * mul, z kept. Four points (twelve
+// numbers) at a time, the offsets and factors lined up with x, y, z as they repeat.
+void copy_outline(const _qx_point* __restrict pts, int n, int32_t x0, int32_t y0, int32_t mul,
+                  _qx_point* __restrict out) {
+    static_assert(sizeof(_qx_point) == 3 * sizeof(int32_t));
+    typedef int32_t v4 __attribute__((vector_size(16)));
+    const v4 off[3] = {{x0, y0, 0, x0}, {y0, 0, x0, y0}, {0, x0, y0, 0}};
+    const v4 fac[3] = {{mul, mul, 1, mul}, {mul, 1, mul, mul}, {1, mul, mul, 1}};
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(pts);
+    unsigned char* to = reinterpret_cast<unsigned char*>(out);
+    int k = 0;
+    for (; k + 4 <= n; k += 4, in += 48, to += 48) {
+        for (int j = 0; j < 3; ++j) {
+            v4 v;
+            std::memcpy(&v, in + 16 * j, 16);
+            v = (v - off[j]) * fac[j];
+            std::memcpy(to + 16 * j, &v, 16);
+        }
+    }
+    for (; k < n; ++k) out[k] = _qx_point{(pts[k].x - x0) * mul, (pts[k].y - y0) * mul, pts[k].z};
+}
+
+}  // namespace
 
 void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
     const qx_style_entry* own = nullptr;
@@ -57,9 +84,7 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
         const int32_t crosses = box[0] < d->x0 || box[2] > x1 || box[1] < d->y0 || box[3] > y1;
         const _qx_point* __restrict pts = r.tile->points.data() + r.f->point_start;
         _qx_point* __restrict out = qx_point_array_items(&c->label_points) + first;
-        const int32_t x0 = d->x0, y0 = d->y0, mul = d->mul;
-        for (int k = 0; k < r.f->point_count; ++k)
-            out[k] = _qx_point{(pts[k].x - x0) * mul, (pts[k].y - y0) * mul, pts[k].z};
+        copy_outline(pts, r.f->point_count, d->x0, d->y0, d->mul, out);
         c->label_points.count += r.f->point_count;
         // Filled in place: a record put together aside and copied in stalls on the copy.
         _qx_building& rec = d->buildings.emplace_back();

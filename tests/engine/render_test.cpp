@@ -197,6 +197,29 @@ TEST_F(RenderTest, BuildingsCrossingTheTileEdgeAreFlagged) {
     EXPECT_EQ(first, qx_get_tile_buildings(&again)[0].points);
 }
 
+// Outlines of every length up to a few groups of four points come out point for point.
+TEST_F(RenderTest, BuildingOutlinesOfEveryLengthAreCopiedPointForPoint) {
+    TileSpec spec;
+    const std::vector<int> lengths = {3, 4, 5, 6, 7, 8, 9, 13};
+    for (size_t b = 0; b < lengths.size(); ++b) {
+        std::vector<testing_support::TilePoint> points;
+        for (int i = 0; i < lengths[b]; ++i) points.push_back({10 + 7 * i, 20 + int(b) * 25 + 3 * i, i % 2 * 2});
+        spec.new_features.push_back(feature(kBuilding, points));
+    }
+    render({decoded(spec, 16, kX, kY)});
+    int n = 0;
+    _qx_building* bs = qx_get_tile_buildings(&n);
+    ASSERT_EQ(int(lengths.size()), n);
+    for (size_t b = 0; b < lengths.size(); ++b) {
+        ASSERT_EQ(lengths[b], bs[b].point_count) << b;
+        for (int i = 0; i < lengths[b]; ++i) {
+            EXPECT_EQ(2 * (10 + 7 * i), bs[b].points[i].x) << b << "/" << i;
+            EXPECT_EQ(2 * (20 + int(b) * 25 + 3 * i), bs[b].points[i].y) << b << "/" << i;
+            EXPECT_EQ(i % 2 * 2, bs[b].points[i].z) << b << "/" << i;
+        }
+    }
+}
+
 // A feature with zoom offset 1 is drawn from zoom 17 on.
 TEST_F(RenderTest, ZoomOffsetHoldsFeaturesBackUntilTheirZoom) {
     TileSpec spec;
