@@ -14,7 +14,6 @@ void qx_bits_init(qx_bit_reader* reader, const unsigned char* data, size_t lengt
     reader->data = data;
     reader->pos = 0;
     reader->length = data ? length : 0;
-    reader->readable = reader->length;
     reader->bits_left = 0;
     reader->current = 0;
 }

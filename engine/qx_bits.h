@@ -9,9 +9,6 @@ struct qx_bit_reader {
     const unsigned char* data;
     size_t pos;  // next byte not yet taken
     size_t length;
-    // Bytes from data that may be loaded, at least length: a reader over part of a larger buffer
-    // loads whole words that run past its own end. Bits past length are never returned.
-    size_t readable;
     uint8_t bits_left;  // unread bits of the current (last taken) byte
     uint8_t current;    // those unread bits, right-aligned
 };

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "engine/qx_cache.h"
 #include "engine/qx_file.h"
@@ -118,7 +120,9 @@ int _qx_write_bitmap_file(const std::string& path, const unsigned char* version,
 }
 
 // Writes the data file under its temporary name: the head, meta block and index, then each
-// tile's last byte set to its bitmap bit, which marks the tile missing.
+// tile's last byte set to its bitmap bit, which marks the tile missing. The file is fresh (all
+// zero), so the pages holding those bytes are written whole, neighbouring pages in one write: a
+// byte per call made a system call per tile.
 int _qx_write_data_file(int fd, const _qx_meta_file& meta) {
     const qx_open_region& r = meta.layout;
     if (ftruncate(fd, off_t(meta.full_size)) != 0) return QX_STATUS_REGION_WRITE;
@@ -128,11 +132,30 @@ int _qx_write_data_file(int fd, const _qx_meta_file& meta) {
     if (!_qx_pwrite_all(fd, head, sizeof head, 0) ||
         !_qx_pwrite_all(fd, r.header.data(), r.header.size(), sizeof head))
         return QX_STATUS_REGION_WRITE;
+    constexpr uint64_t kPage = 4096;
+    constexpr uint64_t kRunBytes = 64 * kPage;
+    std::vector<unsigned char> run;
+    uint64_t run_start = 0;  // file offset of run[0]; the run never starts before the tiles
+    auto flush = [&] {
+        bool ok = run.empty() || _qx_pwrite_all(fd, run.data(), run.size(), run_start);
+        run.clear();
+        return ok;
+    };
     for (int k = _qx_region_next_tile(&r, -1); k >= 0; k = _qx_region_next_tile(&r, k)) {
-        unsigned char bit = (meta.bitmap[size_t(k) / 8] >> (k % 8)) & 1;
-        if (!_qx_pwrite_all(fd, &bit, 1, r.tiles_start + _qx_region_tile_end(&r, k) - 1))
-            return QX_STATUS_REGION_WRITE;
+        const unsigned char bit = (meta.bitmap[size_t(k) / 8] >> (k % 8)) & 1;
+        const uint64_t at = r.tiles_start + _qx_region_tile_end(&r, k) - 1;
+        const uint64_t page = at - at % kPage;
+        const uint64_t run_end = run_start + run.size();
+        // A byte behind the run, past the page after it, or beyond the run's size starts anew.
+        if (run.empty() || at < run_start || page > run_end || at + 1 - run_start > kRunBytes) {
+            if (!flush()) return QX_STATUS_REGION_WRITE;
+            run_start = std::max<uint64_t>(page, r.tiles_start);
+        }
+        const uint64_t page_end = std::min<uint64_t>(page + kPage, meta.full_size);
+        if (page_end > run_start + run.size()) run.resize(size_t(page_end - run_start), 0);
+        run[size_t(at - run_start)] = bit;
     }
+    if (!flush()) return QX_STATUS_REGION_WRITE;
     return fdatasync(fd) == 0 ? QX_STATUS_OK : QX_STATUS_REGION_WRITE;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/qx_cache.h"
 #include "engine/qx_cities.h"
@@ -15,8 +17,12 @@
 namespace {
 
 // Walks every tile in index order touching only its last byte, through a forward-sliding window.
+// The window spans many tiles of a typical size: a window of one small tile's length read the
+// file again for nearly every tile.
 int _qx_region_walk(const qx_open_region* r, uint64_t* present) {
-    unsigned char* window = qx_context_read_buffer();
+    constexpr uint64_t kWindowBytes = 64 * 1024;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kWindowBytes]);
+    unsigned char* window = buffer.get();
     if (!window) return QX_STATUS_NO_MEMORY;
     uint64_t window_start = 0, window_len = 0;
     uint64_t run_start = 0, run_len = 0;
@@ -27,7 +33,7 @@ int _qx_region_walk(const qx_open_region* r, uint64_t* present) {
         uint64_t last = end - 1;
         if (last < window_start || last >= window_start + window_len) {
             window_start = last;
-            window_len = std::min<uint64_t>(QX_READ_BUFFER_SIZE, r->file_size - last);
+            window_len = std::min<uint64_t>(kWindowBytes, r->file_size - last);
             if (!_qx_pread_all(r->fd, window, size_t(window_len), window_start))
                 return QX_STATUS_FILE_READ;
         }

@@ -74,7 +74,7 @@ struct Bits {
 
 // The frame's reader as a bit position, and back.
 Bits bits_of(const qx_bit_reader* r) {
-    Bits b(r->data, r->length, r->readable);
+    Bits b(r->data, r->length, r->length);
     b.bit = (uint64_t)r->pos * 8 - r->bits_left;
     return b;
 }
@@ -180,6 +180,7 @@ struct Decoder {
     int32_t prev_name_pos = 0;
     int16_t prev_name_len = -1;
     bool first = true;        // no feature read yet in this tile
+    int ot = 255;             // object type of the feature being read, looked up once
 
     int obj_type(int type) const {
         const qx_style_set* s = p->style;
@@ -352,7 +353,7 @@ struct Decoder {
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
     int read_points(Bits& r, qx_feature* f, const char* who) {
         uint32_t count = 1;
-        if (obj_type(f->type) != 0) {
+        if (ot != 0) {
             if (!r.take(8, &count)) return QX_STATUS_TILE_DAMAGED;
             if (count == 255) {
                 uint32_t more;
@@ -456,7 +457,7 @@ struct Decoder {
         if (p->data_level == 16) {
             if (!a.take(2, &v)) return false;
             f->zoom_offset = (uint8_t)v;
-            if (obj_type(f->type) == 3) {
+            if (ot == 3) {
                 if (!a.take(1, &bit)) return false;
                 if (bit) {
                     if (!a.take(4, &v)) return false;
@@ -500,7 +501,6 @@ struct Decoder {
     }
 
     void finish(qx_feature* f) {
-        int ot = obj_type(f->type);
         f->mergeable = ot != 0 && ot != 1 && ot != 5;
         t->point_total += f->point_count;
         if (f->name_len > 0) t->name_total += f->name_len;
@@ -535,6 +535,7 @@ struct Decoder {
             return QX_STATUS_TILE_DAMAGED;
         }
         f.type = (uint16_t)type;
+        ot = obj_type(type);
         if (!read_name(r, &f, false, who)) return QX_STATUS_TILE_DAMAGED;
         first = false;
         int rc = read_points(r, &f, who);
@@ -567,12 +568,13 @@ struct Decoder {
         if (type >= type_count()) return QX_STATUS_UNKNOWN_TYPE;
         if (type <= 40) QX_LOG(QX_LOG_ERROR, "error new type :%i", type);
         f.type = (uint16_t)type;
+        ot = obj_type(type);
         if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
         first = false;
         int rc = read_points(r, &f, who);
         if (rc) return rc;
         if (!read_attributes(r, &f, who)) return QX_STATUS_TILE_DAMAGED;
-        if (obj_type(f.type) == 5 && !read_building(r, &f)) {
+        if (ot == 5 && !read_building(r, &f)) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT7", who);
             return QX_STATUS_TILE_DAMAGED;
         }

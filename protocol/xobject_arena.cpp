@@ -29,7 +29,7 @@ XobjectArena::~XobjectArena() {
 }
 
 void* XobjectArena::allocate(size_t bytes, size_t align) {
-    uses_.fetch_add(1, std::memory_order_relaxed);
+    ++made_;
     const size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
     if (next_ && pad + bytes <= left_) {
         std::byte* at = next_ + pad;

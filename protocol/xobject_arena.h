@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,11 +16,18 @@ public:
     XobjectArena& operator=(const XobjectArena&) = delete;
 
     // Room for `bytes` at `align` (a power of two up to alignof(std::max_align_t)); one more use
-    // until it is given back. Only the decoding thread allocates.
+    // until it is given back. Only the decoding thread allocates, and it counts these uses aside
+    // (no atomic step per value) until finishDecoding().
     void* allocate(size_t bytes, size_t align);
-    // Ends one use (a value given back, or the decoder done); any thread.
+    // Ends one use (a value given back); any thread.
     void release() {
         if (uses_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+    // The decoder is done: the uses of the values it made join the shared count, and its own
+    // use ends. Called once, by the decoding thread, before any value leaves it.
+    void finishDecoding() {
+        uses_.fetch_add(made_ - kDecoding, std::memory_order_acq_rel);
+        release();
     }
 
 private:
@@ -27,8 +35,12 @@ private:
     ~XobjectArena();
 
     static constexpr size_t kBlockBytes = 64 * 1024;
+    // Carried by the count while decoding, so that values given back meanwhile (a decode that
+    // fails drops what it made) never bring it to zero before the made ones are counted.
+    static constexpr int64_t kDecoding = int64_t{1} << 60;
     using Block = std::unique_ptr<std::max_align_t[]>;
-    std::atomic<size_t> uses_{1};
+    std::atomic<int64_t> uses_{1 + kDecoding};
+    int64_t made_ = 0;  // values made so far; the decoding thread only
     std::vector<Block> blocks_;  // of kBlockBytes, handed back to a shared spare list at the end
     std::vector<Block> large_;   // single values larger than a block
     std::byte* next_ = nullptr;
@@ -61,5 +73,5 @@ struct XobjectArenaUse {
     XobjectArenaUse() = default;
     XobjectArenaUse(const XobjectArenaUse&) = delete;
     XobjectArenaUse& operator=(const XobjectArenaUse&) = delete;
-    ~XobjectArenaUse() { arena->release(); }
+    ~XobjectArenaUse() { arena->finishDecoding(); }
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/qx_status.h"
 #include "tests/engine/region_fixture.h"
@@ -57,6 +60,52 @@ TEST_F(RegionFill, BuildFillCountRemove) {
     ASSERT_EQ(lostData().size(), 1u);
     EXPECT_EQ(lostData()[0].offset, 0);
     EXPECT_EQ(lostData()[0].length, 0);
+}
+
+// Tiles of sizes around and far beyond a disk page: marks that share a page, sit on the pages
+// right after one another, or pages apart, and runs longer than what one read or write covers.
+TEST_F(RegionFill, TilesOfManySizesAreMarkedCountedAndFilled) {
+    const std::vector<size_t> sizes = {1,    4095, 4096, 4097,   2,     3,      9000, 70000,
+                                       5,    65536, 65537, 1, 131072, 7,     100000, 4096,
+                                       4096, 4096, 4096, 300000, 1,     2};
+    RegionSpec spec = simpleRegionSpec({int(sizes.size()), 1, 1});
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        std::vector<uint8_t> record(sizes[i] - 1);
+        for (size_t b = 0; b < record.size(); ++b) record[b] = uint8_t(i * 13 + b * 7);
+        spec.groups[0].tiles[i].bytes = withCheckByte(record);
+    }
+    BuiltRegion region = buildRegion(spec);
+    std::set<int> missing;
+    for (int i = 0; i < int(region.tiles.size()); ++i) missing.insert(i);
+    ASSERT_EQ(buildFromMeta(1, region), 0);
+    EXPECT_EQ(stored(1), region.dataFileWithMissing(missing));
+
+    // Tiles 0-2, 7, 10-12 and 19 arrive; the rest form four missing runs, the last one across
+    // the small tiles of the other two groups.
+    for (int i : {0, 1, 2, 7, 10, 11, 12, 19}) {
+        ASSERT_EQ(writeTile(1, region, i), 0) << i;
+        missing.erase(i);
+    }
+    int total = 0, downloaded = 0;
+    ASSERT_EQ(qx_region_stat(1, &total, &downloaded), 0);
+    uint32_t present = 0;
+    for (int i : {0, 1, 2, 7, 10, 11, 12, 19}) present += region.tiles[size_t(i)].length;
+    EXPECT_EQ(downloaded, int(region.tilesStart + present));
+    auto run = [&](int first, int last) {
+        uint32_t length = 0;
+        for (int i = first; i <= last; ++i) length += region.tiles[size_t(i)].length;
+        return std::pair<int, int>(int(region.tiles[size_t(first)].offset), int(length));
+    };
+    const std::vector<std::pair<int, int>> expected = {run(3, 6), run(8, 9), run(13, 18), run(20, 23)};
+    std::vector<std::pair<int, int>> lost;
+    for (const _qx_lostdata& l : lostData()) lost.emplace_back(l.offset, l.length);
+    EXPECT_EQ(lost, expected);
+
+    for (int i : missing) ASSERT_EQ(writeTile(1, region, i), 0) << i;
+    ASSERT_EQ(qx_region_stat(1, &total, &downloaded), 0);
+    EXPECT_EQ(downloaded, total);
+    EXPECT_TRUE(lostData().empty());
+    EXPECT_EQ(stored(1), region.dataFile);
 }
 
 TEST_F(RegionFill, RegionWithoutBitmapIsComplete) {

@@ -35,6 +35,9 @@ LoopbackServer::LoopbackServer() {
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Answers go out as they are written, as servers on the net send them: with Nagle's rule
+    // a header written apart from its body waits for the client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server cannot bind");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
