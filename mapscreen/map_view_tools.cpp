@@ -150,14 +150,12 @@ std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
     const kit::Size px{map->size().width * map->scale(), map->size().height * map->scale()};
     const kit::Size points{px.width / f, px.height / f};
     // Everything is drawn one over the other into one picture in points at f pixels each: the
-    // map, the overlay's pin views and marker stretched over it, then in the compass state the
-    // light image, the visible map tip and the watermark at their frames.
-    kit::ImageContext canvas(points, f, false);
+    // map (its read-back is the canvas itself), the overlay's pin views and marker stretched
+    // over it, then in the compass state the light image, the visible map tip and the
+    // watermark at their frames.
+    auto canvas = kit::ImageContext::over(std::move(map), f);
     if (!canvas.valid()) return nullptr;
     kit::GraphicsContext& g = canvas.context();
-    const kit::Rect whole{{0, 0}, points};
-    g.drawImage(*map, whole);
-    map.reset();  // drawn in: only the canvas is held from here
     if (auto tiles = mapViews_->tileMapView()) {
         const bool wasHidden = tiles->hidden;
         tiles->hidden = true;

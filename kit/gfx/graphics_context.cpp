@@ -205,6 +205,40 @@ ImageContext::ImageContext(Size size, float scale, bool opaque) : scale_(scale) 
     if (!surface_) cairo_surface_destroy(s);
 }
 
+ImageContext ImageContext::over(std::shared_ptr<Image>&& picture, float scale) {
+    return ImageContext(Over{}, std::move(picture), scale);
+}
+
+ImageContext::ImageContext(Over, std::shared_ptr<Image>&& picture, float scale) : scale_(scale) {
+    cairo_surface_t* s = nullptr;
+    if (picture && picture->surface() && scale > 0) {
+        cairo_surface_t* own = picture->surface();
+        if (picture.use_count() == 1 && cairo_surface_get_reference_count(own) == 1) {
+            s = cairo_surface_reference(own);
+        } else {
+            const int w = picture->pixelWidth(), h = picture->pixelHeight();
+            s = cairo_image_surface_create(cairo_image_surface_get_format(own), w, h);
+            cairo_t* cr = cairo_create(s);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, own, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        picture.reset();  // the bitmap is this context's alone now
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            surface_ = s;
+        } else {
+            cairo_surface_destroy(s);
+        }
+    }
+    cairo_surface_t* none = surface_ ? nullptr : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+    cairo_t* cr = cairo_create(surface_ ? surface_ : none);
+    if (surface_) cairo_scale(cr, scale, scale);
+    context_ = std::make_unique<GraphicsContext>(cr);
+    cairo_destroy(cr);
+    if (none) cairo_surface_destroy(none);
+}
+
 ImageContext::~ImageContext() {
     context_.reset();
     if (surface_) cairo_surface_destroy(surface_);

@@ -92,6 +92,10 @@ private:
 class ImageContext {
 public:
     ImageContext(Size size, float scale = 1, bool opaque = false);
+    // Starts from a picture, drawn on at a scale (its pixels divided by the scale are the
+    // points). When nothing else holds the picture or its bitmap, the bitmap itself is drawn on:
+    // no copy is made. Invalid for a null picture or a scale of 0 or less.
+    static ImageContext over(std::shared_ptr<Image>&& picture, float scale);
     ~ImageContext();
     ImageContext(const ImageContext&) = delete;
     ImageContext& operator=(const ImageContext&) = delete;
@@ -105,6 +109,9 @@ public:
     std::shared_ptr<Image> takeImage();
 
 private:
+    struct Over {};
+    ImageContext(Over, std::shared_ptr<Image>&& picture, float scale);
+
     float scale_;
     cairo_surface_t* surface_ = nullptr;
     std::unique_ptr<GraphicsContext> context_;

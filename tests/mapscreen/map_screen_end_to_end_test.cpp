@@ -459,14 +459,15 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     settleMap();
     step("15_dragged");
 
-    // The whole process's peak, the GL driver (about half of it) and the test framework
-    // included. Recorded; the check only catches frames piling up in the driver again, which
-    // took this run past 240 MB.
+    // The whole process's peak, the GL driver's code and buffers (more than half of it) and the
+    // test framework included; it comes at the capture. Recorded; the check catches extra
+    // screen-sized pictures on the capture path or freed large blocks staying resident again,
+    // which took this run to 180 MB, and frames piling up in the driver, which took it past 240.
     const long peak = peakResidentKb();
     ASSERT_GT(peak, 0);
     RecordProperty("peak_resident_kB", static_cast<int>(peak));
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory and quarantine say nothing here
-    EXPECT_LT(peak, 200 * 1024) << "peak resident " << peak / 1024 << " MB";
+    EXPECT_LT(peak, 170 * 1024) << "peak resident " << peak / 1024 << " MB";
 #endif
 }
 

@@ -204,4 +204,36 @@ TEST(ImageTest, ContextHandsItsBitmapOverOnce) {
     EXPECT_FALSE(empty.takeImage());
 }
 
+TEST(ImageTest, ContextOverAPictureDrawsOnItsBitmapOnlyWhenNothingElseHoldsIt) {
+    auto alone = sample();  // 8 x 4 pixels, left half red
+    cairo_surface_t* bitmap = alone->surface();
+    auto over = kit::ImageContext::over(std::move(alone), 2);  // 4 x 2 points
+    ASSERT_TRUE(over.valid());
+    over.context().setFillColor({0, 1, 0, 1});
+    over.context().fillRect(kit::Rect(3, 0, 1, 1));  // pixels (6..7, 0..1)
+    auto drawn = over.takeImage();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->surface(), bitmap) << "no copy";
+    EXPECT_EQ(drawn->scale(), 2);
+    EXPECT_EQ(drawn->pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(drawn->pixel(7, 1), 0xFF00FF00u);
+    EXPECT_EQ(drawn->pixel(7, 2), 0xFF0000FFu);
+
+    for (int shared = 0; shared < 2; ++shared) {  // a second holder of the picture, then of its bitmap
+        auto picture = sample();
+        const auto other = shared ? picture->named("again") : picture;
+        const std::vector<uint32_t> before = other->pixels();
+        auto copy = kit::ImageContext::over(std::move(picture), 1);
+        copy.context().setFillColor({0, 1, 0, 1});
+        copy.context().fillRect(kit::Rect(0, 0, 8, 4));
+        const auto result = copy.takeImage();
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->surface(), other->surface());
+        EXPECT_EQ(result->pixel(0, 0), 0xFF00FF00u);
+        EXPECT_EQ(other->pixels(), before) << shared;
+    }
+    EXPECT_FALSE(kit::ImageContext::over(nullptr, 1).valid());
+    EXPECT_FALSE(kit::ImageContext::over(sample(), 0).valid());
+}
+
 }  // namespace
