@@ -99,7 +99,9 @@ TEST(OfflineScenario, CitiesDownloadUpgradeDeleteAndLeadToTheMap) {
     EXPECT_TRUE(ui.screenshot(shot("offline_mid_download.png")));
     ui.advance(15);
     ASSERT_TRUE(world.waitFor([&] { return guangzhou->state() == Item::kStateFinished; }));
-    EXPECT_EQ(shenzhen->state(), Item::kStateDownloading);
+    // The waiting row goes on; on a fast link it may be done within the same wait.
+    EXPECT_TRUE(shenzhen->state() == Item::kStateDownloading || shenzhen->state() == Item::kStateFinished)
+        << shenzhen->state();
     ASSERT_TRUE(world.waitFor([&] { return shenzhen->state() == Item::kStateFinished; }));
     world.settle();
     EXPECT_TRUE(testing_support::readFileBytes(world.mapData() + "/guangdong/guangzhou.dat") ==
