@@ -265,16 +265,18 @@ bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t
         return true;
     }
     GeoImageUtil::bmpbufToBmp565(rgba, tileSide_, tileSide_, rgb565);
-    const GLuint tex = getTileTexRefWithBuf(rgb565, tileSide_);
-    if (tex == 0) return lastMissing;
-    kit::GLContext::finishUploads();
     int buildingCount = 0;
     _qx_building* records = qx_get_tile_buildings(&buildingCount);
     auto buildings = qxBuilding::convertEngineBuildings(records, buildingCount);
     std::vector<std::shared_ptr<qxLabel>> converted;
     if (labelConverter) converted = labelConverter(labels, labelCount, tile.xyz());
     {
+        // The upload waits for the frame being drawn: Mesa's software driver was seen to crash
+        // in a texture upload on a render thread while the main thread drew a frame.
         std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
+        const GLuint tex = getTileTexRefWithBuf(rgb565, tileSide_);
+        if (tex == 0) return lastMissing;
+        kit::GLContext::finishUploads();
         addTileInfo(std::move(converted), tex, tile, buildings);
     }
     std::lock_guard<std::mutex> lock(renderMutex_);
