@@ -217,15 +217,8 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     }
     const float fillWidth = fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);
 
-    const kit::Font font = kit::Font::system(15);
-    kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
     const std::string typed = textField_ ? textField_->text() : std::string();
-    kit::Range match = kit::utf16Find(word, typed);
-    if (!typed.empty() && match.location != kit::Range::notFound && skin) text.setColor(match, skin->contentFontColor());
-    auto label = std::make_shared<kit::AttributedLabel>();
-    label->font = font;
-    label->lineBreakMode = kit::LineBreakMode::TruncateTail;
-    label->setAttributedText(text);
+    auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(15));
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float h = label->sizeThatFits({0, 0}).height;
     label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillWidth, h));

@@ -1,5 +1,7 @@
 #include "ui/fill_in_button.h"
 
+#include "app/skin_config_manage.h"
+#include "kit/base/utf16.h"
 #include "ui/ui_context.h"
 
 namespace fill_in_button {
@@ -19,6 +21,19 @@ std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float 
     holder->addSubview(button);
     cell.contentView()->addSubview(holder);
     return {holder, button};
+}
+
+std::shared_ptr<kit::AttributedLabel> typedWordLabel(const std::string& word, const std::string& typed,
+                                                     const kit::Font& font) {
+    auto* skin = UiContext::skin();
+    kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
+    const kit::Range match = kit::utf16Find(word, typed);
+    if (!typed.empty() && match.location != kit::Range::notFound && skin) text.setColor(match, skin->contentFontColor());
+    auto label = std::make_shared<kit::AttributedLabel>();
+    label->font = font;
+    label->lineBreakMode = kit::LineBreakMode::TruncateTail;
+    label->setAttributedText(text);
+    return label;
 }
 
 }  // namespace fill_in_button

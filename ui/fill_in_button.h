@@ -1,10 +1,13 @@
-// The fill-in button at the right end of a word row: a tap puts the row's word into the field.
+// Pieces of a word row in the input screens: the fill-in button at its right end (a tap puts the
+// row's word into the field) and the word with the typed part marked.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "kit/ui/button.h"
+#include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 
 namespace fill_in_button {
@@ -21,5 +24,10 @@ float add(kit::TableViewCell& cell, float width, float rowHeight, int row, const
     for (const auto& button : buttons) button->addTarget(target, action, kit::ControlEventTouchUpInside);
     return buttons[1]->frame().size.width;
 }
+
+// The row's word in the skin's title colour, the first place where the typed text occurs in the
+// skin's content colour, cut at its end; the caller places it.
+std::shared_ptr<kit::AttributedLabel> typedWordLabel(const std::string& word, const std::string& typed,
+                                                     const kit::Font& font);
 
 }  // namespace fill_in_button

@@ -168,18 +168,9 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
         if (!parts.empty()) word = parts[0];
         if (withAddress && parts.size() > 1) address = parts[1];
     }
-    const kit::Font font = kit::Font::system(13);
-    kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
     auto field = textField_.lock();
     const std::string typed = field ? field->text() : std::string();
-    const kit::Range match = kit::utf16Find(word, typed);
-    if (!typed.empty() && match.location != kit::Range::notFound && skin) text.setColor(match, skin->contentFontColor());
-    auto label = std::make_shared<kit::AttributedLabel>();
-    label->font = font;
-    label->numberOfLines = 1;
-    label->lineBreakMode = kit::LineBreakMode::TruncateTail;
-    label->backgroundColor = kit::Color::clear();
-    label->setAttributedText(text);
+    auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(13));
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float t = label->sizeThatFits({0, 0}).height;
     const float y = withAddress ? (rowHeight - t - 15 - 2) / 2 : (rowHeight - t) / 2 + 0.5f;

@@ -162,16 +162,9 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
 
     const float fillWidth = fill_in_button::add(*cell, width, rowHeight, path.row, self(), &AddrInputView::inputButtonClicked);
 
-    const kit::Font font = kit::Font::system(13);
-    kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
     auto field = textField.lock();
     const std::string typed = field ? field->text() : std::string();
-    kit::Range match = kit::utf16Find(word, typed);
-    if (!typed.empty() && match.location != kit::Range::notFound && skin) text.setColor(match, skin->contentFontColor());
-    auto label = std::make_shared<kit::AttributedLabel>();
-    label->font = font;
-    label->lineBreakMode = kit::LineBreakMode::TruncateTail;
-    label->setAttributedText(text);
+    auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(13));
     const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
     const float labelWidth = width - x - (fillWidth + 20);
     const float h = label->sizeThatFits({0, 0}).height;
