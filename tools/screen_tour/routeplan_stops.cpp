@@ -1,7 +1,6 @@
 // Screen tour stops of the route search, the bus plan list and a bus route detail.
 #include "app/kovra_map_init.h"
-#include "protocol/decode_xobject.h"
-#include "tests/support/route_answer_builder.h"
+#include "tools/screen_tour/route_request.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/routes/bus_detail_controller.h"
 #include "transit/routes/history_line_object_manager.h"
@@ -11,22 +10,13 @@
 namespace {
 
 // A bus answer of three plans as the route request would have read it.
-std::shared_ptr<TrafficRequest> answeredBusRequest() {
+std::shared_ptr<TrafficRequest> threePlanBusRequest() {
     testing_support::RouteAnswer answer;
     answer.startName = "体育中心";
     answer.endName = "西门口";
     for (int n = 1; n <= 3; ++n) answer.plans.push_back(testing_support::busPlan(n, 40));
     answer.taxi = std::vector<std::string>{"约25分钟", "9公里", "约38元"};
-    std::vector<uint8_t> bytes = testing_support::routeAnswer(answer).encode();
-    auto map = xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(bytes));
-    auto request = std::make_shared<TrafficRequest>();
-    request->type = TrafficRequest::kBus;
-    request->startName = "体育中心";
-    request->endName = "西门口";
-    auto result = std::make_shared<TrafficResult>();
-    result->parseTrafficResultWithXmap(map.get(), bytes, 2, {}, {});
-    request->setResult(result);
-    return request;
+    return answeredBusRequest(answer);
 }
 
 bool routeSearch(Tour& tour) {
@@ -45,13 +35,13 @@ bool routeSearch(Tour& tour) {
 }
 
 bool routePlans(Tour& tour) {
-    auto screen = TrafficPlanViewController::initWithTrafficRequest(answeredBusRequest());
+    auto screen = TrafficPlanViewController::initWithTrafficRequest(threePlanBusRequest());
     tour.navigation->pushViewController(screen, false);
     return tour.shoot("602_route_plans.png");
 }
 
 bool routeDetail(Tour& tour) {
-    auto request = answeredBusRequest();
+    auto request = threePlanBusRequest();
     auto screen = BusDetailController::initWithTrafficPlanArray(request->trafficResult()->trafficPlanArray, 0);
     tour.navigation->pushViewController(screen, false);
     return tour.shoot("603_route_detail.png");

@@ -1,8 +1,7 @@
 // Screen tour stops of the address input, the station chooser, the route type sheet and the
 // route map screen.
 #include "app/kovra_map_init.h"
-#include "protocol/decode_xobject.h"
-#include "tests/support/route_answer_builder.h"
+#include "tools/screen_tour/route_request.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/routes/alternative_station_view.h"
 #include "transit/routes/traffic_input_controller.h"
@@ -11,19 +10,6 @@
 #include "transit/traffic_type_view.h"
 
 namespace {
-
-std::shared_ptr<TrafficRequest> answeredRequest(const testing_support::RouteAnswer& answer) {
-    std::vector<uint8_t> bytes = testing_support::routeAnswer(answer).encode();
-    auto map = xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(bytes));
-    auto request = std::make_shared<TrafficRequest>();
-    request->type = TrafficRequest::kBus;
-    request->startName = "体育中心";
-    request->endName = "西门口";
-    auto result = std::make_shared<TrafficResult>();
-    result->parseTrafficResultWithXmap(map.get(), bytes, 2, {}, {});
-    request->setResult(result);
-    return request;
-}
 
 bool addressInput(Tour& tour) {
     auto search = TrafficSearchController::initWithSegmentIndex(0);
@@ -40,7 +26,7 @@ bool alternativeStations(Tour& tour) {
     answer.endStations = {{"西门口站", {113.262, 23.128}}};
     auto search = TrafficSearchController::initWithSegmentIndex(0);
     tour.navigation->pushViewController(search, false);
-    tour.navigation->pushViewController(AlternativeStationView::initWithTrafficRequest(answeredRequest(answer), search),
+    tour.navigation->pushViewController(AlternativeStationView::initWithTrafficRequest(answeredBusRequest(answer), search),
                                         false);
     return tour.shoot("702_alternative_stations.png");
 }
@@ -60,7 +46,7 @@ bool routeMap(Tour& tour) {
     answer.startName = "体育中心";
     answer.endName = "西门口";
     answer.plans.push_back(testing_support::busPlan(1, 40));
-    auto plan = answeredRequest(answer)->trafficResult()->trafficPlanArray.front();
+    auto plan = answeredBusRequest(answer)->trafficResult()->trafficPlanArray.front();
     tour.navigation->pushViewController(TrafficResultOnMapView::initWithTrafficPlanOrBusline(plan, 2, 2), false);
     return tour.shoot("704_route_map.png");
 }
