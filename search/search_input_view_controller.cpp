@@ -40,14 +40,6 @@ KovraMapInit* context() { return KovraMapInit::shared(); }
 MapEngine* engine() { return context() ? context()->mapEngine().get() : nullptr; }
 int cityAtMapCentre() { return engine() ? engine()->getCurrentCityId() : 0; }
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t";
-    size_t start = text.find_first_not_of(blanks);
-    if (start == std::string::npos) return "";
-    size_t end = text.find_last_not_of(blanks);
-    return text.substr(start, end - start + 1);
-}
-
 std::string withoutAll(std::string text) {
     const std::string all = "全部";
     for (size_t at = text.find(all); at != std::string::npos; at = text.find(all)) text.erase(at, all.size());
@@ -287,7 +279,7 @@ std::shared_ptr<LoadingAnimationView> SearchInputViewController::loadingView() {
 
 void SearchInputViewController::sendRequestWithSearchKey(const std::string& key) {
     if (context()) context()->setInputSearchWord(key);
-    const std::string word = trimmed(key);
+    const std::string word = kit::trimSpacesAndTabs(key);
     if (word.empty()) {
         auto alert = kit::AlertView::create("", UiContext::text("searchKeyNull"), self(), nullptr, {UiContext::text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(alert);

@@ -7,6 +7,7 @@
 #include "app/location_manager.h"
 #include "app/skin_config_manage.h"
 #include "engine/map_engine.h"
+#include "kit/base/utf16.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
@@ -43,14 +44,6 @@ std::shared_ptr<LoadingAnimationView> sharedLoading() {
 }
 
 bool isMyPosition(const std::string& name) { return name == UiContext::text("myPosition"); }
-
-// Spaces and tabs off both ends.
-std::string trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
 
 }  // namespace
 
@@ -126,7 +119,7 @@ void TrafficSearchController::showOkAlert(const std::string& message) {
 void TrafficSearchController::showLocationFailAlertView(const std::string& message) { showOkAlert(message); }
 
 bool TrafficSearchController::validStartTextAndEndText() {
-    std::string start = trimmed(startPlaceObject_->name), end = trimmed(endPlaceObject_->name);
+    std::string start = kit::trimSpacesAndTabs(startPlaceObject_->name), end = kit::trimSpacesAndTabs(endPlaceObject_->name);
     if (start.empty()) {
         showOkAlert(UiContext::text("startStationNull"));
         return false;

@@ -228,4 +228,11 @@ bool equalsCaseInsensitive(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::string trimSpacesAndTabs(std::string_view text) {
+    constexpr std::string_view blanks = " \t";
+    const size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos) return {};
+    return std::string(text.substr(start, text.find_last_not_of(blanks) - start + 1));
+}
+
 }  // namespace kit

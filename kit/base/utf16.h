@@ -65,4 +65,7 @@ Range utf16FindCaseInsensitive(std::string_view haystack, std::string_view needl
                                size_t from = 0);
 bool equalsCaseInsensitive(std::string_view a, std::string_view b);
 
+// The text without the spaces and tabs at either end, as typed words are taken.
+std::string trimSpacesAndTabs(std::string_view text);
+
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include "app/location_manager.h"
 #include "app/skin_config_manage.h"
 #include "engine/map_engine.h"
+#include "kit/base/utf16.h"
 #include "kit/ui/navigation_controller.h"
 #include "search/history_word_array.h"
 #include "transit/bus_line_request.h"
@@ -17,13 +18,6 @@ namespace {
 KovraMapInit* context() { return KovraMapInit::shared(); }
 
 std::shared_ptr<LoadingAnimationView> sharedLoading() { return context() ? context()->loadingAnimationView() : nullptr; }
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t";
-    const size_t start = text.find_first_not_of(blanks);
-    if (start == std::string::npos) return "";
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
 
 }  // namespace
 
@@ -159,7 +153,7 @@ void BuslineInputController::showSearching() {
 // ---- searching ----
 
 void BuslineInputController::busLineSearch() {
-    const std::string key = trimmed(textField_->text());
+    const std::string key = kit::trimSpacesAndTabs(textField_->text());
     if (key.empty()) {
         alert(UiContext::text("searchKeyNull"));
         return;

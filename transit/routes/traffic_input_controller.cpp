@@ -4,21 +4,10 @@
 #include "app/auxiliary_func_places.h"
 #include "app/kovra_map_init.h"
 #include "app/location_manager.h"
+#include "kit/base/utf16.h"
 #include "kit/ui/text_field.h"
 #include "search/poi.h"
 #include "ui/ui_context.h"
-
-namespace {
-
-// Spaces and tabs off both ends.
-std::string trimmed(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
-
-}  // namespace
 
 TrafficInputController::TrafficInputController(std::weak_ptr<SetStartEndTextLocationProtocol> delegate, int cityId,
                                                std::string searchText, int setStartEndFlag)
@@ -55,7 +44,7 @@ std::optional<bool> TrafficInputController::shouldBeginEditing(kit::TextField& f
 }
 
 std::optional<bool> TrafficInputController::shouldReturn(kit::TextField& field) {
-    const std::string text = trimmed(field.text());
+    const std::string text = kit::trimSpacesAndTabs(field.text());
     if (text.empty()) {
         AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("searchKeyNull"));
         return true;

@@ -113,3 +113,10 @@ TEST(Utf16, CaseInsensitiveFindFoldsBeyondAscii) {
     EXPECT_TRUE(kit::equalsCaseInsensitive("Ab中", "aB中"));
     EXPECT_FALSE(kit::equalsCaseInsensitive("ab", "abc"));
 }
+
+TEST(Utf16, TrimTakesSpacesAndTabsOffBothEndsOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {" \t ", ""}, {"火锅", "火锅"}, {" \t火 锅\t ", "火 锅"}, {"\n火锅 ", "\n火锅"}, {"　火锅", "　火锅"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(kit::trimSpacesAndTabs(in), out) << in;
+}
