@@ -11,6 +11,10 @@
 
 namespace {
 
+// The reads of one feature are small and many: kept in the loop that reads the features, the bit
+// position stays in a register instead of going through memory at every call.
+#define QX_HOT [[gnu::always_inline]] inline
+
 // The 64 bits from byte `at` on, first bit highest.
 inline uint64_t load_word(const unsigned char* at) {
     uint64_t w;
@@ -32,10 +36,10 @@ struct Bits {
     Bits(const unsigned char* d, size_t length, size_t loadable)
         : data(d), end((uint64_t)length * 8), readable(loadable < length ? length : loadable) {}
 
-    uint64_t remaining() const { return end - bit; }
+    QX_HOT uint64_t remaining() const { return end - bit; }
 
     // The next 57 bits at least, first bit highest; bytes past `readable` read as 0.
-    uint64_t window() const {
+    QX_HOT uint64_t window() const {
         const size_t byte = (size_t)(bit >> 3);
         uint64_t w = 0;
         if (byte + 8 <= readable) {
@@ -46,18 +50,18 @@ struct Bits {
         return w << (bit & 7);
     }
     // n from 0 to 32; false, with nothing read, past the end.
-    bool take(unsigned n, uint32_t* out) {
+    QX_HOT bool take(unsigned n, uint32_t* out) {
         if (n > 32 || n > end - bit) return false;
         *out = n == 0 ? 0 : (uint32_t)(window() >> (64 - n));
         bit += n;
         return true;
     }
-    bool skip(uint64_t n) {
+    QX_HOT bool skip(uint64_t n) {
         if (n > end - bit) return false;
         bit += n;
         return true;
     }
-    bool read_bytes(unsigned char* out, size_t n) {
+    QX_HOT bool read_bytes(unsigned char* out, size_t n) {
         if (n > (end - bit) / 8) return false;
         const unsigned k = (unsigned)(bit & 7);
         const unsigned char* in = data + (bit >> 3);
@@ -129,7 +133,63 @@ int read_code(Bits& r, const qx_code_table* codes) {
     return v[0] << 8 | v[1];
 }
 
-bool take_varint(Bits& r, uint32_t* out) {
+// The code table prepared for one window: when every item takes 1 to 16 bits and all of them
+// together fit in the 57 bits one load gives, a code is read from one load and checked against the
+// stream's end once. The result is read_code's, reads past the end included (-1).
+struct CodeWalk {
+    static constexpr int kMaxItems = 8;
+    bool usable = false;
+    int count = 0;
+    uint8_t bits[kMaxItems] = {};
+    uint32_t threshold[kMaxItems] = {};
+    uint32_t offset[kMaxItems] = {};  // added to the value when the walk ends after this item
+    const qx_code_table* codes = nullptr;
+
+    explicit CodeWalk(const qx_code_table* table) : codes(table) {
+        if (table->item_count < 0 || table->item_count > kMaxItems) return;
+        unsigned total = 0;
+        uint32_t base = 0, tj = 0, bj = 0;
+        for (int i = 0; i < table->item_count; ++i) {
+            const unsigned char* it = table->items + 4 * i;
+            const uint32_t b = it[0];
+            const uint32_t t = (uint32_t)(it[1] << 16 | it[2] << 8 | it[3]);
+            if (b < 1 || b > 16) return;
+            total += b;
+            if (i > 0) base = base - (tj << bj) + t;
+            tj = t;
+            bj = b;
+            bits[i] = (uint8_t)b;
+            threshold[i] = t;
+            offset[i] = base - (tj << bj);
+        }
+        if (total > 57) return;
+        count = table->item_count;
+        usable = true;
+    }
+
+    QX_HOT int read(Bits& r) const {
+        if (!usable) return read_code(r, codes);
+        uint64_t w = r.window();
+        uint32_t value = 0, off = 0;
+        unsigned used = 0;
+        for (int i = 0; i < count; ++i) {
+            if ((value & 0xFFFF) < threshold[i]) break;
+            const unsigned b = bits[i];
+            value = ((value & 0xFFFF) << b) | (uint32_t)(w >> (64 - b));
+            w <<= b;
+            used += b;
+            off = offset[i];
+        }
+        if (used > r.remaining()) return -1;
+        r.bit += used;
+        const uint32_t index = (off + value) & 0xFFFF;
+        if ((int)index >= codes->value_count) return -1;
+        const unsigned char* v = codes->values + 3 * index;
+        return v[0] << 8 | v[1];
+    }
+};
+
+QX_HOT bool take_varint(Bits& r, uint32_t* out) {
     uint32_t v = 0;
     for (int i = 0; i < 5; ++i) {
         uint32_t b;
@@ -174,21 +234,39 @@ struct Decoder {
     const qx_tile_params* p;
     qx_decoded_tile* t;
     int d;                    // data level − zoom
-    size_t name_cap;          // usable bytes of the name buffer
-    size_t point_cap;         // points the heads announce
+    size_t name_cap = 0;      // usable bytes of the name buffer
+    size_t point_cap = 0;     // points the heads announce
     const unsigned char* tile_end;  // one past the tile's last byte
     int32_t prev_name_pos = 0;
     int16_t prev_name_len = -1;
     bool first = true;        // no feature read yet in this tile
     int ot = 255;             // object type of the feature being read, looked up once
+    // Worked out once per tile rather than per feature.
+    CodeWalk codes;
+    int types_known;                     // type values the style counts
+    const qx_style_entry* types;         // the style's entries, `type_entries` of them
+    int type_entries;
+    uint64_t longest_point;              // bits of a point in its longest form
+    unsigned coord_bits;                 // bits of one full coordinate
+    bool plain;                          // plain_run_allowed()
 
-    int obj_type(int type) const {
+    Decoder(const qx_tile_params* params, qx_decoded_tile* tile, const unsigned char* end)
+        : p(params), t(tile), d(params->data_level - params->zoom), tile_end(end), codes(&params->codes) {
         const qx_style_set* s = p->style;
-        if (!s || type < 0 || type >= (int)s->types.size()) return 255;
-        return s->types[(size_t)type].obj_type;
+        types_known = s ? s->type_num : 0;
+        types = s ? s->types.data() : nullptr;
+        type_entries = s ? (int)s->types.size() : 0;
+        coord_bits = (unsigned)(p->block_shift + 8);
+        longest_point = (uint64_t)(2 + 2 * coord_bits);
+        plain = plain_run_allowed();
     }
 
-    bool put_name(Bits& r, uint32_t len, int32_t* pos) {
+    QX_HOT int obj_type(int type) const {
+        if (type < 0 || type >= type_entries) return 255;
+        return types[(size_t)type].obj_type;
+    }
+
+    QX_HOT bool put_name(Bits& r, uint32_t len, int32_t* pos) {
         if (t->name_fill + len > name_cap) return false;
         if (!r.read_bytes((unsigned char*)t->names.data() + t->name_fill, len)) return false;
         *pos = (int32_t)t->name_fill;
@@ -198,7 +276,7 @@ struct Decoder {
 
     // 0 kept, QX_STATUS_POINT_FILTERED skipped, QX_STATUS_TILE_DAMAGED bad.
     template <class Source>
-    int read_point(Source& b, bool end_point, _qx_point* out) {
+    QX_HOT int read_point(Source& b, bool end_point, _qx_point* out) {
         const int s = p->block_shift;
         const int bits = s + 8;
         const int32_t side_len = 1 << bits;
@@ -261,7 +339,7 @@ struct Decoder {
 
     // `count` points into the tile from f->point_start on; 0 or the failing point's code.
     template <class Source>
-    int read_point_run(Source& b, uint32_t count, qx_feature* f, const char* who) {
+    QX_HOT int read_point_run(Source& b, uint32_t count, qx_feature* f, const char* who) {
         _qx_point* out = t->points.data() + t->point_fill;
         int32_t box[4] = {0, 0, 0, 0};
         uint32_t kept = 0;
@@ -299,21 +377,32 @@ struct Decoder {
         const int64_t bx = (int64_t)p->block_x * 256, by = (int64_t)p->block_y * 256;
         return d == 0 && bx >= INT32_MIN && by >= INT32_MIN && bx + side <= INT32_MAX && by + side <= INT32_MAX;
     }
-    void read_plain_run(BulkBits& b, uint32_t count, qx_feature* f) {
-        const unsigned s = (unsigned)p->block_shift;
-        const unsigned bits = s + 8, border_bits = s + 10, full_bits = 2 * bits;
+    // `Loadable`: every load of the run lies inside the bytes that may be loaded, so none is
+    // checked.
+    template <bool Loadable>
+    QX_HOT void read_plain_run(Bits& b, uint32_t count, qx_feature* f) {
+        const unsigned bits = coord_bits, border_bits = coord_bits + 2, full_bits = 2 * coord_bits;
         const int32_t side_len = 1 << bits;
+        const uint32_t low = (uint32_t)side_len - 1;
         const int32_t bx = p->block_x * 256, by = p->block_y * 256;
-        _qx_point* out = t->points.data() + t->point_fill;
-        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-        for (uint32_t i = 0; i < count; ++i) {
-            uint64_t w = b.window();
+        const unsigned char* const data = b.data;
+        uint64_t bit = b.bit;
+        _qx_point* const out = t->points.data() + t->point_fill;
+        _qx_point* const stop = out + count;
+        for (_qx_point* o = out; o != stop; ++o) {
+            uint64_t w;
+            if constexpr (Loadable) {
+                w = load_word(data + (bit >> 3)) << (bit & 7);
+            } else {
+                b.bit = bit;
+                w = b.window();
+            }
             const uint32_t code = (uint32_t)(w >> 62);
             w <<= 2;
             int32_t x, y;
-            if (code == 1) {
+            if (code == 1) [[unlikely]] {
                 const uint32_t v = (uint32_t)(w >> (64 - border_bits));
-                b.skip(2 + border_bits);
+                bit += 2 + border_bits;
                 const int32_t at = (int32_t)(v >> 2);
                 switch (v & 3) {
                 case 0: x = 0; y = at; break;
@@ -323,35 +412,38 @@ struct Decoder {
                 }
             } else {
                 const uint32_t v = (uint32_t)(w >> (64 - full_bits));
-                b.skip(2 + full_bits);
+                bit += 2 + full_bits;
                 x = (int32_t)(v >> bits);
-                y = (int32_t)(v & (uint32_t)(side_len - 1));
-                if (code == 3) {
+                y = (int32_t)(v & low);
+                if (code == 3) [[unlikely]] {
                     if (x == side_len - 1 && y == 0) x = side_len;
                     else if (x == side_len - 1 && y == side_len - 1) x = y = side_len;
                     else if (x == 0 && y == side_len - 1) y = side_len;
                 }
             }
-            x += bx;
-            y += by;
-            out[i] = {x, y, (int32_t)code};
-            x0 = x < x0 ? x : x0;
-            y0 = y < y0 ? y : y0;
-            x1 = x > x1 ? x : x1;
-            y1 = y > y1 ? y : y1;
+            *o = {x + bx, y + by, (int32_t)code};
         }
-        t->point_fill += count;
+        b.bit = bit;
+        // The box from the points written: a second short pass keeps the loop above in registers.
         if (count > 0) {
+            int32_t x0 = out->x, y0 = out->y, x1 = x0, y1 = y0;
+            for (const _qx_point* o = out + 1; o != stop; ++o) {
+                x0 = o->x < x0 ? o->x : x0;
+                y0 = o->y < y0 ? o->y : y0;
+                x1 = o->x > x1 ? o->x : x1;
+                y1 = o->y > y1 ? o->y : y1;
+            }
             f->box[0] = x0;
             f->box[1] = y0;
             f->box[2] = x1;
             f->box[3] = y1;
         }
+        t->point_fill += count;
         f->point_count = (uint16_t)count;
     }
 
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
-    int read_points(Bits& r, qx_feature* f, const char* who) {
+    QX_HOT int read_points(Bits& r, qx_feature* f, const char* who) {
         uint32_t count = 1;
         if (ot != 0) {
             if (!r.take(8, &count)) return QX_STATUS_TILE_DAMAGED;
@@ -368,14 +460,16 @@ struct Decoder {
         }
         f->point_start = (int32_t)t->point_fill;
         // Every point takes at most a code and two full coordinates.
-        const uint64_t longest = (uint64_t)count * (uint64_t)(2 + 2 * (p->block_shift + 8));
+        const uint64_t longest = (uint64_t)count * longest_point;
         int rc;
         if (longest <= r.remaining()) {
-            BulkBits b{r};
-            if (plain_run_allowed()) {
-                read_plain_run(b, count, f);
+            if (plain) {
+                // The last load starts below the run's last bit.
+                if (((r.bit + longest) >> 3) + 8 <= r.readable) read_plain_run<true>(r, count, f);
+                else read_plain_run<false>(r, count, f);
                 rc = 0;
             } else {
+                BulkBits b{r};
                 rc = read_point_run(b, count, f, who);
             }
         } else {
@@ -392,7 +486,7 @@ struct Decoder {
 
     // The name of a feature: a 1-bit flag, an 8-bit length, the bytes. A length of 0 after the
     // first feature repeats the previous feature's name.
-    bool read_name(Bits& r, qx_feature* f, bool new_style, const char* who) {
+    QX_HOT bool read_name(Bits& r, qx_feature* f, bool new_style, const char* who) {
         uint32_t flag, len;
         if (!r.take(1, &flag)) return false;
         if (flag) {
@@ -420,11 +514,11 @@ struct Decoder {
     }
 
     // Colour, extra names, zoom offset and the values of roads, from `a`.
-    bool read_attributes(Bits& a, qx_feature* f, const char* who) {
+    QX_HOT bool read_attributes(Bits& a, qx_feature* f, const char* who) {
         uint32_t bit, v;
         if (!a.take(1, &bit)) return false;
         if (bit) {
-            int c = read_code(a, &p->codes);
+            int c = codes.read(a);
             if (c < 0 || c > 255) {
                 QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
                 return false;
@@ -471,7 +565,7 @@ struct Decoder {
     }
 
     // Buildings: marked corners, the first points of further pieces, the stored number.
-    bool read_building(Bits& r, qx_feature* f) {
+    QX_HOT bool read_building(Bits& r, qx_feature* f) {
         uint32_t bit, v;
         _qx_point* pts = t->points.data() + f->point_start;
         if (!r.take(1, &bit)) return false;
@@ -500,32 +594,30 @@ struct Decoder {
         return true;
     }
 
-    void finish(qx_feature* f) {
+    QX_HOT void finish(qx_feature* f) {
         f->mergeable = ot != 0 && ot != 1 && ot != 5;
         t->point_total += f->point_count;
         if (f->name_len > 0) t->name_total += f->name_len;
         ++t->feature_count;
     }
 
-    int type_count() const { return p->style ? p->style->type_num : 0; }
+    int type_count() const { return types_known; }
 
     // Features are read straight into their place in the tile (a record put together aside and
     // copied in stalls on the copy) and taken back out when they are not kept.
-    template <class Read>
-    int in_place(Read read) {
-        qx_feature& f = t->features.emplace_back();
-        int rc = read(f);
+    QX_HOT qx_feature& open_feature() { return t->features.emplace_back(); }
+    QX_HOT int close_feature(int rc) {
         if (rc) t->features.pop_back();
         return rc;
     }
 
     // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
-    int read_old(Bits& r, Bits* attrs) {
-        return in_place([&](qx_feature& f) { return read_old_into(r, attrs, f); });
+    QX_HOT int read_old(Bits& r, Bits* attrs) {
+        return close_feature(read_old_into(r, attrs, open_feature()));
     }
-    int read_old_into(Bits& r, Bits* attrs, qx_feature& f) {
+    QX_HOT int read_old_into(Bits& r, Bits* attrs, qx_feature& f) {
         static const char* const who = "_qx_read_feature";
-        int type = read_code(r, &p->codes);
+        int type = codes.read(r);
         if (type < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
             return QX_STATUS_TILE_DAMAGED;
@@ -547,10 +639,10 @@ struct Decoder {
 
     // One new-style feature from bytes [*pos, end); 0, QX_STATUS_UNKNOWN_TYPE or
     // QX_STATUS_NO_POINTS (skipped), QX_STATUS_TILE_DAMAGED.
-    int read_new(const unsigned char* bytes, size_t end, size_t* pos) {
-        return in_place([&](qx_feature& f) { return read_new_into(bytes, end, pos, f); });
+    QX_HOT int read_new(const unsigned char* bytes, size_t end, size_t* pos) {
+        return close_feature(read_new_into(bytes, end, pos, open_feature()));
     }
-    int read_new_into(const unsigned char* bytes, size_t end, size_t* pos, qx_feature& f) {
+    QX_HOT int read_new_into(const unsigned char* bytes, size_t end, size_t* pos, qx_feature& f) {
         static const char* const who = "_qx_read_new_feature";
         uint32_t len;
         if (!byte_varint(bytes, end, pos, &len) || len > end - *pos) {
@@ -559,7 +651,7 @@ struct Decoder {
         }
         Bits r(bytes + *pos, len, (size_t)(tile_end - (bytes + *pos)));
         *pos += len;  // the next feature starts here whatever this one holds
-        int code = read_code(r, &p->codes);
+        int code = codes.read(r);
         if (code < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
             return QX_STATUS_TILE_DAMAGED;
@@ -665,7 +757,7 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
         if (news && news_len < 15) return damaged("_qx_get_tile_buf failed: short new-style section");
     }
 
-    Decoder dec{p, out, p->data_level - p->zoom, 0, 0, bytes + length};
+    Decoder dec(p, out, bytes + length);
     int hi = qx_tile_head_index(dec.d, p->zoom, p->suffix_len);
     Head main = old_head(bytes + 5 * hi);
     Head extra = news ? new_head(news + 5 * hi) : Head{0, 0, 0};

@@ -252,6 +252,17 @@ TEST(TileDecodeTest, DamagedTilesGiveTheDataError) {
     bad_type.old_features = {f};
     auto unknown = testing_support::build_tile(bad_type, style());
     cases.push_back({"old-style type beyond the type count", unknown});
+    TileSpec one_new;
+    TileFeature line;
+    line.type = 52;  // a 12-bit code
+    line.points = {{1, 1, 0}, {2, 2, 0}};
+    one_new.new_features = {line};
+    auto cut_code = testing_support::build_tile(one_new, style());
+    size_t at = (size_t)(cut_code[cut_code.size() - 3] << 8 | cut_code[cut_code.size() - 2]);
+    while (cut_code[at] != 1) at += 2 + cut_code[at + 1];  // sections: tag, length (short), bytes
+    cut_code[at + 2 + 15] = 1;  // the feature's length: one byte, inside its type code
+    testing_support::fix_check_byte(cut_code);
+    cases.push_back({"new-style feature ending inside its type code", cut_code});
     for (Case& c : cases) {
         Decoded d = decode(c.bytes, spec, 16);
         EXPECT_EQ(15, d.rc) << c.name;
@@ -353,3 +364,79 @@ TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
 }
 
 }  // namespace
+
+// Code tables of other shapes that give the same codes for the same bits: split into more items,
+// with items never reached, with an item of no bits, longer than one load. Each decodes every
+// truncation of a tile exactly as the builder's own table does; a table item wider than 16 bits
+// refuses the tile.
+TEST(TileDecodeTest, CodeTablesOfEveryShapeReadTheSameCodes) {
+    TileSpec spec = every_kind();
+    TileFeature wide;  // a 12-bit type code
+    wide.type = 42;
+    wide.points = {{1, 2, 0}, {3, 4, 0}, {1, 4, 0}};
+    wide.color_index = 200;  // a 12-bit colour code
+    spec.new_features.push_back(wide);
+    const auto good = testing_support::build_tile(spec, style());
+    const testing_support::TileCodes base = testing_support::tile_codes();
+    auto unreached = [](int n) {  // items after {4, 0} and {8, 12} whose threshold no value reaches
+        std::vector<unsigned char> items = {4, 0, 0, 0, 8, 0, 0, 12};
+        for (int i = 0; i < n; ++i) items.insert(items.end(), {16, 0xFF, 0xFF, 0xFF});
+        return items;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> items;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"three items of 4 bits", {4, 0, 0, 0, 4, 0, 0, 12, 4, 0, 0, 192}, false},
+        {"an item never reached", unreached(1), false},
+        {"more items than one load holds", unreached(7), false},
+        {"an item of no bits first", {0, 0, 0, 0, 4, 0, 0, 0, 8, 0, 0, 12}, false},
+        {"an item wider than 16 bits", {17, 0, 0, 0}, true},
+    };
+    const qx_style_set s = style();
+    auto run = [&](const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& items) {
+        qx_tile_params p;
+        p.block_x = 10;
+        p.block_y = 20;
+        p.zoom = 16;
+        p.suffix_len = spec.suffix_len;
+        p.style = &s;
+        p.codes = base.table();
+        p.codes.item_count = (int)items.size() / 4;
+        p.codes.items = items.data();
+        Decoded d;
+        d.rc = qx_tile_decode(bytes.data(), bytes.size(), &p, &d.tile);
+        return d;
+    };
+    for (const Case& c : cases) {
+        for (size_t n = good.size(); n > 0; --n) {
+            std::vector<unsigned char> cut(good.begin(), good.begin() + (long)n);
+            testing_support::fix_check_byte(cut);
+            Decoded want = run(cut, base.items);
+            Decoded got = run(cut, c.items);
+            if (c.refused) {
+                if (want.tile.feature_count > 0) {
+                    EXPECT_EQ(15, got.rc) << c.name << " " << n;
+                }
+                continue;
+            }
+            ASSERT_EQ(want.rc, got.rc) << c.name << " " << n;
+            ASSERT_EQ(want.tile.feature_count, got.tile.feature_count) << c.name << " " << n;
+            for (int k = 0; k < got.tile.feature_count; ++k) {
+                const qx_feature& a = want.tile.features[(size_t)k];
+                const qx_feature& b = got.tile.features[(size_t)k];
+                EXPECT_EQ(a.type, b.type) << c.name << " " << n << " " << k;
+                EXPECT_EQ(a.color_index, b.color_index) << c.name << " " << n << " " << k;
+                EXPECT_EQ(a.point_count, b.point_count) << c.name << " " << n << " " << k;
+            }
+        }
+        Decoded whole = run(good, c.items);
+        if (!c.refused) {
+            ASSERT_EQ(6, whole.tile.feature_count) << c.name;
+            EXPECT_EQ(42, whole.tile.features[5].type) << c.name;
+            EXPECT_EQ(200, whole.tile.features[5].color_index) << c.name;
+        }
+    }
+}
