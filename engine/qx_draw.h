@@ -56,7 +56,6 @@ struct qx_drawing {
     int32_t x0 = 0, y0 = 0;  // tile corner in units
     int size = 256;          // tile size in pixels
     std::vector<_qx_point> clipped;  // scratch for clipping
-    std::vector<const qx_feature_ref*> building_refs;  // scratch: the buildings of a type met
 };
 
 qx_drawing* _qx_drawing_of(qx_render_context* c);

@@ -220,6 +220,76 @@ TEST_F(RenderTest, BuildingOutlinesOfEveryLengthAreCopiedPointForPoint) {
     }
 }
 
+// Outlines come out as (unit - tile corner) x pixels per unit at every tile size, also left of the
+// tile where the pixels are negative: tile (2kX + 1, 2kY) at zoom 17 is the right half of its
+// level-16 data tile, whose units are doubled.
+TEST_F(RenderTest, BuildingOutlinesScaleWithTheTileSize) {
+    struct Case {
+        int tile, mul;
+    };
+    const Case cases[] = {{256, 1}, {512, 2}, {768, 3}, {1024, 4}};
+    std::vector<std::vector<unsigned char>> buffers;
+    for (const Case& k : cases) {
+        qx_render_context_destroy();
+        qx_destroy();
+        ASSERT_EQ(0, qx_init(resources_.str().c_str(), data_.str().c_str(), k.tile));
+        buffers.emplace_back((size_t)k.tile * k.tile * 4);
+        ASSERT_EQ(0, qx_render_context_init(buffers.back().data(), 8, true));
+        TileSpec spec;
+        // Six points (one group of four and two more) inside, four across the left edge.
+        spec.new_features = {
+            feature(kBuilding, {{140, 20, 0}, {145, 23, 2}, {150, 26, 0}, {155, 29, 2}, {160, 32, 0}, {165, 35, 2}}),
+            feature(kBuilding, {{120, 5, 0}, {136, 5, 0}, {136, 12, 0}, {120, 12, 0}})};
+        render({decoded(spec, 17, kX, kY)}, 17, 2 * kX + 1, 2 * kY);
+        int n = 0;
+        _qx_building* bs = qx_get_tile_buildings(&n);
+        ASSERT_EQ(2, n) << k.tile;
+        ASSERT_EQ(6, bs[0].point_count);
+        EXPECT_EQ(0, bs[0].crosses_tile);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(k.mul * (24 + 10 * i), bs[0].points[i].x) << k.tile << "/" << i;
+            EXPECT_EQ(k.mul * (40 + 6 * i), bs[0].points[i].y) << k.tile << "/" << i;
+            EXPECT_EQ(i % 2 * 2, bs[0].points[i].z) << k.tile << "/" << i;
+        }
+        EXPECT_EQ(1, bs[1].crosses_tile);
+        ASSERT_EQ(4, bs[1].point_count);
+        const int xs[] = {-16, 16, 16, -16}, ys[] = {10, 10, 24, 24};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(k.mul * xs[i], bs[1].points[i].x) << k.tile << "/" << i;
+            EXPECT_EQ(k.mul * ys[i], bs[1].points[i].y) << k.tile << "/" << i;
+        }
+    }
+}
+
+// A first render whose buildings outgrow the thread's point pool and record list part way:
+// both are sized once for the rest (the records exactly), and a second render on the kept
+// storage gives the same outlines.
+TEST_F(RenderTest, BuildingsBeyondTheFirstStorageAreSizedOnce) {
+    TileSpec spec;
+    spec.old_features = {feature(kPoi, {{5, 5, 0}}, "a"), feature(kPoi, {{9, 9, 0}}, "b")};
+    for (int i = 0; i < 100; ++i) {
+        int x = i % 10 * 25, y = i / 10 * 25, h = 9 + i % 3;
+        spec.new_features.push_back(feature(kBuilding, {{x, y, 0}, {x + 9, y, 0}, {x + 9, y + h, 0}, {x, y + h, 0}, {x, y, 0}}));
+    }
+    const qx_decoded_tile* t = decoded(spec, 16, kX, kY);
+    for (int round = 0; round < 2; ++round) {
+        render({t});
+        ASSERT_EQ(2, count_);
+        int n = 0;
+        _qx_building* bs = qx_get_tile_buildings(&n);
+        ASSERT_EQ(100, n);
+        EXPECT_EQ(100u, static_cast<qx_drawing*>(qx_render_context_get()->drawing)->buildings.capacity());
+        for (int i = 0; i < 100; ++i) {
+            int x = i % 10 * 25, y = i / 10 * 25, h = 9 + i % 3;
+            ASSERT_EQ(5, bs[i].point_count) << i;
+            EXPECT_EQ(2 * x, bs[i].points[0].x) << i;
+            EXPECT_EQ(2 * (x + 9), bs[i].points[2].x) << i;
+            EXPECT_EQ(2 * (y + h), bs[i].points[2].y) << i;
+            EXPECT_EQ(2 * y, bs[i].points[4].y) << i;
+        }
+    }
+}
+
 // A feature with zoom offset 1 is drawn from zoom 17 on.
 TEST_F(RenderTest, ZoomOffsetHoldsFeaturesBackUntilTheirZoom) {
     TileSpec spec;
