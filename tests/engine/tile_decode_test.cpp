@@ -1,6 +1,7 @@
 // Decoding data tiles: fields of every feature kind, the level filter, and damaged tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/qx_tile.h"
@@ -314,11 +315,12 @@ TEST(TileDecodeTest, TruncatedAndMutatedTilesAreHandled) {
 }
 
 // A feature's points are read in bulk where its stream holds their longest form, and one by one
-// near the end of a stream; both must give the points written, at every bit phase, every block
-// shift, and into a tile that already holds an earlier decode.
+// near the end of a stream; both must give the points written and their box, at every bit phase,
+// every block shift (coordinates up to 1 << 14 and beyond), and into a tile that already holds an
+// earlier decode.
 TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
     qx_decoded_tile reused;
-    for (int shift : {0, 1, 3, 8}) {
+    for (int shift : {0, 1, 3, 6, 7, 8}) {
         const int32_t side = 1 << (shift + 8);
         std::vector<testing_support::TilePoint> points;
         for (int i = 0; i < 40; ++i) {
@@ -353,6 +355,14 @@ TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
             const qx_feature& f = d.tile.features[(size_t)k];
             const std::vector<testing_support::TilePoint>& want = k == 1 ? full.points : points;
             ASSERT_EQ(want.size(), f.point_count) << shift;
+            int32_t box[4] = {want[0].x, want[0].y, want[0].x, want[0].y};
+            for (const auto& pt : want) {
+                box[0] = std::min(box[0], pt.x);
+                box[1] = std::min(box[1], pt.y);
+                box[2] = std::max(box[2], pt.x);
+                box[3] = std::max(box[3], pt.y);
+            }
+            EXPECT_EQ((std::vector<int32_t>(box, box + 4)), (std::vector<int32_t>(f.box, f.box + 4))) << shift << " " << k;
             for (size_t i = 0; i < want.size(); ++i) {
                 const _qx_point& got = d.tile.points[(size_t)f.point_start + i];
                 EXPECT_EQ(want[i].x, got.x) << shift << " " << k << " " << i;
