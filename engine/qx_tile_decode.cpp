@@ -735,6 +735,42 @@ struct Decoder {
         Bits r(start, len, loadable);
         return read_new_body(r, f);
     }
+    // The usual end of a new-style feature, without a name, colour, road values, marked corners
+    // or pieces: its flags and a building's number from one load, checked against the feature's
+    // end once. False, with nothing read, for any other end (or a damaged one): read_attributes
+    // and read_building take it field by field.
+    template <class B>
+    QX_HOT bool read_short_tail(B& r, qx_feature* f) {
+        const bool level16 = p->data_level == 16;
+        if (f->has_name || (level16 && ot == 3)) return false;
+        uint64_t w = r.window();
+        if (w >> 63) return false;  // a colour
+        unsigned used = 1;
+        uint32_t zoom_offset = 0;
+        if (level16) {
+            zoom_offset = (uint32_t)(w >> 61) & 3;
+            used += 2;
+        }
+        uint32_t height = 0;
+        if (ot == 5) {
+            if ((w << used) >> 62) return false;  // marked corners or pieces
+            used += 2;
+            // At most five bytes of 7 bits (45 bits with the 12 above, within the load).
+            for (int i = 0;; ++i) {
+                if (i == 5) return false;
+                const uint32_t b = (uint32_t)((w << used) >> 56);
+                used += 8;
+                height = (height << 7) | (b & 0x7F);
+                if (!(b & 0x80)) break;
+            }
+        }
+        if (used > r.remaining()) return false;
+        r.bit += used;
+        f->zoom_offset = (uint8_t)zoom_offset;
+        if (ot == 5) f->height = height;
+        return true;
+    }
+
     template <class B>
     QX_HOT int read_new_body(B& r, qx_feature& f) {
         static const char* const who = "_qx_read_new_feature";
@@ -752,6 +788,10 @@ struct Decoder {
         first = false;
         int rc = read_points(r, &f, who);
         if (rc) return rc;
+        if (read_short_tail(r, &f)) {
+            finish(&f);
+            return 0;
+        }
         if (!read_attributes(r, &f, who)) return QX_STATUS_TILE_DAMAGED;
         if (ot == 5 && !read_building(r, &f)) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT7", who);
