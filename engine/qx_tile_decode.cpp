@@ -155,6 +155,12 @@ struct CodeWalk {
     uint32_t threshold[kMaxItems] = {};
     uint32_t offset[kMaxItems] = {};  // added to the value when the walk ends after this item
     const qx_code_table* codes = nullptr;
+    // Most codes end with the first item: its bits straight to the code (-1 for an index outside
+    // the values), or kWalkOn where further items follow. Used when the first item is always read
+    // and takes at most 8 bits.
+    static constexpr int32_t kWalkOn = -2;
+    unsigned first_bits = 0;  // 0: no table
+    int32_t first[256];
 
     explicit CodeWalk(const qx_code_table* table) : codes(table) {
         if (table->item_count < 0 || table->item_count > kMaxItems) return;
@@ -176,12 +182,31 @@ struct CodeWalk {
         if (total > 57) return;
         count = table->item_count;
         usable = true;
+        if (count == 0 || threshold[0] != 0 || bits[0] > 8) return;
+        first_bits = bits[0];
+        for (uint32_t v = 0; v < (1u << first_bits); ++v) {
+            if (count > 1 && v >= threshold[1]) {
+                first[v] = kWalkOn;
+                continue;
+            }
+            const uint32_t index = (offset[0] + v) & 0xFFFF;
+            first[v] = (int)index >= table->value_count ? -1
+                                                        : table->values[3 * index] << 8 | table->values[3 * index + 1];
+        }
     }
 
     template <class B>
     QX_HOT int read(B& r) const {
         if (!usable) return read_code(r, codes);
         uint64_t w = r.window();
+        if (first_bits) {
+            const int code = first[w >> (64 - first_bits)];
+            if (code != kWalkOn) {
+                if (first_bits > r.remaining()) return -1;
+                r.bit += first_bits;
+                return code;
+            }
+        }
         uint32_t value = 0, off = 0;
         unsigned used = 0;
         for (int i = 0; i < count; ++i) {
@@ -747,9 +772,19 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     if (!bytes || p->block_shift < 0 || p->block_shift > 8 || length < 15 + v_len)
         return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
     if (v_len >= 1) {
-        // Eight bytes at a time, folded at the end.
-        uint64_t wide = 0;
+        // Thirty-two bytes at a time in two independent lanes, then eight, folded at the end.
+        typedef uint64_t Wide __attribute__((vector_size(16)));
+        Wide lane0 = {0, 0}, lane1 = {0, 0};
         size_t i = 0;
+        for (; i + 32 <= length; i += 32) {
+            Wide w0, w1;
+            std::memcpy(&w0, bytes + i, 16);
+            std::memcpy(&w1, bytes + i + 16, 16);
+            lane0 ^= w0;
+            lane1 ^= w1;
+        }
+        lane0 ^= lane1;
+        uint64_t wide = lane0[0] ^ lane0[1];
         for (; i + 8 <= length; i += 8) {
             uint64_t w;
             std::memcpy(&w, bytes + i, 8);
