@@ -44,24 +44,31 @@ bool blocks_touch(const qx_decoded_tile* a, const qx_decoded_tile* b) {
            b->block_y <= a->block_y + sa;
 }
 
-// Candidate lists sorted by type (stable, so feature order holds within a type): only pieces
-// of one type can link, and the pairs are tried in the same order as a plain double loop.
-void link_within(std::vector<qx_feature_ref>& refs, const std::vector<int>& cand) {
+// Candidates are keys (type << 32 | reference index), sorted: only pieces of one type can
+// link, and within a type the pairs are tried in feature order, as a plain double loop would.
+int key_index(uint64_t key) { return (int)(uint32_t)key; }
+uint32_t key_type(uint64_t key) { return (uint32_t)(key >> 32); }
+
+void link_within(std::vector<qx_feature_ref>& refs, const std::vector<uint64_t>& cand) {
     for (size_t i = 0; i < cand.size(); ++i) {
         for (size_t j = i + 1; j < cand.size(); ++j) {
-            if (refs[(size_t)cand[j]].f->type != refs[(size_t)cand[i]].f->type) break;
-            if (may_link(refs[(size_t)cand[i]], refs[(size_t)cand[j]])) link(refs, cand[i], cand[j]);
+            if (key_type(cand[j]) != key_type(cand[i])) break;
+            int a = key_index(cand[i]), b = key_index(cand[j]);
+            if (may_link(refs[(size_t)a], refs[(size_t)b])) link(refs, a, b);
         }
     }
 }
 
-void link_across(std::vector<qx_feature_ref>& refs, const std::vector<int>& earlier, const std::vector<int>& cur) {
+void link_across(std::vector<qx_feature_ref>& refs, const std::vector<uint64_t>& earlier,
+                 const std::vector<uint64_t>& cur) {
     size_t j0 = 0;
     for (size_t i = 0; i < earlier.size(); ++i) {
-        int type = refs[(size_t)earlier[i]].f->type;
-        while (j0 < cur.size() && refs[(size_t)cur[j0]].f->type < type) ++j0;
-        for (size_t j = j0; j < cur.size() && refs[(size_t)cur[j]].f->type == type; ++j)
-            if (may_link(refs[(size_t)earlier[i]], refs[(size_t)cur[j]])) link(refs, earlier[i], cur[j]);
+        uint32_t type = key_type(earlier[i]);
+        while (j0 < cur.size() && key_type(cur[j0]) < type) ++j0;
+        for (size_t j = j0; j < cur.size() && key_type(cur[j]) == type; ++j) {
+            int a = key_index(earlier[i]), b = key_index(cur[j]);
+            if (may_link(refs[(size_t)a], refs[(size_t)b])) link(refs, a, b);
+        }
     }
 }
 
@@ -71,44 +78,45 @@ void _qx_build_chains(qx_drawing* d, const qx_decoded_tile* const* tiles, int ti
                       int data_level, bool named_only) {
     std::vector<qx_feature_ref>& refs = d->refs;
     refs.clear();
-    std::vector<std::vector<int>> candidates((size_t)(tile_count > 0 ? tile_count : 0));
+    // The candidate lists stay on the drawing state from render to render.
+    std::vector<std::vector<uint64_t>>& candidates = d->candidates;
+    if (candidates.size() < (size_t)(tile_count > 0 ? tile_count : 0)) candidates.resize((size_t)tile_count);
     for (int t = 0; t < tile_count; ++t) {
         const qx_decoded_tile* tile = tiles[t];
-        std::vector<int>& cand = candidates[(size_t)t];
+        std::vector<uint64_t>& cand = candidates[(size_t)t];
+        cand.clear();
         for (const qx_feature& f : tile->features) {
             if (named_only && !f.has_name) continue;
             if (f.point_count == 0) continue;
+            if (f.mergeable) cand.push_back((uint64_t)f.type << 32 | (uint32_t)refs.size());
             refs.push_back(qx_feature_ref{tile, &f});
-            if (f.mergeable) cand.push_back((int)refs.size() - 1);
         }
-        std::stable_sort(cand.begin(), cand.end(),
-                         [&](int a, int b) { return refs[(size_t)a].f->type < refs[(size_t)b].f->type; });
+        std::sort(cand.begin(), cand.end());
         link_within(refs, cand);
         for (int u = 0; u < t; ++u)
             if (blocks_touch(tiles[u], tile)) link_across(refs, candidates[(size_t)u], cand);
     }
 
-    int n = (int)refs.size();
-    // A ring of pieces has no head: cut it before the piece where the walk returns.
-    for (int i = 0; i < n; ++i) {
-        int p = refs[(size_t)i].prev;
-        for (int steps = 0; p >= 0 && p != i && steps < n; ++steps) p = refs[(size_t)p].prev;
-        if (p == i) {
-            int before = refs[(size_t)i].prev;
-            refs[(size_t)before].next = -1;
-            refs[(size_t)i].prev = -1;
-        }
-    }
-
-    int types = d->style ? d->style->type_num : 0;
+    const int n = (int)refs.size();
+    const int types = d->style ? d->style->type_num : 0;
     d->chains.assign((size_t)types, qx_type_chain{});
+    qx_feature_ref* r = refs.data();
     for (int i = 0; i < n; ++i) {
-        qx_feature_ref& r = refs[(size_t)i];
-        if (r.prev >= 0 || r.f->type >= types) continue;
-        int c = r.f->zoom_offset;
+        // A ring of pieces has no head: cut it before the piece where the walk returns. A cut
+        // here changes only this piece's link back, so heads can be taken in the same walk.
+        if (r[i].prev >= 0) {
+            int p = r[i].prev;
+            for (int steps = 0; p >= 0 && p != i && steps < n; ++steps) p = r[p].prev;
+            if (p == i) {
+                r[r[i].prev].next = -1;
+                r[i].prev = -1;
+            }
+        }
+        if (r[i].prev >= 0 || r[i].f->type >= types) continue;
+        int c = r[i].f->zoom_offset;
         if (data_level == 16 && c != 0 && zoom - 16 < c) continue;
-        qx_type_chain& ch = d->chains[r.f->type];
-        if (ch.tail >= 0) refs[(size_t)ch.tail].next_of_type = i;
+        qx_type_chain& ch = d->chains[r[i].f->type];
+        if (ch.tail >= 0) r[ch.tail].next_of_type = i;
         else ch.head = i;
         ch.tail = i;
     }

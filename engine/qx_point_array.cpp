@@ -6,18 +6,8 @@
 
 #include "engine/qx_status.h"
 
-namespace {
-int _qx_capacity(const qx_point_array* a) {
-    return a->capacity > 0 ? a->capacity : QX_POINT_INLINE;
-}
-}  // namespace
-
-qx_xyz* qx_point_array_items(qx_point_array* array) {
-    return array->heap ? array->heap : array->inline_store;
-}
-
 int qx_point_array_reserve(qx_point_array* array, int needed) {
-    int capacity = _qx_capacity(array);
+    int capacity = qx_point_array_capacity(array);
     if (needed <= capacity) return QX_STATUS_OK;
     if (needed < 0 || needed > (1 << 26)) return QX_STATUS_NO_MEMORY;
     while (capacity < needed) capacity += capacity < 64 ? capacity : 64;
@@ -27,13 +17,6 @@ int qx_point_array_reserve(qx_point_array* array, int needed) {
     free(array->heap);
     array->heap = items;
     array->capacity = capacity;
-    return QX_STATUS_OK;
-}
-
-int qx_point_array_append(qx_point_array* array, int32_t x, int32_t y, int32_t z) {
-    int status = qx_point_array_reserve(array, array->count + 1);
-    if (status != QX_STATUS_OK) return status;
-    qx_point_array_items(array)[array->count++] = qx_xyz{x, y, z};
     return QX_STATUS_OK;
 }
 

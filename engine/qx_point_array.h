@@ -16,10 +16,24 @@ struct qx_point_array {
     qx_xyz inline_store[QX_POINT_INLINE];
 };
 
-qx_xyz* qx_point_array_items(qx_point_array* array);
+// Inline: they run once per point while tiles are drawn.
+inline qx_xyz* qx_point_array_items(qx_point_array* array) {
+    return array->heap ? array->heap : array->inline_store;
+}
+inline int qx_point_array_capacity(const qx_point_array* array) {
+    return array->capacity > 0 ? array->capacity : QX_POINT_INLINE;
+}
 // 0, or QX_STATUS_NO_MEMORY with the array unchanged.
 int qx_point_array_reserve(qx_point_array* array, int needed);
-int qx_point_array_append(qx_point_array* array, int32_t x, int32_t y, int32_t z);
+// 0, or QX_STATUS_NO_MEMORY with the array unchanged.
+inline int qx_point_array_append(qx_point_array* array, int32_t x, int32_t y, int32_t z) {
+    if (array->count >= qx_point_array_capacity(array)) {
+        int status = qx_point_array_reserve(array, array->count + 1);
+        if (status != 0) return status;
+    }
+    qx_point_array_items(array)[array->count++] = qx_xyz{x, y, z};
+    return 0;
+}
 // Count 0, capacity 128, back to the inline store.
 void qx_point_array_reset(qx_point_array* array);
 // Count 0; the storage stays for the next use.

@@ -91,7 +91,7 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
         const qx_feature* f = r.f;
         if (!meets(f)) continue;
         const int n = f->point_count;
-        if (out.size() == out.capacity() || pool->count + n > (pool->capacity > 0 ? pool->capacity : QX_POINT_INLINE)) {
+        if (out.size() == out.capacity() || pool->count + n > qx_point_array_capacity(pool)) {
             if (!sized) {
                 sized = true;
                 int64_t total = pool->count;
