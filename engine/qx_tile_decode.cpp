@@ -427,10 +427,11 @@ struct Decoder {
     }
     // `Loadable`: every load of the run lies inside the bytes that may be loaded, so none is
     // checked. `Packed`: the coordinates in the block fit 16 bits, and the box is kept as two
-    // pairs of them while the points are read.
-    template <bool Loadable, bool Packed, class B>
+    // pairs of them while the points are read. `Bits`: the coordinate width when known here (the
+    // one-tile blocks of dense areas), else 0.
+    template <bool Loadable, bool Packed, unsigned Bits, class B>
     QX_HOT void read_plain_run(B& b, uint32_t count, qx_feature* f) {
-        const unsigned bits = coord_bits, border_bits = coord_bits + 2, full_bits = 2 * coord_bits;
+        const unsigned bits = Bits ? Bits : coord_bits, border_bits = bits + 2, full_bits = 2 * bits;
         const int32_t side_len = 1 << bits;
         const uint32_t low = (uint32_t)side_len - 1;
         const int32_t bx = p->block_x * 256, by = p->block_y * 256;
@@ -486,10 +487,11 @@ struct Decoder {
 #if defined(__SSE2__)
         if constexpr (Packed) {
             if (count > 0) {
-                f->box[0] = (int16_t)_mm_extract_epi16(lo, 0) + bx;
-                f->box[1] = (int16_t)_mm_extract_epi16(lo, 1) + by;
-                f->box[2] = (int16_t)_mm_extract_epi16(hi, 0) + bx;
-                f->box[3] = (int16_t)_mm_extract_epi16(hi, 1) + by;
+                // {x0, y0, x1, y1} widened to 32 bits, moved to the block's origin.
+                const __m128i pairs = _mm_unpacklo_epi32(lo, hi);
+                const __m128i wide = _mm_srai_epi32(_mm_unpacklo_epi16(pairs, pairs), 16);
+                const __m128i box = _mm_add_epi32(wide, _mm_set_epi32(by, bx, by, bx));
+                std::memcpy(f->box, &box, sizeof f->box);
             }
         } else
 #endif
@@ -535,9 +537,10 @@ struct Decoder {
         if (longest <= r.remaining()) {
             if (plain) {
                 // The last load starts below the run's last bit.
-                if (((r.bit + longest) >> 3) + 8 > r.readable) read_plain_run<false, false>(r, count, f);
-                else if (packed_box) read_plain_run<true, true>(r, count, f);
-                else read_plain_run<true, false>(r, count, f);
+                if (((r.bit + longest) >> 3) + 8 > r.readable) read_plain_run<false, false, 0>(r, count, f);
+                else if (coord_bits == 8) read_plain_run<true, true, 8>(r, count, f);
+                else if (packed_box) read_plain_run<true, true, 0>(r, count, f);
+                else read_plain_run<true, false, 0>(r, count, f);
                 rc = 0;
             } else {
                 BulkBits<B> b{r};
