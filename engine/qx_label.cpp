@@ -63,6 +63,17 @@ bool digits_and_capitals(const char* s, int n) {
 void _qx_clip_polyline(const _qx_point* pts, int n, double x0, double y0, double x1, double y1,
                        std::vector<_qx_point>* out) {
     out->clear();
+    // A line wholly inside (borders included) comes out as its own points with no crossings:
+    // most lines of a tile are, and this skips the divisions.
+    bool inside = n >= 2;
+    for (int i = 0; i < n && inside; ++i)
+        inside = pts[i].x >= x0 && pts[i].x <= x1 && pts[i].y >= y0 && pts[i].y <= y1;
+    if (inside) {
+        out->resize((size_t)n);
+        _qx_point* to = out->data();
+        for (int i = 0; i < n; ++i) to[i] = _qx_point{pts[i].x, pts[i].y, 0};
+        return;
+    }
     for (int i = 0; i + 1 < n; ++i) {
         double ax = pts[i].x, ay = pts[i].y, dx = pts[i + 1].x - ax, dy = pts[i + 1].y - ay;
         double t0 = 0, t1 = 1;

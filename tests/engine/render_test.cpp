@@ -330,6 +330,34 @@ TEST_F(RenderTest, SubwayLinesUseTheirCitysLineColour) {
     EXPECT_EQ(cairo_pixel(e.colors[16 - e.zoom_min]), pixel(200, 280));  // not in the table
 }
 
+// Clipping to a box (borders inside): kept points carry z 0, crossings the segment number + 1.
+TEST(ClipPolylineTest, KeepsInsidePointsAndMarksCrossings) {
+    struct Case {
+        const char* what;
+        std::vector<_qx_point> in, out;
+    };
+    const Case cases[] = {
+        {"inside", {{10, 10, 1}, {50, 60, 2}, {90, 90, 3}}, {{10, 10, 0}, {50, 60, 0}, {90, 90, 0}}},
+        {"on the borders", {{0, 0, 1}, {100, 0, 0}, {100, 100, 0}}, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}},
+        {"leaving", {{50, 50, 0}, {150, 50, 0}}, {{50, 50, 0}, {100, 50, 1}}},
+        {"entering", {{-50, 50, 0}, {50, 50, 0}}, {{0, 50, 1}, {50, 50, 0}}},
+        {"through", {{-50, 50, 0}, {150, 50, 0}}, {{0, 50, 1}, {100, 50, 1}}},
+        {"second segment leaves", {{10, 20, 0}, {90, 20, 0}, {90, 180, 0}}, {{10, 20, 0}, {90, 20, 0}, {90, 100, 2}}},
+        {"outside", {{200, 200, 0}, {300, 300, 0}}, {}},
+        {"one point", {{5, 5, 0}}, {}},
+    };
+    std::vector<_qx_point> out = {{7, 7, 7}};  // emptied first
+    for (const Case& k : cases) {
+        _qx_clip_polyline(k.in.data(), (int)k.in.size(), 0, 0, 100, 100, &out);
+        ASSERT_EQ(k.out.size(), out.size()) << k.what;
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(k.out[i].x, out[i].x) << k.what << " " << i;
+            EXPECT_EQ(k.out[i].y, out[i].y) << k.what << " " << i;
+            EXPECT_EQ(k.out[i].z, out[i].z) << k.what << " " << i;
+        }
+    }
+}
+
 // Pieces A→B, B→C, C→A of one road form a ring; cutting it leaves one chain with one head.
 TEST_F(RenderTest, RingsOfPiecesAreCut) {
     TileSpec spec;
