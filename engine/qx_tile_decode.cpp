@@ -26,15 +26,20 @@ inline uint64_t load_word(const unsigned char* at) {
 // A read position over part of the tile, by bit. Reads never pass `end`; each loads the whole
 // word holding it, up to `readable` bytes from `data` (the tile's own end), and drops the bits it
 // does not want: a dense tile makes several reads per feature, and reading byte by byte with a
-// separate bit state cost more than the rest of the decode.
-struct Bits {
+// separate bit state cost more than the rest of the decode. `Padded`: the stream is followed by at
+// least 8 loadable bytes, so no load needs its own check.
+template <bool Padded>
+struct BitsT {
     const unsigned char* data = nullptr;
     uint64_t bit = 0;     // the next bit, counted from data[0]
     uint64_t end = 0;     // the stream's length in bits
     size_t readable = 0;  // bytes from data that may be loaded: at least the stream's length
 
-    Bits(const unsigned char* d, size_t length, size_t loadable)
+    BitsT(const unsigned char* d, size_t length, size_t loadable)
         : data(d), end((uint64_t)length * 8), readable(loadable < length ? length : loadable) {}
+
+    // Whether a stream of `length` bytes with `loadable` bytes from its start may be read padded.
+    static bool padded(size_t length, size_t loadable) { return length + 8 <= loadable; }
 
     QX_HOT uint64_t remaining() const { return end - bit; }
 
@@ -42,7 +47,7 @@ struct Bits {
     QX_HOT uint64_t window() const {
         const size_t byte = (size_t)(bit >> 3);
         uint64_t w = 0;
-        if (byte + 8 <= readable) {
+        if (Padded || byte + 8 <= readable) {
             w = load_word(data + byte);
         } else {
             for (size_t i = 0; i < 8; ++i) w = w << 8 | (byte + i < readable ? data[byte + i] : 0u);
@@ -75,6 +80,7 @@ struct Bits {
         return true;
     }
 };
+using Bits = BitsT<false>;
 
 // The frame's reader as a bit position, and back.
 Bits bits_of(const qx_bit_reader* r) {
@@ -91,14 +97,18 @@ void store_bits(const Bits& b, qx_bit_reader* r) {
 // Point reads. A feature's points are read either with every read checked or, when the stream is
 // known to hold the longest form of all of them, with one load per point and no check per point
 // (the bulk source). Both give the same values.
+template <class B>
 struct CheckedBits {
-    Bits& b;
+    static constexpr bool kBulk = false;
+    B& b;
     bool get(unsigned n, uint32_t* out) { return b.take(n, out); }
     bool skip(size_t n) { return b.skip(n); }
 };
 
+template <class B>
 struct BulkBits {
-    Bits& b;  // reads stay below its end (checked by the caller)
+    static constexpr bool kBulk = true;
+    B& b;  // reads stay below its end (checked by the caller)
     uint64_t window() const { return b.window(); }
     // n from 1 to 32.
     bool get(unsigned n, uint32_t* out) {
@@ -112,7 +122,8 @@ struct BulkBits {
     }
 };
 
-int read_code(Bits& r, const qx_code_table* codes) {
+template <class B>
+int read_code(B& r, const qx_code_table* codes) {
     uint32_t value = 0, base = 0;
     uint32_t tj = 0, bj = 0;
     for (int i = 0; i < codes->item_count; ++i) {
@@ -144,6 +155,12 @@ struct CodeWalk {
     uint32_t threshold[kMaxItems] = {};
     uint32_t offset[kMaxItems] = {};  // added to the value when the walk ends after this item
     const qx_code_table* codes = nullptr;
+    // Most codes end with the first item: its bits straight to the code (-1 for an index outside
+    // the values), or kWalkOn where further items follow. Used when the first item is always read
+    // and takes at most 8 bits.
+    static constexpr int32_t kWalkOn = -2;
+    unsigned first_bits = 0;  // 0: no table
+    int32_t first[256];
 
     explicit CodeWalk(const qx_code_table* table) : codes(table) {
         if (table->item_count < 0 || table->item_count > kMaxItems) return;
@@ -165,11 +182,31 @@ struct CodeWalk {
         if (total > 57) return;
         count = table->item_count;
         usable = true;
+        if (count == 0 || threshold[0] != 0 || bits[0] > 8) return;
+        first_bits = bits[0];
+        for (uint32_t v = 0; v < (1u << first_bits); ++v) {
+            if (count > 1 && v >= threshold[1]) {
+                first[v] = kWalkOn;
+                continue;
+            }
+            const uint32_t index = (offset[0] + v) & 0xFFFF;
+            first[v] = (int)index >= table->value_count ? -1
+                                                        : table->values[3 * index] << 8 | table->values[3 * index + 1];
+        }
     }
 
-    QX_HOT int read(Bits& r) const {
+    template <class B>
+    QX_HOT int read(B& r) const {
         if (!usable) return read_code(r, codes);
         uint64_t w = r.window();
+        if (first_bits) {
+            const int code = first[w >> (64 - first_bits)];
+            if (code != kWalkOn) {
+                if (first_bits > r.remaining()) return -1;
+                r.bit += first_bits;
+                return code;
+            }
+        }
         uint32_t value = 0, off = 0;
         unsigned used = 0;
         for (int i = 0; i < count; ++i) {
@@ -189,7 +226,8 @@ struct CodeWalk {
     }
 };
 
-QX_HOT bool take_varint(Bits& r, uint32_t* out) {
+template <class B>
+QX_HOT bool take_varint(B& r, uint32_t* out) {
     uint32_t v = 0;
     for (int i = 0; i < 5; ++i) {
         uint32_t b;
@@ -266,7 +304,8 @@ struct Decoder {
         return types[(size_t)type].obj_type;
     }
 
-    QX_HOT bool put_name(Bits& r, uint32_t len, int32_t* pos) {
+    template <class B>
+    QX_HOT bool put_name(B& r, uint32_t len, int32_t* pos) {
         if (t->name_fill + len > name_cap) return false;
         if (!r.read_bytes((unsigned char*)t->names.data() + t->name_fill, len)) return false;
         *pos = (int32_t)t->name_fill;
@@ -282,7 +321,7 @@ struct Decoder {
         const int32_t side_len = 1 << bits;
         uint32_t code;
         uint64_t w = 0;  // bulk reads: the code and the coordinates from one load
-        if constexpr (std::is_same_v<Source, BulkBits>) {
+        if constexpr (Source::kBulk) {
             w = b.window();
             code = (uint32_t)(w >> 62);
             w <<= 2;
@@ -297,7 +336,7 @@ struct Decoder {
         int32_t x, y;
         uint32_t v;
         auto read = [&](unsigned n) {
-            if constexpr (std::is_same_v<Source, BulkBits>) {
+            if constexpr (Source::kBulk) {
                 v = (uint32_t)(w >> (64 - n));
                 return b.skip(n);
             } else {
@@ -379,8 +418,8 @@ struct Decoder {
     }
     // `Loadable`: every load of the run lies inside the bytes that may be loaded, so none is
     // checked.
-    template <bool Loadable>
-    QX_HOT void read_plain_run(Bits& b, uint32_t count, qx_feature* f) {
+    template <bool Loadable, class B>
+    QX_HOT void read_plain_run(B& b, uint32_t count, qx_feature* f) {
         const unsigned bits = coord_bits, border_bits = coord_bits + 2, full_bits = 2 * coord_bits;
         const int32_t side_len = 1 << bits;
         const uint32_t low = (uint32_t)side_len - 1;
@@ -443,7 +482,8 @@ struct Decoder {
     }
 
     // Points of one feature into the tile; 0, QX_STATUS_NO_POINTS or QX_STATUS_TILE_DAMAGED.
-    QX_HOT int read_points(Bits& r, qx_feature* f, const char* who) {
+    template <class B>
+    QX_HOT int read_points(B& r, qx_feature* f, const char* who) {
         uint32_t count = 1;
         if (ot != 0) {
             if (!r.take(8, &count)) return QX_STATUS_TILE_DAMAGED;
@@ -469,11 +509,11 @@ struct Decoder {
                 else read_plain_run<false>(r, count, f);
                 rc = 0;
             } else {
-                BulkBits b{r};
+                BulkBits<B> b{r};
                 rc = read_point_run(b, count, f, who);
             }
         } else {
-            CheckedBits b{r};
+            CheckedBits<B> b{r};
             rc = read_point_run(b, count, f, who);
         }
         if (rc) return rc;
@@ -486,7 +526,8 @@ struct Decoder {
 
     // The name of a feature: a 1-bit flag, an 8-bit length, the bytes. A length of 0 after the
     // first feature repeats the previous feature's name.
-    QX_HOT bool read_name(Bits& r, qx_feature* f, bool new_style, const char* who) {
+    template <class B>
+    QX_HOT bool read_name(B& r, qx_feature* f, bool new_style, const char* who) {
         uint32_t flag, len;
         if (!r.take(1, &flag)) return false;
         if (flag) {
@@ -514,7 +555,8 @@ struct Decoder {
     }
 
     // Colour, extra names, zoom offset and the values of roads, from `a`.
-    QX_HOT bool read_attributes(Bits& a, qx_feature* f, const char* who) {
+    template <class A>
+    QX_HOT bool read_attributes(A& a, qx_feature* f, const char* who) {
         uint32_t bit, v;
         if (!a.take(1, &bit)) return false;
         if (bit) {
@@ -565,7 +607,8 @@ struct Decoder {
     }
 
     // Buildings: marked corners, the first points of further pieces, the stored number.
-    QX_HOT bool read_building(Bits& r, qx_feature* f) {
+    template <class B>
+    QX_HOT bool read_building(B& r, qx_feature* f) {
         uint32_t bit, v;
         _qx_point* pts = t->points.data() + f->point_start;
         if (!r.take(1, &bit)) return false;
@@ -612,10 +655,12 @@ struct Decoder {
     }
 
     // One old-style feature; 0, QX_STATUS_NO_POINTS (dropped) or QX_STATUS_TILE_DAMAGED.
-    QX_HOT int read_old(Bits& r, Bits* attrs) {
+    template <class B>
+    QX_HOT int read_old(B& r, B* attrs) {
         return close_feature(read_old_into(r, attrs, open_feature()));
     }
-    QX_HOT int read_old_into(Bits& r, Bits* attrs, qx_feature& f) {
+    template <class B>
+    QX_HOT int read_old_into(B& r, B* attrs, qx_feature& f) {
         static const char* const who = "_qx_read_feature";
         int type = codes.read(r);
         if (type < 0) {
@@ -649,8 +694,19 @@ struct Decoder {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_TILE_DATA_ERROR", who);
             return QX_STATUS_TILE_DAMAGED;
         }
-        Bits r(bytes + *pos, len, (size_t)(tile_end - (bytes + *pos)));
+        const unsigned char* start = bytes + *pos;
+        const size_t loadable = (size_t)(tile_end - start);
         *pos += len;  // the next feature starts here whatever this one holds
+        if (Bits::padded(len, loadable)) {
+            BitsT<true> r(start, len, loadable);
+            return read_new_body(r, f);
+        }
+        Bits r(start, len, loadable);
+        return read_new_body(r, f);
+    }
+    template <class B>
+    QX_HOT int read_new_body(B& r, qx_feature& f) {
+        static const char* const who = "_qx_read_new_feature";
         int code = codes.read(r);
         if (code < 0) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT1", who);
@@ -716,9 +772,19 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     if (!bytes || p->block_shift < 0 || p->block_shift > 8 || length < 15 + v_len)
         return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
     if (v_len >= 1) {
-        // Eight bytes at a time, folded at the end.
-        uint64_t wide = 0;
+        // Thirty-two bytes at a time in two independent lanes, then eight, folded at the end.
+        typedef uint64_t Wide __attribute__((vector_size(16)));
+        Wide lane0 = {0, 0}, lane1 = {0, 0};
         size_t i = 0;
+        for (; i + 32 <= length; i += 32) {
+            Wide w0, w1;
+            std::memcpy(&w0, bytes + i, 16);
+            std::memcpy(&w1, bytes + i + 16, 16);
+            lane0 ^= w0;
+            lane1 ^= w1;
+        }
+        lane0 ^= lane1;
+        uint64_t wide = lane0[0] ^ lane0[1];
         for (; i + 8 <= length; i += 8) {
             uint64_t w;
             std::memcpy(&w, bytes + i, 8);
@@ -777,19 +843,36 @@ int qx_tile_decode(const unsigned char* bytes, size_t length, const qx_tile_para
     if (out->points.size() < points + 1) out->points.resize(points + 1);
 
     // Loads may run to the tile's end.
-    Bits r(bytes + 15, old_end - 15, length - 15);
-    Bits a(attr, attr ? attr_len : 0, attr ? (size_t)(bytes + length - attr) : 0);
     uint32_t expected_old = main.features;
     uint32_t expected = features;
-    while ((uint32_t)out->feature_count < expected_old) {
-        int rc = dec.read_old(r, attr ? &a : nullptr);
-        if (rc == QX_STATUS_NO_POINTS) {
-            --expected_old;
-            --expected;
-        } else if (rc) {
-            *out = qx_decoded_tile{};
-            return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
+    // Both streams padded, or both read with checked loads.
+    auto read_old = [&](auto& r, auto& a) {
+        while ((uint32_t)out->feature_count < expected_old) {
+            int rc = dec.read_old(r, attr ? &a : nullptr);
+            if (rc == QX_STATUS_NO_POINTS) {
+                --expected_old;
+                --expected;
+            } else if (rc) {
+                return false;
+            }
         }
+        return true;
+    };
+    const size_t old_len = old_end - 15, a_len = attr ? attr_len : 0;
+    const size_t a_loadable = attr ? (size_t)(bytes + length - attr) : 0;
+    bool old_read;
+    if (Bits::padded(old_len, length - 15) && (!attr || Bits::padded(a_len, a_loadable))) {
+        BitsT<true> r(bytes + 15, old_len, length - 15);
+        BitsT<true> a(attr, a_len, a_loadable);
+        old_read = read_old(r, a);
+    } else {
+        Bits r(bytes + 15, old_len, length - 15);
+        Bits a(attr, a_len, a_loadable);
+        old_read = read_old(r, a);
+    }
+    if (!old_read) {
+        *out = qx_decoded_tile{};
+        return damaged("_qx_load_tile_from_region failed: QX_STATUS_TILE_DATA_ERROR");
     }
     if (news) {
         size_t pos = 15;

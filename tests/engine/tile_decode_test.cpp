@@ -181,11 +181,25 @@ TEST(TileDecodeTest, UnknownNewTypeIsSkippedByItsLength) {
     known.name = "x";
     known.points = {{5, 6, 0}, {7, 8, 0}, {5, 8, 0}};
     spec.new_features = {unknown, known};
-    Decoded d = decode(testing_support::build_tile(spec, style()), spec, 16);
+    const auto bytes = testing_support::build_tile(spec, style());
+    Decoded d = decode(bytes, spec, 16);
     ASSERT_EQ(0, d.rc);
     ASSERT_EQ(1, d.tile.feature_count);
     EXPECT_EQ(42, d.tile.features[0].type);
     EXPECT_EQ("x", name_of(d.tile, d.tile.features[0]));
+
+    // A value table that sends the known feature's short code far beyond the types: skipped too.
+    testing_support::TileCodes high = testing_support::tile_codes();
+    high.values[3 * 2] = 0x90;  // code 2 (type 42): 0x9002
+    const qx_style_set s = style();
+    qx_tile_params p;
+    p.zoom = 16;
+    p.suffix_len = spec.suffix_len;
+    p.style = &s;
+    p.codes = high.table();
+    qx_decoded_tile t;
+    EXPECT_EQ(0, qx_tile_decode(bytes.data(), bytes.size(), &p, &t));
+    EXPECT_EQ(0, t.feature_count);
 }
 
 TEST(TileDecodeTest, EmptyNamesAndEmptyTiles) {
