@@ -50,6 +50,10 @@ struct qx_drawing {
     std::vector<_qx_label> labels;  // capacity grows by min(capacity, 128)
     std::vector<_qx_building> buildings;  // capacity grows by min(capacity, 32)
     qx_pen pen;
+    // The pen last worked out from a style entry, at a zoom and scale; reset every render.
+    const qx_style_entry* pen_entry = nullptr;
+    int pen_zoom = 0, pen_mul = 0;
+    qx_pen pen_of_entry;
     const qx_style_set* style = nullptr;
     int zoom = 0;
     int mul = 1;  // pixels per unit

@@ -31,6 +31,7 @@ qx_drawing* _qx_drawing_of(qx_render_context* c) {
 void _qx_drawing_clear_results(qx_render_context* c) {
     qx_drawing* d = static_cast<qx_drawing*>(c->drawing);
     if (!d) return;
+    d->pen_entry = nullptr;
     d->labels.clear();
     d->labels.shrink_to_fit();
     d->labels.reserve(QX_LABEL_INLINE);
@@ -45,6 +46,7 @@ void _qx_drawing_clear_results(qx_render_context* c) {
 }
 
 void _qx_drawing_reuse(qx_drawing* d) {
+    d->pen_entry = nullptr;  // the styles may be loaded anew between renders
     d->labels.clear();
     d->buildings.clear();
     for (auto& b : d->pool) b->fill = 0;
@@ -72,6 +74,11 @@ const char* _qx_pool_text(qx_drawing* d, const char* text, int n) {
 }
 
 void _qx_set_pen(qx_drawing* d, const qx_style_entry* e) {
+    // Features of one entry come in runs (a type's chain): its pen is worked out once a run.
+    if (e == d->pen_entry && d->zoom == d->pen_zoom && d->mul == d->pen_mul) {
+        d->pen = d->pen_of_entry;
+        return;
+    }
     qx_pen& p = d->pen;
     p = qx_pen{};
     size_t row = (size_t)(d->zoom - e->zoom_min);
@@ -98,6 +105,10 @@ void _qx_set_pen(qx_drawing* d, const qx_style_entry* e) {
             p.priority = e->label_priorities[lrow];
         }
     }
+    d->pen_entry = e;
+    d->pen_zoom = d->zoom;
+    d->pen_mul = d->mul;
+    d->pen_of_entry = p;
 }
 
 const qx_style_entry* _qx_entry_for(const qx_drawing* d, int type, int color_index) {

@@ -9,25 +9,22 @@ namespace {
 
 enum { QX_SUBWAY_STATION_TYPE = 13 };
 
-// Appends a record, growing the list by min(capacity, 128); false (error 1) when that fails.
-bool add_label(qx_drawing* d, const _qx_label& l) {
+// Appends a record made from the pen, growing the list by min(capacity, 128); nullptr (error 1)
+// when that fails. The record is built in place.
+_qx_label* add_label(qx_drawing* d, const qx_feature_ref& r, const char* text, int first_point, int count) {
     if (d->labels.size() == d->labels.capacity()) {
         size_t cap = d->labels.capacity();
         try {
             d->labels.reserve(cap + (cap < 128 ? cap : 128));
         } catch (const std::bad_alloc&) {
             qx_set_error(QX_STATUS_NO_MEMORY);
-            return false;
+            return nullptr;
         }
     }
-    d->labels.push_back(l);
-    return true;
-}
-
-_qx_label record(const qx_drawing* d, const qx_feature_ref& r, const char* text, int first_point, int count) {
     const qx_pen& p = d->pen;
-    return _qx_label{text, p.font_color, p.font_stroke_color, p.icon, p.label_style, nullptr, count,
-                     p.priority, r.f->type, r.f->color_index, p.font_size, p.font_stroke_width, first_point};
+    return &d->labels.emplace_back(text, p.font_color, p.font_stroke_color, p.icon, p.label_style, nullptr, count,
+                                   p.priority, (int32_t)r.f->type, (int32_t)r.f->color_index, p.font_size,
+                                   p.font_stroke_width, first_point);
 }
 
 bool in_tile(const qx_drawing* d, int32_t x, int32_t y) {
@@ -43,7 +40,7 @@ bool single_anchor_label(qx_render_context* c, qx_drawing* d, const qx_feature_r
         qx_set_error(QX_STATUS_NO_MEMORY);
         return false;
     }
-    add_label(d, record(d, r, text, first, 1));
+    add_label(d, r, text, first, 1);
     return true;
 }
 
@@ -63,6 +60,17 @@ bool digits_and_capitals(const char* s, int n) {
 void _qx_clip_polyline(const _qx_point* pts, int n, double x0, double y0, double x1, double y1,
                        std::vector<_qx_point>* out) {
     out->clear();
+    // A line wholly inside (borders included) comes out as its own points with no crossings:
+    // most lines of a tile are, and this skips the divisions.
+    bool inside = n >= 2;
+    for (int i = 0; i < n && inside; ++i)
+        inside = pts[i].x >= x0 && pts[i].x <= x1 && pts[i].y >= y0 && pts[i].y <= y1;
+    if (inside) {
+        out->resize((size_t)n);
+        _qx_point* to = out->data();
+        for (int i = 0; i < n; ++i) to[i] = _qx_point{pts[i].x, pts[i].y, 0};
+        return;
+    }
     for (int i = 0; i + 1 < n; ++i) {
         double ax = pts[i].x, ay = pts[i].y, dx = pts[i + 1].x - ax, dy = pts[i + 1].y - ay;
         double t0 = 0, t1 = 1;
@@ -153,11 +161,11 @@ void _qx_line_labels(qx_render_context* c, qx_drawing* d, const qx_feature_ref& 
                 qx_set_error(QX_STATUS_NO_MEMORY);
                 return;
             }
-            _qx_label l = record(d, r, text, first, 1);
-            l.font_color = r.f->color_index == 4 ? d->pen.font_color : 0xFFFFFF;
-            l.font_size = d->pen.font_size - 2;
-            l.priority = d->pen.priority + 1;
-            add_label(d, l);
+            if (_qx_label* l = add_label(d, r, text, first, 1)) {
+                l->font_color = r.f->color_index == 4 ? d->pen.font_color : 0xFFFFFF;
+                l->font_size = d->pen.font_size - 2;
+                l->priority = d->pen.priority + 1;
+            }
             continue;
         }
         const _qx_point* use = line;
@@ -184,8 +192,6 @@ void _qx_line_labels(qx_render_context* c, qx_drawing* d, const qx_feature_ref& 
             return;
         }
         for (int i = 0; i < count; ++i) qx_point_array_append(&c->label_points, use[i].x, use[i].y, use[i].z);
-        _qx_label l = record(d, r, text, first, count);
-        l.style = 0;
-        add_label(d, l);
+        if (_qx_label* l = add_label(d, r, text, first, count)) l->style = 0;
     }
 }

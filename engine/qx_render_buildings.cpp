@@ -7,13 +7,12 @@
 
 namespace {
 
-typedef int32_t v4 __attribute__((vector_size(16)));
-
 // Outline points into tile pixels: (x - x0) * mul, (y - y0) * mul, z kept. Four points (twelve
 // numbers) at a time, the offsets and factors lined up with x, y, z as they repeat.
 void copy_outline(const _qx_point* __restrict pts, int n, int32_t x0, int32_t y0, int32_t mul,
                   _qx_point* __restrict out) {
     static_assert(sizeof(_qx_point) == 3 * sizeof(int32_t));
+    typedef int32_t v4 __attribute__((vector_size(16)));
     const v4 off[3] = {{x0, y0, 0, x0}, {y0, 0, x0, y0}, {0, x0, y0, 0}};
     const v4 fac[3] = {{mul, mul, 1, mul}, {mul, 1, mul, mul}, {1, mul, mul, 1}};
     const unsigned char* in = reinterpret_cast<const unsigned char*>(pts);
@@ -30,32 +29,13 @@ void copy_outline(const _qx_point* __restrict pts, int n, int32_t x0, int32_t y0
     for (; k < n; ++k) out[k] = _qx_point{(pts[k].x - x0) * mul, (pts[k].y - y0) * mul, pts[k].z};
 }
 
-// The same when mul is 2^s, as it is for every tile size in use: a shift costs less than the
-// 32-bit multiply, which baseline x86-64 only has as two 64-bit halves.
-struct shift_copy {
-    v4 off[3], keep[3];
-    int s;
-    shift_copy(int32_t x0, int32_t y0, int shift)
-        : off{{x0, y0, 0, x0}, {y0, 0, x0, y0}, {0, x0, y0, 0}},
-          keep{{0, 0, -1, 0}, {0, -1, 0, 0}, {-1, 0, 0, -1}},  // the z lanes
-          s(shift) {}
-    void operator()(const _qx_point* __restrict pts, int n, _qx_point* __restrict out) const {
-        const unsigned char* in = reinterpret_cast<const unsigned char*>(pts);
-        unsigned char* to = reinterpret_cast<unsigned char*>(out);
-        int k = 0;
-        for (; k + 4 <= n; k += 4, in += 48, to += 48) {
-            for (int j = 0; j < 3; ++j) {
-                v4 v;
-                std::memcpy(&v, in + 16 * j, 16);
-                v -= off[j];
-                v = ((v << s) & ~keep[j]) | (v & keep[j]);
-                std::memcpy(to + 16 * j, &v, 16);
-            }
-        }
-        const int32_t x0 = off[0][0], y0 = off[0][1];
-        for (; k < n; ++k) out[k] = _qx_point{(pts[k].x - x0) << s, (pts[k].y - y0) << s, pts[k].z};
-    }
-};
+// The same when mul is 2^s (tiles of 256, 512, 1024 pixels): a shift costs less than the 32-bit
+// multiply, which baseline x86-64 vectors only have as two 64-bit halves. Plain code: outlines
+// of a few points leave little for vectors to win.
+void shift_outline(const _qx_point* __restrict pts, int n, int32_t x0, int32_t y0, int s,
+                   _qx_point* __restrict out) {
+    for (int k = 0; k < n; ++k) out[k] = _qx_point{(pts[k].x - x0) << s, (pts[k].y - y0) << s, pts[k].z};
+}
 
 int power_of_two(int mul) {
     if (mul <= 0 || (mul & (mul - 1)) != 0) return -1;
@@ -77,7 +57,6 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
     std::vector<_qx_building>& out = d->buildings;
     qx_point_array* pool = &c->label_points;
     const int mul = d->mul, mul_shift = power_of_two(mul);
-    const shift_copy by_shift(x0, y0, mul_shift > 0 ? mul_shift : 0);
     const int height_shift = d->zoom - 16;
     const bool raise = height_shift > 0 && height_shift < 16;
     // The render thread keeps the pool and the records from tile to tile, so they mostly fit
@@ -128,11 +107,10 @@ void _qx_collect_buildings(qx_render_context* c, qx_drawing* d, int type) {
         const int32_t crosses = box[0] < x0 || box[2] > x1 || box[1] < y0 || box[3] > y1;
         const _qx_point* pts = r.tile->points.data() + f->point_start;
         _qx_point* to = qx_point_array_items(pool) + first;
-        if (mul_shift >= 0) by_shift(pts, n, to);
+        if (mul_shift >= 0) shift_outline(pts, n, x0, y0, mul_shift, to);
         else copy_outline(pts, n, x0, y0, mul, to);
         pool->count = first + n;
-        // Every field written in place: a record put together aside and copied in stalls on
-        // the copy.
+        // Filled in place: a record put together aside and copied in stalls on the copy.
         _qx_building& rec = out.emplace_back();
         rec.first_point_index = first;
         rec.crosses_tile = crosses;

@@ -113,6 +113,41 @@ TEST_F(RenderTest, PointLabelsIncludeTheLeftEdgeAndExcludeTheRightEdge) {
     EXPECT_EQ(kPoi, labels[0].type);
 }
 
+// A station's own icon (by colour index, from its city's table) does not carry over to the next
+// station of the same style entry, and each zoom has its own font size.
+TEST_F(RenderTest, PensFollowEachFeatureAndZoom) {
+    enum { kStation = 13 };
+    TileSpec spec;
+    const int colors[] = {0, 1, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        TileFeature f = feature(kStation, {{10 + 20 * i, 40, 0}}, "s" + std::to_string(i));
+        f.color_index = colors[i];
+        spec.old_features.push_back(f);
+    }
+    const qx_decoded_tile* t = decoded(spec, 16, kX, kY);
+    int first_icon = 0, second_icon = 0;
+    ASSERT_TRUE(_qx_subway_station_icons(0, &first_icon, &second_icon));
+    const qx_style_entry* own = nullptr;
+    ASSERT_EQ(0, qx_style_entry_check(qx_style_city(), kStation, 16, &own));
+    _qx_label* labels = render({t});
+    ASSERT_EQ(5, count_);
+    for (int i = 0; i < 5; ++i) {
+        const qx_style_entry* e = qx_style_choose(own, colors[i], 16);
+        int icon = colors[i] == 0 ? first_icon : colors[i] == 2 ? second_icon : e->icon;
+        EXPECT_EQ(icon, labels[i].icon) << i;
+        EXPECT_EQ(e->font_sizes[16 - e->label_min], labels[i].font_size) << i;
+    }
+    TileSpec poi;
+    poi.old_features = {feature(kPoi, {{40, 40, 0}}, "p")};
+    const qx_style_entry& e = qx_style_city()->types[kPoi];
+    for (int zoom : {16, 17, 16}) {
+        int shift = zoom - 16;
+        labels = render({decoded(poi, zoom, kX, kY)}, zoom, kX << shift, kY << shift);
+        ASSERT_EQ(1, count_) << zoom;
+        EXPECT_EQ(e.font_sizes[(size_t)(zoom - e.label_min)], labels[0].font_size) << zoom;
+    }
+}
+
 TEST_F(RenderTest, AreaLabelsAnchorAtTheBoxCentre) {
     TileSpec spec;
     spec.old_features = {feature(kWater, {{20, 20, 0}, {121, 20, 0}, {121, 120, 0}, {20, 120, 0}}, "湖")};
@@ -328,6 +363,34 @@ TEST_F(RenderTest, SubwayLinesUseTheirCitysLineColour) {
     EXPECT_EQ(cairo_pixel(0xC23A30), pixel(200, 80));
     const qx_style_entry& e = qx_style_city()->types[16];
     EXPECT_EQ(cairo_pixel(e.colors[16 - e.zoom_min]), pixel(200, 280));  // not in the table
+}
+
+// Clipping to a box (borders inside): kept points carry z 0, crossings the segment number + 1.
+TEST(ClipPolylineTest, KeepsInsidePointsAndMarksCrossings) {
+    struct Case {
+        const char* what;
+        std::vector<_qx_point> in, out;
+    };
+    const Case cases[] = {
+        {"inside", {{10, 10, 1}, {50, 60, 2}, {90, 90, 3}}, {{10, 10, 0}, {50, 60, 0}, {90, 90, 0}}},
+        {"on the borders", {{0, 0, 1}, {100, 0, 0}, {100, 100, 0}}, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}},
+        {"leaving", {{50, 50, 0}, {150, 50, 0}}, {{50, 50, 0}, {100, 50, 1}}},
+        {"entering", {{-50, 50, 0}, {50, 50, 0}}, {{0, 50, 1}, {50, 50, 0}}},
+        {"through", {{-50, 50, 0}, {150, 50, 0}}, {{0, 50, 1}, {100, 50, 1}}},
+        {"second segment leaves", {{10, 20, 0}, {90, 20, 0}, {90, 180, 0}}, {{10, 20, 0}, {90, 20, 0}, {90, 100, 2}}},
+        {"outside", {{200, 200, 0}, {300, 300, 0}}, {}},
+        {"one point", {{5, 5, 0}}, {}},
+    };
+    std::vector<_qx_point> out = {{7, 7, 7}};  // emptied first
+    for (const Case& k : cases) {
+        _qx_clip_polyline(k.in.data(), (int)k.in.size(), 0, 0, 100, 100, &out);
+        ASSERT_EQ(k.out.size(), out.size()) << k.what;
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(k.out[i].x, out[i].x) << k.what << " " << i;
+            EXPECT_EQ(k.out[i].y, out[i].y) << k.what << " " << i;
+            EXPECT_EQ(k.out[i].z, out[i].z) << k.what << " " << i;
+        }
+    }
 }
 
 // Pieces A→B, B→C, C→A of one road form a ring; cutting it leaves one chain with one head.
