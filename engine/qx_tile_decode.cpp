@@ -1,6 +1,9 @@
 // Decoding one data tile: check byte, sections, count heads, old-style and new-style features.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <type_traits>
 
 #include "engine/qx_bits.h"
@@ -287,6 +290,7 @@ struct Decoder {
     uint64_t longest_point;              // bits of a point in its longest form
     unsigned coord_bits;                 // bits of one full coordinate
     bool plain;                          // plain_run_allowed()
+    bool packed_box;                     // coordinates in the block fit 16 bits
 
     Decoder(const qx_tile_params* params, qx_decoded_tile* tile, const unsigned char* end)
         : p(params), t(tile), d(params->data_level - params->zoom), tile_end(end), codes(&params->codes) {
@@ -297,6 +301,11 @@ struct Decoder {
         coord_bits = (unsigned)(p->block_shift + 8);
         longest_point = (uint64_t)(2 + 2 * coord_bits);
         plain = plain_run_allowed();
+#if defined(__SSE2__)
+        packed_box = coord_bits <= 14;  // coordinates from 0 to 1 << coord_bits
+#else
+        packed_box = false;
+#endif
     }
 
     QX_HOT int obj_type(int type) const {
@@ -417,8 +426,9 @@ struct Decoder {
         return d == 0 && bx >= INT32_MIN && by >= INT32_MIN && bx + side <= INT32_MAX && by + side <= INT32_MAX;
     }
     // `Loadable`: every load of the run lies inside the bytes that may be loaded, so none is
-    // checked.
-    template <bool Loadable, class B>
+    // checked. `Packed`: the coordinates in the block fit 16 bits, and the box is kept as two
+    // pairs of them while the points are read.
+    template <bool Loadable, bool Packed, class B>
     QX_HOT void read_plain_run(B& b, uint32_t count, qx_feature* f) {
         const unsigned bits = coord_bits, border_bits = coord_bits + 2, full_bits = 2 * coord_bits;
         const int32_t side_len = 1 << bits;
@@ -428,6 +438,9 @@ struct Decoder {
         uint64_t bit = b.bit;
         _qx_point* const out = t->points.data() + t->point_fill;
         _qx_point* const stop = out + count;
+#if defined(__SSE2__)
+        __m128i lo = _mm_set1_epi16(INT16_MAX), hi = _mm_set1_epi16(INT16_MIN);
+#endif
         for (_qx_point* o = out; o != stop; ++o) {
             uint64_t w;
             if constexpr (Loadable) {
@@ -460,9 +473,26 @@ struct Decoder {
                     else if (x == 0 && y == side_len - 1) y = side_len;
                 }
             }
+#if defined(__SSE2__)
+            if constexpr (Packed) {
+                const __m128i xy = _mm_cvtsi32_si128((int)((uint32_t)x | (uint32_t)y << 16));
+                lo = _mm_min_epi16(lo, xy);
+                hi = _mm_max_epi16(hi, xy);
+            }
+#endif
             *o = {x + bx, y + by, (int32_t)code};
         }
         b.bit = bit;
+#if defined(__SSE2__)
+        if constexpr (Packed) {
+            if (count > 0) {
+                f->box[0] = (int16_t)_mm_extract_epi16(lo, 0) + bx;
+                f->box[1] = (int16_t)_mm_extract_epi16(lo, 1) + by;
+                f->box[2] = (int16_t)_mm_extract_epi16(hi, 0) + bx;
+                f->box[3] = (int16_t)_mm_extract_epi16(hi, 1) + by;
+            }
+        } else
+#endif
         // The box from the points written: a second short pass keeps the loop above in registers.
         if (count > 0) {
             int32_t x0 = out->x, y0 = out->y, x1 = x0, y1 = y0;
@@ -505,8 +535,9 @@ struct Decoder {
         if (longest <= r.remaining()) {
             if (plain) {
                 // The last load starts below the run's last bit.
-                if (((r.bit + longest) >> 3) + 8 <= r.readable) read_plain_run<true>(r, count, f);
-                else read_plain_run<false>(r, count, f);
+                if (((r.bit + longest) >> 3) + 8 > r.readable) read_plain_run<false, false>(r, count, f);
+                else if (packed_box) read_plain_run<true, true>(r, count, f);
+                else read_plain_run<true, false>(r, count, f);
                 rc = 0;
             } else {
                 BulkBits<B> b{r};
@@ -704,6 +735,42 @@ struct Decoder {
         Bits r(start, len, loadable);
         return read_new_body(r, f);
     }
+    // The usual end of a new-style feature, without a name, colour, road values, marked corners
+    // or pieces: its flags and a building's number from one load, checked against the feature's
+    // end once. False, with nothing read, for any other end (or a damaged one): read_attributes
+    // and read_building take it field by field.
+    template <class B>
+    QX_HOT bool read_short_tail(B& r, qx_feature* f) {
+        const bool level16 = p->data_level == 16;
+        if (f->has_name || (level16 && ot == 3)) return false;
+        uint64_t w = r.window();
+        if (w >> 63) return false;  // a colour
+        unsigned used = 1;
+        uint32_t zoom_offset = 0;
+        if (level16) {
+            zoom_offset = (uint32_t)(w >> 61) & 3;
+            used += 2;
+        }
+        uint32_t height = 0;
+        if (ot == 5) {
+            if ((w << used) >> 62) return false;  // marked corners or pieces
+            used += 2;
+            // At most five bytes of 7 bits (45 bits with the 12 above, within the load).
+            for (int i = 0;; ++i) {
+                if (i == 5) return false;
+                const uint32_t b = (uint32_t)((w << used) >> 56);
+                used += 8;
+                height = (height << 7) | (b & 0x7F);
+                if (!(b & 0x80)) break;
+            }
+        }
+        if (used > r.remaining()) return false;
+        r.bit += used;
+        f->zoom_offset = (uint8_t)zoom_offset;
+        if (ot == 5) f->height = height;
+        return true;
+    }
+
     template <class B>
     QX_HOT int read_new_body(B& r, qx_feature& f) {
         static const char* const who = "_qx_read_new_feature";
@@ -721,6 +788,10 @@ struct Decoder {
         first = false;
         int rc = read_points(r, &f, who);
         if (rc) return rc;
+        if (read_short_tail(r, &f)) {
+            finish(&f);
+            return 0;
+        }
         if (!read_attributes(r, &f, who)) return QX_STATUS_TILE_DAMAGED;
         if (ot == 5 && !read_building(r, &f)) {
             QX_LOG(QX_LOG_ERROR, "%s failed: QX_STATUS_BUF_OVERFLOAT7", who);

@@ -1,6 +1,7 @@
 // Decoding data tiles: fields of every feature kind, the level filter, and damaged tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/qx_tile.h"
@@ -314,11 +315,12 @@ TEST(TileDecodeTest, TruncatedAndMutatedTilesAreHandled) {
 }
 
 // A feature's points are read in bulk where its stream holds their longest form, and one by one
-// near the end of a stream; both must give the points written, at every bit phase, every block
-// shift, and into a tile that already holds an earlier decode.
+// near the end of a stream; both must give the points written and their box, at every bit phase,
+// every block shift (coordinates up to 1 << 14 and beyond), and into a tile that already holds an
+// earlier decode.
 TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
     qx_decoded_tile reused;
-    for (int shift : {0, 1, 3, 8}) {
+    for (int shift : {0, 1, 3, 6, 7, 8}) {
         const int32_t side = 1 << (shift + 8);
         std::vector<testing_support::TilePoint> points;
         for (int i = 0; i < 40; ++i) {
@@ -353,6 +355,14 @@ TEST(TileDecodeTest, PointsAtEveryBitPhaseAndBlockShift) {
             const qx_feature& f = d.tile.features[(size_t)k];
             const std::vector<testing_support::TilePoint>& want = k == 1 ? full.points : points;
             ASSERT_EQ(want.size(), f.point_count) << shift;
+            int32_t box[4] = {want[0].x, want[0].y, want[0].x, want[0].y};
+            for (const auto& pt : want) {
+                box[0] = std::min(box[0], pt.x);
+                box[1] = std::min(box[1], pt.y);
+                box[2] = std::max(box[2], pt.x);
+                box[3] = std::max(box[3], pt.y);
+            }
+            EXPECT_EQ((std::vector<int32_t>(box, box + 4)), (std::vector<int32_t>(f.box, f.box + 4))) << shift << " " << k;
             for (size_t i = 0; i < want.size(); ++i) {
                 const _qx_point& got = d.tile.points[(size_t)f.point_start + i];
                 EXPECT_EQ(want[i].x, got.x) << shift << " " << k << " " << i;
@@ -451,6 +461,62 @@ TEST(TileDecodeTest, CodeTablesOfEveryShapeReadTheSameCodes) {
             ASSERT_EQ(6, whole.tile.feature_count) << c.name;
             EXPECT_EQ(42, whole.tile.features[5].type) << c.name;
             EXPECT_EQ(200, whole.tile.features[5].color_index) << c.name;
+        }
+    }
+}
+
+// The end of a building (attributes, marked corners, pieces, its number) in every shape, the
+// number from one to five bytes: decoded whole, and refused when the feature's length stops one
+// byte short of its end (the last feature, so that nothing after it fails instead).
+TEST(TileDecodeTest, BuildingEndsOfEveryShapeAndLength) {
+    struct Case {
+        const char* name;
+        int color_index;
+        std::vector<int> corner_marks, piece_starts;
+    };
+    const Case shapes[] = {
+        {"plain", -1, {}, {}},
+        {"coloured", 7, {}, {}},
+        {"marked", -1, {1}, {}},
+        {"in pieces", -1, {}, {2}},
+    };
+    for (const Case& c : shapes) {
+        for (uint32_t height : {0u, 127u, 128u, 300u, 70000u, 1u << 28, 0xFFFFFFFFu}) {
+            TileSpec spec;
+            TileFeature b;
+            b.type = 41;
+            b.points = {{10, 10, 3}, {60, 10, 3}, {60, 60, 3}, {10, 60, 3}};
+            b.color_index = c.color_index;
+            b.corner_marks = c.corner_marks;
+            b.piece_starts = c.piece_starts;
+            b.zoom_offset = 2;
+            b.height = height;
+            TileFeature before = b;  // the next feature starts where its length says
+            before.color_index = -1;
+            before.corner_marks.clear();
+            before.piece_starts.clear();
+            before.zoom_offset = 1;
+            before.height = 55;
+            spec.new_features = {before, b};
+            auto bytes = testing_support::build_tile(spec, style());
+            Decoded d = decode(bytes, spec, 16);
+            ASSERT_EQ(0, d.rc) << c.name << " " << height;
+            ASSERT_EQ(2, d.tile.feature_count) << c.name << " " << height;
+            const qx_feature& f = d.tile.features[1];
+            EXPECT_EQ(height, f.height) << c.name;
+            EXPECT_EQ(2, f.zoom_offset) << c.name << " " << height;
+            EXPECT_EQ(c.color_index < 0 ? 255 : c.color_index, f.color_index) << c.name << " " << height;
+            EXPECT_EQ(c.piece_starts.size(), f.piece_marks) << c.name << " " << height;
+            EXPECT_EQ(c.corner_marks.empty() ? 3 : 4, d.tile.points[(size_t)f.point_start + 1].z) << c.name;
+            EXPECT_EQ(55u, d.tile.features[0].height) << c.name << " " << height;
+            EXPECT_EQ(1, d.tile.features[0].zoom_offset) << c.name << " " << height;
+
+            size_t at = (size_t)(bytes[bytes.size() - 3] << 8 | bytes[bytes.size() - 2]);
+            while (bytes[at] != 1) at += 2 + bytes[at + 1];  // sections: tag, length (short), bytes
+            const size_t second = at + 2 + 15 + 1 + bytes[at + 2 + 15];
+            bytes[second] -= 1;  // the last building's length
+            testing_support::fix_check_byte(bytes);
+            EXPECT_EQ(15, decode(bytes, spec, 16).rc) << c.name << " " << height;
         }
     }
 }
