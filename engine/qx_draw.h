@@ -60,6 +60,7 @@ struct qx_drawing {
     int32_t x0 = 0, y0 = 0;  // tile corner in units
     int size = 256;          // tile size in pixels
     std::vector<_qx_point> clipped;  // scratch for clipping
+    std::vector<int> buckets[6];  // scratch: the types drawn, by object type
     std::vector<std::vector<uint64_t>> candidates;  // scratch: the pieces of each tile that may link
 };
 

@@ -52,14 +52,33 @@ void _qx_drawing_reuse(qx_drawing* d) {
     for (auto& b : d->pool) b->fill = 0;
 }
 
+namespace {
+
+// Names are a few bytes: eight at a time, then byte by byte. (A memcpy of a length known to be
+// under the block size is expanded to rep movsq, whose start costs more than these copies.)
+void copy_short(char* __restrict to, const char* __restrict from, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) memcpy(to + i, from + i, 8);
+    if (i + 4 <= n) {
+        memcpy(to + i, from + i, 4);
+        i += 4;
+    }
+    for (; i < n; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
 const char* _qx_pool_text(qx_drawing* d, const char* text, int n) {
     if (n < 0 || n >= QX_STRING_BLOCK) return nullptr;
-    for (auto& b : d->pool) {
-        if (b->fill + n < b->capacity) {
-            char* at = b->text + b->fill;
-            memcpy(at, text, (size_t)n);
+    for (auto& block : d->pool) {
+        qx_string_block* b = block.get();
+        const int fill = b->fill;
+        if (fill + n < b->capacity) {
+            // The fill moves on before the copy: after it, the block would be read again.
+            b->fill = (uint16_t)(fill + n + 1);
+            char* at = b->text + fill;
+            copy_short(at, text, n);
             at[n] = '\0';
-            b->fill = (uint16_t)(b->fill + n + 1);
             return at;
         }
     }

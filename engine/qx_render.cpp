@@ -32,7 +32,8 @@ void draw_background(cairo_t* cr, int size, int zoom) {
 
 void draw(qx_render_context* c, qx_drawing* d) {
     draw_background(c->cr, d->size, d->zoom);
-    std::vector<int> buckets[6];
+    std::vector<int>* buckets = d->buckets;  // kept from render to render
+    for (int k = 0; k < 6; ++k) buckets[k].clear();
     const qx_style_set* s = d->style;
     for (int pos = 0; pos < (int)s->order.size(); ++pos) {
         int t = s->order[(size_t)pos];

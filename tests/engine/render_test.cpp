@@ -204,6 +204,23 @@ TEST_F(RenderTest, LabelListGrowsOnceFor65Labels) {
     EXPECT_EQ(128u, static_cast<qx_drawing*>(qx_render_context_get()->drawing)->labels.capacity());
 }
 
+// Names of 1 to 20 bytes come out whole, across the string pool's blocks (120 of them take
+// more than one block).
+TEST_F(RenderTest, LabelTextsOfEveryLengthAreCopiedWhole) {
+    TileSpec spec;
+    std::vector<std::string> names;
+    for (int i = 0; i < 120; ++i) {
+        std::string name;
+        for (int k = 0; k < 1 + i % 20; ++k) name += char('A' + (i + k) % 26);
+        names.push_back(name);
+        spec.old_features.push_back(feature(kPoi, {{i * 2, 10 + i, 0}}, name));
+    }
+    _qx_label* labels = render({decoded(spec, 16, kX, kY)});
+    ASSERT_EQ(120, count_);
+    for (int i = 0; i < 120; ++i) EXPECT_STREQ(names[(size_t)i].c_str(), labels[i].text) << i;
+    EXPECT_LE(2u, static_cast<qx_drawing*>(qx_render_context_get()->drawing)->pool.size());
+}
+
 TEST_F(RenderTest, BuildingsCrossingTheTileEdgeAreFlagged) {
     TileSpec inside, outside;
     TileFeature b = feature(kBuilding, {{10, 10, 3}, {60, 10, 3}, {60, 60, 3}, {10, 60, 3}});
