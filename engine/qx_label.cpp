@@ -22,9 +22,11 @@ _qx_label* add_label(qx_drawing* d, const qx_feature_ref& r, const char* text, i
         }
     }
     const qx_pen& p = d->pen;
-    return &d->labels.emplace_back(text, p.font_color, p.font_stroke_color, p.icon, p.label_style, nullptr, count,
-                                   p.priority, (int32_t)r.f->type, (int32_t)r.f->color_index, p.font_size,
-                                   p.font_stroke_width, first_point);
+    // Braces, not parentheses: clang 14 (the fuzz build) has no aggregate initialisation from
+    // parentheses.
+    return &d->labels.emplace_back(_qx_label{text, p.font_color, p.font_stroke_color, p.icon, p.label_style, nullptr,
+                                             count, p.priority, (int32_t)r.f->type, (int32_t)r.f->color_index,
+                                             p.font_size, p.font_stroke_width, first_point});
 }
 
 bool in_tile(const qx_drawing* d, int32_t x, int32_t y) {
