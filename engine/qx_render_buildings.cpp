@@ -1,4 +1,5 @@
 // Buildings are not drawn: their outlines become records for the 3-D renderer.
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -37,11 +38,9 @@ void shift_outline(const _qx_point* __restrict pts, int n, int32_t x0, int32_t y
     for (int k = 0; k < n; ++k) out[k] = _qx_point{(pts[k].x - x0) << s, (pts[k].y - y0) << s, pts[k].z};
 }
 
+// The s of mul = 2^s, or -1.
 int power_of_two(int mul) {
-    if (mul <= 0 || (mul & (mul - 1)) != 0) return -1;
-    int s = 0;
-    while ((1 << s) != mul) ++s;
-    return s;
+    return mul > 0 && std::has_single_bit((unsigned)mul) ? std::countr_zero((unsigned)mul) : -1;
 }
 
 }  // namespace
