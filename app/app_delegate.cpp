@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "app/context_services.h"
-#include "app/data_extensions.h"
-#include "app/launching_show_img_config_manage.h"
+#include "context/data_extensions.h"
+#include "context/launching_show_img_config_manage.h"
 #include "app/resp_for_we_chat_controller.h"
-#include "app/soft_setting_config.h"
-#include "channels/group_purchase_corp_list.h"
+#include "context/soft_setting_config.h"
+#include "channels/records/group_purchase_corp_list.h"
 #include "engine/map_engine.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
@@ -21,14 +21,14 @@
 #include "kit/services/payment_kit.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/window.h"
-#include "mapscreen/map_view.h"
-#include "mapscreen/map_view_controller.h"
-#include "personal/bookmark.h"
-#include "search/history_word_array.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_queue_imp.h"
-#include "transit/bus_alarm_view_controller.h"
-#include "ui/custom_navigation_controller.h"
+#include "mapscreen/mapview/map_view.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "personal/stores/bookmark.h"
+#include "search/stores/history_word_array.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/screens/alarms/alarm_queue_imp.h"
+#include "transit/screens/alarms/bus_alarm_view_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace {
 

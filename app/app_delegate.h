@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/date.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/wechat_kit.h"

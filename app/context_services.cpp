@@ -1,11 +1,11 @@
 #include "app/context_services.h"
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
-#include "app/location_manager.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "context/location_manager.h"
 #include "mapdata/screens/download_map_view.h"
-#include "mapdata/subway_map_downloader.h"
-#include "mapscreen/map_view.h"
+#include "mapdata/downloads/subway_map_downloader.h"
+#include "mapscreen/mapview/map_view.h"
 #include "protocol/log_in_server.h"
 #include "protocol/user_behavior_request.h"
 

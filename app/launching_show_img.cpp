@@ -1,7 +1,7 @@
 #include "app/launching_show_img.h"
 
-#include "app/auxiliary_func.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func.h"
+#include "context/kovra_map_init.h"
 #include "protocol/xobject.h"
 
 void LaunchingShowImg::parseLaunchingShowImg(const Xmap* map) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/auxiliary_func.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/date_format.h"
 #include "protocol/feedback_request.h"
 

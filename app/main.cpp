@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
@@ -21,9 +21,9 @@
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
-#include "mapscreen/map_view.h"
-#include "mapscreen/map_screen_picture.h"
-#include "protocol/server_url_list.h"
+#include "mapscreen/mapview/map_view.h"
+#include "mapscreen/mapview/map_screen_picture.h"
+#include "context/server_url_list.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/map_view_controller.h"
-#include "search/loading_controller.h"
-#include "search/poi.h"
-#include "search/poi_detail_base_controller.h"
-#include "search/poi_statistics_request.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "search/screens/loading_controller.h"
+#include "search/records/poi.h"
+#include "search/screens/poi_detail_base_controller.h"
+#include "search/requests/poi_statistics_request.h"
 
 namespace {
 

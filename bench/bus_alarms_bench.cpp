@@ -7,9 +7,9 @@
 
 #include "kit/base/paths.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/subway/show_and_download_subway_strategy.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/subway/show_and_download_subway_strategy.h"
 
 namespace {
 

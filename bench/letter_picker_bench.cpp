@@ -7,10 +7,10 @@
 
 #include "kit/base/utf16.h"
 #include "kit/ui/application.h"
-#include "ui/custom_picker_view.h"
-#include "ui/filter_data_source.h"
-#include "ui/hanzi_initial_letter.h"
-#include "ui/letter_sections.h"
+#include "ui/pickers/custom_picker_view.h"
+#include "ui/pickers/filter_data_source.h"
+#include "ui/pickers/hanzi_initial_letter.h"
+#include "ui/pickers/letter_sections.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "kit/gfx/image.h"
 #include "kit/ui/view_renderer.h"
-#include "mapscreen/map_view.h"
+#include "mapscreen/mapview/map_view.h"
 #include "tests/support/real_map_screen.h"
 
 namespace {

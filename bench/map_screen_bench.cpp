@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "kit/gfx/image.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/poi_result_on_map_controller.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

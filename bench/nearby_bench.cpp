@@ -2,14 +2,14 @@
 // result list's rows.
 #include <benchmark/benchmark.h>
 
-#include "search/nearby/local_search_data_source.h"
-#include "search/nearby/local_search_view.h"
+#include "search/screens/nearby/local_search_data_source.h"
+#include "search/screens/nearby/local_search_view.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/buslines/busline_detail_view.h"
-#include "transit/buslines/busline_result_view_data_source.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarm_trigger.h"
-#include "transit/alarms/alarm_entry.h"
+#include "transit/screens/buslines/busline_detail_view.h"
+#include "transit/screens/buslines/busline_result_view_data_source.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/screens/alarms/alarm_trigger.h"
+#include "transit/records/alarm_entry.h"
 
 namespace {
 

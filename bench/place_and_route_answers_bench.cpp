@@ -8,7 +8,7 @@
 #include "tests/support/answer_framing.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/traffic_result.h"
+#include "transit/records/traffic_result.h"
 
 using namespace testing_support;
 

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "search/common_poi_detail_controller.h"
-#include "search/detail/common_poi_detail_view.h"
-#include "search/detail/poi_detail_base_view_data_source_imp.h"
-#include "search/poi.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/detail/common_poi_detail_view.h"
+#include "search/screens/detail/poi_detail_base_view_data_source_imp.h"
+#include "search/records/poi.h"
 #include "tests/app/light_context.h"
 #include "tests/support/detail_place_builder.h"
 #include "tests/support/ui_driver.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace {
 

@@ -7,22 +7,22 @@
 
 #include <memory>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/application.h"
 #include "tests/support/temp_dir.h"
-#include "transit/routes/bus_detail_view_data_source_imp.h"
-#include "transit/routes/bus_plan_sub_controller.h"
-#include "transit/routes/foot_plan_sub_controller.h"
-#include "transit/routes/history_line_object_manager.h"
-#include "transit/routes/traffic_detail_view.h"
-#include "transit/routes/traffic_map_base_controller.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "transit/routes/traffic_result_on_map_view.h"
+#include "transit/screens/routes/details/bus_detail_view_data_source_imp.h"
+#include "transit/screens/routes/plans/bus_plan_sub_controller.h"
+#include "transit/screens/routes/plans/foot_plan_sub_controller.h"
+#include "transit/stores/history_line_object_manager.h"
+#include "transit/screens/routes/details/traffic_detail_view.h"
+#include "transit/screens/routes/details/traffic_map_base_controller.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "tests/support/map_screen_world.h"
-#include "ui/custom_segmented_control.h"
+#include "ui/buttons/custom_segmented_control.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
-#include "ui/cell_table_view.h"
-#include "ui/fit_size_table_view_cell.h"
-#include "ui/rt_label.h"
-#include "ui/table_cell_view_data_source.h"
-#include "ui/table_cell_view_factory.h"
-#include "ui/ui_table_view_pull.h"
+#include "ui/lists/cell_table_view.h"
+#include "ui/lists/fit_size_table_view_cell.h"
+#include "ui/labels/rt_label.h"
+#include "ui/lists/table_cell_view_data_source.h"
+#include "ui/lists/table_cell_view_factory.h"
+#include "ui/lists/ui_table_view_pull.h"
 
 namespace {
 

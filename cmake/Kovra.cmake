@@ -1,18 +1,25 @@
-# Helpers that keep every folder's CMakeLists.txt to one line.
+# Helpers that build the layers of cmake/layers.cmake.
 
 define_property(GLOBAL PROPERTY KOVRA_OBJECT_LIBS
   BRIEF_DOCS "object libraries of kovramap_core" FULL_DOCS "in layering order")
 
-# kovra_folder(): the current folder's sources (*.cpp except main.cpp) as an
-# OBJECT library named after its path (kit/base -> kit_base).
-function(kovra_folder)
-  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  string(REPLACE "/" "_" name ${rel})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+# kovra_layer(name FOLDERS ... LINKS ... SOURCES ...): one layer of cmake/layers.cmake, an OBJECT
+# library of the *.cpp under its folders (main.cpp excepted) that takes the usage requirements of
+# the layers it links.
+function(kovra_layer name)
+  cmake_parse_arguments(L "" "" "FOLDERS;LINKS;SOURCES" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS L_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(extra IN LISTS L_SOURCES)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/${extra})
+  endforeach()
   add_library(${name} OBJECT ${sources})
-  target_link_libraries(${name} PUBLIC kovra_deps)
+  target_link_libraries(${name} PUBLIC kovra_deps ${L_LINKS})
   set_property(GLOBAL APPEND PROPERTY KOVRA_OBJECT_LIBS ${name})
 endfunction()
 

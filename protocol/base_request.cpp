@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/auxiliary_func.h"
-#include "app/device_info.h"
-#include "app/kovra_map_init.h"
-#include "app/location_manager.h"
-#include "app/soft_setting_config.h"
+#include "context/auxiliary_func.h"
+#include "context/device_info.h"
+#include "context/kovra_map_init.h"
+#include "context/location_manager.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/date.h"
 #include "protocol/body_compression.h"
 #include "protocol/decode_xobject.h"
 #include "protocol/encrypt_algorithm.h"
 #include "protocol/payload_cipher.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "protocol/data_operate_request.h"
 
-#include "account/json_data_operate_result.h"
-#include "account/user_info.h"
-#include "app/auxiliary_func.h"
-#include "app/kovra_map_init.h"
+#include "account/records/json_data_operate_result.h"
+#include "account/records/user_info.h"
+#include "context/auxiliary_func.h"
+#include "context/kovra_map_init.h"
 #include "protocol/data_operate_result.h"
 #include "protocol/record_op_results.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "protocol/feedback_request.h"
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "protocol/user_behavior_request.h"
-#include "ui/auto_dismiss_alert.h"
-#include "ui/loading_animation_view.h"
+#include "ui/masks/auto_dismiss_alert.h"
+#include "ui/waiting/loading_animation_view.h"
 
 void FeedbackResult::parseResultWithXmap(const Xmap& map) {
     if (auto code = map.get<Xint>(0)) responseCode = static_cast<int32_t>(code->value);

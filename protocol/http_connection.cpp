@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/application_helper.h"
+#include "context/application_helper.h"
 
 HttpConnection::HttpConnection(std::weak_ptr<void> delegate, FinishAction finishAction,
                                FailAction failAction, ReceiveDataAction receiveDataAction)

@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 #include "app/launching_show_img.h"
-#include "app/launching_show_img_config_manage.h"
-#include "app/net_state.h"
+#include "context/launching_show_img_config_manage.h"
+#include "context/net_state.h"
 #include "protocol/user_behavior_request.h"
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/ui/label.h"
-#include "mapscreen/navigation_bar_view.h"
-#include "ui/find_image_request.h"
+#include "mapscreen/screens/navigation_bar_view.h"
+#include "ui/images/find_image_request.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kit/device/url_opener.h"
 #include "kit/ui/alert_view.h"
 #include "protocol/base_request.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 
 class FindImageRequest;
 class LaunchingShowImg;

@@ -1,7 +1,7 @@
 #include "protocol/notice_request.h"
 
-#include "app/kovra_map_init.h"
-#include "protocol/server_url_list.h"
+#include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "protocol/notice_result.h"
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/data_extensions.h"
+#include "context/data_extensions.h"
 
 void PoiResult::parseResultWithXmap(const Xmap& record, const std::vector<uint8_t>& data) {
     if (!result) result = Poi::poiWithSubType(Poi::getSubtypeWithData(&record));

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "channels/channel_records.h"
+#include "channels/records/channel_records.h"
 #include "protocol/data_operate_result.h"
-#include "search/poi.h"
+#include "search/records/poi.h"
 
 // A place (data type 1): made for the record's subtype when the result has none yet, keeps the
 // Base64 copy of its record bytes, and is marked complete.

@@ -10,8 +10,8 @@
 #include <ctime>
 #include <vector>
 
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"

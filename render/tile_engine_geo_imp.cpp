@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/alert_view.h"
 #include "render/geo_config.h"

@@ -12,8 +12,8 @@
 
 #include "engine/map_engine.h"
 #include "kit/base/geometry.h"
-#include "mapscreen/map_pin.h"
-#include "mapscreen/poly_line.h"
+#include "mapscreen/mapview/map_pin.h"
+#include "mapscreen/mapview/poly_line.h"
 #include "render/geo_map_view.h"
 #include "render/tile_engine.h"
 

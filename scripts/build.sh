@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${KOVRA_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# Compiles with debug information hit the cache from any clone or worktree, not only this folder.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 # CI builds without debug information, which only slows compiling and linking there.
 EXTRA=()
 if [ "${CI:-}" = "true" ]; then EXTRA+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi

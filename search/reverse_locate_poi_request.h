@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/poi.h"
+#include "search/records/poi.h"
 
 struct ReverseLocatePoiResult {
     int responseCode = 0;

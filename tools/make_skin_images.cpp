@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/base/plist.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/skin_config_manage.h"
-#include "app/skin_label_icon_source.h"
+#include "context/skin_config_manage.h"
+#include "context/skin_label_icon_source.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
 #include "engine/qx_style.h"
@@ -21,8 +21,8 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/window.h"
-#include "mapscreen/map_pin.h"
-#include "mapscreen/poly_line.h"
+#include "mapscreen/mapview/map_pin.h"
+#include "mapscreen/mapview/poly_line.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"

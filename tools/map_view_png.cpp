@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "app/skin_config_manage.h"
-#include "app/skin_label_icon_source.h"
+#include "context/skin_config_manage.h"
+#include "context/skin_label_icon_source.h"
 #include "engine/map_engine.h"
 #include "engine/qx_frame.h"
 #include "engine/qx_geometry.h"
@@ -25,8 +25,8 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "mapdata/qx_map_download_service.h"
-#include "protocol/server_url_list.h"
+#include "mapdata/downloads/qx_map_download_service.h"
+#include "context/server_url_list.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"

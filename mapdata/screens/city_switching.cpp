@@ -1,11 +1,11 @@
 #include "mapdata/screens/city_switching.h"
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 namespace CitySwitching {
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/image_often_used.h"
-#include "app/kovra_map_init.h"
-#include "app/net_state.h"
-#include "app/skin_config_manage.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/image_often_used.h"
+#include "context/kovra_map_init.h"
+#include "context/net_state.h"
+#include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 #include "mapdata/screens/download_map_view.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

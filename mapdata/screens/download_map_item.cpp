@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
-#include "app/net_state.h"
-#include "app/skin_config_manage.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "context/net_state.h"
+#include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/ui/activity_indicator.h"
 #include "kit/ui/label.h"
 #include "kit/ui/view_controller.h"
 #include "mapdata/screens/city_switching.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

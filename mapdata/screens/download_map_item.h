@@ -12,8 +12,8 @@
 #include "kit/ui/action_sheet.h"
 #include "kit/ui/alert_view.h"
 #include "kit/ui/view.h"
-#include "mapdata/download_map_manager.h"
-#include "mapdata/map_region_vd_request.h"
+#include "mapdata/downloads/download_map_manager.h"
+#include "mapdata/requests/map_region_vd_request.h"
 
 namespace kit {
 class Label;

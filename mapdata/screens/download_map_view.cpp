@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/ui/activity_indicator.h"
@@ -12,12 +12,12 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/table_view_cell.h"
-#include "mapdata/screens/city_list_file.h"
+#include "mapdata/records/city_list_file.h"
 #include "mapdata/screens/city_switching.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/loading_view.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/waiting/loading_view.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

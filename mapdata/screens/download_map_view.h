@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "kit/ui/search_bar.h"
-#include "mapdata/map_region_vd_request.h"
+#include "mapdata/requests/map_region_vd_request.h"
 #include "mapdata/screens/download_map_item.h"
-#include "mapdata/screens/province.h"
-#include "ui/base_view_controller.h"
-#include "ui/buttons_view.h"
+#include "mapdata/records/province.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/buttons/buttons_view.h"
 
 class CustomSegmentedControl;
 namespace kit {

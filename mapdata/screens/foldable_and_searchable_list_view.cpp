@@ -6,8 +6,8 @@
 #include "kit/ui/label.h"
 #include "kit/ui/text_input.h"
 #include "kit/ui/view_factory.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/image_often_used.h"
-#include "app/kovra_map_init.h"
-#include "app/location_manager.h"
+#include "context/image_often_used.h"
+#include "context/kovra_map_init.h"
+#include "context/location_manager.h"
 #include "kit/ui/label.h"
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "mapdata/screens/select_city_controller.h"
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/switch_city_controller.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 std::shared_ptr<SelectCityController> SelectCityController::initWithDelegate(
     std::shared_ptr<SelectCityDelegate> delegate) {

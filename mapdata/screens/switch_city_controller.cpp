@@ -1,10 +1,10 @@
 #include "mapdata/screens/switch_city_controller.h"
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/city_switching.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 namespace CityScreens {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mapdata/screens/switch_city_view.h"
-#include "ui/base_view_controller.h"
+#include "ui/base/base_view_controller.h"
 
 class MapEngine;
 

@@ -1,9 +1,9 @@
 #include "mapdata/screens/switch_city_view.h"
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 std::shared_ptr<SwitchCityView> SwitchCityView::initWithFrame(const kit::Rect& frame,
                                                               std::weak_ptr<SwitchCityViewDelegate> delegate,

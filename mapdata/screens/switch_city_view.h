@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/location_manager.h"
+#include "context/location_manager.h"
 #include "mapdata/screens/foldable_and_searchable_list_view.h"
 #include "mapdata/screens/province_city_data_source.h"
 

@@ -1,8 +1,8 @@
 #include "search/records/description.h"
 
-#include "app/auxiliary_func_arrays.h"
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/auxiliary_func_arrays.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "transit/subway_info.h"
+#include "transit/records/subway_info.h"
 
 namespace kit {
 class Image;

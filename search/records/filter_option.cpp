@@ -1,6 +1,6 @@
 #include "search/records/filter_option.h"
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "protocol/decode_xobject.h"

@@ -1,7 +1,7 @@
 #include "search/records/poi_list_result.h"
 
-#include "app/auxiliary_func_arrays.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_arrays.h"
+#include "context/kovra_map_init.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "channels/data_list_result.h"
-#include "search/poi.h"
+#include "channels/records/data_list_result.h"
+#include "search/records/poi.h"
 #include "search/records/city_results.h"
-#include "transit/bus_line.h"
+#include "transit/records/bus_line.h"
 
 class PoiListResult : public DataListResult {
 public:

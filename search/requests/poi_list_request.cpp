@@ -1,7 +1,7 @@
 #include "search/requests/poi_list_request.h"
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 
 PoiListRequest::PoiListRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : PoiRequest(std::move(delegate), std::move(finishedRequestAction)) {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "account/user_info.h"
-#include "app/kovra_map_init.h"
+#include "account/records/user_info.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/date_format.h"
-#include "search/place_object.h"
+#include "search/records/place_object.h"
 
 PoiRequest::PoiRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : BaseRequest(std::move(delegate), std::move(finishedRequestAction)) {

@@ -1,7 +1,7 @@
 // Which places lie at a map point or match an address text.
 #pragma once
 
-#include "search/poi.h"
+#include "search/records/poi.h"
 #include "search/requests/poi_request.h"
 
 class ReverseLocatePoiResult : public RequestResult {

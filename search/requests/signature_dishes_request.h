@@ -1,7 +1,7 @@
 // The dishes of one place, page by page.
 #pragma once
 
-#include "channels/signature_dishes_result.h"
+#include "channels/records/signature_dishes_result.h"
 #include "search/requests/poi_request.h"
 
 class SignatureDishesRequest : public PoiRequest {

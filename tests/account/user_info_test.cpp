@@ -1,10 +1,10 @@
 // The logged-in user comes from the settings; ending the session clears the four settings.
-#include "account/user_info.h"
+#include "account/records/user_info.h"
 
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/data_extensions.h"
+#include "context/data_extensions.h"
 #include "app/launching_show_img.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/window.h"
-#include "mapscreen/map_view_controller.h"
+#include "mapscreen/screens/map_view_controller.h"
 #include "protocol/xobject.h"
 #include "tests/app/app_delegate_support.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace app_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/window.h"
 #include "tests/app/app_delegate_support.h"
-#include "transit/bus_alarm_view_controller.h"
+#include "transit/screens/alarms/bus_alarm_view_controller.h"
 
 namespace app_test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/app_delegate.h"
 #include "app/context_services.h"
-#include "app/launching_show_img_config_manage.h"
+#include "context/launching_show_img_config_manage.h"
 #include "kit/base/date.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"

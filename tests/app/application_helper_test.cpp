@@ -1,4 +1,4 @@
-#include "app/application_helper.h"
+#include "context/application_helper.h"
 
 #include <gtest/gtest.h>
 

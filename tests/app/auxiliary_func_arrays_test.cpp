@@ -1,4 +1,4 @@
-#include "app/auxiliary_func_arrays.h"
+#include "context/auxiliary_func_arrays.h"
 
 #include <gtest/gtest.h>
 

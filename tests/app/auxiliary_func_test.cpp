@@ -1,4 +1,4 @@
-#include "app/auxiliary_func.h"
+#include "context/auxiliary_func.h"
 
 #include "kit/ui/application.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "app/config_manage.h"
+#include "context/config_manage.h"
 
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"

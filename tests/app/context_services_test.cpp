@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
-#include "mapdata/subway_map_downloader.h"
+#include "mapdata/downloads/subway_map_downloader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/data_extensions.h"
+#include "context/data_extensions.h"
 
 #include <gtest/gtest.h>
 

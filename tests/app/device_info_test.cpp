@@ -1,4 +1,4 @@
-#include "app/device_info.h"
+#include "context/device_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 // The context's members from the other folders: made in order, lazy getters made once.
 #include <gtest/gtest.h>
 
-#include "account/user_info.h"
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
-#include "app/soft_setting_config.h"
-#include "channels/group_purchase_corp_list.h"
-#include "hotel/vendor_list.h"
+#include "account/records/user_info.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
+#include "context/soft_setting_config.h"
+#include "channels/records/group_purchase_corp_list.h"
+#include "hotel/records/vendor_list.h"
 #include "kit/base/paths.h"
 #include "kit/ui/application.h"
-#include "mapscreen/map_view_controller.h"
-#include "personal/bookmark.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "personal/stores/bookmark.h"
 #include "render/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarm_trigger.h"
-#include "ui/nine_patch_drawable.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/screens/alarms/alarm_trigger.h"
+#include "ui/base/nine_patch_drawable.h"
 
 namespace {
 

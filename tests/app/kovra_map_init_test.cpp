@@ -1,9 +1,9 @@
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 
 #include <gtest/gtest.h>
 
-#include "app/config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/config_manage.h"
+#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/ui/application.h"

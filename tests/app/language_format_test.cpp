@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/language_format.h"
+#include "context/language_format.h"
 
 namespace {
 

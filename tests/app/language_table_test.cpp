@@ -1,4 +1,4 @@
-#include "app/language_config.h"
+#include "context/language_config.h"
 
 #include "kit/base/paths.h"
 

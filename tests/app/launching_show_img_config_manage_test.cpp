@@ -1,4 +1,4 @@
-#include "app/launching_show_img_config_manage.h"
+#include "context/launching_show_img_config_manage.h"
 
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 

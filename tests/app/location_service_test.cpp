@@ -1,23 +1,23 @@
-#include "app/location_manager.h"
+#include "context/location_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/auxiliary_func_places.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "search/stores/auxiliary_func_places.h"
+#include "context/kovra_map_init.h"
 #include "app/location_info_sender.h"
-#include "app/net_state.h"
-#include "app/soft_setting_config.h"
+#include "context/net_state.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/date.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/notification_center.h"
 #include "protocol/user_behavior_request.h"
-#include "search/history_word_array.h"
-#include "search/place_object.h"
+#include "search/stores/history_word_array.h"
+#include "search/records/place_object.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 

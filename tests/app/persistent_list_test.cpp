@@ -1,5 +1,5 @@
-#include "app/coder_base_class.h"
-#include "app/singleton_base_manager.h"
+#include "context/coder_base_class.h"
+#include "context/singleton_base_manager.h"
 
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"

@@ -1,12 +1,12 @@
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 
-#include "account/user_center_view.h"
-#include "account/user_login_view_controller.h"
+#include "account/screens/user_center_view.h"
+#include "account/screens/user_login_view_controller.h"
 
 #include <gtest/gtest.h>
 
-#include "app/config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/config_manage.h"
+#include "context/soft_setting_config.h"
 #include "kit/ui/action_sheet.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"

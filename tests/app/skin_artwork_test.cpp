@@ -9,11 +9,11 @@
 #include <set>
 #include <sstream>
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/base/plist.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-#include "ui/nine_patch_drawable.h"
+#include "ui/base/nine_patch_drawable.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
-#include "app/image_often_used.h"
+#include "context/image_often_used.h"
 #include "kit/base/plist.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,12 +1,12 @@
 // The skin as the labels' icon source: icons by table position, nine-patch backgrounds, the pool.
-#include "app/skin_label_icon_source.h"
+#include "context/skin_label_icon_source.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/qx_render.h"
 #include "kit/gfx/text_measurer.h"
 #include "render/qx_label.h"
-#include "ui/nine_patch_drawable.h"
+#include "ui/base/nine_patch_drawable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/base/plist.h"
 #include "kit/gfx/image.h"
 

@@ -1,4 +1,4 @@
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"

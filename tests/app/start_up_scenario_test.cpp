@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "app/config_manage.h"
+#include "context/config_manage.h"
 #include "app/context_services.h"
-#include "app/launching_show_img_config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/launching_show_img_config_manage.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/device/local_notifications.h"
@@ -26,7 +26,7 @@
 #include "kit/ui/application.h"
 #include "protocol/data_operate_request.h"
 #include "protocol/log_in_server.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/temp_dir.h"
 

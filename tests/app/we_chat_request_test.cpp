@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/resp_for_we_chat_controller.h"
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/window.h"
-#include "search/loading_controller.h"
-#include "search/poi_detail_base_controller.h"
-#include "search/poi_statistics_request.h"
+#include "search/screens/loading_controller.h"
+#include "search/screens/poi_detail_base_controller.h"
+#include "search/requests/poi_statistics_request.h"
 #include "tests/app/app_delegate_support.h"
 
 namespace app_test {

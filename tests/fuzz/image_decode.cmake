@@ -1,1 +1,1 @@
-kovra_fuzz_target(image_decode kit_gfx kit_base)
+kovra_fuzz_target(image_decode kit)

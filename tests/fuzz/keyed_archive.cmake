@@ -1,1 +1,1 @@
-kovra_fuzz_target(keyed_archive kit_base)
+kovra_fuzz_target(keyed_archive kit)

@@ -1,1 +1,1 @@
-kovra_fuzz_target(text_layout kit_gfx kit_base)
+kovra_fuzz_target(text_layout kit)

@@ -1,12 +1,12 @@
 // The city download manager against the loopback map server: the walk over a city's regions,
 // stopping and resuming, retries on the virtual clock, the city's total size.
-#include "mapdata/download_map_manager.h"
+#include "mapdata/downloads/download_map_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "mapdata/map_tile_request.h"
+#include "mapdata/requests/map_tile_request.h"
 #include "tests/mapdata/map_data_fixture.h"
 #include "tests/support/cake_writer.h"
 

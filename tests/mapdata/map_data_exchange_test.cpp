@@ -2,9 +2,9 @@
 // HTTP errors, versions and version changes.
 #include <gtest/gtest.h>
 
-#include "mapdata/map_meta_request.h"
-#include "mapdata/map_region_vd_request.h"
-#include "mapdata/map_tile_request.h"
+#include "mapdata/requests/map_meta_request.h"
+#include "mapdata/requests/map_region_vd_request.h"
+#include "mapdata/requests/map_tile_request.h"
 #include "tests/mapdata/map_data_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "mapdata/qx_map_download_service.h"
+#include "mapdata/downloads/qx_map_download_service.h"
 #include "tests/mapdata/map_data_fixture.h"
 #include "tests/support/cake_writer.h"
 

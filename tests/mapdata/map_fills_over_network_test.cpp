@@ -9,7 +9,7 @@
 #include "engine/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
-#include "mapdata/qx_map_download_service.h"
+#include "mapdata/downloads/qx_map_download_service.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"

@@ -1,6 +1,6 @@
 // Subway packages: asked for, fetched, resumed with Range, deciphered, unpacked in place of the
 // old one.
-#include "mapdata/subway_map_downloader.h"
+#include "mapdata/downloads/subway_map_downloader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <fstream>
 #include <random>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/config_manage.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/config_manage.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "mapdata/file_download_request.h"
-#include "protocol/server_url_list.h"
+#include "mapdata/requests/file_download_request.h"
+#include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/subway_package_server.h"
 #include "tests/support/temp_dir.h"

@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/exhibition_result_on_map_controller.h"
-#include "mapscreen/film_result_on_map_controller.h"
-#include "mapscreen/group_purchase_result_on_map_controller.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/show_result_on_map_controller.h"
+#include "search/screens/onmap/exhibition_result_on_map_controller.h"
+#include "search/screens/onmap/film_result_on_map_controller.h"
+#include "search/screens/onmap/group_purchase_result_on_map_controller.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "search/screens/onmap/show_result_on_map_controller.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

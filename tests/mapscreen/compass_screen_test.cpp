@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "app/language_config.h"
+#include "context/language_config.h"
 #include "kit/device/location_provider.h"
 #include "kit/ui/action_sheet.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/magnetic_needle_controller.h"
-#include "mapscreen/magnetic_needle_view.h"
+#include "mapscreen/screens/magnetic_needle_controller.h"
+#include "mapscreen/screens/magnetic_needle_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Distance measuring over the borrowed map: nodes, segments, path texts, undo, clear, return.
 #include <gtest/gtest.h>
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/distance_measuring_controller.h"
-#include "mapscreen/map_tip.h"
-#include "mapscreen/map_tip_view.h"
+#include "mapscreen/screens/distance_measuring_controller.h"
+#include "mapscreen/mapview/map_tip.h"
+#include "mapscreen/mapview/map_tip_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

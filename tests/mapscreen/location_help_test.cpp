@@ -1,13 +1,13 @@
 // The location help screen, opened from the location service's help alert.
 #include <gtest/gtest.h>
 
-#include "app/language_config.h"
-#include "app/location_manager.h"
-#include "app/skin_config_manage.h"
+#include "context/language_config.h"
+#include "context/location_manager.h"
+#include "context/skin_config_manage.h"
 #include "kit/ui/alert_view.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/location_help_view.h"
+#include "mapscreen/screens/location_help_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The view that borrows the shared map when its screen appears.
 #include <gtest/gtest.h>
 
-#include "mapscreen/map_current_city_tip_view.h"
+#include "mapscreen/screens/map_current_city_tip_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

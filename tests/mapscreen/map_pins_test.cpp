@@ -3,10 +3,10 @@
 
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
-#include "mapscreen/map_pin.h"
-#include "mapscreen/map_pins.h"
-#include "mapscreen/poly_line.h"
-#include "mapscreen/target_action_command.h"
+#include "mapscreen/mapview/map_pin.h"
+#include "mapscreen/mapview/map_pins.h"
+#include "mapscreen/mapview/poly_line.h"
+#include "mapscreen/mapview/target_action_command.h"
 #include "render/geo_pin.h"
 #include "render/tile_engine_geo_imp.h"
 

@@ -1,7 +1,7 @@
 // Faults the map screen guards against: a centre outside every city, a failed notice picture.
 #include <gtest/gtest.h>
 
-#include "mapscreen/navigation_bar_view.h"
+#include "mapscreen/screens/navigation_bar_view.h"
 #include "protocol/notice_result.h"
 #include "tests/support/map_screen_world.h"
 

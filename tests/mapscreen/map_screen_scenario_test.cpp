@@ -6,25 +6,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/soft_setting_config.h"
-#include "app/skin_config_manage.h"
+#include "context/soft_setting_config.h"
+#include "context/skin_config_manage.h"
 #include "kit/device/location_provider.h"
 #include "kit/ui/alert_view.h"
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/distance_measuring_controller.h"
-#include "mapscreen/magnetic_needle_controller.h"
-#include "mapscreen/magnetic_needle_view.h"
-#include "mapscreen/map_tip.h"
-#include "mapscreen/map_tip_view.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/map_view_controller.h"
-#include "mapscreen/poi_result_on_map_controller.h"
-#include "personal/snatch_screen_controller.h"
+#include "mapscreen/screens/distance_measuring_controller.h"
+#include "mapscreen/screens/magnetic_needle_controller.h"
+#include "mapscreen/screens/magnetic_needle_view.h"
+#include "mapscreen/mapview/map_tip.h"
+#include "mapscreen/mapview/map_tip_view.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "search/screens/onmap/poi_result_on_map_controller.h"
+#include "personal/screens/snatch_screen_controller.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/traffic_type_view.h"
+#include "transit/screens/routes/traffic_type_view.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "kit/ui/animator.h"
 #include "kit/ui/label.h"
-#include "mapscreen/map_views.h"
-#include "mapscreen/map_tip.h"
-#include "mapscreen/map_tip_view.h"
+#include "mapscreen/mapview/map_views.h"
+#include "mapscreen/mapview/map_tip.h"
+#include "mapscreen/mapview/map_tip_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

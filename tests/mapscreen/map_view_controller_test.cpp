@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/scroll_view.h"
-#include "ui/prompt_view.h"
-#include "mapscreen/map_view_controller.h"
-#include "mapscreen/navigation_bar_view.h"
+#include "ui/masks/prompt_view.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "mapscreen/screens/navigation_bar_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

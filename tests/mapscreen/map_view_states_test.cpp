@@ -1,12 +1,12 @@
 // The shared map view's location states, bubbles, margin box, zoom buttons and north prompt.
 #include <gtest/gtest.h>
 
-#include "app/config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/config_manage.h"
+#include "context/soft_setting_config.h"
 #include "kit/ui/alert_view.h"
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
-#include "mapscreen/map_tip_overlay.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

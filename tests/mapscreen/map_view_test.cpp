@@ -1,11 +1,11 @@
 // The shared map view with the real map: adapter handed to the engine, events, teardown.
-#include "mapscreen/map_view.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/map_views.h"
+#include "mapscreen/mapview/map_view.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "mapscreen/mapview/map_views.h"
 
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/gl/gl_display.h"

@@ -4,9 +4,9 @@
 
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
-#include "mapscreen/find_pin_info_views.h"
-#include "channels/dynamic_poi_abstract.h"
-#include "search/poi.h"
+#include "search/screens/onmap/find_pin_info_views.h"
+#include "channels/records/dynamic_poi_abstract.h"
+#include "search/records/poi.h"
 #include "search/records/description.h"
 #include "tests/support/map_screen_world.h"
 

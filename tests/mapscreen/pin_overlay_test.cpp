@@ -3,8 +3,8 @@
 
 #include "kit/gfx/image.h"
 #include "kit/ui/application.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/target_action_command.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "mapscreen/mapview/target_action_command.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // raw-data cut-outs, the map state snapshot.
 #include <gtest/gtest.h>
 
-#include "app/skin_config_manage.h"
+#include "context/skin_config_manage.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/map_state_snapshot.h"
-#include "mapscreen/map_tip_overlay.h"
-#include "mapscreen/poi_result_on_map_controller.h"
+#include "mapscreen/mapview/map_state_snapshot.h"
+#include "mapscreen/mapview/map_tip_overlay.h"
+#include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

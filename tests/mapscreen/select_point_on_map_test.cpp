@@ -5,7 +5,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/select_point_on_map_view.h"
+#include "mapscreen/mapview/select_point_on_map_view.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

@@ -9,14 +9,14 @@
 
 #include "engine/map_engine.h"
 #include "kit/ui/button.h"
-#include "mapdata/subway_map_downloader.h"
-#include "protocol/server_url_list.h"
+#include "mapdata/downloads/subway_map_downloader.h"
+#include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/distance_measuring_controller.h"
-#include "mapscreen/magnetic_needle_controller.h"
+#include "mapscreen/screens/distance_measuring_controller.h"
+#include "mapscreen/screens/magnetic_needle_controller.h"
 #include "tests/support/map_screen_world.h"
-#include "ui/custom_segmented_control.h"
+#include "ui/buttons/custom_segmented_control.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/paths.h"
-#include "personal/bookmark.h"
-#include "search/poi.h"
+#include "personal/stores/bookmark.h"
+#include "search/records/poi.h"
 #include "tests/support/temp_dir.h"
-#include "transit/bus_line.h"
-#include "transit/traffic_plan.h"
+#include "transit/records/bus_line.h"
+#include "transit/records/traffic_plan.h"
 
 namespace {
 

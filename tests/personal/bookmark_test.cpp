@@ -1,5 +1,5 @@
 // Bookmark lists: written whole and atomically, read back, damaged files give empty lists.
-#include "personal/bookmark.h"
+#include "personal/stores/bookmark.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The share sheet: which choice reaches the delegate, and the sheet list of the context.
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "personal/common_share.h"
+#include "context/auxiliary_func_alerts.h"
+#include "personal/screens/common_share.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/device_info.h"
+#include "context/device_info.h"
 #include "engine/map_engine.h"
 #include "tests/protocol/request_fixture.h"
 

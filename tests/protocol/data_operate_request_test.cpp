@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "account/json_data_operate_result.h"
-#include "account/user_info.h"
-#include "app/auxiliary_func.h"
-#include "app/data_extensions.h"
+#include "account/records/json_data_operate_result.h"
+#include "account/records/user_info.h"
+#include "context/auxiliary_func.h"
+#include "context/data_extensions.h"
 #include "protocol/data_operate_result.h"
 #include "protocol/decode_xobject.h"
 #include "protocol/record_op_results.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application_helper.h"
+#include "context/application_helper.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/loopback_server.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/launching_show_img.h"
-#include "app/launching_show_img_config_manage.h"
+#include "context/launching_show_img_config_manage.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/ui/application.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/view_controller.h"
 #include "protocol/feedback_request.h"

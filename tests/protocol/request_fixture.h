@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "protocol/base_request.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/temp_dir.h"
 

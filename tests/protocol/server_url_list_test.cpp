@@ -1,4 +1,4 @@
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 
 #include <gtest/gtest.h>
 

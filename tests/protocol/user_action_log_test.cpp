@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/base/date.h"
 #include "kit/base/paths.h"
 #include "tests/app/light_context.h"

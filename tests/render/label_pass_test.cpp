@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/skin_label_icon_source.h"
+#include "context/skin_label_icon_source.h"
 #include "engine/qx_render.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/text_measurer.h"

@@ -8,7 +8,7 @@
 #include "tests/search/request_probe.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/traffic_result.h"
+#include "transit/records/traffic_result.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
-#include "search/input/merchant_type_controller.h"
-#include "search/input/merchant_type_data_source.h"
-#include "search/nearby/channel_cell_view.h"
+#include "search/screens/input/merchant_type_controller.h"
+#include "search/screens/input/merchant_type_data_source.h"
+#include "search/screens/nearby/channel_cell_view.h"
 #include "tests/search/nearby_world.h"
 
 namespace {

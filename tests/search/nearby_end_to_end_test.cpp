@@ -7,23 +7,23 @@
 
 #include <filesystem>
 
-#include "app/config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/config_manage.h"
+#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
-#include "protocol/server_url_list.h"
-#include "mapscreen/map_view_controller.h"
-#include "search/local_search_controller.h"
-#include "search/nearby/local_search_view.h"
-#include "search/results/poi_search_result_view.h"
+#include "context/server_url_list.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "search/screens/local_search_controller.h"
+#include "search/screens/nearby/local_search_view.h"
+#include "search/screens/results/poi_search_result_view.h"
 #include "tests/search/search_screen_fixture.h"
 #include "tests/support/place_answer_builder.h"
-#include "transit/subway_screens.h"
-#include "ui/prompt_view.h"
-#include "ui/ui_context.h"
+#include "transit/screens/subway/subway_screens.h"
+#include "ui/masks/prompt_view.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // category or channel entry leads, the place kinds of its requests and how it answers.
 #include <gtest/gtest.h>
 
-#include "app/soft_setting_config.h"
-#include "channels/data_list_request.h"
+#include "context/soft_setting_config.h"
+#include "channels/requests/data_list_request.h"
 #include "kit/ui/button.h"
-#include "search/nearby/channel_cell_view.h"
-#include "search/nearby/local_search_data_source.h"
+#include "search/screens/nearby/channel_cell_view.h"
+#include "search/screens/nearby/local_search_data_source.h"
 #include "search/requests/poi_list_request.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/nearby_world.h"
 #include "tests/support/place_answer_builder.h"
-#include "transit/subway/subway_city_list_view_controller.h"
+#include "transit/screens/subway/subway_city_list_view_controller.h"
 
 namespace {
 

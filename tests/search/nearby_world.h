@@ -7,11 +7,11 @@
 
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
-#include "search/local_search_controller.h"
+#include "search/screens/local_search_controller.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
-#include "ui/base_view_controller.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace nearby_testing {
 

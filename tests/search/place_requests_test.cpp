@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "account/user_info.h"
-#include "app/auxiliary_func_alerts.h"
-#include "search/place_object.h"
-#include "search/poi_statistics_request.h"
+#include "account/records/user_info.h"
+#include "context/auxiliary_func_alerts.h"
+#include "search/records/place_object.h"
+#include "search/requests/poi_statistics_request.h"
 #include "search/requests/poi_list_request.h"
 #include "search/requests/reverse_locate_poi_request.h"
 #include "search/requests/signature_dishes_request.h"

@@ -2,20 +2,20 @@
 // taps, the map window, answers that fail, and the filter bar with its pickers.
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "channels/picker_object.h"
+#include "context/auxiliary_func_alerts.h"
+#include "channels/records/picker_object.h"
 #include "engine/map_engine.h"
 #include "kit/ui/button.h"
-#include "mapscreen/poi_result_on_map_controller.h"
-#include "search/common_poi_detail_controller.h"
-#include "search/loading_controller.h"
+#include "search/screens/onmap/poi_result_on_map_controller.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/loading_controller.h"
 #include "search/requests/poi_list_request.h"
-#include "search/results/poi_search_result_view.h"
+#include "search/screens/results/poi_search_result_view.h"
 #include "tests/search/search_screen_fixture.h"
 #include "tests/support/place_answer_builder.h"
-#include "ui/poi_no_result_view.h"
-#include "ui/shadow_view.h"
-#include "ui/ui_context.h"
+#include "ui/lists/poi_no_result_view.h"
+#include "ui/base/shadow_view.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "account/user_info.h"
-#include "app/auxiliary_func_alerts.h"
-#include "search/poi_cell_view_data_source.h"
+#include "account/records/user_info.h"
+#include "context/auxiliary_func_alerts.h"
+#include "search/records/poi_cell_view_data_source.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
 #include "tests/support/place_answer_builder.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/data_extensions.h"
+#include "context/data_extensions.h"
 #include "kit/base/paths.h"
 #include "protocol/decode_xobject.h"
 #include "search/requests/poi_list_request.h"

@@ -7,22 +7,22 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "engine/map_engine.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
-#include "mapscreen/poi_result_on_map_controller.h"
-#include "search/history_word_array.h"
-#include "search/loading_controller.h"
+#include "search/screens/onmap/poi_result_on_map_controller.h"
+#include "search/stores/history_word_array.h"
+#include "search/screens/loading_controller.h"
 #include "search/requests/poi_list_request.h"
-#include "search/results/poi_search_result_view.h"
-#include "search/suggest_word.h"
+#include "search/screens/results/poi_search_result_view.h"
+#include "search/stores/suggest_word.h"
 #include "tests/search/search_screen_fixture.h"
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
-#include "ui/shadow_view.h"
-#include "ui/ui_context.h"
+#include "ui/base/shadow_view.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

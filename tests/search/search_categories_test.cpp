@@ -4,8 +4,8 @@
 
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
-#include "search/nearby/custom_category_view_controller.h"
-#include "search/nearby/local_search_data_source.h"
+#include "search/screens/nearby/custom_category_view_controller.h"
+#include "search/screens/nearby/local_search_data_source.h"
 #include "tests/support/map_screen_world.h"
 
 namespace {

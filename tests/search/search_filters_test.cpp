@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "kit/base/paths.h"
 #include "search/requests/poi_list_request.h"
 #include "tests/protocol/request_fixture.h"

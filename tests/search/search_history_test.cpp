@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
-#include "search/history_word_array.h"
+#include "search/stores/history_word_array.h"
 #include "tests/protocol/request_fixture.h"
 
 namespace {

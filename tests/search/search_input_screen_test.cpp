@@ -4,23 +4,23 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
-#include "channels/group_purchase_request.h"
+#include "context/auxiliary_func_alerts.h"
+#include "channels/requests/group_purchase_request.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view_cell.h"
-#include "search/history_word_array.h"
-#include "search/input/city_list_result_view.h"
-#include "search/input/merchant_type_controller.h"
-#include "search/results/poi_search_result_view.h"
+#include "search/stores/history_word_array.h"
+#include "search/screens/input/city_list_result_view.h"
+#include "search/screens/input/merchant_type_controller.h"
+#include "search/screens/results/poi_search_result_view.h"
 #include "tests/search/search_screen_fixture.h"
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/suggest_builder.h"
-#include "ui/loading_animation_view.h"
-#include "ui/ui_context.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
-#include "protocol/server_url_list.h"
-#include "search/search_input_view_controller.h"
+#include "context/server_url_list.h"
+#include "search/screens/search_input_view_controller.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
-#include "search/input/suggest_word_request.h"
-#include "search/suggest_word.h"
+#include "search/requests/suggest_word_request.h"
+#include "search/stores/suggest_word.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/support/cake_writer.h"
 #include "tests/support/lexicon_answer.h"

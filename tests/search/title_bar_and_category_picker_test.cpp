@@ -6,10 +6,10 @@
 
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "search/input/merchant_type_controller.h"
-#include "search/results/search_title_view.h"
+#include "search/screens/input/merchant_type_controller.h"
+#include "search/screens/results/search_title_view.h"
 #include "tests/search/search_screen_fixture.h"
-#include "ui/ui_context.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

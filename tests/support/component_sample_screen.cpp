@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/border_text_field_view.h"
-#include "ui/default_table_data_source.h"
-#include "ui/find_image_request.h"
-#include "ui/img_cache.h"
-#include "ui/poi_no_result_view.h"
-#include "ui/qx_text_view.h"
-#include "ui/rt_label.h"
-#include "ui/text_field_tip.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/inputs/border_text_field_view.h"
+#include "ui/lists/default_table_data_source.h"
+#include "ui/images/find_image_request.h"
+#include "ui/images/img_cache.h"
+#include "ui/lists/poi_no_result_view.h"
+#include "ui/labels/qx_text_view.h"
+#include "ui/labels/rt_label.h"
+#include "ui/inputs/text_field_tip.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace testing_support {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "protocol/http_connection.h"
-#include "ui/base_view_controller.h"
-#include "ui/loading_animation_view.h"
-#include "ui/mask_view_with_table.h"
-#include "ui/text_field_tip_delegate_object.h"
-#include "ui/ui_table_view_pull.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/masks/mask_view_with_table.h"
+#include "ui/inputs/text_field_tip_delegate_object.h"
+#include "ui/lists/ui_table_view_pull.h"
 
 class BorderTextFieldView;
 class DefaultTableDataSource;

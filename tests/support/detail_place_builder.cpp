@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "account/ruza_radu.h"
-#include "channels/channel_records.h"
-#include "channels/data_list_result.h"
-#include "channels/dynamic_poi_abstract.h"
-#include "channels/signature_dishes_result.h"
-#include "search/poi.h"
+#include "account/records/ruza_radu.h"
+#include "channels/records/channel_records.h"
+#include "channels/records/data_list_result.h"
+#include "channels/records/dynamic_poi_abstract.h"
+#include "channels/records/signature_dishes_result.h"
+#include "search/records/poi.h"
 #include "search/records/description.h"
-#include "transit/bus_line.h"
+#include "transit/records/bus_line.h"
 
 namespace testing_support {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mapscreen/map_pin.h"
-#include "mapscreen/poly_line.h"
+#include "mapscreen/mapview/map_pin.h"
+#include "mapscreen/mapview/poly_line.h"
 #include "render/tile_engine.h"
 #include "render/tile_engine_geo_imp.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
-#include "mapscreen/map_view_controller.h"
-#include "ui/custom_navigation_controller.h"
+#include "context/kovra_map_init.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
-#include "mapscreen/map_view.h"
+#include "mapscreen/mapview/map_view.h"
 #include "tests/support/fake_tile_engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"

@@ -1,11 +1,11 @@
 #include "tests/support/picker_sample_screen.h"
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "ui/phone_caller.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
+#include "ui/base/phone_caller.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
 
 namespace testing_support {
 

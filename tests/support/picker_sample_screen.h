@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/banner_view.h"
-#include "ui/base_view_controller.h"
-#include "ui/buttons_view.h"
-#include "ui/filter_data_source.h"
-#include "ui/left_right_picker_view.h"
-#include "ui/mask_view.h"
-#include "ui/text_field_input_controller.h"
+#include "ui/buttons/banner_view.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/buttons/buttons_view.h"
+#include "ui/pickers/filter_data_source.h"
+#include "ui/pickers/left_right_picker_view.h"
+#include "ui/masks/mask_view.h"
+#include "ui/inputs/text_field_input_controller.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
 // Bus alarms: saved and read back; enabled ones keep the position watched.
-#include "transit/alarm_manager.h"
+#include "transit/stores/alarm_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/base/paths.h"
-#include "transit/alarms/alarm_entry.h"
+#include "transit/records/alarm_entry.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // The bus alarms' watcher follows the position, and an enabled alarm keeps it followed in the
 // background.
-#include "transit/alarm_trigger.h"
+#include "transit/screens/alarms/alarm_trigger.h"
 
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/notification_center.h"
 #include "tests/support/temp_dir.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
 
 namespace {
 

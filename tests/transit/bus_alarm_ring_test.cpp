@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-#include "app/auxiliary_func.h"
+#include "context/auxiliary_func.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/system_sounds.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/application.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarm_trigger.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/alarms/alarm_queue_imp.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/screens/alarms/alarm_trigger.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/alarms/alarm_queue_imp.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/switch_control.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/alarms/bus_alarm_add_view_controller.h"
-#include "transit/alarms/bus_alarm_cell_view.h"
-#include "transit/alarms/bus_alarm_cell_view_data_source_imp.h"
-#include "transit/alarms/bus_alarm_distance_view.h"
-#include "transit/alarms/system_alarm_list_view.h"
-#include "transit/buslines/busline_input_controller.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/alarms/bus_alarm_add_view_controller.h"
+#include "transit/screens/alarms/bus_alarm_cell_view.h"
+#include "transit/screens/alarms/bus_alarm_cell_view_data_source_imp.h"
+#include "transit/screens/alarms/bus_alarm_distance_view.h"
+#include "transit/screens/alarms/system_alarm_list_view.h"
+#include "transit/screens/buslines/busline_input_controller.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "kit/services/message_composer.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "personal/bookmark.h"
+#include "personal/stores/bookmark.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/alarms/alarm_station_mask_view_with_table.h"
-#include "transit/buslines/busline_detail_view.h"
-#include "transit/routes/traffic_result_on_map_view.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/alarms/alarm_station_mask_view_with_table.h"
+#include "transit/screens/buslines/busline_detail_view.h"
+#include "transit/screens/routes/details/traffic_result_on_map_view.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/language_format.h"
+#include "context/language_format.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/bus_line_request.h"
+#include "transit/requests/bus_line_request.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/data_extensions.h"
+#include "context/data_extensions.h"
 #include "protocol/decode_xobject.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/bus_line_request.h"
-#include "transit/traffic_request.h"
+#include "transit/requests/bus_line_request.h"
+#include "transit/requests/traffic_request.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "kit/ui/label.h"
 #include "tests/support/map_screen_world.h"
-#include "transit/buslines/history_line_view.h"
+#include "transit/screens/buslines/history_line_view.h"
 
 namespace {
 

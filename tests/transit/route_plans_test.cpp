@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/language_format.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/language_format.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/traffic_request.h"
+#include "transit/requests/traffic_request.h"
 
 namespace {
 

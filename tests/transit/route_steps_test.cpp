@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
 #include "tests/support/route_answer_builder.h"
-#include "transit/traffic_step.h"
+#include "transit/records/traffic_step.h"
 
 namespace {
 

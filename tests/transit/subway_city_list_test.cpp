@@ -5,12 +5,12 @@
 
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
-#include "transit/subway/city_subway_info.h"
-#include "transit/subway/subway_city_list_view_controller.h"
-#include "transit/subway_screens.h"
+#include "transit/records/city_subway_info.h"
+#include "transit/screens/subway/subway_city_list_view_controller.h"
+#include "transit/screens/subway/subway_screens.h"
 
 namespace {
 

@@ -7,23 +7,23 @@
 #include <filesystem>
 #include <fstream>
 
-#include "account/i_want_ruza_radu_view.h"
-#include "account/my_ruza_radu_view.h"
-#include "app/auxiliary_func_alerts.h"
-#include "app/location_manager.h"
+#include "account/screens/i_want_ruza_radu_view.h"
+#include "account/screens/my_ruza_radu_view.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/location_manager.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
-#include "personal/bookmark_view.h"
-#include "protocol/server_url_list.h"
-#include "search/loading_controller.h"
-#include "search/local_search_controller.h"
+#include "personal/screens/bookmark_view.h"
+#include "context/server_url_list.h"
+#include "search/screens/loading_controller.h"
+#include "search/screens/local_search_controller.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/subway_package_server.h"
-#include "transit/subway/show_and_download_subway_strategy.h"
-#include "transit/subway_screens.h"
-#include "ui/loading_animation_view.h"
+#include "transit/screens/subway/show_and_download_subway_strategy.h"
+#include "transit/screens/subway/subway_screens.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace fs = std::filesystem;
 

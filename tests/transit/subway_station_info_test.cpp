@@ -9,8 +9,8 @@
 #include "tests/support/map_screen_world.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/xobject_writer.h"
-#include "transit/subway/subway_view.h"
-#include "transit/subway_info.h"
+#include "transit/screens/subway/subway_view.h"
+#include "transit/records/subway_info.h"
 
 namespace {
 

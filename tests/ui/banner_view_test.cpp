@@ -6,8 +6,8 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/banner_view.h"
-#include "ui/custom_page_control.h"
+#include "ui/buttons/banner_view.h"
+#include "ui/buttons/custom_page_control.h"
 
 namespace {
 

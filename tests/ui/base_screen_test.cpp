@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "ui/base_view_controller.h"
-#include "ui/custom_navigation_bar_button.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/custom_navigation_bar_button.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace {
 

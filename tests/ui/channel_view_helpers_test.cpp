@@ -1,17 +1,17 @@
 // Channel view helpers, the two-text title view and the shadow view.
 #include <gtest/gtest.h>
 
-#include "app/config_manage.h"
-#include "channels/group_purchase_corp_list.h"
+#include "context/config_manage.h"
+#include "channels/records/group_purchase_corp_list.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/scroll_view.h"
 #include "tests/ui/component_fixture.h"
-#include "ui/cell_table_view.h"
-#include "ui/find_view_helper.h"
-#include "ui/shadow_view.h"
-#include "ui/title_view.h"
+#include "ui/lists/cell_table_view.h"
+#include "ui/base/find_view_helper.h"
+#include "ui/base/shadow_view.h"
+#include "ui/base/title_view.h"
 
 namespace {
 

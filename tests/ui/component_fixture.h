@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/view_controller.h"

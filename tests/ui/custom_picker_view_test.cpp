@@ -3,8 +3,8 @@
 
 #include "kit/ui/label.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/custom_picker_view.h"
-#include "ui/filter_data_source.h"
+#include "ui/pickers/custom_picker_view.h"
+#include "ui/pickers/filter_data_source.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"

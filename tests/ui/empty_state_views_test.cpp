@@ -2,16 +2,16 @@
 // overlays, the marquee and the self-removing tip picture.
 #include <gtest/gtest.h>
 
-#include "app/config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/config_manage.h"
+#include "context/soft_setting_config.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/component_fixture.h"
-#include "ui/auto_disappear_image_view.h"
-#include "ui/lamp_view.h"
-#include "ui/poi_no_result_view.h"
-#include "ui/prompt_view.h"
+#include "ui/masks/auto_disappear_image_view.h"
+#include "ui/waiting/lamp_view.h"
+#include "ui/lists/poi_no_result_view.h"
+#include "ui/masks/prompt_view.h"
 
 namespace {
 

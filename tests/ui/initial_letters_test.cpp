@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ui/hanzi_initial_letter.h"
-#include "ui/letter_sections.h"
+#include "ui/pickers/hanzi_initial_letter.h"
+#include "ui/pickers/letter_sections.h"
 
 namespace {
 

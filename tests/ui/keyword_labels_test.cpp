@@ -5,10 +5,10 @@
 #include "kit/ui/view_renderer.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "ui/font_label.h"
-#include "ui/qx_text_view.h"
-#include "ui/rt_label.h"
-#include "ui/strike_through_label.h"
+#include "ui/labels/font_label.h"
+#include "ui/labels/qx_text_view.h"
+#include "ui/labels/rt_label.h"
+#include "ui/labels/strike_through_label.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/buttons_view.h"
-#include "ui/custom_button.h"
-#include "ui/label_img_view.h"
-#include "ui/no_record_view.h"
+#include "ui/buttons/buttons_view.h"
+#include "ui/buttons/custom_button.h"
+#include "ui/labels/label_img_view.h"
+#include "ui/lists/no_record_view.h"
 
 namespace {
 

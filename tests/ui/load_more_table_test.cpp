@@ -1,18 +1,18 @@
 // Load-more lists, self-sizing tables with red row borders, and the two table data sources.
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "ui/cell_table_view.h"
-#include "ui/default_table_data_source.h"
-#include "ui/fit_size_table_view_cell.h"
-#include "ui/layer_border_delegate.h"
-#include "ui/table_cell_view_data_source.h"
-#include "ui/table_cell_view_factory.h"
+#include "ui/lists/cell_table_view.h"
+#include "ui/lists/default_table_data_source.h"
+#include "ui/lists/fit_size_table_view_cell.h"
+#include "ui/base/layer_border_delegate.h"
+#include "ui/lists/table_cell_view_data_source.h"
+#include "ui/lists/table_cell_view_factory.h"
 
 namespace {
 

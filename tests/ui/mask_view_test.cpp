@@ -1,15 +1,15 @@
 // Modal masks: showing and hiding by type, taps on the dimmed area and the content, re-showing
 // after the context removed every overlay, and the table mask's panel and choices.
-#include "ui/mask_view.h"
+#include "ui/masks/mask_view.h"
 
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/component_fixture.h"
-#include "ui/mask_view_with_table.h"
+#include "ui/masks/mask_view_with_table.h"
 
 namespace {
 

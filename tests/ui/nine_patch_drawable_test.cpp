@@ -1,4 +1,4 @@
-#include "ui/nine_patch_drawable.h"
+#include "ui/base/nine_patch_drawable.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "kit/ui/action_sheet.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/phone_caller.h"
+#include "ui/base/phone_caller.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "kit/ui/navigation_controller.h"
 #include "tests/support/picker_sample_screen.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/phone_caller.h"
+#include "ui/base/phone_caller.h"
 
 namespace {
 

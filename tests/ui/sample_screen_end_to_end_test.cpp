@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
@@ -17,11 +17,11 @@
 #include "tests/support/component_sample_screen.h"
 #include "tests/support/sample_page_server.h"
 #include "tests/support/ui_driver.h"
-#include "ui/border_text_field_view.h"
-#include "ui/custom_navigation_controller.h"
-#include "ui/default_table_data_source.h"
-#include "ui/poi_no_result_view.h"
-#include "ui/text_field_tip.h"
+#include "ui/inputs/border_text_field_view.h"
+#include "ui/base/custom_navigation_controller.h"
+#include "ui/lists/default_table_data_source.h"
+#include "ui/lists/poi_no_result_view.h"
+#include "ui/inputs/text_field_tip.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/custom_search_bar.h"
-#include "ui/ok_cancel_view.h"
+#include "ui/inputs/custom_search_bar.h"
+#include "ui/masks/ok_cancel_view.h"
 
 namespace {
 

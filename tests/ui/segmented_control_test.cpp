@@ -1,6 +1,6 @@
 // Segmented controls: taps by mode and segment, selection by code, enabling, and packing by the
 // segments' pictures on phones and tablets.
-#include "ui/custom_segmented_control.h"
+#include "ui/buttons/custom_segmented_control.h"
 
 #include <gtest/gtest.h>
 

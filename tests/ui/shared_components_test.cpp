@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/context_services.h"
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/alert_view.h"
@@ -13,11 +13,11 @@
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/window.h"
 #include "tests/support/temp_dir.h"
-#include "ui/auto_dismiss_alert.h"
-#include "ui/base_view_controller.h"
-#include "ui/buttons_view.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/view_helper.h"
+#include "ui/masks/auto_dismiss_alert.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/buttons/buttons_view.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

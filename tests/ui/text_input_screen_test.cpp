@@ -3,7 +3,7 @@
 
 #include "kit/ui/navigation_controller.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/text_field_input_controller.h"
+#include "ui/inputs/text_field_input_controller.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/driven_context_fixture.h"
-#include "ui/filter_data_source.h"
-#include "ui/left_right_picker_view.h"
-#include "ui/mask_view.h"
+#include "ui/pickers/filter_data_source.h"
+#include "ui/pickers/left_right_picker_view.h"
+#include "ui/masks/mask_view.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // layer borders.
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "ui/border_text_field_view.h"
-#include "ui/layer_border_delegate.h"
-#include "ui/text_field_tip.h"
-#include "ui/text_field_tip_delegate_object.h"
+#include "ui/inputs/border_text_field_view.h"
+#include "ui/base/layer_border_delegate.h"
+#include "ui/inputs/text_field_tip.h"
+#include "ui/inputs/text_field_tip_delegate_object.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // buttons, highlighted parts, cells, dictation set-up and the bus-line block.
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "app/skin_config_manage.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
+#include "context/soft_setting_config.h"
 #include "kit/services/dictation.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
@@ -13,12 +13,12 @@
 #include "kit/ui/text_field.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "transit/bus_line.h"
-#include "ui/fit_size_table_view_cell.h"
-#include "ui/image_border_decorate_view.h"
-#include "ui/text.h"
-#include "ui/view_generator.h"
-#include "ui/view_helper.h"
+#include "transit/records/bus_line.h"
+#include "ui/lists/fit_size_table_view_cell.h"
+#include "ui/base/image_border_decorate_view.h"
+#include "ui/base/text.h"
+#include "ui/base/view_generator.h"
+#include "ui/base/view_helper.h"
 
 namespace {
 

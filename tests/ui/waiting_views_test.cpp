@@ -7,10 +7,10 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "tests/ui/component_fixture.h"
-#include "ui/auto_dismiss_alert.h"
-#include "ui/load_mask_view.h"
-#include "ui/loading_animation_view.h"
-#include "ui/loading_view.h"
+#include "ui/masks/auto_dismiss_alert.h"
+#include "ui/masks/load_mask_view.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/waiting/loading_view.h"
 
 namespace {
 

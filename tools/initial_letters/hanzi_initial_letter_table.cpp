@@ -1,7 +1,7 @@
 // Initial letters of the Mandarin readings of U+4E00..U+9FA5, one per code point.
 // Written by make_initial_letter_table.py from the Unihan readings; do not edit.
 // Without a Mandarin reading: U+5159 s, U+5161 b, U+55E7 g, U+685B l, U+70EA g, U+74E7 s, U+74F0 f, U+74F1 h, U+74FC l, U+7505 l.
-#include "ui/hanzi_initial_letter.h"
+#include "ui/pickers/hanzi_initial_letter.h"
 
 const char kHanziInitialLetters[kHanziInitialLetterCount + 1] =
     /* 4E00 */ "ydkqsxhwzssxjbymgcczqpssqbycdscdqldylybsgjgyqzjjfgcclzzbwdwzjljp"

@@ -1,13 +1,13 @@
 // Screen tour stops of the alarm list and the subway station block.
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 #include "protocol/decode_xobject.h"
 #include "tools/screen_tour/tour.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/bus_alarm_view_controller.h"
-#include "transit/subway/subway_view.h"
-#include "ui/base_view_controller.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/alarms/bus_alarm_view_controller.h"
+#include "transit/screens/subway/subway_view.h"
+#include "ui/base/base_view_controller.h"
 
 namespace {
 

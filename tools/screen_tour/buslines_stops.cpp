@@ -1,15 +1,15 @@
 // Screen tour stops of the bus-line search: the input screen with its history, and the result
 // lists of lines, of stops and of a place search's lines.
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
-#include "search/history_word_array.h"
+#include "search/stores/history_word_array.h"
 #include "search/records/poi_list_result.h"
 #include "search/requests/poi_list_request.h"
 #include "tools/screen_tour/tour.h"
-#include "transit/bus_line_request.h"
-#include "transit/buslines/busline_input_controller.h"
-#include "transit/buslines/busline_result_controller.h"
-#include "transit/buslines/poi_busline_result_controller.h"
+#include "transit/requests/bus_line_request.h"
+#include "transit/screens/buslines/busline_input_controller.h"
+#include "transit/screens/buslines/busline_result_controller.h"
+#include "transit/screens/buslines/poi_busline_result_controller.h"
 
 namespace {
 

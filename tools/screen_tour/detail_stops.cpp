@@ -1,6 +1,6 @@
 // Screen tour stops of the place detail: a complete place with every section, scrolled down.
-#include "search/common_poi_detail_controller.h"
-#include "search/detail/common_poi_detail_view.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/detail/common_poi_detail_view.h"
 #include "tests/support/detail_place_builder.h"
 #include "tools/screen_tour/tour.h"
 

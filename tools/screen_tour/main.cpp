@@ -5,14 +5,14 @@
 #include <map>
 #include <utility>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/fake_tile_engine.h"
 #include "tests/support/temp_dir.h"
 #include "tools/screen_tour/tour.h"
-#include "ui/base_view_controller.h"
+#include "ui/base/base_view_controller.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Screen tour stops of the channel result maps.
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
-#include "mapscreen/exhibition_result_on_map_controller.h"
-#include "mapscreen/group_purchase_result_on_map_controller.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
+#include "search/screens/onmap/exhibition_result_on_map_controller.h"
+#include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Screen tour stops of the map screen.
-#include "app/kovra_map_init.h"
-#include "mapscreen/location_pin_info_view.h"
-#include "mapscreen/map_view.h"
-#include "mapscreen/map_view_controller.h"
+#include "context/kovra_map_init.h"
+#include "mapscreen/mapview/location_pin_info_view.h"
+#include "mapscreen/mapview/map_view.h"
+#include "mapscreen/screens/map_view_controller.h"
 #include "tests/support/fake_tile_engine.h"
 #include "tools/screen_tour/tour.h"
 

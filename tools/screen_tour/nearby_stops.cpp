@@ -1,16 +1,16 @@
 // Screen tour stops of the nearby search, the bus-alarm pieces and the subway city list.
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "kit/ui/button.h"
-#include "search/local_search_controller.h"
+#include "search/screens/local_search_controller.h"
 #include "tools/screen_tour/tour.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/buslines/busline_detail_view.h"
-#include "transit/alarms/bus_alarm_add_view_controller.h"
-#include "transit/alarms/bus_alarm_cell_view.h"
-#include "transit/alarms/bus_alarm_cell_view_data_source_imp.h"
-#include "transit/subway/subway_city_list_view_controller.h"
-#include "ui/base_view_controller.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/buslines/busline_detail_view.h"
+#include "transit/screens/alarms/bus_alarm_add_view_controller.h"
+#include "transit/screens/alarms/bus_alarm_cell_view.h"
+#include "transit/screens/alarms/bus_alarm_cell_view_data_source_imp.h"
+#include "transit/screens/subway/subway_city_list_view_controller.h"
+#include "ui/base/base_view_controller.h"
 
 namespace {
 

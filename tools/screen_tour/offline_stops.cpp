@@ -3,11 +3,11 @@
 // change-city screen unfolded and searching.
 #include <memory>
 
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/screens/switch_city_controller.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "tests/support/map_data_server.h"
 #include "tests/support/region_builder.h"
 #include "tools/screen_tour/tour.h"

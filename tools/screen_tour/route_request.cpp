@@ -1,7 +1,7 @@
 #include "tools/screen_tour/route_request.h"
 
 #include "protocol/decode_xobject.h"
-#include "transit/traffic_request.h"
+#include "transit/requests/traffic_request.h"
 
 std::shared_ptr<TrafficRequest> answeredBusRequest(const testing_support::RouteAnswer& answer) {
     std::vector<uint8_t> bytes = testing_support::routeAnswer(answer).encode();

@@ -1,11 +1,11 @@
 // Screen tour stops of the route search, the bus plan list and a bus route detail.
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "tools/screen_tour/route_request.h"
 #include "tools/screen_tour/tour.h"
-#include "transit/routes/bus_detail_controller.h"
-#include "transit/routes/history_line_object_manager.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "transit/traffic_search_controller.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "transit/stores/history_line_object_manager.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "transit/screens/routes/traffic_search_controller.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Screen tour stops of the address input, the station chooser, the route type sheet and the
 // route map screen.
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "tools/screen_tour/route_request.h"
 #include "tools/screen_tour/tour.h"
-#include "transit/routes/alternative_station_view.h"
-#include "transit/routes/traffic_input_controller.h"
-#include "transit/routes/traffic_result_on_map_view.h"
-#include "transit/traffic_search_controller.h"
-#include "transit/traffic_type_view.h"
+#include "transit/screens/routes/input/alternative_station_view.h"
+#include "transit/screens/routes/input/traffic_input_controller.h"
+#include "transit/screens/routes/details/traffic_result_on_map_view.h"
+#include "transit/screens/routes/traffic_search_controller.h"
+#include "transit/screens/routes/traffic_type_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/ui_driver.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 struct Tour {
     testing_support::UiDriver& ui;

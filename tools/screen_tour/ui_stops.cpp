@@ -3,8 +3,8 @@
 #include "tests/support/picker_sample_screen.h"
 #include "tests/support/sample_page_server.h"
 #include "tools/screen_tour/tour.h"
-#include "ui/border_text_field_view.h"
-#include "ui/text_field_tip.h"
+#include "ui/inputs/border_text_field_view.h"
+#include "ui/inputs/text_field_tip.h"
 
 namespace {
 

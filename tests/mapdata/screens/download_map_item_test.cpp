@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/ui/action_sheet.h"
 #include "kit/ui/activity_indicator.h"

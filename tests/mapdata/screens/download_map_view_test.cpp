@@ -7,12 +7,12 @@
 
 #include <fstream>
 
-#include "app/kovra_map_init.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/plist.h"
 #include "kit/ui/label.h"
-#include "mapdata/screens/city_list_file.h"
+#include "mapdata/records/city_list_file.h"
 #include "tests/mapdata/screens/offline_world.h"
-#include "ui/custom_segmented_control.h"
+#include "ui/buttons/custom_segmented_control.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
-#include "app/location_manager.h"
-#include "app/soft_setting_config.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "context/location_manager.h"
+#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/ui/activity_indicator.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapdata/screens/city_list_file.h"
+#include "mapdata/records/city_list_file.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/screens/switch_city_controller.h"
-#include "personal/more_view.h"
+#include "personal/screens/more_view.h"
 #include "tests/mapdata/screens/offline_world.h"
 #include "tests/support/suggest_builder.h"
 

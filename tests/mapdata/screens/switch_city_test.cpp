@@ -2,11 +2,11 @@
 // change-city screen (city, setting, map, stack) and the select-city screen (only the caller hears).
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "app/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
-#include "feedback/add_merchant_view.h"
-#include "hotel/hotel_main_view.h"
+#include "feedback/screens/add_merchant_view.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/select_city_controller.h"

@@ -2,20 +2,20 @@
 // the bookmark button, coupon rows and the screens the blocks open.
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
-#include "channels/channel_records.h"
-#include "channels/dynamic_poi_abstract.h"
-#include "channels/poi_channel_screens.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "channels/records/channel_records.h"
+#include "channels/records/dynamic_poi_abstract.h"
+#include "channels/screens/poi_channel_screens.h"
 #include "kit/ui/alert_view.h"
-#include "personal/bookmark.h"
-#include "transit/bus_line_request.h"
-#include "search/common_poi_detail_controller.h"
-#include "search/detail/common_poi_detail_view.h"
+#include "personal/stores/bookmark.h"
+#include "transit/requests/bus_line_request.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/detail/common_poi_detail_view.h"
 #include "search/records/description.h"
 #include "tests/search/detail/detail_world.h"
-#include "ui/buttons_view.h"
-#include "ui/label_img_view.h"
+#include "ui/buttons/buttons_view.h"
+#include "ui/labels/label_img_view.h"
 
 namespace {
 

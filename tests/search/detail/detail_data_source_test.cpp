@@ -2,17 +2,17 @@
 // its requests fill it, and the bookmark button asked of the store each time.
 #include <gtest/gtest.h>
 
-#include "app/kovra_map_init.h"
-#include "channels/channel_records.h"
-#include "channels/data_list_result.h"
-#include "channels/dynamic_poi_abstract.h"
-#include "personal/bookmark.h"
-#include "search/detail/poi_detail_base_view_data_source_imp.h"
-#include "search/poi.h"
+#include "context/kovra_map_init.h"
+#include "channels/records/channel_records.h"
+#include "channels/records/data_list_result.h"
+#include "channels/records/dynamic_poi_abstract.h"
+#include "personal/stores/bookmark.h"
+#include "search/screens/detail/poi_detail_base_view_data_source_imp.h"
+#include "search/records/poi.h"
 #include "search/records/description.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
-#include "transit/bus_line.h"
+#include "transit/records/bus_line.h"
 
 namespace {
 

@@ -2,20 +2,20 @@
 // the loading screen's answers; the property bits and the merge of a review written on the page.
 #include <gtest/gtest.h>
 
-#include "account/ruza_radu.h"
-#include "account/ruza_radu_request.h"
-#include "account/user_info.h"
-#include "app/auxiliary_func_alerts.h"
-#include "channels/data_list_result.h"
+#include "account/records/ruza_radu.h"
+#include "account/requests/ruza_radu_request.h"
+#include "account/records/user_info.h"
+#include "context/auxiliary_func_alerts.h"
+#include "channels/records/data_list_result.h"
 #include "kit/ui/alert_view.h"
 #include "kit/gfx/image.h"
-#include "channels/film_table_view.h"
+#include "channels/screens/film_table_view.h"
 #include "protocol/data_operate_request.h"
 #include "search/records/description.h"
-#include "transit/subway_info.h"
-#include "search/common_poi_detail_controller.h"
-#include "search/detail/common_poi_detail_view.h"
-#include "search/loading_controller.h"
+#include "transit/records/subway_info.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/detail/common_poi_detail_view.h"
+#include "search/screens/loading_controller.h"
 #include "tests/search/detail/detail_world.h"
 
 namespace {

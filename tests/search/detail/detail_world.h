@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "kit/runloop/run_loop.h"
 #include "protocol/decode_xobject.h"
-#include "protocol/server_url_list.h"
-#include "search/poi.h"
+#include "context/server_url_list.h"
+#include "search/records/poi.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/route_answer_builder.h"
-#include "ui/base_view_controller.h"
-#include "ui/custom_navigation_controller.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace detail_testing {
 

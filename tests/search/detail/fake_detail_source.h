@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "account/ruza_radu.h"
-#include "search/detail/poi_detail_base_view_protocols.h"
+#include "account/records/ruza_radu.h"
+#include "search/screens/detail/poi_detail_base_view_protocols.h"
 #include "search/records/description.h"
-#include "transit/bus_line.h"
+#include "transit/records/bus_line.h"
 
 namespace detail_testing {
 

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/auxiliary_func.h"
+#include "context/auxiliary_func.h"
 #include "kit/base/keyed_archive.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
 #include "kit/device/system_sounds.h"
 #include "tests/support/temp_dir.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
 
 namespace {
 

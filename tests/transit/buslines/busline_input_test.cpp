@@ -5,21 +5,21 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "search/history_word_array.h"
+#include "search/stores/history_word_array.h"
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/transit/buslines/busline_world.h"
-#include "transit/bus_line_request.h"
-#include "transit/buslines/busline_input_controller.h"
-#include "transit/buslines/busline_result_controller.h"
-#include "ui/ui_context.h"
+#include "transit/requests/bus_line_request.h"
+#include "transit/screens/buslines/busline_input_controller.h"
+#include "transit/screens/buslines/busline_result_controller.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

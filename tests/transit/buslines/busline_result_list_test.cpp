@@ -3,8 +3,8 @@
 // the place search's lines with their merchant row, and a stop's block of lines.
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/location_manager.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/location_manager.h"
 #include "engine/map_engine.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
@@ -12,16 +12,16 @@
 #include "search/requests/poi_list_request.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/transit/buslines/busline_world.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/alarms/alarm_station_mask_view_with_table.h"
-#include "transit/bus_alarm_view_controller.h"
-#include "transit/buslines/bus_line_table_view.h"
-#include "transit/buslines/busline_detail_view.h"
-#include "transit/buslines/busline_result_controller.h"
-#include "transit/buslines/poi_busline_result_controller.h"
-#include "ui/rt_label.h"
-#include "ui/ui_context.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/alarms/alarm_station_mask_view_with_table.h"
+#include "transit/screens/alarms/bus_alarm_view_controller.h"
+#include "transit/screens/buslines/bus_line_table_view.h"
+#include "transit/screens/buslines/busline_detail_view.h"
+#include "transit/screens/buslines/busline_result_controller.h"
+#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "ui/labels/rt_label.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
-#include "protocol/server_url_list.h"
+#include "context/server_url_list.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/route_answer_builder.h"
-#include "ui/base_view_controller.h"
-#include "ui/custom_navigation_controller.h"
-#include "ui/loading_animation_view.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/custom_navigation_controller.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace busline_testing {
 

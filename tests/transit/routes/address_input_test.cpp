@@ -3,21 +3,21 @@
 #include <bit>
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/auxiliary_func_places.h"
+#include "context/auxiliary_func_alerts.h"
+#include "search/stores/auxiliary_func_places.h"
 #include "kit/base/paths.h"
 #include "kit/ui/text_field.h"
-#include "mapscreen/select_point_on_map_view.h"
-#include "personal/bookmark.h"
-#include "personal/bookmark_folder_view.h"
-#include "search/history_word_array.h"
-#include "search/poi.h"
-#include "search/suggest_word.h"
+#include "mapscreen/mapview/select_point_on_map_view.h"
+#include "personal/stores/bookmark.h"
+#include "personal/screens/bookmark_folder_view.h"
+#include "search/stores/history_word_array.h"
+#include "search/records/poi.h"
+#include "search/stores/suggest_word.h"
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/traffic_input_controller.h"
-#include "ui/ui_context.h"
+#include "transit/screens/routes/input/traffic_input_controller.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/alternative_station_view.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "ui/ui_context.h"
+#include "transit/screens/routes/input/alternative_station_view.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/soft_setting_config.h"
+#include "context/soft_setting_config.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/bus_plan_sub_controller.h"
-#include "transit/routes/car_plan_sub_controller.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/mask_view.h"
-#include "ui/prompt_view.h"
+#include "transit/screens/routes/plans/bus_plan_sub_controller.h"
+#include "transit/screens/routes/plans/car_plan_sub_controller.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/masks/mask_view.h"
+#include "ui/masks/prompt_view.h"
 
 namespace {
 

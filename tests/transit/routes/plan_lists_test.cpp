@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
+#include "context/auxiliary_func_alerts.h"
 #include "kit/ui/label.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "transit/routes/bus_plan_view_data_source_imp.h"
-#include "transit/routes/busline_option_table_data_source.h"
-#include "transit/routes/traffic_plan_tag_view.h"
-#include "transit/routes/traffic_plan_tip_view.h"
-#include "transit/routes/traffic_plan_view_data_source.h"
-#include "ui/view_helper.h"
+#include "transit/screens/routes/plans/bus_plan_view_data_source_imp.h"
+#include "transit/screens/routes/plans/busline_option_table_data_source.h"
+#include "transit/screens/routes/plans/traffic_plan_tag_view.h"
+#include "transit/screens/routes/plans/traffic_plan_tip_view.h"
+#include "transit/screens/routes/plans/traffic_plan_view_data_source.h"
+#include "ui/base/view_helper.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view_cell.h"
 

@@ -2,11 +2,11 @@
 
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/bus_plan_sub_controller.h"
-#include "transit/routes/car_plan_sub_controller.h"
-#include "transit/routes/foot_plan_sub_controller.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "ui/custom_segmented_control.h"
+#include "transit/screens/routes/plans/bus_plan_sub_controller.h"
+#include "transit/screens/routes/plans/car_plan_sub_controller.h"
+#include "transit/screens/routes/plans/foot_plan_sub_controller.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/buttons/custom_segmented_control.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "app/location_manager.h"
+#include "context/location_manager.h"
 #include "kit/services/message_composer.h"
 #include "protocol/decode_xobject.h"
 #include "tests/support/route_answer_builder.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/alarm_manager.h"
-#include "transit/alarms/alarm_entry.h"
-#include "transit/routes/bus_detail_controller.h"
-#include "transit/routes/car_detail_controller.h"
-#include "transit/routes/foot_detail_view_data_source_imp.h"
-#include "transit/traffic_step.h"
-#include "ui/ui_context.h"
+#include "transit/stores/alarm_manager.h"
+#include "transit/records/alarm_entry.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "transit/screens/routes/details/car_detail_controller.h"
+#include "transit/screens/routes/details/foot_detail_view_data_source_imp.h"
+#include "transit/records/traffic_step.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

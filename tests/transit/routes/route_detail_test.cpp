@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/language_format.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/language_format.h"
 #include "kit/services/message_composer.h"
 #include "kit/ui/navigation_controller.h"
-#include "personal/bookmark.h"
+#include "personal/stores/bookmark.h"
 #include "tests/ui/driven_context_fixture.h"
-#include "transit/routes/bus_detail_controller.h"
-#include "transit/routes/bus_detail_view.h"
-#include "transit/routes/car_detail_controller.h"
-#include "transit/routes/car_detail_view_data_source_imp.h"
-#include "transit/routes/foot_detail_controller.h"
-#include "ui/custom_navigation_controller.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "transit/screens/routes/details/bus_detail_view.h"
+#include "transit/screens/routes/details/car_detail_controller.h"
+#include "transit/screens/routes/details/car_detail_view_data_source_imp.h"
+#include "transit/screens/routes/details/foot_detail_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 
 namespace {
 

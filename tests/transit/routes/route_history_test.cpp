@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/kovra_map_init.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
-#include "personal/popular_place_object.h"
+#include "personal/stores/popular_place_object.h"
 #include "tests/support/temp_dir.h"
-#include "transit/place.h"
-#include "transit/routes/history_line_object_manager.h"
-#include "transit/routes/travel_mode.h"
+#include "transit/records/place.h"
+#include "transit/stores/history_line_object_manager.h"
+#include "transit/records/travel_mode.h"
 
 namespace {
 

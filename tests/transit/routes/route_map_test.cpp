@@ -2,14 +2,14 @@
 
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/label.h"
-#include "mapscreen/map_view.h"
-#include "personal/bookmark.h"
+#include "mapscreen/mapview/map_view.h"
+#include "personal/stores/bookmark.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/traffic_map_base_controller.h"
-#include "transit/routes/traffic_result_on_map_view.h"
-#include "transit/traffic_step.h"
-#include "ui/custom_page_control.h"
-#include "ui/ui_context.h"
+#include "transit/screens/routes/details/traffic_map_base_controller.h"
+#include "transit/screens/routes/details/traffic_result_on_map_view.h"
+#include "transit/records/traffic_step.h"
+#include "ui/buttons/custom_page_control.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

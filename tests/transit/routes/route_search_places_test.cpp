@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/image_view.h"
-#include "personal/popular_place_addr_input_controller.h"
-#include "personal/popular_place_object_manager.h"
+#include "personal/screens/popular_place_addr_input_controller.h"
+#include "personal/stores/popular_place_object_manager.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/buslines/busline_input_controller.h"
-#include "transit/routes/alternative_station_view.h"
-#include "transit/routes/traffic_search_view_data_source_imp.h"
+#include "transit/screens/buslines/busline_input_controller.h"
+#include "transit/screens/routes/input/alternative_station_view.h"
+#include "transit/screens/routes/input/traffic_search_view_data_source_imp.h"
 
 namespace {
 

@@ -2,23 +2,23 @@
 
 #include <filesystem>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/skin_config_manage.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/skin_config_manage.h"
 #include "kit/services/message_composer.h"
-#include "mapscreen/navigation_bar_view.h"
-#include "personal/bookmark.h"
+#include "mapscreen/screens/navigation_bar_view.h"
+#include "personal/stores/bookmark.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/bus_detail_controller.h"
-#include "ui/banner_view.h"
-#include "ui/buttons_view.h"
-#include "transit/routes/bus_plan_sub_controller.h"
-#include "transit/routes/car_plan_sub_controller.h"
-#include "transit/routes/foot_plan_sub_controller.h"
-#include "transit/routes/traffic_input_controller.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/ui_context.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "ui/buttons/banner_view.h"
+#include "ui/buttons/buttons_view.h"
+#include "transit/screens/routes/plans/bus_plan_sub_controller.h"
+#include "transit/screens/routes/plans/car_plan_sub_controller.h"
+#include "transit/screens/routes/plans/foot_plan_sub_controller.h"
+#include "transit/screens/routes/input/traffic_input_controller.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

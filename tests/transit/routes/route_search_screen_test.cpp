@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "app/auxiliary_func_alerts.h"
-#include "app/location_manager.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/location_manager.h"
 #include "kit/ui/label.h"
-#include "search/history_word_array.h"
+#include "search/stores/history_word_array.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/routes/alternative_station_view.h"
-#include "transit/routes/history_line_controller.h"
-#include "transit/routes/traffic_plan_view_controller.h"
-#include "transit/routes/traffic_search_view.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/ui_context.h"
-#include "ui/view_helper.h"
-#include "app/skin_config_manage.h"
+#include "transit/screens/routes/input/alternative_station_view.h"
+#include "transit/screens/routes/input/history_line_controller.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "transit/screens/routes/input/traffic_search_view.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
+#include "context/skin_config_manage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "kit/ui/button.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
-#include "transit/traffic_type_view.h"
-#include "ui/custom_segmented_control.h"
-#include "ui/ui_context.h"
+#include "transit/screens/routes/traffic_type_view.h"
+#include "ui/buttons/custom_segmented_control.h"
+#include "ui/base/ui_context.h"
 
 namespace {
 

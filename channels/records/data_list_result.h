@@ -1,0 +1,49 @@
+// The base of the list answers: response, total, records, info text, filter pickers and metadata.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channels/records/data_list_item.h"
+#include "channels/records/picker_object.h"
+#include "kit/base/geometry.h"
+#include "protocol/request_result.h"
+#include "search/records/filter_option.h"
+
+class DataListResult : public RequestResult {
+public:
+    // An empty list, a scope picker for the city and type and sort pickers for the whole
+    // country.
+    explicit DataListResult(int cityId);
+
+    // Stores the metadata map: its bytes, cut from the answer, go to the file of the city and
+    // data type, and the metadata object into the dictionary under the city id. Nothing for a
+    // missing map, no bytes, a city without metadata or a map lying outside the bytes.
+    static void parseFilterMetaDataWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int cityId,
+                                            int dty, FilterDictionary& dic);
+    // One answer page; here only the response code and text, the list kinds read the rest.
+    virtual void parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data);
+    // Key 1 longitude, key 2 latitude of the map centre.
+    void parseMapCenterLonLatWithXmap(const Xmap* map);
+
+    // The record at the position when it is of class T.
+    template <class T>
+    std::shared_ptr<T> itemAt(size_t position) const {
+        return position < dataListArray.size() ? std::dynamic_pointer_cast<T>(dataListArray[position]) : nullptr;
+    }
+
+    int responseCode = 0;
+    std::optional<std::string> responseDes;
+    int64_t totalNumberOnServer = 0;
+    std::vector<std::shared_ptr<DataListItem>> dataListArray;
+    std::optional<std::string> info;
+    std::shared_ptr<PickerObject> scopePicker, typePicker, sortPicker;
+    int cityId;
+    // The metadata dictionary of this list's kind; the owner keeps it alive.
+    FilterDictionary* filtersDic = nullptr;
+    int dty = 0;
+    kit::Point mapCenterLonLat;
+};

@@ -1,0 +1,28 @@
+#include "channels/screens/detail_rows_table.h"
+
+#include "kit/ui/button.h"
+#include "kit/ui/label.h"
+#include "ui/base/view_helper.h"
+
+void DetailRowsTable::layoutRows(float headerHeight, const std::string& headerText, const std::vector<Row>& rows) {
+    while (!subviews().empty()) subviews().back()->removeFromSuperview();
+    float width = frame().size.width, y = 0;
+    if (headerHeight > 0) {
+        auto title = kit::make<kit::Label>(kit::Rect{8, 0, width - 16, headerHeight});
+        title->text = headerText;
+        title->font = kit::Font::boldSystem(15);
+        addSubview(title);
+        y = headerHeight;
+    }
+    for (const Row& row : rows) {
+        auto tap = row.tap;
+        auto button = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, row.height}, [tap](kit::Button&) {
+            if (tap) tap();
+        });
+        button->setTitle(row.text);
+        addSubview(button);
+        y += row.height;
+    }
+    rowCount_ = static_cast<int>(rows.size());
+    totalHeight_ = rows.empty() && headerHeight == 0 ? 0 : y;
+}

@@ -1,0 +1,18 @@
+// The group-purchase list screen, opened with a request that already holds its first page.
+#pragma once
+
+#include <memory>
+
+#include "channels/requests/data_list_request.h"
+#include "search/records/place_object.h"
+#include "ui/base/base_view_controller.h"
+
+class GroupPurchaseListController : public BaseViewController {
+public:
+    GroupPurchaseListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
+        : dataListRequest(std::move(request)), specifyPlace(std::move(specifyPlace)) {}
+    std::string className() const override { return "GroupPurchaseListController"; }
+
+    std::shared_ptr<DataListRequest> dataListRequest;
+    std::shared_ptr<PlaceObject> specifyPlace;
+};

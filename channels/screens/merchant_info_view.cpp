@@ -1,0 +1,43 @@
+#include "channels/screens/merchant_info_view.h"
+
+#include "kit/ui/button.h"
+#include "search/records/poi.h"
+#include "ui/base/view_helper.h"
+
+std::optional<std::string> MerchantInfoViewDataSourceImp::addressText() const {
+    return result_ ? result_->addressText() : std::nullopt;
+}
+
+std::optional<std::string> MerchantInfoViewDataSourceImp::telText() const {
+    return result_ ? result_->telText() : std::nullopt;
+}
+
+MerchantInfoView::MerchantInfoView(const kit::Rect& rect, const std::shared_ptr<MerchantInfoViewDataSource>& dataSource,
+                                   std::weak_ptr<MerchantInfoViewDelegate> delegate, bool)
+    : kit::View(rect) {
+    float y = 0, width = rect.size.width;
+    if (dataSource) {
+        int idx = dataSource->idx();
+        auto address = dataSource->addressText();
+        if (address && !address->empty()) {
+            auto row = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kRowHeight}, [delegate, idx](kit::Button&) {
+                if (auto d = delegate.lock()) d->addressTableItemClicked(idx);
+            });
+            row->setTitle(*address);
+            addSubview(row);
+            y += kRowHeight;
+        }
+        auto tel = dataSource->telText();
+        if (tel && !tel->empty()) {
+            auto row = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kRowHeight}, [delegate, idx](kit::Button&) {
+                if (auto d = delegate.lock()) d->telTableItemClicked(idx);
+            });
+            row->setTitle(*tel);
+            addSubview(row);
+            y += kRowHeight;
+        }
+    }
+    kit::Rect f = frame();
+    f.size.height = y;
+    setFrame(f);
+}

@@ -1,0 +1,309 @@
+// The one application context: owns every long-lived service, screen and store of the process.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/base/value.h"
+
+namespace kit {
+class LocationProvider;
+class Telephony;
+class View;
+}  // namespace kit
+
+// Members made by the application's own folders. Each type is declared here so that a folder
+// can add its member without every includer of the context paying for its header.
+class AlarmManager;
+class AlarmTrigger;
+class AutoDismissAlert;
+class BusAlarmViewController;
+class ConfigManage;
+class DeviceInfo;
+class DownloadMapView;
+class FindCdv;
+class GroupPurchaseCorpList;
+class HistoryWordArray;
+class HotelMainViewData;
+class ImageOftenUsed;
+class ImgCache;
+class LoadingAnimationView;
+class LoadingView;
+class LoadMaskView;
+class LocationInfoSender;
+class LocationManager;
+class LogInServer;
+class MapEngine;
+class MapTip;
+class TileEngine;
+class MapView;
+class MapViewController;
+class MoreView;
+class NavigationBarView;
+class NetState;
+class PhoneCaller;
+class PoiBookMark;
+class PoiStatisticsRequest;
+class FilterOption;
+class RetrieveUserSurveyRequest;
+struct ScreenOpeners;
+class ServerUrlList;
+class SkinConfigManage;
+class SoftSettingConfig;
+class SubwayMapDownloader;
+class SuggestWord;
+class TrafficBookmark;
+class TrafficSearchController;
+class TrafficTypeView;
+class UserBehaviorRequest;
+class UserInfo;
+struct SoftSettingHooks;
+class VendorList;
+class qxMapObjectPool;
+class SkinLabelIconSource;
+
+class KovraMapInit {
+public:
+    // What the process supplies from outside: the screen comes from kit::Application's device
+    // profile, the folders from kit::Paths.
+    struct Options {
+        // A computer has no SIM; null means none.
+        const kit::Telephony* telephony = nullptr;
+        // Where fixes and headings come from; null means a device that never finds itself.
+        std::shared_ptr<kit::LocationProvider> locationProvider;
+        // Tests of services and requests leave out the map (engine, map view) and the screens,
+        // which need engine resources and an OpenGL display.
+        bool withMap = true;
+        bool withScreens = true;
+        // Makes the shared map view's tile engine instead of the GL adapter (unit tests of the
+        // map screen put a fake here).
+        std::function<std::shared_ptr<TileEngine>(const kit::Rect&)> makeTileEngine;
+        // Settings set before anything reads them (server hosts of a run, for example).
+        std::map<std::string, std::string> settings;
+    };
+
+    // Builds every member in its fixed order; each may reach the ones made before it through
+    // shared(). Sets the context pointer before anything is made.
+    explicit KovraMapInit(Options options);
+    KovraMapInit() : KovraMapInit(Options{}) {}
+    ~KovraMapInit();
+    KovraMapInit(const KovraMapInit&) = delete;
+    KovraMapInit& operator=(const KovraMapInit&) = delete;
+
+    // The context pointer: the one context, or null before it is made and after it is gone.
+    static KovraMapInit* shared();
+    static void setShared(KovraMapInit* context);
+
+    // Screen and device.
+    float screenWidth() const { return screenWidth_; }
+    float screenHeight() const { return screenHeight_; }
+    float iosVersion() const { return iosVersion_; }
+    float scaleFactor() const { return scaleFactor_; }
+    float screenScale() const { return screenScale_; }
+    int isIpad() const { return isIpad_; }
+    float tableGap() const { return tableGap_; }
+    const std::shared_ptr<DeviceInfo>& deviceInfo() const { return deviceInfo_; }
+
+    // Configuration and look.
+    const std::shared_ptr<ConfigManage>& languageConfig() const { return languageConfig_; }
+    const std::shared_ptr<SkinConfigManage>& skin() const { return skin_; }
+    const std::shared_ptr<SoftSettingConfig>& softSettingConfig() const {
+        return softSettingConfig_;
+    }
+    const std::shared_ptr<ImageOftenUsed>& imageOftenUsed() const { return imageOftenUsed_; }
+
+    // Services and requests. A member whose folder has not made it yet is null.
+    const std::shared_ptr<UserBehaviorRequest>& userBehaviorRequest() const {
+        return userBehaviorRequest_;
+    }
+    const std::shared_ptr<LogInServer>& logInServer() const { return logInServer_; }
+    const std::shared_ptr<ServerUrlList>& serverUrlList() const { return serverUrlList_; }
+    const std::shared_ptr<RetrieveUserSurveyRequest>& retrieveUserSurveyRequest() const {
+        return retrieveUserSurveyRequest_;
+    }
+    const std::shared_ptr<PoiStatisticsRequest>& poiStatisticsRequest() const {
+        return poiStatisticsRequest_;
+    }
+    const std::shared_ptr<MapEngine>& mapEngine() const { return mapEngine_; }
+    const std::shared_ptr<LocationManager>& locationManager() const { return locationManager_; }
+    const std::shared_ptr<LocationInfoSender>& locationInfoSender() const {
+        return locationInfoSender_;
+    }
+    const std::shared_ptr<NetState>& netState() const { return netState_; }
+    const std::shared_ptr<SuggestWord>& suggestWord() const { return suggestWord_; }
+    const std::shared_ptr<HistoryWordArray>& historyWord() const { return historyWord_; }
+    const std::shared_ptr<UserInfo>& userInfo() const { return userInfo_; }
+    const std::shared_ptr<ImgCache>& imgCache() const { return imgCache_; }
+    const std::shared_ptr<FindCdv>& findCdv() const { return findCdv_; }
+    const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const {
+        return groupPurchaseCorpList_;
+    }
+    const std::shared_ptr<VendorList>& vendorList() const { return vendorList_; }
+    const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const {
+        return hotelMainViewData_;
+    }
+    const std::shared_ptr<PhoneCaller>& phoneCaller() const { return phoneCaller_; }
+    const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const { return autoDismissAlert_; }
+    const std::shared_ptr<qxMapObjectPool>& mapObjectPool() const { return mapObjectPool_; }
+    std::mutex& downloadMapLock() { return downloadMapLock_; }
+    std::shared_ptr<AlarmManager> alarmManager();
+    std::shared_ptr<AlarmTrigger> alarmTrigger();
+    std::shared_ptr<SubwayMapDownloader> subwayMapDownloader();
+
+    // Screens and views.
+    const std::shared_ptr<MapViewController>& mapViewController() const {
+        return mapViewController_;
+    }
+    const std::shared_ptr<MapView>& mapView() const { return mapView_; }
+    const std::shared_ptr<MapTip>& mapTip() const { return mapTip_; }
+    void setMapTip(std::shared_ptr<MapTip> tip) { mapTip_ = std::move(tip); }
+    const std::shared_ptr<NavigationBarView>& navigationBarView() const {
+        return navigationBarView_;
+    }
+    const std::shared_ptr<MoreView>& moreView() const { return moreView_; }
+    const std::shared_ptr<DownloadMapView>& downloadMapView() const { return downloadMapView_; }
+    const std::shared_ptr<TrafficSearchController>& trafficSearchController() const {
+        return trafficSearchController_;
+    }
+    const std::shared_ptr<TrafficTypeView>& trafficTypeView() const { return trafficTypeView_; }
+    std::shared_ptr<BusAlarmViewController> busAlarmViewController();
+    std::shared_ptr<LoadingView> loadingView();
+    std::shared_ptr<LoadingAnimationView> loadingAnimationView();
+    std::shared_ptr<LoadMaskView> loadMaskView();
+    // How screens open screens of layers above them; filled by the app.
+    const std::shared_ptr<ScreenOpeners>& screenOpeners() const { return screenOpeners_; }
+
+    // Stores and shared collections.
+    const std::shared_ptr<PoiBookMark>& poiBookMark() const { return poiBookMark_; }
+    const std::shared_ptr<PoiBookMark>& poiRecentBrowser() const { return poiRecentBrowser_; }
+    const std::shared_ptr<TrafficBookmark>& trafficBookMark() const { return trafficBookMark_; }
+    const std::shared_ptr<TrafficBookmark>& trafficRecentBrowser() const {
+        return trafficRecentBrowser_;
+    }
+    using Dictionary = std::map<std::string, kit::Value>;
+    // Filter metadata by city id written as decimal text ("-3" the whole country).
+    using FilterDictionary = std::map<std::string, std::shared_ptr<FilterOption>>;
+    FilterDictionary& filtersCfvDictionary() { return filtersCfvDictionary_; }
+    FilterDictionary& filtersDictionary() { return filtersDictionary_; }
+    FilterDictionary& groupPurchaseFiltersDictionary() { return groupPurchaseFiltersDictionary_; }
+    FilterDictionary& filmFiltersDictionary() { return filmFiltersDictionary_; }
+    FilterDictionary& showFiltersDictionary() { return showFiltersDictionary_; }
+    FilterDictionary& exhibitionFiltersDictionary() { return exhibitionFiltersDictionary_; }
+    FilterDictionary& hotelFiltersDictionary() { return hotelFiltersDictionary_; }
+    Dictionary& ruzaRaduGoldStampDic() { return ruzaRaduGoldStampDic_; }
+    Dictionary& ruzaRaduSilverStampDic() { return ruzaRaduSilverStampDic_; }
+    // Views now shown, so that they can be dismissed together; the views add and remove
+    // themselves.
+    std::vector<std::weak_ptr<kit::View>>& fullScreenViewArray() { return fullScreenViewArray_; }
+    std::vector<std::weak_ptr<kit::View>>& alertViewArray() { return alertViewArray_; }
+    std::vector<std::weak_ptr<kit::View>>& actionSheetArray() { return actionSheetArray_; }
+
+    // Shared state and flags.
+    const std::string& selectedCity() const { return selectedCity_; }
+    void setSelectedCity(std::string city) { selectedCity_ = std::move(city); }
+    unsigned openMethods = 1;
+    bool isTouch = false;
+    bool isLongPress = false;
+    bool isLocating = false;
+    std::optional<std::pair<double, double>> mapPinLocation;  // longitude, latitude
+    std::string inputSearchWord;
+    bool popToRootViewFromResultOnMapView = false;
+    bool needRemoveLocationPinView = false;
+    bool thirdViewIsShowing = false;
+    bool hotelOrderListNeedSync = true;
+    bool isNavigationControllerIsPushing = false;
+    // Setters under the names the screens use.
+    void setOpenMethods(unsigned value) { openMethods = value; }
+    void setIsTouch(bool value) { isTouch = value; }
+    void setIsLongPress(bool value) { isLongPress = value; }
+    void setIsLocating(bool value) { isLocating = value; }
+    void setMapPinLocation(std::optional<std::pair<double, double>> value) { mapPinLocation = value; }
+    void setInputSearchWord(std::string value) { inputSearchWord = std::move(value); }
+    void setPopToRootViewFromResultOnMapView(bool value) { popToRootViewFromResultOnMapView = value; }
+    void setNeedRemoveLocationPinView(bool value) { needRemoveLocationPinView = value; }
+    void setThirdViewIsShowing(bool value) { thirdViewIsShowing = value; }
+    void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
+    void setIsNavigationControllerIsPushing(bool value) { isNavigationControllerIsPushing = value; }
+
+    // Makes the bus alarms' manager and watcher when missing.
+    void initBusAlarm();
+    // A fresh user-action log in place of the current one (it takes over and empties the log
+    // file); screens must not keep the old one.
+    void shouldReallocUserBehaviorRequest();
+
+    const Options& options() const { return options_; }
+
+private:
+    // The map position the settings save on leaving.
+    SoftSettingHooks mapPositionHooks();
+
+    Options options_;
+
+    float screenWidth_ = 320, screenHeight_ = 480, iosVersion_ = 7, scaleFactor_ = 1,
+          screenScale_ = 2;
+    int isIpad_ = 0;
+    float tableGap_ = 0;
+    std::shared_ptr<DeviceInfo> deviceInfo_;
+
+    std::shared_ptr<ConfigManage> languageConfig_;
+    std::shared_ptr<SkinConfigManage> skin_;
+    std::shared_ptr<SoftSettingConfig> softSettingConfig_;
+    std::shared_ptr<ImageOftenUsed> imageOftenUsed_;
+
+    std::shared_ptr<UserBehaviorRequest> userBehaviorRequest_;
+    std::shared_ptr<LogInServer> logInServer_;
+    std::shared_ptr<ServerUrlList> serverUrlList_;
+    std::shared_ptr<RetrieveUserSurveyRequest> retrieveUserSurveyRequest_;
+    std::shared_ptr<PoiStatisticsRequest> poiStatisticsRequest_;
+    std::shared_ptr<MapEngine> mapEngine_;
+    std::shared_ptr<LocationManager> locationManager_;
+    std::shared_ptr<LocationInfoSender> locationInfoSender_;
+    std::shared_ptr<NetState> netState_;
+    std::shared_ptr<SuggestWord> suggestWord_;
+    std::shared_ptr<HistoryWordArray> historyWord_;
+    std::shared_ptr<UserInfo> userInfo_;
+    std::shared_ptr<ImgCache> imgCache_;
+    std::shared_ptr<FindCdv> findCdv_;
+    std::shared_ptr<GroupPurchaseCorpList> groupPurchaseCorpList_;
+    std::shared_ptr<VendorList> vendorList_;
+    std::shared_ptr<HotelMainViewData> hotelMainViewData_;
+    std::shared_ptr<PhoneCaller> phoneCaller_;
+    std::shared_ptr<AutoDismissAlert> autoDismissAlert_;
+    std::shared_ptr<qxMapObjectPool> mapObjectPool_;
+    std::mutex downloadMapLock_;
+    std::shared_ptr<AlarmManager> alarmManager_;
+    std::shared_ptr<AlarmTrigger> alarmTrigger_;
+    std::shared_ptr<SubwayMapDownloader> subwayMapDownloader_;
+
+    std::shared_ptr<MapViewController> mapViewController_;
+    std::shared_ptr<MapView> mapView_;
+    std::shared_ptr<MapTip> mapTip_;
+    std::shared_ptr<NavigationBarView> navigationBarView_;
+    std::shared_ptr<MoreView> moreView_;
+    std::shared_ptr<DownloadMapView> downloadMapView_;
+    std::shared_ptr<TrafficSearchController> trafficSearchController_;
+    std::shared_ptr<TrafficTypeView> trafficTypeView_;
+    std::shared_ptr<BusAlarmViewController> busAlarmViewController_;
+    std::shared_ptr<LoadingView> loadingView_;
+    std::shared_ptr<LoadingAnimationView> loadingAnimationView_;
+    std::shared_ptr<LoadMaskView> loadMaskView_;
+    std::shared_ptr<ScreenOpeners> screenOpeners_;
+
+    std::shared_ptr<PoiBookMark> poiBookMark_;
+    std::shared_ptr<PoiBookMark> poiRecentBrowser_;
+    std::shared_ptr<TrafficBookmark> trafficBookMark_;
+    std::shared_ptr<TrafficBookmark> trafficRecentBrowser_;
+    FilterDictionary filtersCfvDictionary_, filtersDictionary_, groupPurchaseFiltersDictionary_,
+        filmFiltersDictionary_, showFiltersDictionary_, exhibitionFiltersDictionary_,
+        hotelFiltersDictionary_;
+    Dictionary ruzaRaduGoldStampDic_, ruzaRaduSilverStampDic_;
+    std::vector<std::weak_ptr<kit::View>> fullScreenViewArray_, alertViewArray_, actionSheetArray_;
+
+    std::string selectedCity_;
+    std::unique_ptr<SkinLabelIconSource> labelIconSource_;
+};

@@ -1,0 +1,21 @@
+#include "mapscreen/screens/location_help_view.h"
+
+#include "kit/ui/image_view.h"
+#include "kit/ui/navigation_controller.h"
+#include "mapscreen/mapview/map_screen_context.h"
+
+LocationHelpView::LocationHelpView() : locationHelpView_(std::make_shared<kit::ImageView>()) {}
+
+void LocationHelpView::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(MapScreenContext::text("locationHelpView"));
+    locationHelpView_->setFrame({0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight() - 45});
+    locationHelpView_->image = MapScreenContext::image("locationHelpImage");
+    view()->addSubview(locationHelpView_);
+    if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
+}
+
+// The tab bar of the original platform does not exist here: showing and hiding it is nothing.
+void LocationHelpView::viewWillAppear(bool animated) { BaseViewController::viewWillAppear(animated); }
+
+void LocationHelpView::viewWillDisappear(bool animated) { BaseViewController::viewWillDisappear(animated); }

@@ -1,0 +1,169 @@
+#include "mapscreen/screens/navigation_bar_view.h"
+
+#include <filesystem>
+
+#include "search/stores/auxiliary_func_places.h"
+#include "app/context_services.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
+#include "context/soft_setting_config.h"
+#include "kit/ui/button.h"
+#include "kit/ui/image_view.h"
+#include "mapscreen/mapview/map_screen_context.h"
+#include "mapscreen/mapview/map_screen_navigation.h"
+#include "personal/screens/more_view.h"
+#include "protocol/notice_request.h"
+#include "protocol/notice_result.h"
+#include "search/screens/local_search_controller.h"
+#include "transit/screens/routes/traffic_search_controller.h"
+#include "ui/images/find_image_request.h"
+#include "ui/images/img_cache.h"
+
+namespace {
+std::shared_ptr<kit::Image> stretchedHalf(const std::string& key) {
+    auto image = MapScreenContext::image(key);
+    if (!image) return nullptr;
+    return image->stretchable(static_cast<int>(image->size().width * 0.5f),
+                              static_cast<int>(image->size().height * 0.5f));
+}
+}  // namespace
+
+NavigationBarView::NavigationBarView() {
+    build();
+    setBannerImageView();
+}
+
+namespace {
+std::shared_ptr<kit::Button> barButton(kit::Rect frame, const std::string& title, const std::string& image) {
+    auto button = kit::Button::create(kit::ButtonType::Custom, frame);
+    button->setBackgroundImage(stretchedHalf("navigationBarBgImage"));
+    button->setBackgroundImage(stretchedHalf("navigationBarBgPressImage"), kit::ControlStateHighlighted);
+    if (!title.empty()) {
+        button->setTitle(title);
+        button->setTitleColor(kit::Color::black());
+        button->setTitleFont(kit::Font::system(14));
+    }
+    button->setImage(MapScreenContext::image(image));
+    return button;
+}
+}  // namespace
+
+void NavigationBarView::build() {
+    const float w = MapScreenContext::screenWidth();
+    setFrame({0, 0, w, 48});
+    auto* context = MapScreenContext::context();
+    backgroundColor = context && context->skin() ? context->skin()->bgColor() : kit::Color::rgb(0xEBEBEB);
+    localSearchButton_ = barButton({0, 0, (w - 50) * 0.5f, 48}, MapScreenContext::text("local"), "searchLocalImage");
+    addSubview(localSearchButton_);
+    auto gap1 = std::make_shared<kit::ImageView>(MapScreenContext::image("navigationBarGapLine1Image"));
+    gap1->setFrame({localSearchButton_->frame().maxX(), 0, gap1->frame().width(), gap1->frame().height()});
+    addSubview(gap1);
+    trafficButton_ = barButton({gap1->frame().maxX(), 0, (w - 50) * 0.5f, 48}, MapScreenContext::text("traffic"),
+                               "searchLineImage");
+    addSubview(trafficButton_);
+    auto gap2 = std::make_shared<kit::ImageView>(MapScreenContext::image("navigationBarGapLine2Image"));
+    gap2->setFrame({trafficButton_->frame().maxX(), 0, gap2->frame().width(), gap2->frame().height()});
+    addSubview(gap2);
+    moreButton_ = barButton({gap2->frame().maxX(), 0, 50, 48}, "", "moreImage");
+    addSubview(moreButton_);
+    // The view is not shared yet: the buttons reach it through its address, which lives as
+    // long as the buttons it owns.
+    localSearchButton_->addAction(kit::ControlEventTouchUpInside,
+                                  [this](kit::Control&) { localSearchButtonClicked(); });
+    trafficButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { trafficButtonClicked(); });
+    moreButton_->addAction(kit::ControlEventTouchUpInside, [this](kit::Control&) { moreButtonClicked(); });
+    bannerImageView_ = std::make_shared<kit::ImageView>(kit::Rect{w - 24, 0, 28, 20.5f});
+}
+
+void NavigationBarView::setBannerImageView() {
+    KovraMapInit* context = KovraMapInit::shared();
+    auto prompt = MapScreenContext::setting("openUpgradePrompt");
+    const bool offered = (!prompt || *prompt == "YES") && ContextServices::shared().upgradeUrlOffered();
+    if (context && context->moreView()) context->moreView()->setHasNewVersion(offered);
+    if (!offered) {
+        bannerImageView_->removeFromSuperview();
+        return;
+    }
+    auto image = MapScreenContext::image("tabItem2UpgradeUnselectedImage");
+    bannerImageView_->image = image;
+    kit::Rect f = bannerImageView_->frame();
+    if (image) f.size = image->size();
+    bannerImageView_->setFrame(f);
+    addSubview(bannerImageView_);
+}
+
+void NavigationBarView::localSearchButtonClicked() {
+    MapScreenContext::record("DAC");
+    MapScreenNavigation::push(
+        std::make_shared<LocalSearchController>(AuxiliaryFunc::getCurrentSearchPlaceObject(), true),
+        MapScreenContext::setting("showLocalSearchPagePrompt") != "YES");
+}
+
+void NavigationBarView::trafficButtonClicked() {
+    MapScreenContext::record("DAD");
+    MapScreenNavigation::push(std::make_shared<TrafficSearchController>(0), true);
+}
+
+NoticeRequest& NavigationBarView::ensureNoticeRequest() {
+    if (!noticeRequest_) {
+        std::weak_ptr<NavigationBarView> weak = std::static_pointer_cast<NavigationBarView>(shared_from_this());
+        noticeRequest_ = std::make_shared<NoticeRequest>(
+            weak, [weak](const std::shared_ptr<RequestResult>& result) {
+                if (auto bar = weak.lock()) bar->noticeRequestFinished(std::dynamic_pointer_cast<NoticeResult>(result));
+            });
+    }
+    return *noticeRequest_;
+}
+
+void NavigationBarView::moreButtonClicked() {
+    MapScreenContext::record("DAE");
+    KovraMapInit* context = KovraMapInit::shared();
+    auto more = context ? context->moreView() : nullptr;
+    if (more && more->noticeArray().empty()) ensureNoticeRequest().sendRequest();
+    MapScreenNavigation::push(more, true);
+}
+
+void NavigationBarView::noticeRequestFinished(const std::shared_ptr<NoticeResult>& result) {
+    if (!result || result->noticeArray.empty()) return;
+    downloadNoticeImageWithNoticeArray(result->noticeArray);
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->moreView()) {
+        context->moreView()->setNoticeArray(result->noticeArray);
+        context->moreView()->reloadScrollView();
+    }
+}
+
+bool NavigationBarView::imageCached(const std::string& url) {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context && context->imgCache() && context->imgCache()->imageIsExist(url);
+}
+
+void NavigationBarView::downloadNoticeImageWithNoticeArray(const std::vector<std::shared_ptr<Notice>>& notices) {
+    for (const auto& notice : notices)
+        if (notice && !notice->imageUrl.empty() && !imageCached(notice->imageUrl)) noticeImgArray_.push_back(notice);
+    sendImageRequest();
+}
+
+void NavigationBarView::sendImageRequest() {
+    if (imgRequestIsLoading_ || noticeImgArray_.empty()) return;
+    if (!imageRequest_) {
+        std::weak_ptr<NavigationBarView> weak = std::static_pointer_cast<NavigationBarView>(shared_from_this());
+        imageRequest_ = FindImageRequest::initWithDelegate(
+            weak, [weak](FindImageRequest&, const std::optional<std::vector<uint8_t>>& bytes) {
+                if (auto bar = weak.lock()) bar->imageRequestFinishedAction(bytes);
+            });
+    }
+    imgRequestIsLoading_ = true;
+    imageRequest_->setRequestUrl(noticeImgArray_.front()->imageUrl);
+    imageRequest_->sendRequest();
+}
+
+void NavigationBarView::imageRequestFinishedAction(const std::optional<std::vector<uint8_t>>& bytes) {
+    imgRequestIsLoading_ = false;
+    if (!noticeImgArray_.empty()) {
+        if (bytes && !bytes->empty()) noticeImgArray_.front()->dataReceived = true;
+        noticeImgArray_.pop_front();
+    }
+    while (!noticeImgArray_.empty() && imageCached(noticeImgArray_.front()->imageUrl)) noticeImgArray_.pop_front();
+    sendImageRequest();
+}

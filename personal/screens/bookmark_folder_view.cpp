@@ -1,0 +1,55 @@
+#include "personal/screens/bookmark_folder_view.h"
+
+#include "context/kovra_map_init.h"
+#include "personal/stores/bookmark.h"
+#include "search/records/poi.h"
+#include "ui/base/ui_context.h"
+
+namespace {
+
+PoiBookMark* bookmarks() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->poiBookMark().get() : nullptr;
+}
+
+}  // namespace
+
+void BookmarkFolderView::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle(UiContext::text("markedPoint"));
+    baseTableView = kit::make<kit::TableView>(
+        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45));
+    baseTableView->dataSource = std::dynamic_pointer_cast<kit::TableViewDataSource>(shared_from_this());
+    baseTableView->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(shared_from_this()));
+    view()->addSubview(baseTableView);
+}
+
+void BookmarkFolderView::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    reloadRows();
+}
+
+void BookmarkFolderView::reloadRows() {
+    baseTableViewDataSource.clear();
+    recordIndexes_.clear();
+    if (PoiBookMark* store = bookmarks()) {
+        const auto& records = store->records();
+        for (size_t i = records.size(); i-- > 0;) {
+            baseTableViewDataSource.push_back(PoiBookMark::displayName(records[i]));
+            recordIndexes_.push_back(i);
+        }
+    }
+    if (baseTableView) baseTableView->reloadData();
+}
+
+void BookmarkFolderView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
+    table.deselectRow(path, true);
+    PoiBookMark* store = bookmarks();
+    if (!store || path.row < 0 || static_cast<size_t>(path.row) >= recordIndexes_.size()) return;
+    const size_t index = recordIndexes_[static_cast<size_t>(path.row)];
+    if (index >= store->records().size()) return;
+    auto poi = PoiBookMark::poiWithRecord(store->records()[index]);
+    if (!poi) return;
+    UiContext::addRecord("TEA");
+    if (auto d = delegate_.lock()) d->didSelectPoi(poi);
+}

@@ -1,0 +1,79 @@
+#include "personal/screens/common_share.h"
+
+#include "context/auxiliary_func_alerts.h"
+#include "context/config_manage.h"
+#include "app/context_services.h"
+#include "context/kovra_map_init.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
+#include "search/records/poi.h"
+#include "ui/base/ui_context.h"
+
+namespace {
+std::string text(const char* key) {
+    KovraMapInit* c = KovraMapInit::shared();
+    return c && c->languageConfig() ? c->languageConfig()->getConfigStringValueFromKey(key).value_or(key) : key;
+}
+}  // namespace
+
+void CommonShare::showShareSheet() {
+    const std::string cancel = text("cancel");
+    std::vector<std::string> titles;
+    if (!hideMessageShare_) titles.push_back(text("sendMessage"));
+    titles.push_back(text("sendWXSceneSession"));
+    titles.push_back(text("sendWXSceneTimeline"));
+    sheet_ = kit::ActionSheet::create("", weak_from_this(), &cancel, nullptr, titles);
+    KovraMapInit* c = KovraMapInit::shared();
+    // On a tablet over the main stack's view, elsewhere over the key window.
+    auto nav = UiContext::isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
+    if (nav && nav->view())
+        sheet_->showInView(nav->view().get());
+    else if (auto window = kit::Application::shared().keyWindow())
+        sheet_->showInView(window.get());
+    if (c) c->actionSheetArray().push_back(sheet_);
+}
+
+void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    if (KovraMapInit* c = KovraMapInit::shared())
+        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view.get() == &sheet;
+        });
+    auto delegate = delegate_.lock();
+    if (!delegate || index == sheet.cancelButtonIndex) return;
+    // No destructive button: the other buttons come first, in the order given.
+    int first = 0;
+    if (!hideMessageShare_) {
+        if (index == first) {
+            delegate->sendMessage();
+            return;
+        }
+        ++first;
+    }
+    if (index == first) delegate->sendAppContent(0);
+    if (index == first + 1) delegate->sendAppContent(1);
+}
+
+void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene) {
+    if (image) ContextServices::shared().sendWeChatImage(image->pngData(), scene);
+}
+
+void CommonShare::hideShareSheet() {
+    if (!sheet_ || !sheet_->superview()) return;
+    sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex, false);
+    if (KovraMapInit* c = KovraMapInit::shared())
+        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view == sheet_;
+        });
+}
+
+void WeiXinShare::sendPoi(const std::shared_ptr<Poi>& poi, int scene) {
+    if (!poi) return;
+    ContextServices::shared().sendWeChatPlace(poi->name, poi->address.value_or(""), "", scene);
+}
+
+void WeiXinShare::respPoi(const std::shared_ptr<Poi>& poi) {
+    if (!poi) return;
+    ContextServices::shared().respondWeChatPlace(poi->name, poi->address.value_or(""), "");
+}

@@ -1,0 +1,32 @@
+#include "personal/screens/more_view.h"
+
+#include "account/records/user_info.h"
+#include "app/context_services.h"
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "kit/ui/navigation_controller.h"
+#include "mapdata/screens/download_map_view.h"
+#include "mapdata/screens/switch_city_controller.h"
+
+void MoreView::resetUserCenterItem() {
+    KovraMapInit* context = KovraMapInit::shared();
+    auto session = context && context->userInfo() ? context->userInfo()->sessionId : std::nullopt;
+    userCenterItem_ = session && !session->empty();
+}
+
+void MoreView::downloadMapView() {
+    KovraMapInit* context = KovraMapInit::shared();
+    auto stack = AuxiliaryFunc::mainNavigationController();
+    if (context && context->downloadMapView() && stack) stack->pushViewController(context->downloadMapView(), true);
+}
+
+void MoreView::switchCityView() {
+    auto screen = SwitchCityController::initWithNibName();
+    screen->hidesBottomBarWhenPushed = true;
+    if (auto stack = AuxiliaryFunc::mainNavigationController()) stack->pushViewController(screen, true);
+}
+
+void MoreView::reloadApps() {
+    ContextServices::shared().addRecord("MAQ");
+    ContextServices::shared().logIn();
+}

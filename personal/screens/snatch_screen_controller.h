@@ -1,0 +1,14 @@
+// The screen-capture screen: shows the captured map and offers saving and sharing.
+#pragma once
+
+#include <memory>
+
+#include "kit/gfx/image.h"
+#include "ui/base/base_view_controller.h"
+
+class SnatchScreenController : public BaseViewController {
+public:
+    explicit SnatchScreenController(std::shared_ptr<kit::Image> bgImage) : bgImage(std::move(bgImage)) {}
+    std::string className() const override { return "SnatchScreenController"; }
+    std::shared_ptr<kit::Image> bgImage;
+};

@@ -1,0 +1,30 @@
+#include "personal/stores/popular_place_object_manager.h"
+
+#include <algorithm>
+
+#include "context/context_binding.h"
+#include "kit/base/paths.h"
+
+PopularPlaceObjectManager::PopularPlaceObjectManager() {
+    kit::ArchiveClasses::add<PopularPlaceObject>(PopularPlaceObject::kArchiveClassName);
+}
+
+std::shared_ptr<PopularPlaceObjectManager> PopularPlaceObjectManager::sharedPopularPlaceObjectManager() {
+    static std::shared_ptr<PopularPlaceObjectManager> shared;
+    static ContextBinding madeFor;
+    if (!shared || !madeFor.isCurrent() || shared->objectDataPath != kit::Paths::documents() / kFileName) {
+        shared = SingletonBaseManager::make<PopularPlaceObjectManager>();
+        madeFor.bind();
+    }
+    return shared;
+}
+
+void PopularPlaceObjectManager::setDataPath() { objectDataPath = kit::Paths::documents() / kFileName; }
+
+void PopularPlaceObjectManager::initializeDefaultDataList() {
+    SingletonBaseManager::initializeDefaultDataList();
+    if (std::any_of(objectArray.begin(), objectArray.end(),
+                    [](const Record& r) { return !std::dynamic_pointer_cast<PopularPlaceObject>(r); }))
+        objectArray.clear();
+    if (objectArray.empty()) objectArray.push_back(std::make_shared<PopularPlaceObject>());
+}

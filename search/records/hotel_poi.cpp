@@ -1,0 +1,35 @@
+#include "search/records/hotel_poi.h"
+
+void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
+    auto text = xobject_cast<Xstring>(pair.xObject);
+    auto number = xobject_cast<Xint>(pair.xObject);
+    auto array = xobject_cast<Xarray>(pair.xObject);
+    switch (pair.key) {
+        case 81: if (text) dataSource = text->string; break;
+        case 82: if (number) brandId = std::to_string(number->value); break;
+        case 83: if (text) listPicUrl = text->string; break;
+        case 84:
+            if (array && array->elementArray) {
+                for (const auto& element : *array->elementArray) {
+                    auto map = xobject_cast<Xmap>(element);
+                    if (!map) continue;
+                    PoiPicture picture;
+                    if (auto name = map->get<Xstring>(1)) picture.picName = name->string;
+                    if (auto address = map->get<Xstring>(2)) picture.picUrl = address->string;
+                    pictureArray.push_back(std::move(picture));
+                }
+            }
+            break;
+        case 85:
+            if (array && array->elementArray) {
+                fangXingArray.clear();
+                for (const auto& element : *array->elementArray)
+                    if (auto map = xobject_cast<Xmap>(element)) fangXingArray.push_back(map);
+            }
+            break;
+        case 87: if (number) canBeOrder = std::to_string(number->value); break;
+        case 88: if (text) roomFacilities = text->string; break;
+        case 89: if (text) longIntroduce = text->string; break;
+        default: break;
+    }
+}

@@ -1,0 +1,86 @@
+#include "search/screens/results/search_title_view.h"
+
+#include <algorithm>
+
+#include "kit/ui/gesture_recognizer.h"
+#include "kit/ui/image_view.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_helper.h"
+
+std::shared_ptr<SearchTitleView> SearchTitleView::initWithFrame(const kit::Rect& frame,
+                                                                std::weak_ptr<SearchTitleDelegate> delegate) {
+    auto view = std::make_shared<SearchTitleView>(frame);
+    view->addLabelViewWithFrame(frame);
+    view->searchTitleDelegate = std::move(delegate);
+    return view;
+}
+
+void SearchTitleView::addLabelViewWithFrame(const kit::Rect& frame) {
+    auto box = std::make_shared<kit::ImageView>(kit::Rect(0, 0, frame.size.width, frame.size.height));
+    if (auto image = UiContext::image("searchBarBgImage")) box->image = image->stretchable(5, 0);
+    box->userInteractionEnabled = true;
+    std::weak_ptr<SearchTitleView> weak = std::static_pointer_cast<SearchTitleView>(shared_from_this());
+    auto tap = std::make_shared<kit::TapGestureRecognizer>();
+    tap->addAction([weak](kit::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->tapGestureRecognizer();
+    });
+    box->addGestureRecognizer(tap);
+    addSubview(box);
+    labelSize = kit::Size{frame.size.width - 16, frame.size.height};
+    titleLabel = std::make_shared<kit::Label>();
+    titleLabel->lineBreakMode = kit::LineBreakMode::TruncateTail;
+    subTitleLabel = std::make_shared<kit::Label>();
+    for (const auto& label : {titleLabel, subTitleLabel}) {
+        label->font = kit::Font::system(15);
+        label->textColor = kit::Color::gray();
+        label->backgroundColor = kit::Color::clear();
+        label->userInteractionEnabled = false;
+        box->addSubview(label);
+    }
+}
+
+void SearchTitleView::setTitle(const std::string& title, const std::string& subTitle) {
+    if (!title.empty()) {
+        titleLabel->text = title;
+        titleLabel->sizeToFit();
+    }
+    if (!subTitle.empty()) {
+        subTitleLabel->text = subTitle;
+        subTitleLabel->sizeToFit();
+    }
+    float tw = titleLabel->frame().size.width, th = titleLabel->frame().size.height;
+    const float sw = subTitleLabel->frame().size.width, sh = subTitleLabel->frame().size.height;
+    if (tw + sw > labelSize.width) tw = std::max(0.0f, labelSize.width - sw);
+    titleLabel->setFrame(kit::Rect(8, (labelSize.height - th) / 2, tw, th));
+    subTitleLabel->setFrame(kit::Rect(8 + tw, (labelSize.height - sh) / 2, sw, sh));
+}
+
+void SearchTitleView::tapGestureRecognizer() {
+    if (auto delegate = searchTitleDelegate.lock()) delegate->onSearchTitleClicked();
+}
+
+std::shared_ptr<SpecifyPlaceCellView> SpecifyPlaceCellView::initWithSpecifyPlace(const PlaceObject& place) {
+    auto view = std::make_shared<SpecifyPlaceCellView>();
+    view->setFrame(kit::Rect(0, 0, UiContext::screenWidth(), kHeight));
+    view->backgroundColor = kit::Color::whiteColor();
+    view->addPositionLabel(place.name);
+    return view;
+}
+
+void SpecifyPlaceCellView::addPositionLabel(const std::string& name) {
+    auto image = UiContext::image("titlePlaceImageViewImage");
+    const kit::Size imageSize = image ? image->size() : kit::Size{0, 0};
+    auto icon = std::make_shared<kit::ImageView>(image);
+    icon->setFrame(kit::Rect(8, (kHeight - imageSize.height) / 2, imageSize.width, imageSize.height));
+    addSubview(icon);
+    auto label = std::make_shared<kit::Label>();
+    label->text = name;
+    label->textColor = ViewHelper::getUIColorOfRed(73, 163, 255, 1);
+    label->font = kit::Font::boldSystem(13);
+    label->lineBreakMode = kit::LineBreakMode::TruncateTail;
+    label->sizeToFit();
+    const float lw = label->frame().size.width, lh = label->frame().size.height;
+    const float x = imageSize.width + 16;
+    label->setFrame(kit::Rect(x, (kHeight - lh) / 2, std::min(lw, UiContext::screenWidth() - x - 8), lh));
+    addSubview(label);
+}

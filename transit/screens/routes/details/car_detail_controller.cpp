@@ -1,0 +1,20 @@
+#include "transit/screens/routes/details/car_detail_controller.h"
+
+#include "transit/screens/routes/details/car_detail_view.h"
+#include "transit/screens/routes/details/car_detail_view_data_source_imp.h"
+#include "ui/base/ui_context.h"
+
+void CarDetailController::viewDidLoad() {
+    TrafficDetailController::viewDidLoad();
+    setTitle(UiContext::text("carPlan"));
+}
+
+std::shared_ptr<TrafficDetailViewDataSourceImp> CarDetailController::getDataSourceWithTrafficPlanArray(
+    const std::vector<std::shared_ptr<TrafficPlan>>& plans, const std::shared_ptr<TrafficPlan>& plan) {
+    return std::make_shared<CarDetailViewDataSourceImp>(plans, plan);
+}
+
+std::shared_ptr<TrafficDetailView> CarDetailController::getTrafficDetailView() {
+    return TrafficDetailView::initWithFrame<CarDetailView>(
+        view()->bounds(), showIndex, std::static_pointer_cast<TrafficDetailController>(shared_from_this()), dataSource);
+}

@@ -1,0 +1,22 @@
+#include "transit/screens/routes/details/car_detail_view_data_source_imp.h"
+
+#include "ui/base/ui_context.h"
+
+kit::Size CarDetailViewDataSourceImp::getConstraint() { return {UiContext::screenWidth() - 48, 400}; }
+
+float CarDetailViewDataSourceImp::getCellWidth() { return UiContext::screenWidth() - 48; }
+
+std::optional<std::string> CarDetailViewDataSourceImp::getPlanCellImageNameWithCellText(const std::string& text,
+                                                                                       int row) {
+    if (row == 0) return "originImage";
+    if (static_cast<size_t>(row) == stepCount() + 1) return "destinationImage";
+    static const char* const kTurns[][2] = {{"turnLeft", "turnLeftImage"},
+                                            {"turnRight", "turnRightImage"},
+                                            {"turnBack", "turnBackImage"},
+                                            {"goIntoRoundabout", "goIntoRoundaboutImage"}};
+    for (const auto& turn : kTurns) {
+        std::string words = UiContext::text(turn[0]);
+        if (!words.empty() && text.find(words) != std::string::npos) return std::string(turn[1]);
+    }
+    return "straightDriveImage";
+}

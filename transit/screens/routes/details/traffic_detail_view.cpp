@@ -1,0 +1,173 @@
+#include "transit/screens/routes/details/traffic_detail_view.h"
+
+#include <algorithm>
+
+#include "context/auxiliary_func_alerts.h"
+#include "context/kovra_map_init.h"
+#include "kit/ui/animator.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
+#include "ui/masks/auto_dismiss_alert.h"
+#include "transit/screens/routes/plans/traffic_plan_tip_view.h"
+#include "ui/base/ui_context.h"
+
+void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDelegate> d,
+                              std::weak_ptr<TrafficDetailViewDataSource> source) {
+    delegate = std::move(d);
+    dataSource = std::move(source);
+    backgroundColor = kit::Color::whiteColor();
+    float width = bounds().size.width, height = bounds().size.height;
+    topView_ = BannerView::create({0, 0, width, kTopHeight},
+                                  getSubViewArrayForTopViewWithRect({0, 0, width, kTopHeight}), 1, false, false);
+    topView_->setDelegate(delegate);
+    addSubview(topView_);
+    tableView_ = std::make_shared<kit::TableView>(kit::Rect{0, kTopHeight, width, height - kTopHeight - kBottomBarHeight});
+    tableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
+    // The screen's view is sized to the space under the navigation bar only once pushed.
+    autoresizingMask = kit::AutoresizingFlexibleHeight | kit::AutoresizingFlexibleWidth;
+    tableView_->autoresizingMask = kit::AutoresizingFlexibleHeight;
+    tableView_->dataSource = dataSource;
+    tableView_->setDelegate(std::static_pointer_cast<TrafficDetailView>(shared_from_this()));
+    addSubview(tableView_);
+    auto s = dataSource.lock();
+    buttonsView_ = ButtonsView::create({0, height - kBottomBarHeight, width, kBottomBarHeight},
+                                       std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                       s ? s->getButtonPropretyArray() : std::vector<std::shared_ptr<ButtonProperty>>{},
+                                       kit::Color::whiteColor());
+    buttonsView_->autoresizingMask = kit::AutoresizingFlexibleTopMargin;
+    addSubview(buttonsView_);
+
+    if (showIndex > 0) topView_->setCurrentPageStatusWithPageNum(showIndex);
+}
+
+std::vector<std::shared_ptr<kit::View>> TrafficDetailView::getSubViewArrayForTopViewWithRect(const kit::Rect& rect) {
+    auto s = dataSource.lock();
+    return {TrafficPlanTipView::initWithFrame(rect, s ? s->getTrafficPlan() : nullptr, {}, TrafficPlanTipView::kNoTags)};
+}
+
+std::string TrafficDetailView::codePrefix() {
+    auto s = dataSource.lock();
+    auto plan = s ? s->getTrafficPlan() : nullptr;
+    int32_t type = plan ? plan->trafficPlanType : 0;
+    return type == 3 ? "TK" : type == 1 ? "TM" : "TH";
+}
+
+void TrafficDetailView::reloadSubViews() {
+    tableView_->reloadData();
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::reloadBookmarkView() {
+    if (auto s = dataSource.lock()) buttonsView_->reloadViewWithIndex(0, s->bookmarkButtonImageAndTitle());
+}
+
+void TrafficDetailView::bookmarkAction() {
+    auto s = dataSource.lock();
+    if (!s) return;
+    if (s->hasBookmarked()) {
+        UiContext::addRecord("THC");
+        std::string cancel = UiContext::text("cancel");
+        cancelBookmarkAlert_ = kit::AlertView::create("", UiContext::text("cancelBookmark"),
+                                                      std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                                      &cancel, {UiContext::text("ok")});
+        AuxiliaryFunc::showAndRegisterAlertView(cancelBookmarkAlert_);
+        return;
+    }
+    UiContext::addRecord("THB");
+    KovraMapInit* context = KovraMapInit::shared();
+    if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(UiContext::text("bookmarkOk"));
+    if (auto d = delegate.lock()) d->bookmarkAction();
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
+    AuxiliaryFunc::unregisterAlertView(&alert);
+    if (&alert != cancelBookmarkAlert_.get()) return;
+    if (index == 1) {
+        UiContext::addRecord("THD");
+        if (auto d = delegate.lock()) d->cancelBookmarkAction();
+    } else {
+        UiContext::addRecord("THE");
+    }
+    reloadBookmarkView();
+}
+
+void TrafficDetailView::presentOperateShareSheet() {
+    std::string prefix = codePrefix();
+    UiContext::addRecord(prefix == "TH" ? "THG" : prefix + "B");
+    std::string cancel = UiContext::text("cancel");
+    operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
+                                                  &cancel, nullptr, {UiContext::text("sendMessage")});
+    if (auto window = kit::Application::shared().keyWindow())
+        operateShareSheet_->showInView(window.get());
+    else
+        operateShareSheet_->showInView(this);
+    if (KovraMapInit* context = KovraMapInit::shared()) {
+        auto& sheets = context->actionSheetArray();
+        const bool listed = std::any_of(sheets.begin(), sheets.end(),
+                                        [&](const std::weak_ptr<kit::View>& v) { return v.lock() == operateShareSheet_; });
+        if (!listed) sheets.push_back(operateShareSheet_);
+    }
+}
+
+void TrafficDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
+    if (KovraMapInit* context = KovraMapInit::shared())
+        std::erase_if(context->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+            auto view = v.lock();
+            return !view || view.get() == &sheet;
+        });
+    // Dismissed without a button: nothing is recorded.
+    if (index < 0) return;
+    std::string prefix = codePrefix();
+    bool send = sheet.buttonTitleAtIndex(index) == UiContext::text("sendMessage");
+    if (send) {
+        UiContext::addRecord(prefix == "TH" ? "THH" : prefix + "C");
+        if (auto d = delegate.lock()) d->sendMessageAction();
+    } else {
+        UiContext::addRecord(prefix == "TH" ? "THI" : prefix + "D");
+    }
+}
+
+void TrafficDetailView::buttonsViewButtonLabelImageView(ButtonsView&, kit::Button&, LabelImgView& view) {
+    if (view.tag == 0) bookmarkAction();
+    else if (view.tag == 1) presentOperateShareSheet();
+}
+
+std::optional<float> TrafficDetailView::heightForRow(kit::TableView& table, kit::IndexPath path) {
+    auto s = dataSource.lock();
+    return s ? s->heightForRow(table, path) : std::optional<float>(45);
+}
+
+void TrafficDetailView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
+    table.deselectRow(path, false);
+    std::string prefix = codePrefix();
+    UiContext::addRecord(prefix == "TH" ? "THF" : prefix + "A");
+    if (auto d = delegate.lock()) d->didSelectTrafficDetailViewTable(table, path);
+}
+
+std::shared_ptr<kit::View> TrafficDetailView::viewForFooter(kit::TableView&, int) {
+    return kit::make<kit::View>(kit::Rect(0, 0, bounds().size.width, kBottomBarHeight));
+}
+
+void TrafficDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
+    if (&scrollView != tableView_.get()) return;
+    const float contentHeight = scrollView.contentSize().height;
+    const float frameHeight = scrollView.frame().size.height;
+    if (contentHeight <= frameHeight) return;
+    const float offset = scrollView.contentOffset().y;
+    const float d = offset - lastContentOff_;
+    const bool inMiddle = offset >= kBottomBarHeight && contentHeight > offset + frameHeight + kBottomBarHeight;
+    if (d >= -kIgnoredScroll && d <= kIgnoredScroll && inMiddle) return;
+    lastContentOff_ = offset;
+    moveBookmarkSMSViewToHide(d > 0 && offset > kBottomBarHeight && inMiddle);
+}
+
+void TrafficDetailView::moveBookmarkSMSViewToHide(bool hide) {
+    if (!buttonsView_) return;
+    kit::Rect frame = buttonsView_->frame();
+    // Hidden, only its top line would show; shown, it stands where it was built.
+    const float shownY = bounds().size.height - kBottomBarHeight;
+    frame.origin.y = hide ? shownY + frame.size.height - 1 : shownY;
+    auto bar = buttonsView_;
+    kit::Animator::animate(kSlideSeconds, [bar, frame] { bar->setFrame(frame); });
+}

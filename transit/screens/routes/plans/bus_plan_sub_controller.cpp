@@ -1,0 +1,92 @@
+#include "transit/screens/routes/plans/bus_plan_sub_controller.h"
+
+#include "context/kovra_map_init.h"
+#include "kit/ui/navigation_controller.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "transit/records/plan_raw_record.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/base/ui_context.h"
+
+std::shared_ptr<BusPlanSubController> BusPlanSubController::initWithOriginRequest(
+    const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
+    auto mode = std::make_shared<BusPlanSubController>(startEnd);
+    std::weak_ptr<BusPlanSubController> weak = mode;
+    mode->trafficRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
+        if (auto self = weak.lock()) self->requestFinished(r, false);
+    });
+    if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
+    mode->trafficRequest->type = TravelMode::code(RouteRequestType::bus);
+    auto result = origin ? origin->trafficResult() : nullptr;
+    if (result && result->trafficPlanType == TravelMode::code(PlanType::bus)) mode->trafficResult = result;
+    mode->dataSource = std::make_shared<BusPlanViewDataSourceImp>(mode->trafficResult);
+    mode->busPlanView = BusPlanView::initWithDataSource(mode->dataSource, mode);
+    return mode;
+}
+
+void BusPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
+    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
+    if (trafficResult) {
+        showView();
+        return;
+    }
+    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
+    sendRequest(trafficRequest);
+}
+
+void BusPlanSubController::sendRequest(const std::shared_ptr<TrafficRequest>& request) {
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    request->sendRequest();
+}
+
+void BusPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result, bool swapped) {
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->hideLoadingView();
+    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
+    if (!isGoodResult(answer.get())) {
+        answerPendingHandler(false);
+        showFailureAlert(answer.get());
+        return;
+    }
+    trafficResult = answer;
+    if (swapped) {
+        setTrafficRequestPropertys(*swappedRequest, *trafficRequest);
+        if (auto screen = trafficPlanController.lock()) screen->swapStartEnd();
+    }
+    showView();
+}
+
+void BusPlanSubController::showView() {
+    answerPendingHandler(true);
+    auto screen = trafficPlanController.lock();
+    if (!screen) return;
+    screen->setEnableSwipeRightReturn(true);
+    screen->setRightButtonItemNull();
+    screen->setSegmentIndexByPlanType(TravelMode::code(PlanType::bus));
+    dataSource->setResult(trafficResult);
+    screen->view()->addSubview(busPlanView);
+    busPlanView->reload();
+    screen->view()->bringSubviewToFront(busPlanView.get());
+}
+
+void BusPlanSubController::cellClickedAtIndex(int index) {
+    UiContext::addRecord("TGA");
+    if (!trafficResult) return;
+    for (const auto& plan : trafficResult->trafficPlanArray)
+        if (plan) PlanRawRecord::fillBase64Data(*plan, *trafficResult);
+    auto screen = trafficPlanController.lock();
+    if (!screen || !screen->navigationController()) return;
+    screen->navigationController()->pushViewController(
+        BusDetailController::initWithTrafficPlanArray(trafficResult->trafficPlanArray, index), true);
+}
+
+void BusPlanSubController::swapButtonClicked() {
+    UiContext::addRecord("TGC");
+    std::weak_ptr<BusPlanSubController> weak = std::static_pointer_cast<BusPlanSubController>(shared_from_this());
+    swappedRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
+        if (auto self = weak.lock()) self->requestFinished(r, true);
+    });
+    setTrafficRequestPropertys(*trafficRequest, *swappedRequest, true);
+    swappedRequest->c = trafficRequest->c;
+    swappedRequest->type = trafficRequest->type;
+    sendRequest(swappedRequest);
+}

@@ -1,0 +1,121 @@
+#include "transit/screens/routes/plans/car_plan_sub_controller.h"
+
+#include "context/soft_setting_config.h"
+#include "context/kovra_map_init.h"
+#include "kit/gfx/image.h"
+#include "transit/screens/routes/plans/busline_option_table_data_source.h"
+#include "ui/masks/prompt_view.h"
+#include "kit/ui/navigation_controller.h"
+#include "transit/screens/routes/details/car_detail_controller.h"
+#include "transit/records/plan_raw_record.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/base/ui_context.h"
+
+std::shared_ptr<CarPlanSubController> CarPlanSubController::initWithOriginRequest(
+    const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
+    auto mode = std::make_shared<CarPlanSubController>(startEnd);
+    std::weak_ptr<CarPlanSubController> weak = mode;
+    mode->trafficRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
+        if (auto self = weak.lock()) self->requestFinished(r);
+    });
+    if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
+    mode->trafficRequest->type = TravelMode::code(RouteRequestType::car);
+    auto result = origin ? origin->trafficResult() : nullptr;
+    if (result && result->trafficPlanType == TravelMode::code(PlanType::car)) mode->trafficResult = result;
+    mode->carPlanView = CarPlanView::initWithDataSource(mode);
+    return mode;
+}
+
+void CarPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
+    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
+    if (trafficResult && !isStartEndSwapped) {
+        showView();
+        return;
+    }
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
+    trafficRequest->sendRequest();
+}
+
+void CarPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result) {
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->hideLoadingView();
+    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
+    if (!isGoodResult(answer.get())) {
+        answerPendingHandler(false);
+        showFailureAlert(answer.get());
+        return;
+    }
+    trafficResult = answer;
+    trafficRequestBias_ = trafficRequest->bias;
+    isStartEndSwapped = false;
+    showView();
+}
+
+void CarPlanSubController::showView() {
+    answerPendingHandler(true);
+    auto screen = trafficPlanController.lock();
+    if (!screen) return;
+    screen->setEnableSwipeRightReturn(false);
+    screen->setRightButtonItemWithTitle(UiContext::text("bias"));
+    screen->setSegmentIndexByPlanType(TravelMode::code(PlanType::car));
+    screen->view()->addSubview(carPlanView);
+    if (auto plan = trafficPlan()) screen->setResultMapInitStateWithTrafficPlan(plan);
+    carPlanView->reload();
+    screen->view()->bringSubviewToFront(carPlanView.get());
+    p_showPromptViewIfNeeded();
+}
+
+void CarPlanSubController::p_showPromptViewIfNeeded() {
+    KovraMapInit* context = KovraMapInit::shared();
+    auto settings = context ? context->softSettingConfig() : nullptr;
+    if (!settings || settings->getConfigStringValueFromKey(kPromptKey) != std::optional<std::string>("YES")) return;
+    if (preferencePromptView_ && preferencePromptView_->superview()) return;
+    preferencePromptView_ = PromptView::initWithKey(kPromptKey);
+    auto image = UiContext::image("carBiasPromptViewImage");
+    const float imageWidth = image ? image->size().width : 0;
+    preferencePromptView_->addImageWithImage(image, {preferencePromptView_->frame().size.width - imageWidth, 0});
+    preferencePromptView_->show();
+}
+
+void CarPlanSubController::rightButtonItemClicked() {
+    UiContext::addRecord("TGK");
+    carPlanView->showPreferenceTable();
+}
+
+std::shared_ptr<kit::TableViewDataSource> CarPlanSubController::preferenceTableDataSource() {
+    if (!preferenceTableDataSource_) {
+        std::vector<std::shared_ptr<BuslineOptionTableCellDataSourceObject>> rows;
+        for (const Preference& p : kPreferences)
+            rows.push_back(std::make_shared<BuslineOptionTableCellDataSourceObject>(std::nullopt, p.title));
+        preferenceTableDataSource_ = std::make_shared<BuslineOptionTableDataSource>(std::move(rows));
+    }
+    return preferenceTableDataSource_;
+}
+
+void CarPlanSubController::preferenceSelected(int row) {
+    if (row < 0 || row >= static_cast<int>(std::size(kPreferences))) return;
+    const Preference& p = kPreferences[row];
+    UiContext::addRecord(p.code);
+    if (p.bias == trafficRequestBias_) return;
+    // A failed request keeps the new bias, so choosing the same row again sends again.
+    trafficRequest->bias = p.bias;
+    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    trafficRequest->sendRequest();
+}
+
+std::shared_ptr<TrafficPlan> CarPlanSubController::trafficPlan() {
+    if (!trafficResult || trafficResult->trafficPlanArray.empty()) return nullptr;
+    return trafficResult->trafficPlanArray.front();
+}
+
+void CarPlanSubController::bottomTipClicked() {
+    UiContext::addRecord("TGJ");
+    auto plan = trafficPlan();
+    if (!plan) return;
+    PlanRawRecord::fillBase64Data(*plan, *trafficResult);
+    auto screen = trafficPlanController.lock();
+    if (!screen || !screen->navigationController()) return;
+    screen->navigationController()->pushViewController(
+        CarDetailController::initWithTrafficPlanArray(trafficResult->trafficPlanArray, 0), true);
+}

@@ -1,0 +1,35 @@
+#include "transit/screens/routes/plans/car_plan_view.h"
+
+#include "kit/ui/image_view.h"
+#include "kit/ui/table_view.h"
+#include "ui/base/ui_context.h"
+#include "ui/base/view_generator.h"
+
+std::shared_ptr<CarPlanView> CarPlanView::make() {
+    return std::make_shared<CarPlanView>(kit::Rect{0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45 + 2});
+}
+
+void CarPlanView::p_addTrafficResultBiasView() {
+    trafficResultBiasTable_ = kit::make<kit::TableView>(
+        kit::Rect(UiContext::screenWidth() - 138, 75, kTableWidth, kTableHeight));
+    trafficResultBiasTable_->setBackgroundView(nullptr);
+    trafficResultBiasTable_->setScrollEnabled(false);
+    trafficResultBiasTable_->separatorStyle = kit::TableViewSeparatorStyle::None;
+    trafficResultBiasTable_->backgroundColor = kit::Color::clear();
+    trafficResultBiasTable_->setDelegate(std::static_pointer_cast<CarPlanView>(shared_from_this()));
+    if (auto source = carDataSource_.lock()) trafficResultBiasTable_->dataSource = source->preferenceTableDataSource();
+    auto border = ViewGenerator::getBorderViewForView(trafficResultBiasTable_, {12, 6, 10, 6}, "toolbarBackgroundImage");
+    trafficResultBiasView_ = MaskView::initWithContentView(border, 0, 0);
+}
+
+void CarPlanView::showPreferenceTable() {
+    if (auto source = carDataSource_.lock()) trafficResultBiasTable_->dataSource = source->preferenceTableDataSource();
+    trafficResultBiasTable_->reloadData();
+    trafficResultBiasView_->show();
+}
+
+void CarPlanView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
+    table.deselectRow(path, false);
+    trafficResultBiasView_->hide();
+    if (auto d = carDelegate_.lock()) d->preferenceSelected(path.row);
+}

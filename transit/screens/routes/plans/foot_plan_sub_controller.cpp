@@ -1,0 +1,95 @@
+#include "transit/screens/routes/plans/foot_plan_sub_controller.h"
+
+#include "context/kovra_map_init.h"
+#include "kit/ui/navigation_controller.h"
+#include "transit/screens/routes/details/foot_detail_controller.h"
+#include "transit/records/plan_raw_record.h"
+#include "transit/screens/routes/plans/traffic_plan_view_controller.h"
+#include "ui/waiting/loading_animation_view.h"
+#include "ui/base/ui_context.h"
+
+namespace {
+
+std::shared_ptr<LoadingAnimationView> sharedLoading() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->loadingAnimationView() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<FootPlanSubController> FootPlanSubController::initWithOriginRequest(
+    const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
+    auto mode = std::make_shared<FootPlanSubController>(startEnd);
+    mode->originRequest = origin;
+    mode->originResult = origin ? origin->trafficResult() : nullptr;
+    std::weak_ptr<FootPlanSubController> weak = mode;
+    mode->trafficRequest = std::make_shared<TrafficRequest>(
+        weak, [weak](const std::shared_ptr<RequestResult>& result) {
+            if (auto self = weak.lock()) self->p_trafficRequestFinished(result);
+        });
+    if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
+    mode->trafficRequest->type = TravelMode::code(RouteRequestType::walking);
+    if (mode->originResult && mode->originResult->trafficPlanType == TravelMode::code(PlanType::walking))
+        mode->trafficResult = mode->originResult;
+    mode->footPlanView = CommonTrafficPlanView::initWithDataSource(mode, mode);
+    return mode;
+}
+
+void FootPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
+    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
+    if (trafficResult && !isStartEndSwapped) {
+        p_showView();
+        return;
+    }
+    if (auto loading = sharedLoading()) loading->showModalBlackBgLoadingView();
+    p_sendRequest();
+}
+
+void FootPlanSubController::p_sendRequest() {
+    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
+    trafficRequest->sendRequest();
+}
+
+void FootPlanSubController::p_trafficRequestFinished(const std::shared_ptr<RequestResult>& result) {
+    if (auto loading = sharedLoading()) loading->hideLoadingView();
+    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
+    if (isGoodResult(answer.get())) {
+        trafficResult = answer;
+        isStartEndSwapped = false;
+        p_showView();
+        return;
+    }
+    answerPendingHandler(false);
+    showFailureAlert(answer.get());
+}
+
+void FootPlanSubController::p_showView() {
+    answerPendingHandler(true);
+    auto screen = trafficPlanController.lock();
+    if (!screen) return;
+    screen->setEnableSwipeRightReturn(false);
+    screen->setRightButtonItemNull();
+    screen->setSegmentIndexByPlanType(TravelMode::code(PlanType::walking));
+    screen->view()->addSubview(footPlanView);
+    if (auto plan = trafficPlan()) screen->setResultMapInitStateWithTrafficPlan(plan);
+    footPlanView->reload();
+    screen->view()->bringSubviewToFront(footPlanView.get());
+}
+
+void FootPlanSubController::leave() { footPlanView->resetStatus(); }
+
+std::shared_ptr<TrafficPlan> FootPlanSubController::trafficPlan() {
+    if (!trafficResult || trafficResult->trafficPlanArray.empty()) return nullptr;
+    return trafficResult->trafficPlanArray.front();
+}
+
+void FootPlanSubController::bottomTipClicked() {
+    UiContext::addRecord("TGD");
+    if (!trafficResult || trafficResult->trafficPlanArray.empty()) return;
+    auto first = trafficResult->trafficPlanArray.front();
+    if (first) PlanRawRecord::fillBase64Data(*first, *trafficResult);
+    auto screen = trafficPlanController.lock();
+    if (!screen || !screen->navigationController()) return;
+    screen->navigationController()->pushViewController(
+        FootDetailController::initWithTrafficPlanArray(trafficResult->trafficPlanArray, 0), true);
+}

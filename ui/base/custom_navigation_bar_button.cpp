@@ -1,0 +1,56 @@
+#include "ui/base/custom_navigation_bar_button.h"
+
+#include "context/image_often_used.h"
+#include "context/kovra_map_init.h"
+#include "context/skin_config_manage.h"
+#include "kit/base/utf16.h"
+#include "kit/gfx/image.h"
+#include "kit/ui/button.h"
+#include "ui/base/ui_context.h"
+
+namespace {
+
+ImageOftenUsed* images() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->imageOftenUsed().get() : nullptr;
+}
+
+constexpr kit::Color kTitleOrange = kit::Color::rgb(0xFF9000);
+
+}  // namespace
+
+std::shared_ptr<kit::Button> CustomNavigationBarButton::leftBarButton() {
+    ImageOftenUsed* often = images();
+    std::shared_ptr<kit::Image> normal = often ? often->returnImage : nullptr;
+    kit::Size size = normal ? normal->size() : kit::Size{};
+    auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, size.width, size.height});
+    button->setBackgroundImage(normal);
+    if (often) button->setBackgroundImage(often->returnPressImage, kit::ControlStateHighlighted);
+    button->setTitleFont(kit::Font::boldSystem(14));
+    return button;
+}
+
+std::shared_ptr<kit::Button> CustomNavigationBarButton::rightBarButtonWithTitle(
+    const std::optional<std::string>& title) {
+    if (!title) return nullptr;
+    ImageOftenUsed* often = images();
+    auto button = kit::Button::create(kit::ButtonType::Custom);
+    button->setTitle(*title);
+    button->setTitleFont(kit::Font::boldSystem(14));
+    if (SkinConfigManage* skin = UiContext::skin())
+        button->setTitleColor(skin->disableColor(), kit::ControlStateDisabled);
+    if (kit::utf16Length(*title) >= 3) {
+        button->setFrame({0, 0, 77, 45});
+        if (often) button->setBackgroundImage(often->right4WordsButtonImage);
+        button->setTitleColor(kTitleOrange);
+    } else if (*title == UiContext::text("map")) {
+        button->setFrame({0, 0, 36, 36});
+        button->setTitle(" ");
+        if (often) button->setBackgroundImage(often->right4WordsMapButtonImage);
+    } else {
+        button->setFrame({0, 0, 55, 45});
+        if (often) button->setBackgroundImage(often->right2WordsButtonImage);
+        button->setTitleColor(kTitleOrange);
+    }
+    return button;
+}

@@ -1,0 +1,23 @@
+#include "ui/images/picture.h"
+
+#include "context/kovra_map_init.h"
+#include "protocol/xobject.h"
+#include "ui/images/img_cache.h"
+
+void Picture::parsePictureWithXmap(const std::shared_ptr<Xmap>& map) {
+    if (!map || !map->xkeyValuePairArray) return;
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        if (!pair.xObject) continue;
+        if (pair.key == 2) {
+            if (auto bytes = xobject_cast<XbinaryData>(pair.xObject); bytes && bytes->binaryData)
+                data_ = bytes->binaryData;
+        } else if (pair.key == 1) {
+            if (auto text = xobject_cast<Xstring>(pair.xObject); text && text->string) url_ = text->string;
+        }
+    }
+    if (url_ && data_) {
+        dataStatus_ = Cached;
+        if (KovraMapInit* context = KovraMapInit::shared(); context && context->imgCache())
+            context->imgCache()->writeToFileWithName(url_, data_);
+    }
+}

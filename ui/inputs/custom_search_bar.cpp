@@ -1,0 +1,38 @@
+#include "ui/inputs/custom_search_bar.h"
+
+#include "kit/ui/image_view.h"
+#include "ui/base/ui_context.h"
+
+CustomSearchBar::CustomSearchBar(const kit::Rect& frame, int) : kit::View(frame) { initSubView(); }
+
+void CustomSearchBar::initSubView() {
+    backgroundColor = kit::Color::clear();
+    kit::Rect b = bounds();
+    auto field = kit::make<kit::TextField>(kit::Rect(kFieldInsetX, kFieldInsetY, b.size.width - 2 * kFieldInsetX,
+                                                     b.size.height - 2 * kFieldInsetY));
+    field->autoresizingMask = kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight;
+    if (auto image = UiContext::image("searchBarBg1Image")) field->background = image->stretchable(5, 5);
+    field->font = kit::Font::system(14);
+    field->returnKeyType = kit::ReturnKeyType::Search;
+    field->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
+    field->setLeftView(nullptr, kit::TextFieldViewMode::Never);
+    field->setRightView(kit::make<kit::ImageView>(kit::Rect(0, 0, kCrossSize, kCrossSize)),
+                        kit::TextFieldViewMode::Never);
+    addSubview(field);
+    textFieldView_ = field;
+}
+
+void CustomSearchBar::hideRightCrossView(bool hide) {
+    if (!textFieldView_) return;
+    auto cross = std::dynamic_pointer_cast<kit::ImageView>(textFieldView_->rightView());
+    if (!cross) return;
+    if (hide) {
+        textFieldView_->rightViewMode = kit::TextFieldViewMode::Never;
+        cross->image = nullptr;
+    } else {
+        textFieldView_->rightViewMode = kit::TextFieldViewMode::UnlessEditing;
+        cross->image = UiContext::image("wrongTipImage");
+    }
+    textFieldView_->setNeedsLayout();
+    textFieldView_->setNeedsDisplay();
+}
