@@ -102,7 +102,9 @@ bool mapAtRest(MapView* map) {
 
 int main(int argc, char** argv) {
     std::string data = defaultDataFolder();
-    std::string resources = KOVRA_SOURCE_RESOURCES;
+    // Run from a build folder inside a clone, the clone's resources; --resources says otherwise.
+    std::string resources = kit::Paths::sourceTreeResources().string();
+    if (resources.empty()) resources = "resources";
     std::string screenshot;
     double runSeconds = -1;
     kit::DeviceProfile profile;

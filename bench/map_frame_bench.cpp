@@ -24,6 +24,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ public:
     StripMap() {
         const auto res = dir_.path() / "res", data = dir_.path() / "data";
         std::filesystem::create_directories(res);
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    res / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(res);
         qx_style_install_hooks();

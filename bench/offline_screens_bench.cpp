@@ -22,6 +22,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Country {
     std::shared_ptr<MapEngine> engine;
 
     Country() {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder b = testing_support::ResourceBuilder::smallCountry();
         b.cities.clear();

@@ -15,6 +15,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Setup {
     qx_tile_params params;
 
     Setup() {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(resources.path());
         qx_style_install_hooks();

@@ -23,13 +23,14 @@
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "tests/support/map_screen_world.h"
 #include "ui/buttons/custom_segmented_control.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 struct Context {
     Context() {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;

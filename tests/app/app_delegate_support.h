@@ -22,6 +22,7 @@
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace app_test {
 
@@ -72,7 +73,7 @@ protected:
         phone.scale = 2;
         kit::Application::shared().setDevice(phone);
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         setWallTime("2014-12-11 03:00:00");
         services = std::make_shared<RecordingServices>();
         ContextServices::setShared(services);

@@ -7,6 +7,7 @@
 #include "kit/base/paths.h"
 #include "mapdata/downloads/subway_map_downloader.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(ContextServices, WithoutAContextEveryCallIsHarmless) {
 TEST(ContextServices, SubwayCheckGivesTheDownloaderTheCity) {
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
-    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::Paths::setResources(testing_support::sourceResources());
     {
         KovraMapInit::Options o;
         o.withMap = false;

@@ -16,6 +16,7 @@
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
 #include "ui/base/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class KovraMapInitMembersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
     }
     void TearDown() override { kit::Paths::reset(); }
     static KovraMapInit::Options light(bool screens = false) {

@@ -9,6 +9,7 @@
 #include "kit/ui/application.h"
 #include "render/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class KovraMapInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         saved = kit::Application::shared().device();
     }
     void TearDown() override {

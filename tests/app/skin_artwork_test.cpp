@@ -14,11 +14,12 @@
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "ui/base/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kResources = KOVRA_SOURCE_RESOURCES;
+const fs::path kResources = testing_support::sourceResources();
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kTransit = 0xFF1E7BE0, kFood = 0xFFF57C00,
                    kLodging = 0xFF8E44AD;

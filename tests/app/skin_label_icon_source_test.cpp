@@ -7,13 +7,14 @@
 #include "kit/gfx/text_measurer.h"
 #include "render/qx_label.h"
 #include "ui/base/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 TEST(SkinLabelIconSourceTest, ServesIconsBackgroundsAndPoolOfTheSkin) {
     SkinEnvironment env;
     env.screenScale = 1;
-    env.resources = KOVRA_SOURCE_RESOURCES;
+    env.resources = testing_support::sourceResources();
     env.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     env.deleteTexture = [](uint32_t) {};
     auto skin = SkinConfigManage::initWithFile(env.resources / "defaultSkin", env);

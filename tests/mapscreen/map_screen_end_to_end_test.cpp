@@ -42,6 +42,7 @@
 #include "tests/support/sample_city.h"
 #include "transit/screens/routes/traffic_type_view.h"
 #include "ui/buttons/custom_segmented_control.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
         if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
-        outDir = std::filesystem::path(KOVRA_SCREENSHOT_DIR) / "map_screen_end_to_end";
+        outDir = std::filesystem::path(testing_support::screenshotDir()) / "map_screen_end_to_end";
         std::filesystem::remove_all(outDir);
         std::filesystem::create_directories(outDir);
         screen = std::make_unique<testing_support::RealMapScreen>(

@@ -26,6 +26,7 @@
 #include "render/qx_label_pass.h"
 #include "render/qx_map_object_pool.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(LabelPassTest, NewLabelTakesTheFreeSideButAShownOneFadesOnItsOwn) {
 TEST_F(LabelPassTest, TextOnABackgroundSitsInsideIt) {
     SkinEnvironment env;
     env.screenScale = 1;
-    env.resources = KOVRA_SOURCE_RESOURCES;
+    env.resources = testing_support::sourceResources();
     env.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     auto skin = SkinConfigManage::initWithFile(env.resources / "defaultSkin", env);
     ASSERT_TRUE(skin);

@@ -32,6 +32,7 @@
 #include "tests/support/tile_builder.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
         driver_ = std::make_unique<testing_support::UiDriver>();
         const auto res = dir_.path() / "res", data = dir_.path() / "data";
         std::filesystem::create_directories(res);
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    res / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(res);
         qx_style_install_hooks();

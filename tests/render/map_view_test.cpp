@@ -22,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         clock_ = std::make_unique<kit::VirtualClock>();
         const auto res = dir_ / "res", data = dir_ / "data";
         std::filesystem::create_directories(res);
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    res / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(res);
         qx_style_install_hooks();

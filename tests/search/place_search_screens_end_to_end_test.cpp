@@ -23,6 +23,7 @@
 #include "tests/support/place_answer_builder.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/ui_context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ using namespace search_testing;
 using namespace testing_support;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/place_search_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 bool isWhite(kit::Color c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }

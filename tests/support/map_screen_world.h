@@ -17,6 +17,7 @@
 #include "tests/support/fake_tile_engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -41,7 +42,7 @@ public:
     MapScreenWorld() : MapScreenWorld(MapScreenSetup{}) {}
     explicit MapScreenWorld(const MapScreenSetup& setup) : driver(setup.profile) {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         ContextServices::setShared(services);
         KovraMapInit::Options o;
         o.withScreens = setup.withScreens;

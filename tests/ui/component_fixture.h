@@ -15,6 +15,7 @@
 #include "kit/ui/view_controller.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -29,7 +30,7 @@ protected:
     explicit ComponentTest(kit::DeviceProfile profile = {}) : ui(profile) {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setTemporary(temporary.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         ContextServices::setShared(actions);
         KovraMapInit::Options o;
         o.withMap = false;

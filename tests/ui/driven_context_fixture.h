@@ -12,6 +12,7 @@
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 class RecordedActions : public ContextServices {
 public:
@@ -23,7 +24,7 @@ class DrivenContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         ContextServices::setShared(actions);
         KovraMapInit::Options options;
         options.withMap = false;

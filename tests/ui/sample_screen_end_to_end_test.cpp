@@ -22,6 +22,7 @@
 #include "ui/lists/default_table_data_source.h"
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/inputs/text_field_tip.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ using testing_support::LightContext;
 using testing_support::SamplePageServer;
 using testing_support::UiDriver;
 
-std::string shot(const std::string& name) { return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name; }
+std::string shot(const std::string& name) { return std::string(testing_support::screenshotDir()) + "/" + name; }
 
 class RecordedActions : public ContextServices {
 public:

@@ -18,6 +18,7 @@
 #include "ui/buttons/buttons_view.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/base/view_helper.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         kit::Application::reset();
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         ContextServices::setShared(services);
         KovraMapInit::Options o;
         o.withMap = false;

@@ -20,6 +20,7 @@
 #include "personal/screens/more_view.h"
 #include "tests/mapdata/screens/offline_world.h"
 #include "tests/support/suggest_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using Item = DownloadMapItem;
 using testing_support::MapDataServer;
 
 std::string shot(const std::string& name) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
-    return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name;
+    std::filesystem::create_directories(testing_support::screenshotDir());
+    return std::string(testing_support::screenshotDir()) + "/" + name;
 }
 
 // Whether the codes appear in the log in this order (other codes may lie between).

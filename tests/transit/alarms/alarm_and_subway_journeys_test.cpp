@@ -29,6 +29,7 @@
 #include "ui/buttons/buttons_view.h"
 #include "ui/labels/label_img_view.h"
 #include "ui/base/ui_context.h"
+#include "tests/support/source_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +42,8 @@ using Answer = ProtocolServer::Answer;
 constexpr double kWait = 10;  // real seconds; only reached when something is broken
 
 std::string shot(const char* name) {
-    fs::create_directories(KOVRA_SCREENSHOT_DIR);
-    return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name;
+    fs::create_directories(testing_support::screenshotDir());
+    return std::string(testing_support::screenshotDir()) + "/" + name;
 }
 
 class Journeys : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class AlarmStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         AlarmEntry::setSystemSounds(sounds);
     }
     void TearDown() override {
@@ -273,7 +274,7 @@ TEST_F(AlarmStoreTest, OneToneAtATimeAndNoneOutsideTheList) {
     ASSERT_EQ(AlarmEntry::getSoundList().size(), 6u);
     EXPECT_EQ(AlarmEntry::getDistanceList(), (std::vector<uint32_t>{500, 1000, 1500, 2000, 2500}));
     for (const auto& [name, ext] : AlarmEntry::getSoundList())
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(KOVRA_SOURCE_RESOURCES) / "sounds" /
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(testing_support::sourceResources()) / "sounds" /
                                                      (name + "." + ext)))
             << name;
 

@@ -32,6 +32,7 @@
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
 #include "ui/base/ui_context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ using namespace busline_testing;
 constexpr double kMetresPerDegreeOfLatitude = 110574.0;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/bus_alarm_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 testing_support::MapScreenSetup journeySetup(const std::string& host) {
