@@ -72,7 +72,7 @@ void FeedbackRequest::commonHandleWithResult(const std::shared_ptr<FeedbackResul
         if (auto loading = context->loadingAnimationView()) loading->hideLoadingView();
     }
     auto record = [context](const char* code) {
-        if (context && context->userBehaviorRequest()) context->userBehaviorRequest()->addRecord(code);
+        if (context) context->addRecord(code);
     };
     if (result && result->responseCode == 200) {
         if (context && context->autoDismissAlert())

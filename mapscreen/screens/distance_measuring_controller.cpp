@@ -9,15 +9,11 @@
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
-
-namespace {
-std::shared_ptr<TileEngine> tiles() { return MapScreenContext::tileEngine(); }
-}  // namespace
 
 DistanceMeasuringController::DistanceMeasuringController() { setEnableSwipeRightReturn(false); }
 
@@ -52,7 +48,7 @@ void DistanceMeasuringController::viewDidLoad() {
 void DistanceMeasuringController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     view_->viewWillAppear();
-    auto tip = MapScreenContext::mapTip();
+    auto tip = Context::current().mapTip();
     if (mapPins_.count() < 2) {
         if (tip) tip->setHidden(true);
     } else {
@@ -60,7 +56,7 @@ void DistanceMeasuringController::viewWillAppear(bool animated) {
         if (tip) tip->resetBasePoint();
     }
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -77,7 +73,7 @@ void DistanceMeasuringController::viewWillAppear(bool animated) {
 
 void DistanceMeasuringController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    MapScreenContext::record("EJ");
+    Context::current().addRecord("EJ");
     view_->viewDidAppear();
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -88,14 +84,14 @@ void DistanceMeasuringController::viewDidAppear(bool animated) {
 
 void DistanceMeasuringController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    MapScreenContext::record("EJD");
+    Context::current().addRecord("EJD");
     MapView::removeMapViewTouchObserver(this);
     view_->viewWillDisappear();
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
-        auto* c = MapScreenContext::context();
+        auto* c = KovraMapInit::shared();
         if (c && (c->isLongPress || c->isTouch || c->isLocating) && c->mapPinLocation) {
             map->addLocationPinInfoViewWithLocation(
                 {static_cast<float>(c->mapPinLocation->first), static_cast<float>(c->mapPinLocation->second)});
@@ -109,10 +105,10 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
     if (!sender) return;
     const int tag = sender->tag;
     if (tag == 0) {
-        MapScreenContext::record("EJB");
+        Context::current().addRecord("EJB");
         undo();
     } else if (tag == 1) {
-        MapScreenContext::record("EJC");
+        Context::current().addRecord("EJC");
         locationArray_.clear();
         clear();
     }
@@ -121,7 +117,7 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
 void DistanceMeasuringController::handleLocationTouchedNotification(const kit::Notification& n) {
     const kit::Point* p = n.object.point();
     if (!p) return;
-    MapScreenContext::record("EJA");
+    Context::current().addRecord("EJA");
     const MapPoint location{p->x, p->y};
     locationArray_.push_back(location);
     addLineWithLocation(location);
@@ -139,7 +135,7 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
     distanceArray_.push_back(d);
     const double total = std::accumulate(distanceArray_.begin(), distanceArray_.end(), 0.0);
     auto text = std::make_shared<kit::AttributedString>(pathLengthText(total), kit::Font::system(13), kit::Color::black());
-    if (auto last = mapPins_.getLastMapPin()) last->setImage(MapScreenContext::image("trafficNodeImage"));
+    if (auto last = mapPins_.getLastMapPin()) last->setImage(Context::current().image("trafficNodeImage"));
     const int index = static_cast<int>(mapPins_.count());
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -148,8 +144,8 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
             if (auto self = weak.lock()) self->clickTrafficNodeAction(static_cast<int>(v.toInt()));
         },
         kit::Value(index));
-    auto pin = MapPin::initWithImage(MapScreenContext::image("trafficFillNodeImage"), p, 0, 0, command);
-    if (auto engine = tiles()) engine->addPin(pin, TileEngine::kPinOverlay);
+    auto pin = MapPin::initWithImage(Context::current().image("trafficFillNodeImage"), p, 0, 0, command);
+    if (auto engine = Context::current().tileEngine()) engine->addPin(pin, TileEngine::kPinOverlay);
     mapPins_.addMapPin(pin);
     pin->setStr(text);
     showLastMapPinTip();
@@ -161,7 +157,7 @@ void DistanceMeasuringController::addLine() {
     PolyLine line(0x0090FF, 7.0f, 1.0f);
     line.addLocation(mapPins_.pins[n - 2]->location);
     line.addLocation(mapPins_.pins[n - 1]->location);
-    if (auto engine = tiles()) engine->addLines(line, lineName(n - 1));
+    if (auto engine = Context::current().tileEngine()) engine->addLines(line, lineName(n - 1));
 }
 
 void DistanceMeasuringController::restoreAllLines() {
@@ -171,11 +167,11 @@ void DistanceMeasuringController::restoreAllLines() {
 void DistanceMeasuringController::showLastMapPinTip() {
     if (mapPins_.count() < 2) return;
     setMapTipViewAction(mapPins_.getLastMapPin());
-    if (auto tip = MapScreenContext::mapTip()) tip->makeWholeMapTipViewVisible();
+    if (auto tip = Context::current().mapTip()) tip->makeWholeMapTipViewVisible();
 }
 
 void DistanceMeasuringController::setMapTipViewAction(const std::shared_ptr<MapPin>& pin) {
-    auto tip = MapScreenContext::mapTip();
+    auto tip = Context::current().mapTip();
     if (!tip || !pin) return;
     tip->setState(1, pin->str, nullptr, pin->location, 2.0f);
     tip->setHidden(false);
@@ -191,7 +187,7 @@ void DistanceMeasuringController::undo() {
     auto removed = mapPins_.getLastMapPin();
     mapPins_.removeLastMapPin();
     if (auto last = mapPins_.getLastMapPin()) last->setImage(removed->image);
-    auto engine = tiles();
+    auto engine = Context::current().tileEngine();
     if (engine) {
         engine->removeLineByName(lineName(mapPins_.count()));
         engine->refreshMap();
@@ -199,25 +195,25 @@ void DistanceMeasuringController::undo() {
     distanceArray_.pop_back();
     if (engine) engine->removePin(removed, TileEngine::kPinOverlay);
     if (mapPins_.count() < 2) {
-        if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+        if (auto tip = Context::current().mapTip()) tip->setHidden(true);
     } else {
         setMapTipViewAction(mapPins_.getLastMapPin());
     }
 }
 
 void DistanceMeasuringController::removeAllLines() {
-    if (auto engine = tiles())
+    if (auto engine = Context::current().tileEngine())
         for (size_t i = 0; i < mapPins_.count(); ++i) engine->removeLineByName(lineName(i));
 }
 
 void DistanceMeasuringController::clear() {
     if (mapPins_.count() == 0) return;
     removeAllLines();
-    auto engine = tiles();
+    auto engine = Context::current().tileEngine();
     if (engine) engine->refreshMap();
     distanceArray_.clear();
     for (const auto& pin : mapPins_.pins)
         if (engine) engine->removePin(pin, TileEngine::kPinOverlay);
     mapPins_.clearPin();
-    if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+    if (auto tip = Context::current().mapTip()) tip->setHidden(true);
 }
