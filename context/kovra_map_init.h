@@ -49,6 +49,7 @@ class NetState;
 class PhoneCaller;
 class PoiBookMark;
 class PoiStatisticsRequest;
+class RequestResult;
 class FilterOption;
 class RetrieveUserSurveyRequest;
 struct ScreenOpeners;
@@ -230,6 +231,24 @@ public:
     void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
     void setIsNavigationControllerIsPushing(bool value) { isNavigationControllerIsPushing = value; }
 
+    // The logged-in user's session id, or nothing. Requests below the account's records ask
+    // here; the app wires the source to the user record.
+    std::optional<std::string> userSessionId() const {
+        return userSessionIdSource_ ? userSessionIdSource_() : std::nullopt;
+    }
+    void setUserSessionIdSource(std::function<std::optional<std::string>()> source) {
+        userSessionIdSource_ = std::move(source);
+    }
+
+    // A new, empty result of the record kind that a data type reads into, null for a kind
+    // nobody wired; the app wires the maker to the records above the protocol.
+    std::shared_ptr<RequestResult> recordResultForDataType(int dty) const {
+        return recordResultMaker_ ? recordResultMaker_(dty) : nullptr;
+    }
+    void setRecordResultMaker(std::function<std::shared_ptr<RequestResult>(int dty)> maker) {
+        recordResultMaker_ = std::move(maker);
+    }
+
     // Makes the bus alarms' manager and watcher when missing.
     void initBusAlarm();
     // A fresh user-action log in place of the current one (it takes over and empties the log
@@ -243,6 +262,8 @@ private:
     SoftSettingHooks mapPositionHooks();
 
     Options options_;
+    std::function<std::optional<std::string>()> userSessionIdSource_;
+    std::function<std::shared_ptr<RequestResult>(int)> recordResultMaker_;
 
     float screenWidth_ = 320, screenHeight_ = 480, iosVersion_ = 7, scaleFactor_ = 1,
           screenScale_ = 2;

@@ -5,7 +5,7 @@
 #include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "protocol/data_operate_request.h"
-#include "protocol/record_op_results.h"
+#include "search/records/record_op_results.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "ui/waiting/loading_animation_view.h"
 

@@ -15,7 +15,7 @@
 #include "personal/screens/bookmark_view.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/records/poi.h"
 #include "transit/screens/subway/show_and_download_subway_strategy.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"
