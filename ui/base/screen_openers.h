@@ -6,8 +6,38 @@
 #include <functional>
 #include <memory>
 
+#include "kit/base/date.h"
+
+class BaseViewController;
+class PlaceObject;
+class Poi;
+
 struct ScreenOpeners {
     // Opened from the shared map view and its pin views.
 
     // Opened from one subsystem's screens by another's.
+    //
+    // These make the screen and hand it back: each caller puts it on the navigation stack its own
+    // way (pushed, replacing itself, after its own pop). Null when left empty; callers then push
+    // nothing.
+
+    // The hotel screens sit above the place search screens (the hotel detail derives from the
+    // place detail), so the search screens reach them here.
+    // A hotel's detail screen for a stay (search/screens: the loading screen, the result list).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> hotel, bool shouldReplace,
+                                                      bool showRightButton, kit::Date checkIn, kit::Date checkOut)>
+        makeHotelDetail;
+    // The hotel home screen of a city, -1 for none chosen yet (search/screens: the search input,
+    // the nearby search).
+    std::function<std::shared_ptr<BaseViewController>(int cityId)> makeHotelHome;
+
+    // The transit screens sit below the place search screens.
+    // The screen that fetches a place and then gives its place to the place's detail screen
+    // (transit/screens/subway: a station tapped on the subway map).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> poi, bool shouldReplace)>
+        makePlaceDetail;
+    // The nearby search around a place (transit/screens/subway: the subway map's nearby search);
+    // fromMainPage as the map screen's nearby button passes it.
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
+        makeNearbySearch;
 };
