@@ -12,7 +12,7 @@
 #include "mapscreen/mapview/map_screen_context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
 
 namespace {

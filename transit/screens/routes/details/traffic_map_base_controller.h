@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mapscreen/mapview/map_pins.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/poly_line.h"
 #include "transit/records/traffic_plan.h"
 #include "ui/base/base_view_controller.h"
 
