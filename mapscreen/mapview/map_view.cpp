@@ -20,7 +20,7 @@
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_views.h"
 #include "render/geo_tile_thread_pool.h"
-#include "search/screens/search_input_view_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -386,7 +386,8 @@ void MapView::removeTipView(const std::shared_ptr<kit::View>& view) {
 
 void MapView::topButtonClicked() {
     MapScreenContext::record("DAA");
-    MapScreenNavigation::push(std::make_shared<SearchInputViewController>(std::nullopt, nullptr), false);
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (openers && openers->searchInput) MapScreenNavigation::push(openers->searchInput(), false);
 }
 
 void MapView::clearButtonClicked() {

@@ -10,11 +10,12 @@
 #include "engine/map_engine.h"
 #include "kit/runloop/notification_center.h"
 #include "mapscreen/mapview/map_pins.h"
+#include "mapscreen/mapview/map_screen_navigation.h"
 #include "ui/base/base_view_controller.h"
 
 class DistanceMeasuringView;
 
-class DistanceMeasuringController : public BaseViewController {
+class DistanceMeasuringController : public BaseViewController, public DistanceMeasuringScreen {
 public:
     DistanceMeasuringController();
     ~DistanceMeasuringController() override;
