@@ -382,6 +382,10 @@ void MapView::removeTipView(const std::shared_ptr<kit::View>& view) {
     if (view) view->removeFromSuperview();
 }
 
+MapViewHandle MapView::borrow() {
+    return MapViewHandle(std::static_pointer_cast<MapView>(shared_from_this()), loans_.newOwner());
+}
+
 // --- Control actions ---
 
 void MapView::topButtonClicked() {
