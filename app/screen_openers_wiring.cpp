@@ -2,12 +2,14 @@
 
 #include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "personal/screens/snatch_screen_controller.h"
 #include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
 #include "search/screens/search_input_view_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
@@ -23,9 +25,6 @@ void wireScreenOpeners(ScreenOpeners& openers) {
         return context->mapViewController()->navigationController();
     };
     openers.searchInput = [] { return std::make_shared<SearchInputViewController>(std::nullopt, nullptr); };
-    openers.localSearch = [](std::shared_ptr<PlaceObject> place, bool fromMainPage) {
-        return std::make_shared<LocalSearchController>(std::move(place), fromMainPage);
-    };
     openers.trafficSearch = [] { return std::make_shared<TrafficSearchController>(0); };
     openers.showTrafficTypes = [](std::shared_ptr<PlaceObject> place) {
         KovraMapInit* context = KovraMapInit::shared();
@@ -33,9 +32,6 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     };
     openers.poiDetail = [](std::shared_ptr<Poi> poi, bool shouldReplace) {
         return std::make_shared<CommonPoiDetailController>(std::move(poi), shouldReplace, false);
-    };
-    openers.hotelDetail = [](std::shared_ptr<Poi> poi, bool shouldReplace, kit::Date checkIn, kit::Date checkOut) {
-        return std::make_shared<HotelDetailViewController>(std::move(poi), shouldReplace, false, checkIn, checkOut);
     };
     openers.subwayMap = [](int cityId) { return std::make_shared<SubwayMapViewController>(cityId); };
     openers.subwayCityList = [](bool needPopToRootView) {
@@ -48,4 +44,19 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.magneticNeedle = [] { return std::make_shared<MagneticNeedleController>(); };
 
     // Openers between subsystems' screens.
+    openers.makeHotelDetail = [](std::shared_ptr<Poi> hotel, bool shouldReplace, bool showRightButton,
+                                 kit::Date checkIn, kit::Date checkOut) -> std::shared_ptr<BaseViewController> {
+        return std::make_shared<HotelDetailViewController>(std::move(hotel), shouldReplace, showRightButton, checkIn,
+                                                           checkOut);
+    };
+    openers.makeHotelHome = [](int cityId) -> std::shared_ptr<BaseViewController> {
+        return std::make_shared<HotelMainView>(cityId);
+    };
+    openers.makePlaceDetail = [](std::shared_ptr<Poi> poi, bool shouldReplace) -> std::shared_ptr<BaseViewController> {
+        return std::make_shared<LoadingController>(std::move(poi), shouldReplace);
+    };
+    openers.makeNearbySearch = [](std::shared_ptr<PlaceObject> place,
+                                  bool fromMainPage) -> std::shared_ptr<BaseViewController> {
+        return LocalSearchController::initWithPlaceObject(std::move(place), fromMainPage);
+    };
 }

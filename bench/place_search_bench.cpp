@@ -8,7 +8,7 @@
 
 #include "channels/records/picker_object.h"
 #include "engine/map_engine.h"
-#include "hotel/screens/hotel_cell_view.h"
+#include "search/screens/results/hotel_cell_view.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/application.h"
 #include "kit/base/paths.h"

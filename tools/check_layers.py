@@ -3,7 +3,8 @@
 
 A file belongs to the layer whose folder holds it (the longest folder wins). It may include files
 of its own layer and of the layers its layer links, directly or through them. Every other include
-is reported with its file, line and the rule it breaks. Includes listed in tools/layer_debt.txt are
+is reported with its file, line and the rule it breaks, and so is a source file inside a layer's
+top folder that lies under no layer's folder (the build would not compile it). Includes listed in tools/layer_debt.txt are
 known debt, still to be paid: they are tolerated, and an entry that no longer occurs is an error,
 so the list only shrinks.
 
@@ -51,6 +52,17 @@ def owner(path, prefixes):
     return best[1] if best else None
 
 
+def unplaced(root, layers):
+    """Sources inside the top folders that hold layers but under no layer's folder."""
+    prefixes = [(f, n) for n, s in layers.items() for f in s['FOLDERS'] + s['SOURCES']]
+    tops = sorted({f.split('/')[0] for n, s in layers.items() for f in s['FOLDERS']})
+    for top in tops:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for f in sorted(files):
+                rel = os.path.relpath(os.path.join(dirpath, f), root)
+                if f.endswith(SOURCE_ENDINGS) and owner(rel, prefixes) is None: yield rel
+
+
 def scan(root, layers):
     prefixes = [(f, n) for n, s in layers.items() for f in s['FOLDERS'] + s['SOURCES']]
     for n, s in layers.items():
@@ -95,6 +107,13 @@ def main():
         allowed = ', '.join(sorted(below[layer])) or 'nothing'
         found.append(f'{rel}:{number}: includes "{inc}" of layer {target}, but layer {layer} '
                      f'links only {allowed} (cmake/layers.cmake)')
+
+    # A source under no layer's folder escapes the check (and the build); it is reported too.
+    for rel in unplaced(root, layers):
+        key = f'{rel} -> (no layer)'
+        seen.add(key)
+        if key not in debt:
+            found.append(f'{rel}: lies in no layer\'s folder (cmake/layers.cmake)')
 
     if args.write_debt:
         with open(debt_path, 'w', encoding='utf-8') as out:

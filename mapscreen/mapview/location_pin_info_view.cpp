@@ -12,6 +12,7 @@
 #include "mapscreen/mapview/map_view.h"
 #include "search/records/place_object.h"
 #include "search/reverse_locate_poi_request.h"
+#include "ui/base/base_view_controller.h"
 #include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 
@@ -225,8 +226,8 @@ void LocationPinInfoView::onSearchAroundButtonClicked() {
         MapScreenContext::record(isLongPress_ ? "DAO" : "DAL");
     }
     const ScreenOpeners* openers = MapScreenNavigation::openers();
-    if (openers && openers->localSearch)
-        MapScreenNavigation::push(openers->localSearch(place, fromMainPage),
+    if (openers && openers->makeNearbySearch)
+        MapScreenNavigation::push(openers->makeNearbySearch(place, fromMainPage),
                                   MapScreenContext::setting("showLocalSearchPagePrompt") != "YES");
 }
 
@@ -260,7 +261,8 @@ void LocationPinInfoView::pushPoiDetailViewController() {
     } else if (poi_->subtype == 1) {
         checkInDate_ = kit::Date::now();
         checkOutDate_ = checkInDate_.addingSeconds(86400);
-        if (openers && openers->hotelDetail) detail = openers->hotelDetail(poi_, shouldReplace_, checkInDate_, checkOutDate_);
+        if (openers && openers->makeHotelDetail)
+            detail = openers->makeHotelDetail(poi_, shouldReplace_, false, checkInDate_, checkOutDate_);
     }
     if (!detail) {
         hideLoading();

@@ -3,10 +3,10 @@
 #include "account/screens/publish_ruza_radu_view.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
-#include "hotel/screens/hotel_detail_view_controller.h"
 #include "protocol/data_operate_request.h"
 #include "protocol/record_op_results.h"
 #include "search/screens/common_poi_detail_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {
@@ -107,8 +107,14 @@ void LoadingController::pushPoiDetailViewController() {
     if (poi->subtype == 0) {
         detail = std::make_shared<CommonPoiDetailController>(poi, shouldReplace, true);
     } else if (poi->subtype == 1) {
-        detail = std::make_shared<HotelDetailViewController>(poi, shouldReplace, true, *checkInDate, *checkOutDate);
-    } else {
+        // The hotel detail lives above the search screens: the app makes it.
+        KovraMapInit* context = KovraMapInit::shared();
+        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
+        if (openers && openers->makeHotelDetail)
+            detail = std::dynamic_pointer_cast<PoiDetailBaseController>(
+                openers->makeHotelDetail(poi, shouldReplace, true, *checkInDate, *checkOutDate));
+    }
+    if (!detail) {
         hideLoading();
         return;
     }

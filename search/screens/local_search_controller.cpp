@@ -12,7 +12,6 @@
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/show_list_controller.h"
 #include "engine/map_engine.h"
-#include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -23,11 +22,12 @@
 #include "search/records/poi_list_result.h"
 #include "search/requests/poi_list_request.h"
 #include "search/screens/results/poi_search_result_view.h"
-#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "search/screens/results/poi_busline_result_controller.h"
 #include "transit/records/city_subway_info.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"
 #include "transit/screens/subway/subway_screens.h"
 #include "ui/masks/prompt_view.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
 
@@ -72,6 +72,12 @@ LocalSearchController::~LocalSearchController() {
 
 std::shared_ptr<LocalSearchController> LocalSearchController::self() {
     return std::static_pointer_cast<LocalSearchController>(shared_from_this());
+}
+
+void LocalSearchController::pushHotelHome() {
+    // The hotel screens live above the search screens: the app makes them.
+    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    if (openers && openers->makeHotelHome) pushAnimated(openers->makeHotelHome(cityId_));
 }
 
 void LocalSearchController::pushAnimated(const std::shared_ptr<kit::ViewController>& screen) {
@@ -204,7 +210,7 @@ void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
         switchCustomCategoryView();
     } else if (name == kHotel) {
         popToRootViewFromLocalSearchView_ = true;
-        pushAnimated(std::make_shared<HotelMainView>(cityId_));
+        pushHotelHome();
     } else if (name == kSubwayMap) {
         popToRootViewFromLocalSearchView_ = true;
         MapEngine* e = engine();
@@ -271,7 +277,7 @@ void LocalSearchController::sendRequestWithSearchKey(const std::string& key) {
         return;
     } else if (key == kBookableHotel) {
         popToRootViewFromLocalSearchView_ = true;
-        pushAnimated(std::make_shared<HotelMainView>(cityId_));
+        pushHotelHome();
         return;
     } else {
         poiListRequest_->k = key;

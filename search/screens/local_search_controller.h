@@ -94,6 +94,7 @@ private:
     void showMessage(int code, const std::optional<std::string>& message, int tag);
     std::shared_ptr<LocalSearchController> self();
     void pushAnimated(const std::shared_ptr<kit::ViewController>& screen);
+    void pushHotelHome();
 
     std::string specifyLocation_;
     kit::Point location_;

@@ -10,7 +10,6 @@
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/requests/group_purchase_request.h"
 #include "engine/map_engine.h"
-#include "hotel/screens/hotel_main_view.h"
 #include "kit/base/utf16.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
@@ -25,8 +24,9 @@
 #include "search/screens/results/poi_search_result_view.h"
 #include "search/screens/results/result_places.h"
 #include "search/stores/suggest_word.h"
-#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "search/screens/results/poi_busline_result_controller.h"
 #include "ui/buttons/custom_segmented_control.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
@@ -411,7 +411,10 @@ void SearchInputViewController::segmentedValueChanged(CustomSegmentedControl& co
 void SearchInputViewController::searchFood() { fillTextFieldAndSendRequestWithSearchKey("美食"); }
 
 void SearchInputViewController::searchHotel() {
-    AuxiliaryFunc::replaceCurrentControllerWithController(std::make_shared<HotelMainView>(cityAtMapCentre()));
+    // The hotel screens live above the search screens: the app makes them.
+    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    if (openers && openers->makeHotelHome)
+        AuxiliaryFunc::replaceCurrentControllerWithController(openers->makeHotelHome(cityAtMapCentre()));
 }
 
 void SearchInputViewController::searchGroupon() { sendGrouponListRequest(); }

@@ -2,8 +2,11 @@
 // category or channel entry leads, the place kinds of its requests and how it answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "context/soft_setting_config.h"
 #include "channels/requests/data_list_request.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/button.h"
 #include "search/screens/nearby/channel_cell_view.h"
 #include "search/screens/nearby/local_search_data_source.h"
@@ -12,6 +15,7 @@
 #include "tests/search/nearby_world.h"
 #include "tests/support/place_answer_builder.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"
+#include "ui/base/screen_openers.h"
 
 namespace {
 
@@ -151,6 +155,33 @@ TEST_F(NearbySearchTest, EntriesLeadToTheirScreensAndChannels) {
         EXPECT_EQ(alertMessages(), std::vector<std::string>{"找不到你要的结果"});
         EXPECT_EQ(records(), std::vector<std::string>{"FBM"});
         w.world.driver.tapAlertButton(0);
+    }
+}
+
+TEST_F(NearbySearchTest, BothHotelEntriesOpenTheCitysHotelHomeOrNothingWithoutItsOpener) {
+    auto screen = w.open("体育中心");
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"category", [&] { screen->SelectedCategoryWithName("订酒店"); }},
+        {"channel", [&] { screen->SelectedChannelWithName("可预订酒店"); }},
+    };
+    for (const bool wired : {true, false}) {
+        if (!wired) w.world.context->screenOpeners()->makeHotelHome = nullptr;
+        for (const auto& [what, enter] : entries) {
+            SCOPED_TRACE(std::string(what) + (wired ? ", wired" : ", no opener"));
+            const size_t before = w.server.received(kSearchPath).size();
+            enter();
+            w.world.driver.settle(1);
+            EXPECT_EQ(w.server.received(kSearchPath).size(), before);
+            if (wired) {
+                auto hotel = std::dynamic_pointer_cast<HotelMainView>(w.nav->topViewController());
+                ASSERT_TRUE(hotel);
+                EXPECT_EQ(hotel->hotelCityId, screen->cityId());
+            } else {
+                EXPECT_EQ(w.nav->topViewController(), screen);
+            }
+            w.nav->popToViewController(screen.get(), false);
+            w.world.driver.settle(1);
+        }
     }
 }
 

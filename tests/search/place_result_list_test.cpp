@@ -5,6 +5,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "channels/records/picker_object.h"
 #include "engine/map_engine.h"
+#include "hotel/screens/hotel_detail_view_controller.h"
 #include "kit/ui/button.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "search/screens/common_poi_detail_controller.h"
@@ -14,6 +15,7 @@
 #include "tests/search/search_screen_fixture.h"
 #include "tests/support/place_answer_builder.h"
 #include "ui/lists/poi_no_result_view.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/ui_context.h"
 
@@ -161,6 +163,44 @@ TEST_F(PlaceResultListTest, TapsOpenOnePlaceAndAPlaceWithoutIdOpensNothing) {
     EXPECT_EQ(loading->poi->name, "餐厅0");
     EXPECT_FALSE(loading->shouldReplace);
     EXPECT_EQ(codesStartingWith("SCA-"), (std::vector<std::string>{"SCA-2-无编号", "SCA-1-餐厅1", "SCA-0-餐厅0"}));
+}
+
+TEST_F(PlaceResultListTest, AHotelRowOpensTheHotelDetailForOneNightOrNothingWithoutItsOpener) {
+    for (const bool wired : {true, false}) {
+        SCOPED_TRACE(wired ? "wired" : "no opener");
+        if (!wired) world->context->screenOpeners()->makeHotelDetail = nullptr;
+        ListPage page = placesPage(1, 2);
+        PlaceSpec hotel;
+        hotel.subtype = 1;
+        hotel.uuid = "hotel-1";
+        hotel.name = "宾馆";
+        page.b->places.push_back(placeMap(hotel));
+        auto list = openList({Answer::map(listPage(page))});
+        list->poiListRequest()->poiSearchResult()->poiAt(1)->isNewwest = true;
+        const size_t screens = navigation().viewControllers().size();
+        records().clear();
+        tapRow(*list, 1);
+        ui().settle(1);
+        EXPECT_EQ(codesStartingWith("SCA-"), std::vector<std::string>{"SCA-1-宾馆"});
+        EXPECT_EQ(codesStartingWith("SCP"), std::vector<std::string>{"SCP"});
+        if (wired) {
+            ASSERT_EQ(navigation().viewControllers().size(), screens + 1);
+            auto* detail = topAs<HotelDetailViewController>();
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->hotel->name, "宾馆");
+            EXPECT_FALSE(detail->shouldReplace());
+            EXPECT_DOUBLE_EQ(detail->checkOutDate.timeIntervalSince(detail->checkInDate), 86400);
+        } else {
+            EXPECT_EQ(navigation().viewControllers().size(), screens);
+            // Nothing opened, so the list still answers taps.
+            tapRow(*list, 0);
+            ui().settle(1);
+            ASSERT_EQ(navigation().viewControllers().size(), screens + 1);
+            EXPECT_TRUE(topAs<CommonPoiDetailController>());
+        }
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
 }
 
 TEST_F(PlaceResultListTest, TheMapWindowHoldsUpToTwentyPlacesAroundTheFirstVisibleOne) {

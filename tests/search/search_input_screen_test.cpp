@@ -7,6 +7,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "channels/requests/group_purchase_request.h"
 #include "engine/map_engine.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "kit/base/paths.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
@@ -19,6 +20,7 @@
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/suggest_builder.h"
+#include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/base/ui_context.h"
 
@@ -197,6 +199,27 @@ TEST_F(SearchInputScreenTest, OpenedFromAListAListAnswerReplacesBothScreens) {
     until([&] { return topAs<PoiSearchResultView>() != nullptr; });
     ASSERT_EQ(navigation().viewControllers().size(), 2u);
     EXPECT_TRUE(topAs<PoiSearchResultView>());
+}
+
+TEST_F(SearchInputScreenTest, TheHotelShortcutPutsTheCitysHotelHomeInItsPlaceOrNothingWithoutItsOpener) {
+    for (const bool wired : {true, false}) {
+        SCOPED_TRACE(wired ? "wired" : "no opener");
+        if (!wired) world->context->screenOpeners()->makeHotelHome = nullptr;
+        auto input = openInput();
+        const size_t screens = navigation().viewControllers().size();
+        input->searchHotel();
+        ui().settle(1);
+        EXPECT_EQ(navigation().viewControllers().size(), screens);
+        if (wired) {
+            auto* hotel = topAs<HotelMainView>();
+            ASSERT_TRUE(hotel);
+            EXPECT_EQ(hotel->hotelCityId, engine().getCurrentCityId());
+        } else {
+            EXPECT_EQ(top(), input.get());
+        }
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
 }
 
 TEST_F(SearchInputScreenTest, MoreCategoriesSearchTheChosenCategoryWithoutAll) {

@@ -23,6 +23,7 @@
 #include "tests/support/subway_package_server.h"
 #include "transit/screens/subway/show_and_download_subway_strategy.h"
 #include "transit/screens/subway/subway_screens.h"
+#include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +246,29 @@ TEST_F(SubwayMapScreenTest, BridgeAddressesAreAnsweredAndNeverLoaded) {
     world.driver.settle(0.5);
     EXPECT_EQ(screen->webView->pageText(), "var m;");
     EXPECT_FALSE(screen->popToRootViewFromSubwayMapView);
+}
+
+TEST_F(SubwayMapScreenTest, BridgeCallsWhoseScreenHasNoOpenerOpenNothing) {
+    installPackage();
+    ScreenOpeners& openers = *world.context->screenOpeners();
+    openers.makePlaceDetail = nullptr;
+    openers.makeNearbySearch = nullptr;
+    const std::pair<const char*, std::string> calls[] = {
+        {"SSA", "js-frame:show_poi:7:" + escapedArray(R"(["abc"])")},
+        {"SSB", "js-frame:nb_search:8:" + escapedArray(R"(["x","116.3",39.9,"天安门"])")},
+    };
+    for (const auto& [record, address] : calls) {
+        SCOPED_TRACE(record);
+        auto screen = open();
+        world.services->records.clear();
+        screen->webView->followLink(address);
+        world.driver.settle(0.5);
+        EXPECT_EQ(top(), "SubwayMapViewController");
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_EQ(world.services->records, std::vector<std::string>{record});
+        nav->popToRootViewController(false);
+        world.driver.settle(0.5);
+    }
 }
 
 TEST_F(SubwayMapScreenTest, BackGoesToTheNearestListAfterABridgeCallPastTheCityListOrOneScreen) {

@@ -9,7 +9,7 @@
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_input_controller.h"
 #include "transit/screens/buslines/busline_result_controller.h"
-#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "search/screens/results/poi_busline_result_controller.h"
 
 namespace {
 

@@ -13,22 +13,21 @@ class Image;
 class NavigationController;
 class ViewController;
 }  // namespace kit
+class BaseViewController;
 class PlaceObject;
 class Poi;
 
 struct ScreenOpeners {
-    // Opened from the shared map view and its pin views.
+    // Opened from the shared map view and its pin views (the nearby search and a hotel's detail
+    // come through makeNearbySearch and makeHotelDetail below).
     using Screen = std::shared_ptr<kit::ViewController>;
     // The root map screen's stack, which the map view pushes onto; null before there is one.
     std::function<kit::NavigationController*()> mapScreenNavigation;
     std::function<Screen()> searchInput;
-    std::function<Screen(std::shared_ptr<PlaceObject> place, bool fromMainPage)> localSearch;
     std::function<Screen()> trafficSearch;
     // Offers the ways of travel to or from the place.
     std::function<void(std::shared_ptr<PlaceObject> place)> showTrafficTypes;
     std::function<Screen(std::shared_ptr<Poi> poi, bool shouldReplace)> poiDetail;
-    std::function<Screen(std::shared_ptr<Poi> poi, bool shouldReplace, kit::Date checkIn, kit::Date checkOut)>
-        hotelDetail;
     std::function<Screen(int cityId)> subwayMap;
     std::function<Screen(bool needPopToRootView)> subwayCityList;
     std::function<Screen(std::shared_ptr<kit::Image> mapPicture)> snatchScreen;
@@ -36,4 +35,28 @@ struct ScreenOpeners {
     std::function<Screen()> magneticNeedle;
 
     // Opened from one subsystem's screens by another's.
+    //
+    // These make the screen and hand it back: each caller puts it on the navigation stack its own
+    // way (pushed, replacing itself, after its own pop). Null when left empty; callers then push
+    // nothing.
+
+    // The hotel screens sit above the place search screens (the hotel detail derives from the
+    // place detail), so the search screens reach them here.
+    // A hotel's detail screen for a stay (search/screens: the loading screen, the result list).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> hotel, bool shouldReplace,
+                                                      bool showRightButton, kit::Date checkIn, kit::Date checkOut)>
+        makeHotelDetail;
+    // The hotel home screen of a city, -1 for none chosen yet (search/screens: the search input,
+    // the nearby search).
+    std::function<std::shared_ptr<BaseViewController>(int cityId)> makeHotelHome;
+
+    // The transit screens sit below the place search screens.
+    // The screen that fetches a place and then gives its place to the place's detail screen
+    // (transit/screens/subway: a station tapped on the subway map).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> poi, bool shouldReplace)>
+        makePlaceDetail;
+    // The nearby search around a place (transit/screens/subway: the subway map's nearby search);
+    // fromMainPage as the map screen's nearby button passes it.
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
+        makeNearbySearch;
 };

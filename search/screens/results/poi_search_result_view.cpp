@@ -8,8 +8,7 @@
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "feedback/screens/add_merchant_view.h"
-#include "hotel/screens/hotel_cell_view.h"
-#include "hotel/screens/hotel_detail_view_controller.h"
+#include "search/screens/results/hotel_cell_view.h"
 #include "search/records/hotel_poi.h"
 #include "kit/base/date.h"
 #include "kit/ui/image_view.h"
@@ -29,6 +28,7 @@
 #include "ui/pickers/custom_picker_view.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/lists/poi_no_result_view.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
@@ -406,9 +406,15 @@ void PoiSearchResultView::navigateHotelPoiDetailViewWithPoi(const std::shared_pt
     MapEngine* engine = context() ? context()->mapEngine().get() : nullptr;
     if (engine) poi->cityId = engine->getCityIdFromLonLat(MapPoint{poi->location.x, poi->location.y});
     const kit::Date now = kit::Date::now();
+    // The hotel detail lives above the search screens: the app makes it.
+    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    if (!openers || !openers->makeHotelDetail) {
+        // Nothing opens, so the list must keep answering taps.
+        cellClicked_ = false;
+        return;
+    }
     if (auto navigation = AuxiliaryFunc::mainNavigationController())
-        navigation->pushViewController(
-            std::make_shared<HotelDetailViewController>(poi, false, true, now, now.addingSeconds(86400)), true);
+        navigation->pushViewController(openers->makeHotelDetail(poi, false, true, now, now.addingSeconds(86400)), true);
 }
 
 // ---- map, back, alerts ----

@@ -10,6 +10,7 @@
 #include "kit/ui/alert_view.h"
 #include "kit/gfx/image.h"
 #include "channels/screens/film_table_view.h"
+#include "hotel/screens/hotel_detail_view_controller.h"
 #include "protocol/data_operate_request.h"
 #include "search/records/description.h"
 #include "transit/records/subway_info.h"
@@ -17,6 +18,8 @@
 #include "search/screens/detail/common_poi_detail_view.h"
 #include "search/screens/loading_controller.h"
 #include "tests/search/detail/detail_world.h"
+#include "ui/base/screen_openers.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace {
 
@@ -279,6 +282,40 @@ TEST_F(DetailRequestsTest, LoadingAnswersAndStoredPlaces) {
             EXPECT_TRUE(world.driver.alerts().empty());
         }
         for (const auto& a : world.driver.alerts()) a->dismissWithClickedButtonIndex(0, false);
+        navigation->popToRootViewController(false);
+        world.driver.settle(1);
+    }
+}
+
+TEST_F(DetailRequestsTest, AHotelGetsTheLoadingScreensStayOrTheLoadingScreenStaysWithoutItsOpener) {
+    PlaceSpec hotel = restaurant();
+    hotel.subtype = 1;
+    for (const char* kind : {"reviews", "dishes", "films", "bus", "places"}) script(kind, {Answer::map(codeOnly(500))});
+    const kit::Date checkIn = kit::Date::now().addingSeconds(3 * 86400), checkOut = checkIn.addingSeconds(2 * 86400);
+    for (const bool wired : {true, false}) {
+        SCOPED_TRACE(wired ? "wired" : "no opener");
+        if (!wired) world.context->screenOpeners()->makeHotelDetail = nullptr;
+        script("retrieve", {Answer::map(placeAnswer(hotel))});
+        auto stored = std::make_shared<Poi>();
+        stored->setUuid("r1");
+        auto loading = std::make_shared<LoadingController>(stored, false, checkIn, checkOut);
+        navigation->pushViewController(loading, false);
+        world.driver.settle(1);
+        ASSERT_TRUE(until([&] { return !loading->poiRequest || !loading->poiRequest->isLoading(); }));
+        world.driver.settle(1);
+        EXPECT_EQ(navigation->viewControllers().size(), 2u);
+        EXPECT_TRUE(world.driver.alerts().empty());
+        if (wired) {
+            auto detail = std::dynamic_pointer_cast<HotelDetailViewController>(navigation->topViewController());
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->hotel->name, "川味馆");
+            EXPECT_EQ(detail->checkInDate, checkIn);
+            EXPECT_EQ(detail->checkOutDate, checkOut);
+            EXPECT_TRUE(detail->hidesBottomBarWhenPushed);
+        } else {
+            EXPECT_EQ(navigation->topViewController(), loading);
+            EXPECT_FALSE(world.context->loadingAnimationView()->isLoading());
+        }
         navigation->popToRootViewController(false);
         world.driver.settle(1);
     }

@@ -19,7 +19,7 @@
 #include "transit/screens/buslines/bus_line_table_view.h"
 #include "transit/screens/buslines/busline_detail_view.h"
 #include "transit/screens/buslines/busline_result_controller.h"
-#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "search/screens/results/poi_busline_result_controller.h"
 #include "ui/labels/rt_label.h"
 #include "ui/base/ui_context.h"
 

@@ -13,13 +13,12 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
 #include "personal/screens/bookmark_view.h"
-#include "search/screens/loading_controller.h"
-#include "search/screens/local_search_controller.h"
 #include "search/records/place_object.h"
 #include "search/records/poi.h"
 #include "transit/screens/subway/show_and_download_subway_strategy.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
 
@@ -148,8 +147,12 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         poi->setIndex(0);
         poi->setCityId(cid);
         UiContext::addRecord("SSA");
-        if (kit::NavigationController* nav = navigationController())
-            nav->pushViewController(std::make_shared<LoadingController>(poi, false), true);
+        // The place screens live above the transit screens: the app makes them.
+        KovraMapInit* context = KovraMapInit::shared();
+        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
+        kit::NavigationController* nav = navigationController();
+        if (nav && openers && openers->makePlaceDetail)
+            nav->pushViewController(openers->makePlaceDetail(poi, false), true);
     } else if (functionName == "nb_search") {
         if (args.size() != 4 || !args[3].is_string()) return;
         const auto lon = coordinate(args[1]), lat = coordinate(args[2]);
@@ -159,8 +162,10 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         KovraMapInit* context = KovraMapInit::shared();
         const bool prompted = context && context->softSettingConfig() &&
                               context->softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
+        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
         auto nav = AuxiliaryFunc::mainNavigationController();
-        if (nav) nav->pushViewController(LocalSearchController::initWithPlaceObject(place, false), !prompted);
+        if (nav && openers && openers->makeNearbySearch)
+            nav->pushViewController(openers->makeNearbySearch(place, false), !prompted);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "transit/screens/buslines/poi_busline_result_controller.h"
+#include "search/screens/results/poi_busline_result_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"

@@ -1,4 +1,4 @@
-#include "hotel/screens/hotel_cell_view.h"
+#include "search/screens/results/hotel_cell_view.h"
 
 #include <algorithm>
 #include <cmath>
