@@ -107,7 +107,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     screenOpeners_ = std::make_shared<ScreenOpeners>();
     wireScreenOpeners(*screenOpeners_);
     if (options_.withScreens) {
-        downloadMapView_ = DownloadMapView::init(MapDataContext::fromKovraMapInit());
+        downloadMapView_ = DownloadMapView::init(MapDataContext::of(*this));
         trafficSearchController_ = std::make_shared<TrafficSearchController>();
         navigationBarView_ = std::make_shared<NavigationBarView>();
         moreView_ = std::make_shared<MoreView>();

@@ -44,7 +44,7 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
         GeoTileThreadPool* pool = map->tileThreadPool.get();
         forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
                                                                [pool] { pool->doDownloadFailed(); });
-        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::fromKovraMapInit());
+        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::of(*context));
         downloader->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
         pool->lostDataHandler = downloader->lostDataHandler(forwarder);
         downloader->startThread();

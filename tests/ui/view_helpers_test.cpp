@@ -2,6 +2,7 @@
 // buttons, highlighted parts, cells, dictation set-up and the bus-line block.
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -237,7 +238,9 @@ TEST_F(ViewHelpersTest, RedTipLabelAndDistanceLine) {
 
 TEST_F(ViewHelpersTest, DictationTakesItsIdFromTheSettings) {
     auto kit = std::make_shared<kit::RecordingDictationKit>();
-    ViewHelper::setDictationKit(kit);
+    AppDelegate::Environment environment;
+    environment.dictation = kit;
+    AppDelegate::StandIns standIns(environment);
     ViewHelper::getIflyRecognizerViewWithCenter({160, 200});
     context->softSettingConfig()->setValue(std::string("abc123"), ViewHelper::kDictationAppIdKey);
     ViewHelper::getIflyRecognizerViewWithCenter({160, 200});
@@ -246,7 +249,6 @@ TEST_F(ViewHelpersTest, DictationTakesItsIdFromTheSettings) {
     EXPECT_EQ(kit->sessions[1]->initParams, "appid=abc123");
     EXPECT_EQ(kit->sessions[1]->center, (kit::Point{160, 200}));
     EXPECT_FALSE(kit->sessions[1]->running);
-    ViewHelper::setDictationKit(nullptr);
 }
 
 TEST_F(ViewHelpersTest, BusLineBlockShowsTheTextOnlyWithALength) {

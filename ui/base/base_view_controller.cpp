@@ -1,5 +1,7 @@
 #include "ui/base/base_view_controller.h"
 
+#include "kit/services/outside_kits.h"
+
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/kovra_map_init.h"
@@ -15,11 +17,6 @@
 
 namespace {
 
-std::shared_ptr<kit::MessageComposer>& composerSlot() {
-    static std::shared_ptr<kit::MessageComposer> composer =
-        std::make_shared<kit::RecordingMessageComposer>();
-    return composer;
-}
 
 }  // namespace
 
@@ -301,10 +298,8 @@ std::shared_ptr<kit::TableViewCell> BaseViewController::cellForRow(kit::TableVie
     return cell;
 }
 
-std::shared_ptr<kit::MessageComposer> BaseViewController::messageComposer() { return composerSlot(); }
-
-void BaseViewController::setMessageComposer(std::shared_ptr<kit::MessageComposer> composer) {
-    composerSlot() = composer ? std::move(composer) : std::make_shared<kit::RecordingMessageComposer>();
+std::shared_ptr<kit::MessageComposer> BaseViewController::messageComposer() {
+    return kit::OutsideKits::current().messageComposer;
 }
 
 void BaseViewController::showRegisteredAlert(const std::shared_ptr<kit::AlertView>& alert) {
@@ -314,6 +309,7 @@ void BaseViewController::showRegisteredAlert(const std::shared_ptr<kit::AlertVie
 void BaseViewController::showSMSPickerWithBody(const std::optional<std::string>& body,
                                                const std::optional<std::vector<std::string>>& recipients) {
     auto composer = messageComposer();
+    if (!composer) return;
     if (composer->isAvailable() && composer->canSendText()) {
         displaySMSComposerSheetWithBody(body, recipients);
     } else if (composer->isAvailable()) {
@@ -329,8 +325,10 @@ void BaseViewController::showSMSPickerWithBody(const std::optional<std::string>&
 
 void BaseViewController::displaySMSComposerSheetWithBody(
     const std::optional<std::string>& body, const std::optional<std::vector<std::string>>& recipients) {
+    auto composer = messageComposer();
+    if (!composer) return;
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    messageComposer()->present(recipients.value_or(std::vector<std::string>{}), body.value_or(""),
+    composer->present(recipients.value_or(std::vector<std::string>{}), body.value_or(""),
                                [weak](kit::MessageComposeResult result) {
                                    if (auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock()))
                                        self->messageComposeViewControllerDidFinishWithResult(result);

@@ -1,5 +1,7 @@
 #include "ui/base/view_helper.h"
 
+#include "kit/services/outside_kits.h"
+
 #include <algorithm>
 
 #include "context/kovra_map_init.h"
@@ -44,10 +46,6 @@ float wrappedHeight(const std::string& text, const kit::Font& font, float width)
     return measurer().measureInBox(text, font, {width, 0}).height;
 }
 
-std::shared_ptr<kit::DictationKit>& dictationSlot() {
-    static std::shared_ptr<kit::DictationKit> kit = std::make_shared<kit::RecordingDictationKit>();
-    return kit;
-}
 
 }  // namespace
 
@@ -345,7 +343,9 @@ std::shared_ptr<kit::DictationSession> ViewHelper::getIflyRecognizerViewWithCent
         if (auto stored = context->softSettingConfig()->getConfigStringValueFromKey(kDictationAppIdKey);
             stored && !stored->empty())
             appId = *stored;
-    auto session = dictationKit()->createSession(center, "appid=" + appId);
+    auto dictation = dictationKit();
+    if (!dictation) return nullptr;
+    auto session = dictation->createSession(center, "appid=" + appId);
     if (!session) return nullptr;
     session->setParameter("domain", "iat");
     // No audio file path: recordings are not kept.
@@ -372,11 +372,7 @@ void ViewHelper::decorateSearchBar(kit::View& bar) {
     }
 }
 
-std::shared_ptr<kit::DictationKit> ViewHelper::dictationKit() { return dictationSlot(); }
-
-void ViewHelper::setDictationKit(std::shared_ptr<kit::DictationKit> kit) {
-    dictationSlot() = kit ? std::move(kit) : std::make_shared<kit::RecordingDictationKit>();
-}
+std::shared_ptr<kit::DictationKit> ViewHelper::dictationKit() { return kit::OutsideKits::current().dictation; }
 
 // ---- labels and texts ----
 

@@ -117,7 +117,6 @@ public:
     // a white background with the skin's search-field picture.
     static void decorateSearchBar(kit::View& searchBar);
     static std::shared_ptr<kit::DictationKit> dictationKit();
-    static void setDictationKit(std::shared_ptr<kit::DictationKit> kit);
 
     // ---- labels and texts ----
     static std::shared_ptr<kit::Label> getRedTipLabelWithX(float x, float y, const std::string& text);

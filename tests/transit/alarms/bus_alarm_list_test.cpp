@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/app_delegate.h"
 #include "kit/device/system_sounds.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/button.h"
@@ -34,8 +35,13 @@ protected:
         s.profile.screenSize = {320, 568};
         return s;
     }
-    void SetUp() override { AlarmEntry::setSystemSounds(sounds); }
-    void TearDown() override { AlarmEntry::setSystemSounds(nullptr); }
+    void SetUp() override {
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        standIns.emplace(environment);
+    }
+    void TearDown() override { standIns.reset(); }
+    std::optional<AppDelegate::StandIns> standIns;
 
     AlarmManager& store() { return *world.context->alarmManager(); }
     std::shared_ptr<AlarmEntry> add(const std::string& name, float lon = 113.30f) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
@@ -62,15 +63,16 @@ protected:
         server.script("/suggest_lexicon", Answer::status(503));
     }
     void SetUp() override {
-        AlarmEntry::setSystemSounds(sounds);
-        AlarmQueueImp::setLocalNotifications(notifications);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        environment.notifications = notifications;
+        standIns.emplace(environment);
         world.showRoot();
         fixAt(0);
         world.services->records.clear();
     }
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
-        AlarmQueueImp::setLocalNotifications(nullptr);
+        standIns.reset();
         server.releaseHeld();
     }
 
@@ -138,6 +140,7 @@ protected:
     std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<kit::RecordingLocalNotifications> notifications =
         std::make_shared<kit::RecordingLocalNotifications>();
+    std::optional<AppDelegate::StandIns> standIns;
 };
 
 TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInTheBackground) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/location_manager.h"
 #include "kit/services/message_composer.h"
 #include "protocol/decode_xobject.h"
@@ -154,7 +155,9 @@ TEST_F(RouteDetailScreensTest, WalkingRowsShowTheTurnOfTheirText) {
 
 TEST_F(RouteDetailScreensTest, TheShareSheetRecordsTheKindsCodesAndIsListedWhileShown) {
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(composer);
+    AppDelegate::Environment environment;
+    environment.messageComposer = composer;
+    AppDelegate::StandIns standIns(environment);
     auto car = std::make_shared<TrafficPlan>(3);
     car->startName = "体育中心";
     car->endName = "西门口";
@@ -180,7 +183,6 @@ TEST_F(RouteDetailScreensTest, TheShareSheetRecordsTheKindsCodesAndIsListedWhile
         if (!composer->presented.empty()) composer->finish(kit::MessageComposeResult::Cancelled);
         w.ui().settle(1);
     }
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 }  // namespace

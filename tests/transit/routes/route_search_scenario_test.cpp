@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
 #include "kit/services/message_composer.h"
@@ -40,7 +41,9 @@ bool anyPixelNear(UiDriver& ui, kit::Rect r, kit::Color c) {
 TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToTheRecentRoutes) {
     std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(composer);
+    AppDelegate::Environment environment;
+    environment.messageComposer = composer;
+    AppDelegate::StandIns standIns(environment);
     RouteWorld w;
     w.world.fix(113.32, 23.12);
     w.ui().settle(1);
@@ -160,7 +163,6 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     EXPECT_EQ(history->getHistoryLineObjectWithIndex(0)->endName, "西门口");
     EXPECT_EQ(history->getHistoryLineObjectWithIndex(0)->endAddress, "人民北路");
     again.reset();
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 }  // namespace
