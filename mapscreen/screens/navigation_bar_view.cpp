@@ -16,8 +16,8 @@
 #include "protocol/notice_result.h"
 #include "search/screens/local_search_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
-#include "ui/images/find_image_request.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/find_image_request.h"
+#include "protocol/images/img_cache.h"
 
 namespace {
 std::shared_ptr<kit::Image> stretchedHalf(const std::string& key) {

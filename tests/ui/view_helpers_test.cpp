@@ -20,6 +20,7 @@
 #include "ui/base/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(ViewHelpersTest, BusLineBlockShowsTheTextOnlyWithALength) {
                  {&line, std::nullopt, false}, {nullptr, std::nullopt, false}};
     for (const Case& c : cases) {
         line.totalLengthInfo = c.length;
-        auto block = ViewHelper::getbusLineDescriptionWithBusline(c.bus, 300, 80, "全程约");
+        auto block = BusLineViewHelper::getbusLineDescriptionWithBusline(c.bus, 300, 80, "全程约");
         EXPECT_EQ(block->frame(), (kit::Rect{0, 0, 300, 80}));
         auto name = std::dynamic_pointer_cast<kit::Label>(block->subviews()[0]);
         auto text = std::dynamic_pointer_cast<kit::Label>(block->subviews()[1]);

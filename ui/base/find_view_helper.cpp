@@ -2,7 +2,6 @@
 
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "channels/records/group_purchase_corp_list.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -71,17 +70,6 @@ std::shared_ptr<kit::ImageView> FindViewHelper::getHotLevelImageWithHot(int64_t 
     auto view = std::make_shared<kit::ImageView>(kit::Rect{frameOrigin, size});
     view->image = image;
     return view;
-}
-
-std::shared_ptr<kit::Image> FindViewHelper::getGroupPurchaseTriImage(int64_t corpId) {
-    if (corpId < 1) return nullptr;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->groupPurchaseCorpList()) {
-        auto corp = context->groupPurchaseCorpList()->getGroupPurchaseCorpWithKey(std::to_string(corpId));
-        if (corp && corp->logo)
-            if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
-    }
-    return UiContext::image("corp" + std::to_string(corpId) + "Image");
 }
 
 std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& frame,

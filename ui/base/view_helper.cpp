@@ -19,7 +19,6 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text_field.h"
 #include "kit/ui/view_renderer.h"
-#include "transit/records/bus_line.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/base/image_border_decorate_view.h"
 #include "ui/lists/table_cell_view_factory.h"
@@ -428,29 +427,6 @@ kit::AttributedString ViewHelper::getStepStringWithWholeText(const std::string& 
         from = match.location + match.length;
     }
     return result;
-}
-
-std::shared_ptr<kit::View> ViewHelper::getbusLineDescriptionWithBusline(const BusLine* busLine, float width,
-                                                                        float height, const std::string& description) {
-    auto block = std::make_shared<kit::View>(kit::Rect{0, 0, width, height});
-    block->backgroundColor = kit::Color::whiteColor();
-    auto name = std::make_shared<kit::Label>(kit::Rect{8, 8, width - 16, 16});
-    if (busLine) name->text = busLine->lineName;
-    name->font = kit::Font::system(13);
-    name->textColor =
-        skinColor([](const SkinConfigManage& s) { return s.boldContentFontColor(); }, kit::Color::rgb(0x404040));
-    name->lineBreakMode = kit::LineBreakMode::TruncateTail;
-    block->addSubview(name);
-    auto text = std::make_shared<kit::Label>(kit::Rect{8, 29, width - 16, 0});
-    text->font = kit::Font::system(13);
-    text->textColor =
-        skinColor([](const SkinConfigManage& s) { return s.contentFontColor(); }, kit::Color::rgb(0x8B8B8B));
-    text->numberOfLines = 0;
-    text->lineBreakMode = kit::LineBreakMode::WordWrap;
-    if (busLine && busLine->hasTotalLengthInfo()) text->text = description;
-    text->sizeToFit();
-    block->addSubview(text);
-    return block;
 }
 
 // ---- text input ----

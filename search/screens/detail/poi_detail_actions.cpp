@@ -22,7 +22,7 @@
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/screens/poi_detail_base_controller.h"
 #include "search/records/description.h"
 #include "search/records/poi_list_result.h"

@@ -15,7 +15,7 @@
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view_handle.h"
 #include "search/screens/onmap/result_on_map_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/base/base_view_controller.h"
 
 class PromptView;

@@ -10,7 +10,7 @@
 #include "mapscreen/mapview/map_pins.h"
 #include "mapscreen/mapview/map_view_handle.h"
 #include "search/screens/onmap/result_on_map_view_data_source.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 
 class ResultOnMapViewDelegate {
 public:

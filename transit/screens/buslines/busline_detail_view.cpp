@@ -20,6 +20,7 @@
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ std::shared_ptr<kit::TableViewCell> BuslineDetailView::cellForRow(kit::TableView
 }
 
 std::shared_ptr<kit::View> BuslineDetailView::viewForHeader(kit::TableView&, int) {
-    auto header = ViewHelper::getbusLineDescriptionWithBusline(busline.get(), UiContext::screenWidth(),
+    auto header = BusLineViewHelper::getbusLineDescriptionWithBusline(busline.get(), UiContext::screenWidth(),
                                                                heightForHeader_, getTitleInfo());
     ViewHelper::addSawtoothHLineImageViewToBottom(*header);
     return header;

@@ -13,7 +13,7 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
 #include "personal/screens/bookmark_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/records/poi.h"
 #include "transit/screens/subway/show_and_download_subway_strategy.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"

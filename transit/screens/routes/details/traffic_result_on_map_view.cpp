@@ -15,6 +15,7 @@
 #include "transit/records/traffic_step.h"
 #include "ui/base/ui_context.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ std::shared_ptr<kit::View> TrafficResultOnMapView::getFirstBannerSubView(const k
     if (!busline) return page;
     const std::string description = busline->totalLengthInfo.value_or("") + "          " +
                                     UiContext::text("operationTime") + " " + busline->serviceTime.value_or("");
-    if (auto block = ViewHelper::getbusLineDescriptionWithBusline(busline.get(), rect.size.width,
+    if (auto block = BusLineViewHelper::getbusLineDescriptionWithBusline(busline.get(), rect.size.width,
                                                                   rect.size.height - 20, description)) {
         kit::Rect frame = block->frame();
         frame.origin.y = 10;
