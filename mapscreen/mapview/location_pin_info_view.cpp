@@ -10,7 +10,7 @@
 #include "mapscreen/mapview/map_screen_context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/reverse_locate_poi_request.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/base/screen_openers.h"
