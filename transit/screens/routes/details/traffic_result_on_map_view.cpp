@@ -93,7 +93,7 @@ void TrafficResultOnMapView::viewWillAppear(bool animated) {
     setResultMapInitStateWithIndex(currentIndex);
     if (!bottomView_) addBottomView();
     if (map) {
-        map->addViewToBottomBarView(bottomView_);
+        mapHandle().addViewToBottomBarView(bottomView_);
         map->hideBottomBarView(false, true);
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -178,16 +178,17 @@ void TrafficResultOnMapView::addOverlayItem() {
 }
 
 void TrafficResultOnMapView::addTrafficStepLineToMap(int step) {
-    auto engine = MapScreenContext::tileEngine();
-    if (!engine || !trafficPlan) return;
+    MapViewHandle& map = mapHandle();
+    if (!map || !trafficPlan) return;
     const uint32_t color = currentIndex == step + 1 ? kCurrentLineColor : kLineColor;
-    engine->addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
+    map.addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
 }
 
 void TrafficResultOnMapView::addLines() {
-    auto engine = MapScreenContext::tileEngine();
-    if (!engine) return;
-    engine->removeAllLines();
+    MapViewHandle& map = mapHandle();
+    if (!map) return;
+    // One route at a time on the shared map.
+    map.removeEveryLine();
     if (isPlan()) {
         for (int step = 0; step < stepCount_; ++step)
             if (step + 1 != currentIndex) addTrafficStepLineToMap(step);
@@ -199,7 +200,7 @@ void TrafficResultOnMapView::addLines() {
     PolyLine line(kLineColor, kLineWidth, 1.0f);
     const size_t count = std::min(busline->lonArray.size(), busline->latArray.size());
     for (size_t j = 0; j < count; ++j) line.addLocation({busline->lonArray[j], busline->latArray[j]});
-    engine->addLines(line, kBusLineName);
+    map.addLines(line, kBusLineName);
 }
 
 void TrafficResultOnMapView::addPinAndLines() {
@@ -225,9 +226,9 @@ void TrafficResultOnMapView::setMaxMinLonlat() {
 void TrafficResultOnMapView::setCurrIndex(int index) {
     if (index == currentIndex) return;
     if (isPlan()) {
-        if (auto engine = MapScreenContext::tileEngine()) {
-            engine->setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
-            engine->setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
+        if (MapViewHandle& map = mapHandle()) {
+            map.setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
+            map.setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
         }
         currentIndex = index;
         return;
