@@ -4,18 +4,16 @@
 
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "hotel/screens/hotel_detail_view_controller.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view.h"
-#include "search/screens/common_poi_detail_controller.h"
-#include "search/screens/local_search_controller.h"
+#include "protocol/records/place_object.h"
 #include "search/reverse_locate_poi_request.h"
-#include "transit/screens/routes/traffic_search_controller.h"
-#include "transit/screens/routes/traffic_type_view.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {
@@ -227,20 +225,22 @@ void LocationPinInfoView::onSearchAroundButtonClicked() {
         place = std::make_shared<PlaceObject>(locationName_, location_.x, location_.y, 3);
         Context::current().addRecord(isLongPress_ ? "DAO" : "DAL");
     }
-    MapScreenNavigation::push(std::make_shared<LocalSearchController>(place, fromMainPage),
-                              Context::current().setting("showLocalSearchPagePrompt") != "YES");
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (openers && openers->makeNearbySearch)
+        MapScreenNavigation::push(openers->makeNearbySearch(place, fromMainPage),
+                                  Context::current().setting("showLocalSearchPagePrompt") != "YES");
 }
 
 void LocationPinInfoView::onSearchTrafficButtonClicked() {
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
     if (locationSearch_) {
-        MapScreenNavigation::push(std::make_shared<TrafficSearchController>(0), true);
+        if (openers && openers->trafficSearch) MapScreenNavigation::push(openers->trafficSearch(), true);
         return;
     }
     auto place = std::make_shared<PlaceObject>(locationName_, location_.x, location_.y, 0);
     place->setAddress(poi_ ? poi_->address : std::nullopt);
     Context::current().addRecord(isLongPress_ ? "DAP" : "DAM");
-    auto* context = KovraMapInit::shared();
-    if (context && context->trafficTypeView()) context->trafficTypeView()->showWithPlaceObject(place);
+    if (openers && openers->showTrafficTypes) openers->showTrafficTypes(place);
 }
 
 void LocationPinInfoView::onShowDetailButtonClicked() { pushPoiDetailViewController(); }
@@ -254,15 +254,17 @@ void LocationPinInfoView::pushPoiDetailViewController() {
         hideLoading();
         return;
     }
-    std::shared_ptr<BaseViewController> detail;
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    std::shared_ptr<kit::ViewController> detail;
     if (poi_->subtype == 0) {
-        detail = std::make_shared<CommonPoiDetailController>(poi_, shouldReplace_, false);
+        if (openers && openers->poiDetail) detail = openers->poiDetail(poi_, shouldReplace_);
     } else if (poi_->subtype == 1) {
         checkInDate_ = kit::Date::now();
         checkOutDate_ = checkInDate_.addingSeconds(86400);
-        detail = std::make_shared<HotelDetailViewController>(poi_, shouldReplace_, false, checkInDate_,
-                                                             checkOutDate_);
-    } else {
+        if (openers && openers->makeHotelDetail)
+            detail = openers->makeHotelDetail(poi_, shouldReplace_, false, checkInDate_, checkOutDate_);
+    }
+    if (!detail) {
         hideLoading();
         return;
     }

@@ -19,7 +19,7 @@
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_views.h"
 #include "render/geo_tile_thread_pool.h"
-#include "search/screens/search_input_view_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -386,11 +386,16 @@ void MapView::removeTipView(const std::shared_ptr<kit::View>& view) {
     if (view) view->removeFromSuperview();
 }
 
+MapViewHandle MapView::borrow() {
+    return MapViewHandle(std::static_pointer_cast<MapView>(shared_from_this()), loans_.newOwner());
+}
+
 // --- Control actions ---
 
 void MapView::topButtonClicked() {
     Context::current().addRecord("DAA");
-    MapScreenNavigation::push(std::make_shared<SearchInputViewController>(std::nullopt, nullptr), false);
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (openers && openers->searchInput) MapScreenNavigation::push(openers->searchInput(), false);
 }
 
 void MapView::clearButtonClicked() {

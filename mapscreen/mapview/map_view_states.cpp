@@ -188,6 +188,8 @@ void MapView::startAnimation() {
 void MapView::stopAnimation() { kit::Animator::removeAllAnimations(*locatingImageView_); }
 
 void MapView::refreshPosTipView() {
+    // The tip shows the map view's own text now, which no borrower's release may hide.
+    loans_.tipOwner = 0;
     if (auto tip = Context::current().mapTip())
         tip->setState(2, nullptr, nullptr, Context::current().deviceLocation(), 0);
 }

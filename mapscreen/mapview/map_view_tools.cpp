@@ -9,15 +9,13 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/view_renderer.h"
-#include "mapscreen/screens/distance_measuring_controller.h"
-#include "mapscreen/screens/magnetic_needle_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_views.h"
-#include "personal/screens/snatch_screen_controller.h"
-#include "transit/screens/subway/subway_screens.h"
+#include "transit/records/city_subway_info.h"
+#include "ui/base/screen_openers.h"
 #include "ui/buttons/custom_segmented_control.h"
 
 void MapView::addToolSuitView() {
@@ -105,9 +103,18 @@ void MapView::segmentAction(int index) {
 }
 
 namespace {
-void pushTool(const std::shared_ptr<BaseViewController>& screen, bool animated) {
+// The tools' screens come through the openers the app registered; an empty one opens nothing.
+void pushTool(const std::shared_ptr<kit::ViewController>& screen, bool animated) {
+    if (!screen) return;
     screen->hidesBottomBarWhenPushed = true;
     MapScreenNavigation::push(screen, animated);
+}
+
+template <typename... Args, typename Opener>
+std::shared_ptr<kit::ViewController> open(const Opener ScreenOpeners::*opener, Args&&... args) {
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (!openers || !(openers->*opener)) return nullptr;
+    return (openers->*opener)(std::forward<Args>(args)...);
 }
 }  // namespace
 
@@ -117,28 +124,28 @@ void MapView::subwayMap() {
     const int city = engine ? engine->getCityIdFromLonLat(engine->getCenterLatlon()) : -1;
     CitySubwayInfo info;
     if (info.cityHasSubway(city)) {
-        pushTool(std::make_shared<SubwayMapViewController>(city), true);
+        pushTool(open(&ScreenOpeners::subwayMap, city), true);
     } else {
-        pushTool(std::make_shared<SubwayCityListViewController>(true), true);
+        pushTool(open(&ScreenOpeners::subwayCityList, true), true);
     }
 }
 
 void MapView::snatchScreen() {
     toolSuitView_->hide();
-    pushTool(std::make_shared<SnatchScreenController>(getCaptureMapViewImage()), true);
+    pushTool(open(&ScreenOpeners::snatchScreen, getCaptureMapViewImage()), true);
 }
 
 void MapView::distanceMeasuring() {
     toolSuitView_->hide();
     kit::NavigationController* nav = MapScreenNavigation::navigation();
     auto top = nav ? nav->topViewController() : nullptr;
-    if (top && dynamic_cast<DistanceMeasuringController*>(top.get())) return;
-    pushTool(std::make_shared<DistanceMeasuringController>(), false);
+    if (top && dynamic_cast<DistanceMeasuringScreen*>(top.get())) return;
+    pushTool(open(&ScreenOpeners::distanceMeasuring), false);
 }
 
 void MapView::magneticNeedle() {
     toolSuitView_->hide();
-    pushTool(std::make_shared<MagneticNeedleController>(), true);
+    pushTool(open(&ScreenOpeners::magneticNeedle), true);
 }
 
 std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {

@@ -12,12 +12,18 @@
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
 
 DistanceMeasuringController::DistanceMeasuringController() { setEnableSwipeRightReturn(false); }
 
 DistanceMeasuringController::~DistanceMeasuringController() { MapView::removeMapViewTouchObserver(this); }
+
+MapViewHandle& DistanceMeasuringController::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
+}
 
 std::string DistanceMeasuringController::pathLengthText(double metres) {
     char text[64];
@@ -48,12 +54,11 @@ void DistanceMeasuringController::viewDidLoad() {
 void DistanceMeasuringController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     view_->viewWillAppear();
-    auto tip = Context::current().mapTip();
     if (mapPins_.count() < 2) {
-        if (tip) tip->setHidden(true);
+        mapHandle().hideTip();
     } else {
         showLastMapPinTip();
-        if (tip) tip->resetBasePoint();
+        if (auto tip = Context::current().mapTip()) tip->resetBasePoint();
     }
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
     auto map = Context::current().mapView();
@@ -145,7 +150,7 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
         },
         kit::Value(index));
     auto pin = MapPin::initWithImage(Context::current().image("trafficFillNodeImage"), p, 0, 0, command);
-    if (auto engine = Context::current().tileEngine()) engine->addPin(pin, TileEngine::kPinOverlay);
+    mapHandle().addPin(pin);
     mapPins_.addMapPin(pin);
     pin->setStr(text);
     showLastMapPinTip();
@@ -157,7 +162,7 @@ void DistanceMeasuringController::addLine() {
     PolyLine line(0x0090FF, 7.0f, 1.0f);
     line.addLocation(mapPins_.pins[n - 2]->location);
     line.addLocation(mapPins_.pins[n - 1]->location);
-    if (auto engine = Context::current().tileEngine()) engine->addLines(line, lineName(n - 1));
+    mapHandle().addLines(line, lineName(n - 1));
 }
 
 void DistanceMeasuringController::restoreAllLines() {
@@ -171,10 +176,8 @@ void DistanceMeasuringController::showLastMapPinTip() {
 }
 
 void DistanceMeasuringController::setMapTipViewAction(const std::shared_ptr<MapPin>& pin) {
-    auto tip = Context::current().mapTip();
-    if (!tip || !pin) return;
-    tip->setState(1, pin->str, nullptr, pin->location, 2.0f);
-    tip->setHidden(false);
+    if (!pin) return;
+    mapHandle().showTip(pin->str, pin->location, 2.0f);
 }
 
 void DistanceMeasuringController::clickTrafficNodeAction(int index) {
@@ -187,33 +190,27 @@ void DistanceMeasuringController::undo() {
     auto removed = mapPins_.getLastMapPin();
     mapPins_.removeLastMapPin();
     if (auto last = mapPins_.getLastMapPin()) last->setImage(removed->image);
-    auto engine = Context::current().tileEngine();
-    if (engine) {
-        engine->removeLineByName(lineName(mapPins_.count()));
-        engine->refreshMap();
-    }
+    mapHandle().removeLineByName(lineName(mapPins_.count()));
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.pop_back();
-    if (engine) engine->removePin(removed, TileEngine::kPinOverlay);
+    mapHandle().removePin(removed);
     if (mapPins_.count() < 2) {
-        if (auto tip = Context::current().mapTip()) tip->setHidden(true);
+        mapHandle().hideTip();
     } else {
         setMapTipViewAction(mapPins_.getLastMapPin());
     }
 }
 
 void DistanceMeasuringController::removeAllLines() {
-    if (auto engine = Context::current().tileEngine())
-        for (size_t i = 0; i < mapPins_.count(); ++i) engine->removeLineByName(lineName(i));
+    for (size_t i = 0; i < mapPins_.count(); ++i) mapHandle().removeLineByName(lineName(i));
 }
 
 void DistanceMeasuringController::clear() {
     if (mapPins_.count() == 0) return;
     removeAllLines();
-    auto engine = Context::current().tileEngine();
-    if (engine) engine->refreshMap();
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.clear();
-    for (const auto& pin : mapPins_.pins)
-        if (engine) engine->removePin(pin, TileEngine::kPinOverlay);
+    for (const auto& pin : mapPins_.pins) mapHandle().removePin(pin);
     mapPins_.clearPin();
-    if (auto tip = Context::current().mapTip()) tip->setHidden(true);
+    mapHandle().hideTip();
 }

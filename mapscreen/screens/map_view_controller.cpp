@@ -122,7 +122,8 @@ void MapViewController::viewWillAppear(bool animated) {
     map->setManualZoom(false);
     map->setNeedResetZoomButtonPosition(true);
     map->enterCommonStateIfNot();
-    map->addViewToBottomBarView(navigationBarView_);
+    if (!mapHandle_) mapHandle_ = map->borrow();
+    mapHandle_.addViewToBottomBarView(navigationBarView_);
     map->hideBottomBarView(false, false);
     map->setSubViewRectWithFlag(false, 0);
     map->refreshMapImmediately();

@@ -83,7 +83,8 @@ void ResultOnMapController::addScrollView() {
         fillScrollView();
     }
     if (auto map = Context::current().mapView()) {
-        map->addViewToBottomBarView(pinInfosScrollView_);
+        if (!mapHandle_) mapHandle_ = map->borrow();
+        mapHandle_.addViewToBottomBarView(pinInfosScrollView_);
         map->hideBottomBarView(false, true);
     }
 }

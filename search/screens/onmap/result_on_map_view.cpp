@@ -37,10 +37,15 @@ std::shared_ptr<ResultOnMapView> ResultOnMapView::initWithFrame(const kit::Rect&
 }
 
 ResultOnMapView::~ResultOnMapView() {
-    auto map = Context::current().mapView();
-    if (map && map->getMapPinOverlay()) map->getMapPinOverlay()->removePinImageViews(mapPins_);
+    mapHandle_.removePinImageViews(mapPins_);
     // The register holds the view strongly, so a view still registered is never destroyed:
     // the owner deregisters it (see ResultOnMapController).
+}
+
+MapViewHandle& ResultOnMapView::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
 }
 
 void ResultOnMapView::viewWillAppear() {
@@ -56,7 +61,7 @@ void ResultOnMapView::viewWillDisappear() {
     shouldNotMoveMapWhenNextAppear_ = true;
     MapView::removeMapViewDistanceMeasuringObserver(this);
     if (shouldNoResponsed_) return;
-    if (auto map = Context::current().mapView()) map->getMapPinOverlay()->removePinImageViews(mapPins_);
+    mapHandle().removePinImageViews(mapPins_);
     mapPins_.clearPin();
 }
 
@@ -104,7 +109,7 @@ void ResultOnMapView::addOverlayItems() {
                                           nullptr);
         mapPins_.addMapPin(base);
     }
-    if (auto map = Context::current().mapView()) map->getMapPinOverlay()->addPinImageViews(mapPins_);
+    mapHandle().addPinImageViews(mapPins_);
 }
 
 void ResultOnMapView::setZoomLevel() {

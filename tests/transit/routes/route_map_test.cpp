@@ -46,7 +46,7 @@ kit::Point firstPoint(const TrafficPlan& p, int step) {
 class RouteMapTest : public ::testing::Test {
 protected:
     FakeTileEngine& engine() { return *w.world.engine; }
-    std::vector<std::shared_ptr<MapPin>>& pins() { return engine().overlays[TrafficMapBaseController::kPinOverlay]; }
+    std::vector<std::shared_ptr<TilePin>>& pins() { return engine().overlays[TrafficMapBaseController::kPinOverlay]; }
     std::vector<std::string> pinImages() {
         std::vector<std::string> names;
         for (const auto& pin : pins()) names.push_back(pin->image ? pin->image->name() : "(none)");

@@ -8,6 +8,7 @@
 #include "mapscreen/mapview/target_action_command.h"
 #include "render/tile_engine.h"
 #include "transit/records/traffic_step.h"
+#include "context/context.h"
 
 TrafficMapBaseController::TrafficMapBaseController() = default;
 
@@ -96,8 +97,14 @@ std::shared_ptr<MapPin> TrafficMapBaseController::makeNodePin(const std::string&
     return MapPin::initWithImage(Context::current().image(imageName), {location.x, location.y}, 0, 0, command);
 }
 
+MapViewHandle& TrafficMapBaseController::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
+}
+
 void TrafficMapBaseController::addPinToMap(const std::shared_ptr<MapPin>& pin) {
-    if (auto engine = Context::current().tileEngine()) engine->addPin(pin, kPinOverlay);
+    mapHandle().addPin(pin);
     mapPins_.addMapPin(pin);
 }
 
@@ -111,13 +118,13 @@ void TrafficMapBaseController::addOverlayItemWithTrafficPlan(const std::shared_p
 }
 
 void TrafficMapBaseController::addLinesWithTrafficPlan(const TrafficPlan* plan) {
-    auto engine = Context::current().tileEngine();
-    if (!engine) return;
+    MapViewHandle& map = mapHandle();
+    if (!map) return;
     // Also the lines of other screens: one route at a time on the shared map.
-    engine->removeAllLines();
+    map.removeEveryLine();
     if (!plan) return;
     for (size_t i = 0; i < plan->trafficStepArray.size(); ++i)
-        engine->addLines(stepLine(*plan, static_cast<int>(i), kLineColor), getTrafficLineNameByIndex(static_cast<int>(i)));
+        map.addLines(stepLine(*plan, static_cast<int>(i), kLineColor), getTrafficLineNameByIndex(static_cast<int>(i)));
 }
 
 void TrafficMapBaseController::addPinAndLinesWithTrafficPlan(const std::shared_ptr<TrafficPlan>& plan) {
@@ -129,10 +136,10 @@ void TrafficMapBaseController::addPinAndLinesWithTrafficPlan(const std::shared_p
 
 void TrafficMapBaseController::removePinAndLines() {
     if (!pinAndLineAdded_) return;
-    if (auto engine = Context::current().tileEngine()) {
-        engine->removeAllLines();
-        engine->refreshMap();
-        for (const auto& pin : mapPins_.pins) engine->removePin(pin, kPinOverlay);
+    if (MapViewHandle& map = mapHandle()) {
+        map.removeEveryLine();
+        if (auto engine = Context::current().tileEngine()) engine->refreshMap();
+        for (const auto& pin : mapPins_.pins) map.removePin(pin);
     }
     mapPins_.clearPin();
     pinAndLineAdded_ = false;

@@ -13,6 +13,7 @@
 #include "personal/stores/bookmark.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "transit/records/traffic_step.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 #include "transit/screens/buslines/bus_line_view_helper.h"
 
@@ -76,7 +77,7 @@ const char* TrafficResultOnMapView::code(int event) const {
 void TrafficResultOnMapView::viewDidLoad() {
     TrafficMapBaseController::viewDidLoad();
     if (trafficPlanType >= 1 && trafficPlanType <= 4) setTitle(Context::current().text(kTitleKeys[trafficPlanType - 1]));
-    if (auto* skin = Context::current().skin().get()) view()->backgroundColor = skin->mapBackgroundColor();
+    if (const auto& skin = Context::current().skin()) view()->backgroundColor = skin->mapBackgroundColor();
 }
 
 void TrafficResultOnMapView::viewWillAppear(bool animated) {
@@ -92,7 +93,7 @@ void TrafficResultOnMapView::viewWillAppear(bool animated) {
     setResultMapInitStateWithIndex(currentIndex);
     if (!bottomView_) addBottomView();
     if (map) {
-        map->addViewToBottomBarView(bottomView_);
+        mapHandle().addViewToBottomBarView(bottomView_);
         map->hideBottomBarView(false, true);
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -177,16 +178,17 @@ void TrafficResultOnMapView::addOverlayItem() {
 }
 
 void TrafficResultOnMapView::addTrafficStepLineToMap(int step) {
-    auto engine = Context::current().tileEngine();
-    if (!engine || !trafficPlan) return;
+    MapViewHandle& map = mapHandle();
+    if (!map || !trafficPlan) return;
     const uint32_t color = currentIndex == step + 1 ? kCurrentLineColor : kLineColor;
-    engine->addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
+    map.addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
 }
 
 void TrafficResultOnMapView::addLines() {
-    auto engine = Context::current().tileEngine();
-    if (!engine) return;
-    engine->removeAllLines();
+    MapViewHandle& map = mapHandle();
+    if (!map) return;
+    // One route at a time on the shared map.
+    map.removeEveryLine();
     if (isPlan()) {
         for (int step = 0; step < stepCount_; ++step)
             if (step + 1 != currentIndex) addTrafficStepLineToMap(step);
@@ -198,7 +200,7 @@ void TrafficResultOnMapView::addLines() {
     PolyLine line(kLineColor, kLineWidth, 1.0f);
     const size_t count = std::min(busline->lonArray.size(), busline->latArray.size());
     for (size_t j = 0; j < count; ++j) line.addLocation({busline->lonArray[j], busline->latArray[j]});
-    engine->addLines(line, kBusLineName);
+    map.addLines(line, kBusLineName);
 }
 
 void TrafficResultOnMapView::addPinAndLines() {
@@ -224,9 +226,9 @@ void TrafficResultOnMapView::setMaxMinLonlat() {
 void TrafficResultOnMapView::setCurrIndex(int index) {
     if (index == currentIndex) return;
     if (isPlan()) {
-        if (auto engine = Context::current().tileEngine()) {
-            engine->setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
-            engine->setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
+        if (MapViewHandle& map = mapHandle()) {
+            map.setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
+            map.setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
         }
         currentIndex = index;
         return;

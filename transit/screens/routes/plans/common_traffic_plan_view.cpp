@@ -40,7 +40,8 @@ void CommonTrafficPlanView::loadTipPart() {
         std::static_pointer_cast<CommonTrafficPlanView>(shared_from_this()), TrafficPlanTipView::kBehindTitle);
     auto map = Context::current().mapView();
     if (!map) return;
-    map->addViewToBottomBarView(trafficPlanTipView);
+    if (!mapHandle_) mapHandle_ = map->borrow();
+    mapHandle_.addViewToBottomBarView(trafficPlanTipView);
     map->hideBottomBarView(false, true);
 }
 
