@@ -73,7 +73,7 @@ void FeedbackRequest::commonHandleWithResult(const std::shared_ptr<FeedbackResul
     if (accepted) info["message"] = kit::Value(AuxiliaryFunc::languageText("successToSubmitFeedback"));
     kit::NotificationCenter::defaultCenter().post(kReportHandledNotification, {}, std::move(info));
     auto record = [context](const char* code) {
-        if (context && context->userBehaviorRequest()) context->userBehaviorRequest()->addRecord(code);
+        if (context) context->addRecord(code);
     };
     if (accepted) {
         if (navigationController) navigationController->popViewController(true);

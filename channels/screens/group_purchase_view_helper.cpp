@@ -5,7 +5,7 @@
 #include "channels/records/group_purchase_corp_list.h"
 #include "context/kovra_map_init.h"
 #include "kit/gfx/image.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<kit::Image> GroupPurchaseViewHelper::getGroupPurchaseTriImage(int64_t corpId) {
     if (corpId < 1) return nullptr;
@@ -15,5 +15,5 @@ std::shared_ptr<kit::Image> GroupPurchaseViewHelper::getGroupPurchaseTriImage(in
         if (corp && corp->logo)
             if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
     }
-    return UiContext::image("corp" + std::to_string(corpId) + "Image");
+    return Context::current().image("corp" + std::to_string(corpId) + "Image");
 }

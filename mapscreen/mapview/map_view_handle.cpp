@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "kit/ui/view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"
@@ -115,7 +115,7 @@ void MapViewHandle::removePinImageViews(const MapPins& pins) {
 
 void MapViewHandle::showTip(std::shared_ptr<kit::AttributedString> text, MapPoint location, float offset) {
     auto map = mapView();
-    auto tip = MapScreenContext::mapTip();
+    auto tip = Context::current().mapTip();
     if (!map || !tip) return;
     tip->setState(1, std::move(text), nullptr, location, offset);
     tip->setHidden(false);
@@ -124,7 +124,7 @@ void MapViewHandle::showTip(std::shared_ptr<kit::AttributedString> text, MapPoin
 
 void MapViewHandle::hideTip() {
     // Hiding the one tip is harmless whoever shows it, and needs no map view.
-    if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+    if (auto tip = Context::current().mapTip()) tip->setHidden(true);
     auto map = mapView();
     if (map && map->loans().tipOwner == ownerId_) map->loans().tipOwner = 0;
 }
@@ -155,6 +155,6 @@ void MapViewHandle::release() {
     }
     if (map->loans().tipOwner == owner) {
         map->loans().tipOwner = 0;
-        if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+        if (auto tip = Context::current().mapTip()) tip->setHidden(true);
     }
 }

@@ -9,7 +9,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/poly_line.h"
@@ -21,7 +21,7 @@ DistanceMeasuringController::~DistanceMeasuringController() { MapView::removeMap
 
 MapViewHandle& DistanceMeasuringController::mapHandle() {
     if (!mapHandle_)
-        if (auto map = MapScreenContext::mapView()) mapHandle_ = map->borrow();
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
     return mapHandle_;
 }
 
@@ -58,10 +58,10 @@ void DistanceMeasuringController::viewWillAppear(bool animated) {
         mapHandle().hideTip();
     } else {
         showLastMapPinTip();
-        if (auto tip = MapScreenContext::mapTip()) tip->resetBasePoint();
+        if (auto tip = Context::current().mapTip()) tip->resetBasePoint();
     }
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -78,7 +78,7 @@ void DistanceMeasuringController::viewWillAppear(bool animated) {
 
 void DistanceMeasuringController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    MapScreenContext::record("EJ");
+    Context::current().addRecord("EJ");
     view_->viewDidAppear();
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -89,14 +89,14 @@ void DistanceMeasuringController::viewDidAppear(bool animated) {
 
 void DistanceMeasuringController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    MapScreenContext::record("EJD");
+    Context::current().addRecord("EJD");
     MapView::removeMapViewTouchObserver(this);
     view_->viewWillDisappear();
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
-        auto* c = MapScreenContext::context();
+        auto* c = KovraMapInit::shared();
         if (c && (c->isLongPress || c->isTouch || c->isLocating) && c->mapPinLocation) {
             map->addLocationPinInfoViewWithLocation(
                 {static_cast<float>(c->mapPinLocation->first), static_cast<float>(c->mapPinLocation->second)});
@@ -110,10 +110,10 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
     if (!sender) return;
     const int tag = sender->tag;
     if (tag == 0) {
-        MapScreenContext::record("EJB");
+        Context::current().addRecord("EJB");
         undo();
     } else if (tag == 1) {
-        MapScreenContext::record("EJC");
+        Context::current().addRecord("EJC");
         locationArray_.clear();
         clear();
     }
@@ -122,7 +122,7 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
 void DistanceMeasuringController::handleLocationTouchedNotification(const kit::Notification& n) {
     const kit::Point* p = n.object.point();
     if (!p) return;
-    MapScreenContext::record("EJA");
+    Context::current().addRecord("EJA");
     const MapPoint location{p->x, p->y};
     locationArray_.push_back(location);
     addLineWithLocation(location);
@@ -140,7 +140,7 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
     distanceArray_.push_back(d);
     const double total = std::accumulate(distanceArray_.begin(), distanceArray_.end(), 0.0);
     auto text = std::make_shared<kit::AttributedString>(pathLengthText(total), kit::Font::system(13), kit::Color::black());
-    if (auto last = mapPins_.getLastMapPin()) last->setImage(MapScreenContext::image("trafficNodeImage"));
+    if (auto last = mapPins_.getLastMapPin()) last->setImage(Context::current().image("trafficNodeImage"));
     const int index = static_cast<int>(mapPins_.count());
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -149,7 +149,7 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
             if (auto self = weak.lock()) self->clickTrafficNodeAction(static_cast<int>(v.toInt()));
         },
         kit::Value(index));
-    auto pin = MapPin::initWithImage(MapScreenContext::image("trafficFillNodeImage"), p, 0, 0, command);
+    auto pin = MapPin::initWithImage(Context::current().image("trafficFillNodeImage"), p, 0, 0, command);
     mapHandle().addPin(pin);
     mapPins_.addMapPin(pin);
     pin->setStr(text);
@@ -172,7 +172,7 @@ void DistanceMeasuringController::restoreAllLines() {
 void DistanceMeasuringController::showLastMapPinTip() {
     if (mapPins_.count() < 2) return;
     setMapTipViewAction(mapPins_.getLastMapPin());
-    if (auto tip = MapScreenContext::mapTip()) tip->makeWholeMapTipViewVisible();
+    if (auto tip = Context::current().mapTip()) tip->makeWholeMapTipViewVisible();
 }
 
 void DistanceMeasuringController::setMapTipViewAction(const std::shared_ptr<MapPin>& pin) {
@@ -191,7 +191,7 @@ void DistanceMeasuringController::undo() {
     mapPins_.removeLastMapPin();
     if (auto last = mapPins_.getLastMapPin()) last->setImage(removed->image);
     mapHandle().removeLineByName(lineName(mapPins_.count()));
-    if (auto engine = MapScreenContext::tileEngine()) engine->refreshMap();
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.pop_back();
     mapHandle().removePin(removed);
     if (mapPins_.count() < 2) {
@@ -208,7 +208,7 @@ void DistanceMeasuringController::removeAllLines() {
 void DistanceMeasuringController::clear() {
     if (mapPins_.count() == 0) return;
     removeAllLines();
-    if (auto engine = MapScreenContext::tileEngine()) engine->refreshMap();
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.clear();
     for (const auto& pin : mapPins_.pins) mapHandle().removePin(pin);
     mapPins_.clearPin();

@@ -8,7 +8,7 @@
 #include "kit/ui/scroll_view.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/base/text.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -36,7 +36,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleViewWithTitle(const std::
     auto label = std::make_shared<kit::Label>(kit::Rect{8, 0, width - 8, 40});
     label->backgroundColor = kit::Color::whiteColor();
     label->text = title;
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     label->textColor = skin ? skin->titleFontColor() : kit::Color::rgb(0x2B2B2B);
     label->font = kit::Font::boldSystem(15);
     bar->addSubview(label);
@@ -49,7 +49,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleAndTextViewWithWidth(floa
                                                                             kit::EdgeInsets borderInsets) {
     float inner = width - (borderInsets.left + borderInsets.right);
     auto bar = getFindTitleViewWithTitle(title, inner);
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     Text content(text, kit::Font::system(13), skin ? skin->contentFontColor() : kit::Color::rgb(0x8B8B8B));
     auto label = ViewHelper::getSizedLabelWithOrigin({8, 8}, inner - 16, content);
     float labelHeight = label ? label->frame().size.height : 0;
@@ -65,7 +65,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleAndTextViewWithWidth(floa
 
 std::shared_ptr<kit::ImageView> FindViewHelper::getHotLevelImageWithHot(int64_t hot, kit::Point frameOrigin) {
     if (hot < 0 || hot > 10) return nullptr;
-    auto image = UiContext::image("hotLevel" + std::to_string(hot) + "Image");
+    auto image = Context::current().image("hotLevel" + std::to_string(hot) + "Image");
     kit::Size size = image ? image->size() : kit::Size{};
     auto view = std::make_shared<kit::ImageView>(kit::Rect{frameOrigin, size});
     view->image = image;
@@ -77,7 +77,7 @@ std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& fra
     auto placeholder = std::make_shared<kit::View>(frame);
     placeholder->backgroundColor = kit::Color::rgb(0xDFDEDC);
     bool small = frame.size.width <= kSmallPlaceholderWidth;
-    auto image = UiContext::image(small ? "loadBgSmallImage" : "loadBgLargeImage");
+    auto image = Context::current().image(small ? "loadBgSmallImage" : "loadBgLargeImage");
     kit::Size size = image ? image->size() : kit::Size{};
     auto picture = std::make_shared<kit::ImageView>(kit::Rect{(frame.size.width - size.width) / 2,
                                                               (frame.size.height - size.height) / 2,
@@ -93,5 +93,5 @@ void FindViewHelper::setFailBgViewImage(kit::View& bgView) {
     auto picture = std::dynamic_pointer_cast<kit::ImageView>(bgView.subviews().front());
     if (!picture) return;
     bool small = bgView.frame().size.width <= kSmallPlaceholderWidth;
-    picture->image = UiContext::image(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
+    picture->image = Context::current().image(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
 }

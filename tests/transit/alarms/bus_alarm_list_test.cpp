@@ -21,7 +21,7 @@
 #include "transit/screens/alarms/system_alarm_list_view.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 #include "ui/lists/table_cell_view_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -268,8 +268,8 @@ TEST_F(BusAlarmListTest, AnAlarmClosedByTheQueueTurnsItsSwitchOffWithoutARebuild
 
 TEST_F(BusAlarmListTest, TheRightButtonOpensTheAddScreen) {
     open();
-    EXPECT_EQ(list->titleLabel()->text, UiContext::text("setBusAlarm"));
-    ASSERT_TRUE(world.driver.tapText(UiContext::text("addAlarm")));
+    EXPECT_EQ(list->titleLabel()->text, Context::current().text("setBusAlarm"));
+    ASSERT_TRUE(world.driver.tapText(Context::current().text("addAlarm")));
     world.driver.settle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<BusAlarmAddViewController>(nav->topViewController()));
 }

@@ -32,7 +32,7 @@
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     ASSERT_TRUE(ui().screenshot(shot(1)));
 
     // Add by stop: the bus-line search for stop names.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按站点添加"));
     ui().settle(1);
@@ -229,7 +229,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     EXPECT_NE(ui().pixel({switchRect.origin.x + 8, switchRect.midY()}), onColour);
 
     // A second alarm, by its line: the line's stops are offered and one is picked.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按线路添加"));
     ui().settle(1);

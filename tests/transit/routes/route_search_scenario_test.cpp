@@ -19,7 +19,7 @@
 #include "transit/screens/routes/input/traffic_input_controller.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     EXPECT_EQ(search->segmentedControl()->getSelectedSegmentIndex(), 0);
     ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_search.png"));
     auto start = search->trafficSearchView()->startTextField();
-    EXPECT_TRUE(anyPixelNear(w.ui(), start->convertRectTo(start->bounds(), nullptr), UiContext::skin()->myPosTextColor()));
+    EXPECT_TRUE(anyPixelNear(w.ui(), start->convertRectTo(start->bounds(), nullptr), Context::current().skin()->myPosTextColor()));
 
     // The end through the address input, then the bus search.
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(1, 40), busPlan(2, 40), busPlan(3, 40)})));

@@ -3,11 +3,11 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/label.h"
 #include "transit/records/bus_line.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<kit::View> BusLineViewHelper::getbusLineDescriptionWithBusline(const BusLine* busLine, float width,
                                                                                float height, const std::string& description) {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     auto block = std::make_shared<kit::View>(kit::Rect{0, 0, width, height});
     block->backgroundColor = kit::Color::whiteColor();
     auto name = std::make_shared<kit::Label>(kit::Rect{8, 8, width - 16, 16});
