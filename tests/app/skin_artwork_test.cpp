@@ -13,8 +13,12 @@
 #include "kit/base/plist.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+<<<<<<< HEAD
 #include "ui/base/nine_patch_drawable.h"
 #include "tests/support/source_paths.h"
+=======
+#include "render/nine_patch_drawable.h"
+>>>>>>> main
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "kit/base/keyed_archive.h"
 #include "kit/base/paths.h"
@@ -38,11 +39,19 @@ class AlarmStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
+<<<<<<< HEAD
         kit::Paths::setResources(testing_support::sourceResources());
         AlarmEntry::setSystemSounds(sounds);
+=======
+        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        standIns.emplace(environment);
+>>>>>>> main
     }
+    std::optional<AppDelegate::StandIns> standIns;
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
+        standIns.reset();
         kit::Paths::reset();
     }
     std::string fileBytes() const {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
@@ -31,8 +32,12 @@
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
+<<<<<<< HEAD
 #include "ui/base/ui_context.h"
 #include "tests/support/source_paths.h"
+=======
+#include "context/context.h"
+>>>>>>> main
 
 namespace {
 
@@ -63,15 +68,16 @@ protected:
         server.script("/suggest_lexicon", Answer::status(503));
     }
     void SetUp() override {
-        AlarmEntry::setSystemSounds(sounds);
-        AlarmQueueImp::setLocalNotifications(notifications);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        environment.notifications = notifications;
+        standIns.emplace(environment);
         world.showRoot();
         fixAt(0);
         world.services->records.clear();
     }
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
-        AlarmQueueImp::setLocalNotifications(nullptr);
+        standIns.reset();
         server.releaseHeld();
     }
 
@@ -139,6 +145,7 @@ protected:
     std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<kit::RecordingLocalNotifications> notifications =
         std::make_shared<kit::RecordingLocalNotifications>();
+    std::optional<AppDelegate::StandIns> standIns;
 };
 
 TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInTheBackground) {
@@ -162,7 +169,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     ASSERT_TRUE(ui().screenshot(shot(1)));
 
     // Add by stop: the bus-line search for stop names.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按站点添加"));
     ui().settle(1);
@@ -227,7 +234,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     EXPECT_NE(ui().pixel({switchRect.origin.x + 8, switchRect.midY()}), onColour);
 
     // A second alarm, by its line: the line's stops are offered and one is picked.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按线路添加"));
     ui().settle(1);

@@ -33,8 +33,12 @@
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/masks/mask_view_with_table.h"
+<<<<<<< HEAD
 #include "ui/base/ui_context.h"
 #include "tests/support/source_paths.h"
+=======
+#include "context/context.h"
+>>>>>>> main
 
 namespace {
 
@@ -197,7 +201,7 @@ TEST_F(RouteScreensScenario, StationsPlansAlarmMapAndPreference) {
     ASSERT_TRUE(ui().tap(*list->cellAtRow(2)));
     ui().settle(0.1);
     ASSERT_TRUE(detail->alarmAlert());
-    EXPECT_EQ(detail->alarmAlert()->message(), UiContext::text("alarmSetupSucess"));
+    EXPECT_EQ(detail->alarmAlert()->message(), Context::current().text("alarmSetupSucess"));
     ui().advance(0.5);
     ui().settle(0.1);
     EXPECT_FALSE(detail->alarmAlert());
