@@ -43,7 +43,7 @@ protected:
         kit::Paths::setResources(testing_support::sourceResources());
         AlarmEntry::setSystemSounds(sounds);
 =======
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         AppDelegate::Environment environment;
         environment.sounds = sounds;
         standIns.emplace(environment);
