@@ -8,6 +8,7 @@ set(KOVRA_UNITY_ALONE
   alternative_station_view.cpp
   animator.cpp
   busline_result_controller.cpp
+  cities_test.cpp
   custom_category_view_controller.cpp
   download_map_view_test.cpp
   foot_plan_sub_controller.cpp
