@@ -5,7 +5,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/context_services.h"
 #include "context/data_extensions.h"
 #include "context/launching_show_img_config_manage.h"
 #include "app/resp_for_we_chat_controller.h"
@@ -45,6 +44,17 @@ kit::Date todayAtFour(kit::Date now) {
     local.tm_isdst = -1;
     return kit::Date{static_cast<double>(std::mktime(&local))};
 }
+
+// Runs one of the context's calls into other folders when there is a context and the call is
+// set; otherwise answers as an empty call would (nothing, no, an empty optional).
+template <typename F, typename... Args>
+auto call(KovraMapInit* context, F KovraMapInit::Callbacks::*member, Args&&... args) {
+    using Result = decltype((context->callbacks().*member)(std::forward<Args>(args)...));
+    if (!context || !(context->callbacks().*member)) return Result();
+    return (context->callbacks().*member)(std::forward<Args>(args)...);
+}
+
+using Calls = KovraMapInit::Callbacks;
 
 }  // namespace
 
@@ -136,8 +146,7 @@ void AppDelegate::removeLaunchingImgView() {
 void AppDelegate::launch() {
     context_ = std::make_unique<KovraMapInit>(environment_.contextOptions);
     KovraMapInit::setShared(context_.get());
-    ContextServices& services = ContextServices::shared();
-    services.setDisplayMd5(displayMd5);
+    call(context_.get(), &Calls::setDisplayMd5, displayMd5);
 
     std::string appId = context_->softSettingConfig() ? context_->softSettingConfig()->weChatAppId()
                                                       : SoftSettingConfig::kWeChatAppIdDefault;
@@ -150,7 +159,7 @@ void AppDelegate::launch() {
 
     int cityId = context_->mapEngine() ? context_->mapEngine()->getCityIdFromCityName(context_->selectedCity())
                                        : -1;
-    services.downloadSubwayMapAfterDelay(cityId, kSubwayCheckDelay);
+    call(context_.get(), &Calls::downloadSubwayMapAfterDelay, cityId, kSubwayCheckDelay);
 
     launchFinished = true;
     shouldResetRootViewController();
@@ -171,7 +180,7 @@ void AppDelegate::shouldResetRootViewController() {
     if (window_) window_->setRootViewController(navigation);
 }
 
-void AppDelegate::logIn() { ContextServices::shared().logIn(); }
+void AppDelegate::logIn() { call(context_.get(), &Calls::logIn); }
 
 void AppDelegate::p_pushBusAlarmViewController() {
     environment_.notifications->cancelAll();
@@ -193,17 +202,17 @@ void AppDelegate::applicationDidReceiveLocalNotification(const kit::LocalNotific
 }
 
 void AppDelegate::applicationWillResignActive() {
-    ContextServices::shared().clearTileImageMemoryCache();
-    ContextServices::shared().drawOff();
+    call(context_.get(), &Calls::clearTileImageMemoryCache);
+    call(context_.get(), &Calls::drawOff);
 }
 
-void AppDelegate::applicationDidBecomeActive() { ContextServices::shared().drawOn(); }
+void AppDelegate::applicationDidBecomeActive() { call(context_.get(), &Calls::drawOn); }
 
 void AppDelegate::applicationDidEnterBackground() {
-    ContextServices& services = ContextServices::shared();
+    KovraMapInit* context = context_.get();
     kit::NotificationCenter::defaultCenter().post("applicationDidEnterBackground");
-    services.addRecord("EFB");
-    services.writeStartExitToFile(1);
+    if (context) context->addRecord("EFB");
+    call(context, &Calls::writeStartExitToFile, 1);
     if (context_) context_->alarmManager()->save();
     recordEnterForeground = true;
 
@@ -211,9 +220,9 @@ void AppDelegate::applicationDidEnterBackground() {
         // Whole seconds, fraction dropped, sign ignored.
         long elapsed = static_cast<long>(std::fabs(kit::Date::now().timeIntervalSince(*enterBackgroundTimeStamp)));
         if (elapsed > kLogUploadInterval) {
-            auto uploadSwitch = services.uploadLogSwitch();
+            auto uploadSwitch = call(context, &Calls::uploadLogSwitch);
             if (!uploadSwitch || *uploadSwitch == "on") {
-                services.reallocAndSendUserBehaviorRequest();
+                call(context, &Calls::reallocAndSendUserBehaviorRequest);
                 enterBackgroundTimeStamp = kit::Date::now();
                 recordEnterForeground = false;
             }
@@ -221,7 +230,7 @@ void AppDelegate::applicationDidEnterBackground() {
     }
 
     if (context_ && context_->mapView()) context_->mapView()->enterCommonStateIfNot();
-    services.setStateForAppEnterBackground();
+    call(context, &Calls::setStateForAppEnterBackground);
     if (context_) {
         if (context_->historyWord()) context_->historyWord()->writeAllHistoryWord();
         if (context_->poiRecentBrowser()) context_->poiRecentBrowser()->writeAllRecordsToFile();
@@ -229,19 +238,19 @@ void AppDelegate::applicationDidEnterBackground() {
         if (context_->groupPurchaseCorpList()) context_->groupPurchaseCorpList()->writeRecord();
         if (context_->softSettingConfig()) context_->softSettingConfig()->saveSoftSettingConfig();
     }
-    services.writeAllUndownloadCityNameToFile();
+    call(context, &Calls::writeAllUndownloadCityNameToFile);
     if (context_) context_->openMethods = 1;
-    services.cancelSubwayMapRequest();
+    call(context, &Calls::cancelSubwayMapRequest);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    ContextServices& services = ContextServices::shared();
+    KovraMapInit* context = context_.get();
     environment_.notifications->setBadgeNumber(0);
     kit::NotificationCenter::defaultCenter().post("applicationWillEnterForeground");
-    services.setStateForAppEnterForeground();
+    call(context, &Calls::setStateForAppEnterForeground);
     if (recordEnterForeground) {
-        services.truncateFileToDeleteExit();
-        services.addRecord("EFA");
+        call(context, &Calls::truncateFileToDeleteExit);
+        if (context) context->addRecord("EFA");
     }
     RespForWeChatController::refreshPoiDetailView();
     shouldLogin();
@@ -257,8 +266,8 @@ void AppDelegate::shouldLogin() {
     kit::Date boundary = todayAtFour(now);
     if (loginTime < boundary && !(now < boundary)) {
         loginTime = now;
-        ContextServices::shared().newDayIsComing();
-        ContextServices::shared().logIn();
+        call(context_.get(), &Calls::newDayIsComing);
+        call(context_.get(), &Calls::logIn);
     }
 }
 
@@ -287,7 +296,7 @@ void AppDelegate::onRequest(const kit::WeChatIncomingRequest& request) {
     switch (request.kind) {
     case kit::WeChatIncomingRequest::Kind::GetMessage:
         if (context_) context_->openMethods = 2;
-        ContextServices::shared().addRecord("SEAB");
+        if (context_) context_->addRecord("SEAB");
         RespForWeChatController::refreshPoiDetailView();
         break;
     case kit::WeChatIncomingRequest::Kind::ShowMessage:

@@ -1,6 +1,13 @@
 #include "context/kovra_map_init.h"
 
 #include "account/records/user_info.h"
+#include "account/screens/user_center_view.h"
+#include "account/screens/user_login_view_controller.h"
+#include "context/auxiliary_func_alerts.h"
+#include "mapdata/screens/switch_city_controller.h"
+#include "mapscreen/screens/location_help_view.h"
+#include "protocol/feedback_request.h"
+#include "render/tile_engine_geo_imp.h"
 #include "context/config_manage.h"
 #include "context/device_info.h"
 #include "context/image_often_used.h"
@@ -53,53 +60,12 @@
 #include "ui/waiting/loading_view.h"
 #include "ui/base/phone_caller.h"
 
-namespace {
-KovraMapInit* g_context = nullptr;
-}
-
-KovraMapInit* KovraMapInit::shared() { return g_context; }
-void KovraMapInit::setShared(KovraMapInit* context) { g_context = context; }
-
 KovraMapInit::KovraMapInit(Options options) : options_(options) {
-    g_context = this;
-
-    // Screen metrics, fixed at start.
-    const kit::Application& app = kit::Application::shared();
-    const kit::DeviceProfile& device = app.device();
-    kit::Rect frame = app.applicationFrame();
-    screenWidth_ = frame.size.width;
-    screenHeight_ = frame.size.height;
-    iosVersion_ = static_cast<float>(device.systemVersionNumber());
-    scaleFactor_ = screenWidth_ / 320.0f;
-    screenScale_ = screenWidth_ > 0 ? device.screenSize.width * device.scale / screenWidth_ : 1;
-    isIpad_ = device.isPad() ? 1 : 0;
-    tableGap_ = device.isPad() ? 40 : 0;
-
-    kit::DeviceIdentity identity;
-    identity.model = device.isPad() ? "iPad" : "iPhone";
-    identity.vendorIdentifier = kit::newVendorIdentifier();
-    deviceInfo_ = std::make_shared<DeviceInfo>(identity, device, options_.telephony);
-
-    hotelOrderListNeedSync = true;
-
-    languageConfig_ = LanguageConfig::load();
-    SkinEnvironment skinEnvironment;
-    skinEnvironment.screenScale = screenScale_;
-    skinEnvironment.isTablet = device.isPad();
-    skinEnvironment.makeNinePatch = SkinLabelIconSource::makeNinePatch;
-    skin_ =
-        SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin", skinEnvironment);
-    softSettingConfig_ = SoftSettingConfig::initWithFile(SoftSettingConfig::settingsPath());
-    if (softSettingConfig_ && !options_.settings.empty()) {
-        for (const auto& [key, value] : options_.settings) softSettingConfig_->setValue(value, key);
-        softSettingConfig_->writeToFile();
-    }
-
-    auto city = softSettingConfig_
-                    ? softSettingConfig_->getConfigStringValueFromKey("searchCityName")
-                    : std::nullopt;
-    if (!city || city->empty()) city = languageConfig_->getConfigStringValueFromKey("beiJing");
-    selectedCity_ = city.value_or("");
+    KovraMapInit::setShared(this);
+    makeContextMembers();
+    registerMakers();
+    registerCallbacks();
+    registerTeardown();
 
     historyWord_ = std::make_shared<HistoryWordArray>();
     // The filter dictionaries start empty.
@@ -146,6 +112,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
         navigationBarView_ = std::make_shared<NavigationBarView>();
         moreView_ = std::make_shared<MoreView>();
         mapViewController_ = std::make_shared<MapViewController>();
+        rootScreen_ = mapViewController_;
     }
 
     poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
@@ -174,6 +141,195 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     }
 }
 
+void KovraMapInit::registerMakers() {
+    makers_.alarmManager = [] { return std::make_shared<AlarmManager>(); };
+    makers_.alarmTrigger = [](const std::shared_ptr<AlarmManager>& manager) {
+        return AlarmTrigger::initWithAlarmManager(manager);
+    };
+    makers_.subwayMapDownloader = [] { return SubwayMapDownloader::init(); };
+    makers_.busAlarmViewController = [] { return std::make_shared<BusAlarmViewController>(); };
+    makers_.loadingView = [] { return std::make_shared<LoadingView>(); };
+    makers_.loadingAnimationView = [] { return std::make_shared<LoadingAnimationView>(); };
+    makers_.loadMaskView = [] { return std::make_shared<LoadMaskView>(); };
+}
+
+void KovraMapInit::registerCallbacks() {
+    // A member not made (yet) takes the call as a message to nothing.
+    Callbacks& c = callbacks_;
+    c.addRecord = [this](const std::string& code) {
+        if (userBehaviorRequest_) userBehaviorRequest_->addRecord(code);
+    };
+    c.setDisplayMd5 = [this](const std::optional<std::string>& md5) {
+        if (userBehaviorRequest_) userBehaviorRequest_->setDisplayMd5(md5);
+    };
+    c.writeStartExitToFile = [this](int kind) {
+        if (userBehaviorRequest_) userBehaviorRequest_->writeStartExitToFile(kind);
+    };
+    c.truncateFileToDeleteExit = [this] {
+        if (userBehaviorRequest_) userBehaviorRequest_->truncateFileToDeleteExit();
+    };
+    c.newDayIsComing = [this] {
+        if (userBehaviorRequest_) userBehaviorRequest_->newDayIsComing();
+    };
+    c.reallocAndSendUserBehaviorRequest = [this] {
+        shouldReallocUserBehaviorRequest();
+        if (userBehaviorRequest_) userBehaviorRequest_->sendUserBehaviorRequest();
+    };
+
+    c.logIn = [this] {
+        if (logInServer_) logInServer_->logIn();
+    };
+    c.uploadLogSwitch = [this]() -> std::optional<std::string> {
+        return logInServer_ ? logInServer_->uploadLogSwitch() : std::nullopt;
+    };
+    c.upgradeUrlOffered = [this] {
+        return logInServer_ && logInServer_->upgradeSoftwareVersion()->upgradeUrl.has_value();
+    };
+
+    c.setStateForAppEnterBackground = [this] {
+        if (locationManager_) locationManager_->setStateForAppEnterBackground();
+    };
+    c.setStateForAppEnterForeground = [this] {
+        if (locationManager_) locationManager_->setStateForAppEnterForeground();
+    };
+
+    c.downloadSubwayMapAfterDelay = [this](int cityId, double seconds) {
+        if (auto downloader = subwayMapDownloader()) {
+            downloader->setCityId(cityId);
+            downloader->downloadIfCurrentCitySubwayMapNotExistAfterDelay(seconds);
+        }
+    };
+    c.cancelSubwayMapRequest = [this] {
+        if (auto downloader = subwayMapDownloader()) downloader->cancelRequest();
+    };
+
+    auto tileEngine = [this]() -> TileEngineGeoImp* {
+        return mapView_ ? mapView_->geoTileEngine() : nullptr;
+    };
+    c.clearTileImageMemoryCache = [tileEngine] {
+        if (TileEngineGeoImp* engine = tileEngine()) engine->clearTileImageMemoryCache();
+    };
+    c.drawOff = [tileEngine] {
+        if (TileEngineGeoImp* engine = tileEngine()) engine->drawOff();
+    };
+    c.drawOn = [tileEngine] {
+        if (TileEngineGeoImp* engine = tileEngine()) engine->drawOn();
+    };
+    c.enterMapInitState = [this] {
+        if (mapView_) mapView_->enterInitState();
+    };
+    c.refreshMap = [this] {
+        if (mapView_) mapView_->refreshMap();
+    };
+    c.writeAllUndownloadCityNameToFile = [this] {
+        if (downloadMapView_) downloadMapView_->writeAllUndownloadCityNameToFile();
+    };
+    // Sharing stays a message to nothing until a WeChat sender is registered.
+
+    c.dismissOtherAlertView = [] { AuxiliaryFunc::dismissOtherAlertView(); };
+    c.dismissOtherActionSheet = [] { AuxiliaryFunc::dismissOtherActionSheet(); };
+    c.dismissAllFullScreenView = [] { AuxiliaryFunc::dismissAllFullScreenView(); };
+
+    c.endLoginSession = [this] {
+        if (userInfo_) userInfo_->setUserInfoItemWithResult(nullptr);
+        if (moreView_) moreView_->resetUserCenterItem();
+    };
+    c.holdsUserCenter = [](const kit::NavigationController& stack) {
+        return stack.viewControllerOfClass<UserCenterView>() != nullptr;
+    };
+    c.popToBelowUserCenter = [](kit::NavigationController& stack) {
+        return AuxiliaryFunc::popViewController<UserCenterView>(&stack, false);
+    };
+    c.makeLoginScreen = [](std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
+                           std::function<void()> loginViewAction, bool popup) {
+        auto login = std::make_shared<UserLoginViewController>(
+            std::move(delegate), std::move(nickViewAction), std::move(loginViewAction));
+        if (popup) login->setShouldPopup(true);
+        return std::static_pointer_cast<kit::ViewController>(login);
+    };
+
+    c.makeSwitchCityScreen = [] {
+        return std::static_pointer_cast<kit::ViewController>(SwitchCityController::initWithNibName());
+    };
+    c.makeLocationHelpScreen = [] {
+        return std::static_pointer_cast<kit::ViewController>(std::make_shared<LocationHelpView>());
+    };
+    // The position report is one request, sent again on each first fix.
+    auto positionReport = std::make_shared<std::shared_ptr<FeedbackRequest>>();
+    c.sendPositionInfo = [positionReport] {
+        // Only the common parameters, which carry the position, are sent.
+        if (!*positionReport) *positionReport = std::make_shared<FeedbackRequest>();
+        (*positionReport)->sendFeedbackRequest();
+    };
+    c.retrieveUserSurvey = [this](int cityId) {
+        if (!retrieveUserSurveyRequest_) return;
+        retrieveUserSurveyRequest_->setC(cityId);
+        retrieveUserSurveyRequest_->sendSingleRequest();
+    };
+    c.busAlarmEnabled = [this] {
+        auto alarms = alarmManager();
+        return alarms && alarms->haveEnabledAlarm();
+    };
+
+    // What the caller supplied goes over the app's own.
+    const Callbacks& given = options_.callbacks;
+    auto over = [](auto& mine, const auto& theirs) {
+        if (theirs) mine = theirs;
+    };
+    over(c.addRecord, given.addRecord);
+    over(c.setDisplayMd5, given.setDisplayMd5);
+    over(c.writeStartExitToFile, given.writeStartExitToFile);
+    over(c.truncateFileToDeleteExit, given.truncateFileToDeleteExit);
+    over(c.newDayIsComing, given.newDayIsComing);
+    over(c.reallocAndSendUserBehaviorRequest, given.reallocAndSendUserBehaviorRequest);
+    over(c.logIn, given.logIn);
+    over(c.uploadLogSwitch, given.uploadLogSwitch);
+    over(c.upgradeUrlOffered, given.upgradeUrlOffered);
+    over(c.setStateForAppEnterBackground, given.setStateForAppEnterBackground);
+    over(c.setStateForAppEnterForeground, given.setStateForAppEnterForeground);
+    over(c.downloadSubwayMapAfterDelay, given.downloadSubwayMapAfterDelay);
+    over(c.cancelSubwayMapRequest, given.cancelSubwayMapRequest);
+    over(c.clearTileImageMemoryCache, given.clearTileImageMemoryCache);
+    over(c.drawOff, given.drawOff);
+    over(c.drawOn, given.drawOn);
+    over(c.enterMapInitState, given.enterMapInitState);
+    over(c.refreshMap, given.refreshMap);
+    over(c.writeAllUndownloadCityNameToFile, given.writeAllUndownloadCityNameToFile);
+    over(c.sendWeChatImage, given.sendWeChatImage);
+    over(c.sendWeChatPlace, given.sendWeChatPlace);
+    over(c.respondWeChatPlace, given.respondWeChatPlace);
+    over(c.dismissOtherAlertView, given.dismissOtherAlertView);
+    over(c.dismissOtherActionSheet, given.dismissOtherActionSheet);
+    over(c.dismissAllFullScreenView, given.dismissAllFullScreenView);
+    over(c.endLoginSession, given.endLoginSession);
+    over(c.holdsUserCenter, given.holdsUserCenter);
+    over(c.popToBelowUserCenter, given.popToBelowUserCenter);
+    over(c.makeLoginScreen, given.makeLoginScreen);
+    over(c.makeSwitchCityScreen, given.makeSwitchCityScreen);
+    over(c.makeLocationHelpScreen, given.makeLocationHelpScreen);
+    over(c.sendPositionInfo, given.sendPositionInfo);
+    over(c.retrieveUserSurvey, given.retrieveUserSurvey);
+    over(c.busAlarmEnabled, given.busAlarmEnabled);
+}
+
+void KovraMapInit::registerTeardown() {
+    teardown_ = [this] {
+        mapTip_.reset();
+        if (qxMapObjectPool::contextPool() == mapObjectPool_.get())
+            qxMapObjectPool::setContextPool(nullptr);
+        if (labelIconSource_) qxLabel::setIconSource(nullptr);
+        // The render threads read the engine's tables: they stop before the engine goes, even
+        // when a view tree still holds the map view.
+        if (mapView_ && mapView_->geoTileEngine()) {
+            if (const auto& map = mapView_->geoTileEngine()->tileMapView(); map && map->tileThreadPool)
+                map->tileThreadPool->stopAllThreads();
+        }
+        if (mapEngine_) mapEngine_->tileEngine.reset();
+        mapViewController_.reset();
+        mapView_.reset();
+    };
+}
+
 SoftSettingHooks KovraMapInit::mapPositionHooks() {
     SoftSettingHooks hooks;
     hooks.mapCenterLonLat = [this]() -> std::optional<kit::Point> {
@@ -188,62 +344,6 @@ SoftSettingHooks KovraMapInit::mapPositionHooks() {
     };
     hooks.selectedCity = [this]() -> std::optional<std::string> { return selectedCity_; };
     return hooks;
-}
-
-KovraMapInit::~KovraMapInit() {
-    mapTip_.reset();
-    if (qxMapObjectPool::contextPool() == mapObjectPool_.get()) qxMapObjectPool::setContextPool(nullptr);
-    if (labelIconSource_) qxLabel::setIconSource(nullptr);
-    // The render threads read the engine's tables: they stop before the engine goes, even when
-    // a view tree still holds the map view.
-    if (mapView_ && mapView_->geoTileEngine()) {
-        if (const auto& map = mapView_->geoTileEngine()->tileMapView(); map && map->tileThreadPool)
-            map->tileThreadPool->stopAllThreads();
-    }
-    if (mapEngine_) mapEngine_->tileEngine.reset();
-    mapViewController_.reset();
-    mapView_.reset();
-    if (g_context == this) g_context = nullptr;
-}
-
-void KovraMapInit::initBusAlarm() {
-    if (!alarmManager_) alarmManager_ = std::make_shared<AlarmManager>();
-    if (!alarmTrigger_) alarmTrigger_ = AlarmTrigger::initWithAlarmManager(alarmManager_);
-}
-
-std::shared_ptr<AlarmManager> KovraMapInit::alarmManager() {
-    if (!alarmManager_) alarmManager_ = std::make_shared<AlarmManager>();
-    return alarmManager_;
-}
-
-std::shared_ptr<AlarmTrigger> KovraMapInit::alarmTrigger() {
-    if (!alarmTrigger_) alarmTrigger_ = AlarmTrigger::initWithAlarmManager(alarmManager());
-    return alarmTrigger_;
-}
-
-std::shared_ptr<SubwayMapDownloader> KovraMapInit::subwayMapDownloader() {
-    if (!subwayMapDownloader_) subwayMapDownloader_ = SubwayMapDownloader::init();
-    return subwayMapDownloader_;
-}
-
-std::shared_ptr<BusAlarmViewController> KovraMapInit::busAlarmViewController() {
-    if (!busAlarmViewController_) busAlarmViewController_ = std::make_shared<BusAlarmViewController>();
-    return busAlarmViewController_;
-}
-
-std::shared_ptr<LoadingView> KovraMapInit::loadingView() {
-    if (!loadingView_) loadingView_ = std::make_shared<LoadingView>();
-    return loadingView_;
-}
-
-std::shared_ptr<LoadingAnimationView> KovraMapInit::loadingAnimationView() {
-    if (!loadingAnimationView_) loadingAnimationView_ = std::make_shared<LoadingAnimationView>();
-    return loadingAnimationView_;
-}
-
-std::shared_ptr<LoadMaskView> KovraMapInit::loadMaskView() {
-    if (!loadMaskView_) loadMaskView_ = std::make_shared<LoadMaskView>();
-    return loadMaskView_;
 }
 
 void KovraMapInit::shouldReallocUserBehaviorRequest() {

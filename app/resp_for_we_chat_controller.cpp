@@ -4,7 +4,6 @@
 #include <climits>
 #include <vector>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/map_view_controller.h"
@@ -78,11 +77,13 @@ void RespForWeChatController::showPoiDetailView(std::string_view text) {
     if (!query.cityId || !query.placeId) return;
     KovraMapInit* context = KovraMapInit::shared();
     if (context) context->openMethods = 3;
-    ContextServices& services = ContextServices::shared();
-    services.addRecord("SEAC");
-    services.dismissOtherAlertView();
-    services.dismissOtherActionSheet();
-    services.dismissAllFullScreenView();
+    if (context) {
+        KovraMapInit::Callbacks& calls = context->callbacks();
+        context->addRecord("SEAC");
+        if (calls.dismissOtherAlertView) calls.dismissOtherAlertView();
+        if (calls.dismissOtherActionSheet) calls.dismissOtherActionSheet();
+        if (calls.dismissAllFullScreenView) calls.dismissAllFullScreenView();
+    }
     if (query.cityId->empty() || query.placeId->empty()) return;
 
     auto poi = std::make_shared<Poi>();

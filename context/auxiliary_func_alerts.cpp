@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account/screens/user_center_view.h"
-#include "account/records/user_info.h"
-#include "account/screens/user_login_view_controller.h"
 #include "context/config_manage.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
@@ -20,8 +17,6 @@
 #include "kit/ui/text_field.h"
 #include "kit/ui/view_controller.h"
 #include "kit/ui/view_renderer.h"
-#include "mapscreen/screens/map_view_controller.h"
-#include "personal/screens/more_view.h"
 
 namespace AuxiliaryFunc {
 
@@ -37,13 +32,34 @@ namespace {
 // the login entry again.
 void endLoginSession() {
     KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    if (context->userInfo()) context->userInfo()->setUserInfoItemWithResult(nullptr);
-    if (context->moreView()) context->moreView()->resetUserCenterItem();
+    if (context && context->callbacks().endLoginSession) context->callbacks().endLoginSession();
 }
 
-void pushLoginScreen(kit::NavigationController& stack,
-                     std::shared_ptr<UserLoginViewController> login) {
+// The user centre and the login screen belong to the account screens, which the app reaches
+// for the context.
+KovraMapInit::Callbacks* ties() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? &context->callbacks() : nullptr;
+}
+
+bool holdsUserCenter(const kit::NavigationController& stack) {
+    auto* t = ties();
+    return t && t->holdsUserCenter && t->holdsUserCenter(stack);
+}
+
+bool popToBelowUserCenter(kit::NavigationController& stack) {
+    auto* t = ties();
+    return t && t->popToBelowUserCenter && t->popToBelowUserCenter(stack);
+}
+
+void pushLoginScreen(kit::NavigationController& stack, std::weak_ptr<void> delegate,
+                     std::function<void()> nickViewAction, std::function<void()> loginViewAction,
+                     bool popup) {
+    auto* t = ties();
+    if (!t || !t->makeLoginScreen) return;
+    auto login = t->makeLoginScreen(std::move(delegate), std::move(nickViewAction),
+                                    std::move(loginViewAction), popup);
+    if (!login) return;
     login->hidesBottomBarWhenPushed = true;
     stack.pushViewController(login, true);
 }
@@ -106,7 +122,8 @@ std::shared_ptr<kit::AlertView> popAlertViewWithResponseCode(
     const std::optional<std::string>& message, int alterViewTag) {
     if (!message) return nullptr;
     std::shared_ptr<kit::AlertView> alert;
-    if (code == 301 && !viewControllerContainClass<UserCenterView>()) {
+    auto stack = mainNavigationController();
+    if (code == 301 && !(stack && holdsUserCenter(*stack))) {
         std::string later = languageText("reLogInLater");
         alert = kit::AlertView::create("", *message, std::move(delegate), &later,
                                        {languageText("reLogInNow")});
@@ -174,8 +191,8 @@ void setSingleLineAlertViewFrame(kit::AlertView& alert) {
 
 std::shared_ptr<kit::NavigationController> mainNavigationController() {
     KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->mapViewController()) {
-        if (kit::NavigationController* nav = context->mapViewController()->navigationController())
+    if (auto root = context ? context->rootScreen() : nullptr) {
+        if (kit::NavigationController* nav = root->navigationController())
             if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->shared_from_this()))
                 return stack;
     }
@@ -192,23 +209,18 @@ void handleSessionInvalid(const std::optional<std::string>& message, int buttonI
     auto stack = mainNavigationController();
     if (*message == languageText("reLogIn")) {
         if (!stack) return;
-        if (popViewController<UserCenterView>(stack.get(), false)) {
-            pushLoginScreen(*stack, std::make_shared<UserLoginViewController>(
-                                        std::weak_ptr<void>(), nullptr, nullptr));
+        if (popToBelowUserCenter(*stack)) {
+            pushLoginScreen(*stack, std::weak_ptr<void>(), nullptr, nullptr, false);
         } else if (stack->viewControllers().size() >= 2) {
             stack->popViewController(true);
         }
     } else if (*message == languageText("logInAtTheSameTime")) {
-        if (stack && stack->viewControllerOfClass<UserCenterView>()) {
-            popViewController<UserCenterView>(stack.get(), false);
-            pushLoginScreen(*stack, std::make_shared<UserLoginViewController>(
-                                        std::weak_ptr<void>(), nullptr, nullptr));
+        if (stack && holdsUserCenter(*stack)) {
+            popToBelowUserCenter(*stack);
+            pushLoginScreen(*stack, std::weak_ptr<void>(), nullptr, nullptr, false);
         } else if (buttonIndex == 1) {
             if (!stack) return;
-            auto login = std::make_shared<UserLoginViewController>(
-                delegate, std::move(nickViewAction), std::move(loginViewAction));
-            login->setShouldPopup(true);
-            pushLoginScreen(*stack, login);
+            pushLoginScreen(*stack, delegate, std::move(nickViewAction), std::move(loginViewAction), true);
         } else if (!delegate.expired() && reLogInLaterAction) {
             reLogInLaterAction();
         }

@@ -1,6 +1,7 @@
 // The one application context: owns every long-lived service, screen and store of the process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "context/context.h"
 #include "kit/base/value.h"
 
 namespace kit {
 class LocationProvider;
+class NavigationController;
 class Telephony;
 class View;
+class ViewController;
 }  // namespace kit
 
 // Members made by the application's own folders. Each type is declared here so that a folder
@@ -67,8 +71,98 @@ class VendorList;
 class qxMapObjectPool;
 class SkinLabelIconSource;
 
-class KovraMapInit {
+class KovraMapInit final : public Context {
 public:
+    // Calls into the layers above the context. The app registers them when it builds the
+    // context (app/kovra_map_init.cpp); tests replace them through Options::callbacks or
+    // callbacks(). An empty one does nothing, or answers no.
+    struct Callbacks {
+        // The action log (the user-behaviour request): codes, the shown launch image's digest,
+        // the start (0), exit (1) and new-day (2) markers, and a fresh log that uploads what the
+        // file held.
+        std::function<void(const std::string& code)> addRecord;
+        std::function<void(const std::optional<std::string>& md5)> setDisplayMd5;
+        std::function<void(int kind)> writeStartExitToFile;
+        std::function<void()> truncateFileToDeleteExit;
+        std::function<void()> newDayIsComing;
+        std::function<void()> reallocAndSendUserBehaviorRequest;
+
+        // Bootstrap login; the server's log-upload switch (nothing before the first answer);
+        // whether its upgrade record carries an upgrade address.
+        std::function<void()> logIn;
+        std::function<std::optional<std::string>()> uploadLogSwitch;
+        std::function<bool()> upgradeUrlOffered;
+
+        // The location service as the application leaves and comes back.
+        std::function<void()> setStateForAppEnterBackground;
+        std::function<void()> setStateForAppEnterForeground;
+
+        // Subway packages: the check for a city after a delay, and its cancelling.
+        std::function<void(int cityId, double seconds)> downloadSubwayMapAfterDelay;
+        std::function<void()> cancelSubwayMapRequest;
+
+        // The shared map view: its tile engine's memory and drawing, and its common state
+        // (north up, no bubbles) after a screen moved the map to a city.
+        std::function<void()> clearTileImageMemoryCache;
+        std::function<void()> drawOff;
+        std::function<void()> drawOn;
+        std::function<void()> enterMapInitState;
+        std::function<void()> refreshMap;
+
+        // The offline map screen's list of cities not downloaded.
+        std::function<void()> writeAllUndownloadCityNameToFile;
+
+        // Sharing to WeChat (scene 0 a chat, 1 the timeline): a PNG picture, a place as a web
+        // page, or a place as the answer to WeChat's pending request for content.
+        std::function<void(const std::vector<uint8_t>& png, int scene)> sendWeChatImage;
+        std::function<void(const std::string& title, const std::string& description,
+                           const std::string& url, int scene)>
+            sendWeChatPlace;
+        std::function<void(const std::string& title, const std::string& description,
+                           const std::string& url)>
+            respondWeChatPlace;
+
+        // Alerts, action sheets and full-screen views registered in the context.
+        std::function<void()> dismissOtherAlertView;
+        std::function<void()> dismissOtherActionSheet;
+        std::function<void()> dismissAllFullScreenView;
+
+        // The login session ended by the server: the user record forgets it and the "more"
+        // screen shows the login entry again.
+        std::function<void()> endLoginSession;
+        // Whether the stack holds the user centre; popping to just below it (no when it is
+        // missing or the root).
+        std::function<bool(const kit::NavigationController& stack)> holdsUserCenter;
+        std::function<bool(kit::NavigationController& stack)> popToBelowUserCenter;
+        // The login screen for a caller (its delegate and what runs after a nick or a login),
+        // popping up over it or not.
+        std::function<std::shared_ptr<kit::ViewController>(
+            std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
+            std::function<void()> loginViewAction, bool popup)>
+            makeLoginScreen;
+
+        // The location service's ties: the city list and the location help screens it opens,
+        // the position report and the user survey it sends on the first fix, and whether a bus
+        // alarm keeps it running in the background.
+        std::function<std::shared_ptr<kit::ViewController>()> makeSwitchCityScreen;
+        std::function<std::shared_ptr<kit::ViewController>()> makeLocationHelpScreen;
+        std::function<void()> sendPositionInfo;
+        std::function<void(int cityId)> retrieveUserSurvey;
+        std::function<bool()> busAlarmEnabled;
+    };
+
+    // How the members of layers above the context that are made on first use are made; the app
+    // registers them.
+    struct Makers {
+        std::function<std::shared_ptr<AlarmManager>()> alarmManager;
+        std::function<std::shared_ptr<AlarmTrigger>(const std::shared_ptr<AlarmManager>&)> alarmTrigger;
+        std::function<std::shared_ptr<SubwayMapDownloader>()> subwayMapDownloader;
+        std::function<std::shared_ptr<BusAlarmViewController>()> busAlarmViewController;
+        std::function<std::shared_ptr<LoadingView>()> loadingView;
+        std::function<std::shared_ptr<LoadingAnimationView>()> loadingAnimationView;
+        std::function<std::shared_ptr<LoadMaskView>()> loadMaskView;
+    };
+
     // What the process supplies from outside: the screen comes from kit::Application's device
     // profile, the folders from kit::Paths.
     struct Options {
@@ -85,13 +179,15 @@ public:
         std::function<std::shared_ptr<TileEngine>(const kit::Rect&)> makeTileEngine;
         // Settings set before anything reads them (server hosts of a run, for example).
         std::map<std::string, std::string> settings;
+        // Each callback set here replaces the one the app registers (tests watch them so).
+        Callbacks callbacks;
     };
 
     // Builds every member in its fixed order; each may reach the ones made before it through
     // shared(). Sets the context pointer before anything is made.
     explicit KovraMapInit(Options options);
     KovraMapInit() : KovraMapInit(Options{}) {}
-    ~KovraMapInit();
+    ~KovraMapInit() override;
     KovraMapInit(const KovraMapInit&) = delete;
     KovraMapInit& operator=(const KovraMapInit&) = delete;
 
@@ -99,19 +195,31 @@ public:
     static KovraMapInit* shared();
     static void setShared(KovraMapInit* context);
 
+    // The door's answers (context/context.h).
+    std::string text(const std::string& key) const override;
+    std::optional<std::string> setting(const std::string& key) const override;
+    void setSetting(const std::string& key, const std::string& value) override;
+    MapPoint deviceLocation() const override;
+    double horizontalAccuracy() const override;
+    double deviceDirection() const override;
+    void addRecord(const std::string& code) override;
+
+    // The calls into the layers above, and what they are now.
+    Callbacks& callbacks() { return callbacks_; }
+
     // Screen and device.
-    float screenWidth() const { return screenWidth_; }
-    float screenHeight() const { return screenHeight_; }
-    float iosVersion() const { return iosVersion_; }
+    float screenWidth() const override { return screenWidth_; }
+    float screenHeight() const override { return screenHeight_; }
+    float iosVersion() const override { return iosVersion_; }
     float scaleFactor() const { return scaleFactor_; }
     float screenScale() const { return screenScale_; }
-    int isIpad() const { return isIpad_; }
+    int isIpad() const override { return isIpad_; }
     float tableGap() const { return tableGap_; }
     const std::shared_ptr<DeviceInfo>& deviceInfo() const { return deviceInfo_; }
 
     // Configuration and look.
     const std::shared_ptr<ConfigManage>& languageConfig() const { return languageConfig_; }
-    const std::shared_ptr<SkinConfigManage>& skin() const { return skin_; }
+    const std::shared_ptr<SkinConfigManage>& skin() const override { return skin_; }
     const std::shared_ptr<SoftSettingConfig>& softSettingConfig() const {
         return softSettingConfig_;
     }
@@ -129,7 +237,7 @@ public:
     const std::shared_ptr<PoiStatisticsRequest>& poiStatisticsRequest() const {
         return poiStatisticsRequest_;
     }
-    const std::shared_ptr<MapEngine>& mapEngine() const { return mapEngine_; }
+    const std::shared_ptr<MapEngine>& mapEngine() const override { return mapEngine_; }
     const std::shared_ptr<LocationManager>& locationManager() const { return locationManager_; }
     const std::shared_ptr<LocationInfoSender>& locationInfoSender() const {
         return locationInfoSender_;
@@ -159,8 +267,8 @@ public:
     const std::shared_ptr<MapViewController>& mapViewController() const {
         return mapViewController_;
     }
-    const std::shared_ptr<MapView>& mapView() const { return mapView_; }
-    const std::shared_ptr<MapTip>& mapTip() const { return mapTip_; }
+    const std::shared_ptr<MapView>& mapView() const override { return mapView_; }
+    const std::shared_ptr<MapTip>& mapTip() const override { return mapTip_; }
     void setMapTip(std::shared_ptr<MapTip> tip) { mapTip_ = std::move(tip); }
     const std::shared_ptr<NavigationBarView>& navigationBarView() const {
         return navigationBarView_;
@@ -177,6 +285,9 @@ public:
     std::shared_ptr<LoadMaskView> loadMaskView();
     // How screens open screens of layers above them; filled by the app.
     const std::shared_ptr<ScreenOpeners>& screenOpeners() const { return screenOpeners_; }
+    // The root map screen, as the screen whose navigation stack is the main one; null before
+    // the app made it.
+    std::shared_ptr<kit::ViewController> rootScreen() const { return rootScreen_.lock(); }
 
     // Stores and shared collections.
     const std::shared_ptr<PoiBookMark>& poiBookMark() const { return poiBookMark_; }
@@ -238,11 +349,27 @@ public:
 
     const Options& options() const { return options_; }
 
+protected:
+    std::vector<std::weak_ptr<kit::View>>* fullScreenViews() override { return &fullScreenViewArray_; }
+
 private:
+    // The context's own members, made first: screen metrics, device facts, texts, skin,
+    // settings and the selected city.
+    void makeContextMembers();
+    // The app's part (app/kovra_map_init.cpp): how the members made on first use are made,
+    // the calls into the layers above (then the ones Options::callbacks replaces), and the
+    // release of the app's members.
+    void registerMakers();
+    void registerCallbacks();
+    void registerTeardown();
     // The map position the settings save on leaving.
     SoftSettingHooks mapPositionHooks();
 
     Options options_;
+    Callbacks callbacks_;
+    Makers makers_;
+    // Releases the app's members in their order before the rest goes; set by the app.
+    std::function<void()> teardown_;
 
     float screenWidth_ = 320, screenHeight_ = 480, iosVersion_ = 7, scaleFactor_ = 1,
           screenScale_ = 2;
@@ -293,6 +420,7 @@ private:
     std::shared_ptr<LoadingAnimationView> loadingAnimationView_;
     std::shared_ptr<LoadMaskView> loadMaskView_;
     std::shared_ptr<ScreenOpeners> screenOpeners_;
+    std::weak_ptr<kit::ViewController> rootScreen_;
 
     std::shared_ptr<PoiBookMark> poiBookMark_;
     std::shared_ptr<PoiBookMark> poiRecentBrowser_;

@@ -11,13 +11,6 @@
 #include "kit/base/date.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/runloop/notification_center.h"
-#include "mapdata/screens/switch_city_controller.h"
-#include "mapscreen/screens/location_help_view.h"
-#include "mapscreen/mapview/map_view.h"
-#include "protocol/data_operate_request.h"
-#include "protocol/feedback_request.h"
-#include "protocol/user_behavior_request.h"
-#include "transit/stores/alarm_manager.h"
 
 namespace {
 
@@ -134,7 +127,7 @@ void LocationManager::handleUpdate() {
         if (engine && engine->getCityIdFromLonLat(location_) ==
                           engine->getCityIdFromCityName(context->selectedCity())) {
             engine->moveMapToLocation(location_);
-            if (context->mapView()) context->mapView()->refreshMap();
+            if (context->callbacks().refreshMap) context->callbacks().refreshMap();
         }
     }
     // Observers may stop or restart the service: keep this object alive through the post.
@@ -143,18 +136,14 @@ void LocationManager::handleUpdate() {
     if (firstLocateSuccess_) return;
     firstLocateSuccess_ = true;
     int cityId = engine ? engine->getCityIdFromLonLat(location_) : 0;
-    // Only the common parameters, which carry the position, are sent.
-    if (!sendPosInfoRequest_) sendPosInfoRequest_ = std::make_shared<FeedbackRequest>();
-    sendPosInfoRequest_->sendFeedbackRequest();
-    if (context && context->userBehaviorRequest()) {
-        char record[96];
-        std::snprintf(record, sizeof record, "定位成功-%d-%f-%f", cityId, location_.x, location_.y);
-        context->userBehaviorRequest()->addRecord(record);
-    }
-    if (context && context->retrieveUserSurveyRequest()) {
-        context->retrieveUserSurveyRequest()->setC(cityId);
-        context->retrieveUserSurveyRequest()->sendSingleRequest();
-    }
+    if (!context) return;
+    // The position report, the action log and the user survey belong to the layers above.
+    KovraMapInit::Callbacks& ties = context->callbacks();
+    if (ties.sendPositionInfo) ties.sendPositionInfo();
+    char record[96];
+    std::snprintf(record, sizeof record, "定位成功-%d-%f-%f", cityId, location_.x, location_.y);
+    context->addRecord(record);
+    if (ties.retrieveUserSurvey) ties.retrieveUserSurvey(cityId);
 }
 
 void LocationManager::headingDidUpdate(const kit::Heading& heading) {
@@ -204,8 +193,9 @@ void LocationManager::alertViewClickedButtonAtIndex(kit::AlertView& alert, int i
         if (index == 0) {
             reshowAlerts();
         } else if (index == 1) {
-            if (auto stack = AuxiliaryFunc::mainNavigationController())
-                stack->pushViewController(SwitchCityController::initWithNibName(), true);
+            auto stack = AuxiliaryFunc::mainNavigationController();
+            if (stack && context && context->callbacks().makeSwitchCityScreen)
+                stack->pushViewController(context->callbacks().makeSwitchCityScreen(), true);
         }
     } else if (&alert == locationHelp_.get()) {
         if (index == 1) {
@@ -227,8 +217,9 @@ void LocationManager::goToLocationHelpView() {
         context->fullScreenViewArray().clear();
     }
     AuxiliaryFunc::dismissOtherAlertView();
-    if (auto stack = AuxiliaryFunc::mainNavigationController())
-        stack->pushViewController(std::make_shared<LocationHelpView>(), true);
+    auto stack = AuxiliaryFunc::mainNavigationController();
+    if (stack && context && context->callbacks().makeLocationHelpScreen)
+        stack->pushViewController(context->callbacks().makeLocationHelpScreen(), true);
 }
 
 void LocationManager::stopLocationManager() {
@@ -243,8 +234,8 @@ void LocationManager::stopLocationManager() {
 void LocationManager::setStateForAppEnterBackground() {
     // With an enabled bus alarm location updates go on in the background.
     KovraMapInit* context = KovraMapInit::shared();
-    auto alarms = context ? context->alarmManager() : nullptr;
-    if (!alarms || !alarms->haveEnabledAlarm()) stopLocationManager();
+    bool alarmEnabled = context && context->callbacks().busAlarmEnabled && context->callbacks().busAlarmEnabled();
+    if (!alarmEnabled) stopLocationManager();
     for (const auto& alert : {locationFailAlert_, locationHelp_}) {
         alert->dismissWithClickedButtonIndex(0, false);
         AuxiliaryFunc::unregisterAlertView(alert.get());

@@ -11,7 +11,6 @@
 #include "kit/device/location_provider.h"
 #include "kit/ui/alert_view.h"
 
-class FeedbackRequest;
 
 // A raw position as the receiver gives it, in degrees.
 struct LocationCoordinate {
@@ -64,7 +63,6 @@ public:
     const std::vector<std::weak_ptr<kit::AlertView>>& reshowedAlertViewArray() const {
         return reshowedAlertViewArray_;
     }
-    const std::shared_ptr<FeedbackRequest>& sendPosInfoRequest() const { return sendPosInfoRequest_; }
 
     void setLocationFailState();
     void locationFailEvent();
@@ -114,5 +112,4 @@ private:
     std::shared_ptr<kit::AlertView> locationFailAlert_;
     std::shared_ptr<kit::AlertView> locationHelp_;
     std::vector<std::weak_ptr<kit::AlertView>> reshowedAlertViewArray_;
-    std::shared_ptr<FeedbackRequest> sendPosInfoRequest_;
 };

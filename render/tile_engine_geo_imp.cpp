@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "context/kovra_map_init.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/alert_view.h"
 #include "render/geo_config.h"
@@ -41,7 +40,9 @@ std::optional<MapPoint> pointOf(const std::any& param) {
 
 }  // namespace
 
-TileEngineGeoImp::TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Options& options) {
+TileEngineGeoImp::TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Options& options,
+                                   ShowAlert showAlert)
+    : showAlert_(std::move(showAlert)) {
     // The map view reads the configuration while it prepares itself.
     setGeoGlobalPara();
     tileMapView_ = std::make_shared<GeoMapView>(rect, options);
@@ -261,7 +262,7 @@ void TileEngineGeoImp::showStartupError(const std::string& name, const std::stri
     const std::string ok = "OK";
     auto alert = kit::AlertView::create("Map Startup Error", name + ": " + reason, {}, &ok);
     alert->show();
-    if (KovraMapInit* context = KovraMapInit::shared()) context->alertViewArray().push_back(alert);
+    if (showAlert_) showAlert_(alert);
 }
 
 void TileEngineGeoImp::setRecordUserAction(std::function<void(const std::string&)> record) {

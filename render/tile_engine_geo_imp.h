@@ -46,10 +46,14 @@ public:
 
     // Writes the map view configuration, then makes the map view over the rectangle (points),
     // its two pin overlays and its event wiring, and starts drawing.
-    explicit TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Options& options = {});
+    // An alert shown when the map cannot start goes to showAlert when given (the context lists
+    // it so that the dismiss helpers reach it).
+    using ShowAlert = std::function<void(const std::shared_ptr<kit::View>& alert)>;
+    explicit TileEngineGeoImp(const kit::Rect& rect, const GeoMapView::Options& options = {},
+                              ShowAlert showAlert = {});
     static std::shared_ptr<TileEngineGeoImp> initWithTileMapViewRect(
-        const kit::Rect& rect, const GeoMapView::Options& options = {}) {
-        return std::make_shared<TileEngineGeoImp>(rect, options);
+        const kit::Rect& rect, const GeoMapView::Options& options = {}, ShowAlert showAlert = {}) {
+        return std::make_shared<TileEngineGeoImp>(rect, options, std::move(showAlert));
     }
     // Drops the handler first, then the map view.
     ~TileEngineGeoImp() override;
@@ -173,4 +177,5 @@ private:
     float displaySizeToFrameSizeFactor_ = 1;
     bool isDrawOn_ = false;
     std::function<void(const std::string&)> recordUserAction_;
+    ShowAlert showAlert_;
 };

@@ -1,7 +1,7 @@
 #include "hotel/screens/hotel_main_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 
 void HotelMainView::selectCityWithCityId(int cityId) { hotelCityId = cityId; }
 
@@ -12,7 +12,7 @@ void HotelMainView::switchHotelCity() {
     selectCityPushed_ = true;
     stack->pushViewController(
         SelectCityController::initWithDelegate(std::dynamic_pointer_cast<SelectCityDelegate>(shared_from_this())), true);
-    ContextServices::shared().addRecord("HAB");
+    Context::current().addRecord("HAB");
 }
 
 void HotelMainView::viewWillAppear(bool animated) {

@@ -1,7 +1,7 @@
 #include "mapdata/screens/city_switching.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
@@ -17,7 +17,7 @@ void switchToCity(const std::string& cityName) {
     if (context->softSettingConfig()) context->softSettingConfig()->setValue(cityName, "searchCityName");
     if (const auto& engine = context->mapEngine())
         engine->moveMapToCityWithCityId(engine->getCityIdFromCityName(cityName));
-    ContextServices::shared().enterMapInitState();
+    if (context->callbacks().enterMapInitState) context->callbacks().enterMapInitState();
     if (auto stack = AuxiliaryFunc::mainNavigationController()) stack->popToRootViewController(true);
 }
 

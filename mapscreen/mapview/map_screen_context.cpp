@@ -1,7 +1,7 @@
 #include "mapscreen/mapview/map_screen_context.h"
 
 #include "context/config_manage.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
@@ -58,7 +58,7 @@ void MapScreenContext::setSetting(const std::string& key, const std::string& val
     if (c && c->softSettingConfig()) c->softSettingConfig()->setValue(value, key);
 }
 
-void MapScreenContext::record(const std::string& code) { ContextServices::shared().addRecord(code); }
+void MapScreenContext::record(const std::string& code) { Context::current().addRecord(code); }
 
 float MapScreenContext::screenWidth() {
     auto* c = context();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
@@ -35,7 +34,12 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
     options.contentScale = context->screenScale();
     options.cachesFolder = kit::Paths::documents();
     options.startThreads = false;
-    auto engine = TileEngineGeoImp::initWithTileMapViewRect({0, 0, frame.size.width, frame.size.height}, options);
+    // A startup alert joins the context's alerts, so that the dismiss helpers reach it.
+    auto listAlert = [](const std::shared_ptr<kit::View>& alert) {
+        if (KovraMapInit* c = KovraMapInit::shared()) c->alertViewArray().push_back(alert);
+    };
+    auto engine = TileEngineGeoImp::initWithTileMapViewRect({0, 0, frame.size.width, frame.size.height},
+                                                            options, listAlert);
     if (const auto& map = engine->tileMapView(); map && map->tileThreadPool) {
         GeoTileThreadPool* pool = map->tileThreadPool.get();
         forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
@@ -46,7 +50,7 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
         downloader->startThread();
         pool->startAllThreads();
     }
-    engine->setRecordUserAction([](const std::string& code) { ContextServices::shared().addRecord(code); });
+    engine->setRecordUserAction([](const std::string& code) { Context::current().addRecord(code); });
     return engine;
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "search/stores/auxiliary_func_places.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -78,7 +78,8 @@ void NavigationBarView::build() {
 void NavigationBarView::setBannerImageView() {
     KovraMapInit* context = KovraMapInit::shared();
     auto prompt = MapScreenContext::setting("openUpgradePrompt");
-    const bool offered = (!prompt || *prompt == "YES") && ContextServices::shared().upgradeUrlOffered();
+    const bool offered = (!prompt || *prompt == "YES") && context && context->callbacks().upgradeUrlOffered &&
+                         context->callbacks().upgradeUrlOffered();
     if (context && context->moreView()) context->moreView()->setHasNewVersion(offered);
     if (!offered) {
         bannerImageView_->removeFromSuperview();

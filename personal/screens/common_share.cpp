@@ -2,7 +2,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
@@ -55,7 +55,8 @@ void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int i
 }
 
 void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene) {
-    if (image) ContextServices::shared().sendWeChatImage(image->pngData(), scene);
+    KovraMapInit* c = KovraMapInit::shared();
+    if (image && c && c->callbacks().sendWeChatImage) c->callbacks().sendWeChatImage(image->pngData(), scene);
 }
 
 void CommonShare::hideShareSheet() {
@@ -70,10 +71,12 @@ void CommonShare::hideShareSheet() {
 
 void WeiXinShare::sendPoi(const std::shared_ptr<Poi>& poi, int scene) {
     if (!poi) return;
-    ContextServices::shared().sendWeChatPlace(poi->name, poi->address.value_or(""), "", scene);
+    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().sendWeChatPlace)
+        c->callbacks().sendWeChatPlace(poi->name, poi->address.value_or(""), "", scene);
 }
 
 void WeiXinShare::respPoi(const std::shared_ptr<Poi>& poi) {
     if (!poi) return;
-    ContextServices::shared().respondWeChatPlace(poi->name, poi->address.value_or(""), "");
+    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().respondWeChatPlace)
+        c->callbacks().respondWeChatPlace(poi->name, poi->address.value_or(""), "");
 }

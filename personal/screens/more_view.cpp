@@ -1,7 +1,7 @@
 #include "personal/screens/more_view.h"
 
 #include "account/records/user_info.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
@@ -27,6 +27,6 @@ void MoreView::switchCityView() {
 }
 
 void MoreView::reloadApps() {
-    ContextServices::shared().addRecord("MAQ");
-    ContextServices::shared().logIn();
+    Context::current().addRecord("MAQ");
+    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().logIn) c->callbacks().logIn();
 }

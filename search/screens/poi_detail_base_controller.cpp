@@ -3,7 +3,7 @@
 #include "account/requests/ruza_radu_request.h"
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "channels/records/data_list_result.h"
 #include "channels/records/dynamic_poi_abstract.h"
@@ -115,13 +115,13 @@ void PoiDetailBaseController::viewDidAppear(bool animated) {
     std::string code = "SE";
     if (poi && poi->uuid) code += "-" + *poi->uuid;
     if (poi && !poi->name.empty()) code += "-" + poi->name;
-    ContextServices::shared().addRecord(code);
+    Context::current().addRecord(code);
     BaseViewController::viewDidAppear(animated);
 }
 
 void PoiDetailBaseController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    ContextServices::shared().addRecord("SEW");
+    Context::current().addRecord("SEW");
     signatureDishesRequestSended_ = false;
 }
 
@@ -131,7 +131,7 @@ void PoiDetailBaseController::leftButtonItemClicked(kit::Control* sender) {
     BaseViewController::leftButtonItemClicked(sender);
 }
 
-void PoiDetailBaseController::rightButtonItemClicked(kit::Control*) { ContextServices::shared().addRecord("SEA"); }
+void PoiDetailBaseController::rightButtonItemClicked(kit::Control*) { Context::current().addRecord("SEA"); }
 
 void PoiDetailBaseController::addPoiDetailBaseView() {
     KovraMapInit* context = KovraMapInit::shared();

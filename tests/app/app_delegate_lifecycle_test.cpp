@@ -133,12 +133,16 @@ TEST_F(AppDelegateTest, BusAlarmNotificationPushesTheScreenOnceThenPopsBackToIt)
 
 TEST_F(AppDelegateTest, ResignAndBecomeActiveStopAndResumeDrawing) {
     struct DrawingServices : RecordingServices {
-        void clearTileImageMemoryCache() override { calls.push_back("clear tiles"); }
-        void drawOff() override { calls.push_back("draw off"); }
-        void drawOn() override { calls.push_back("draw on"); }
+        KovraMapInit::Callbacks callbacks() override {
+            KovraMapInit::Callbacks c = RecordingServices::callbacks();
+            c.clearTileImageMemoryCache = [this] { calls.push_back("clear tiles"); };
+            c.drawOff = [this] { calls.push_back("draw off"); };
+            c.drawOn = [this] { calls.push_back("draw on"); };
+            return c;
+        }
     };
     auto drawing = std::make_shared<DrawingServices>();
-    ContextServices::setShared(drawing);
+    services = drawing;
     auto d = start();
     drawing->calls.clear();
     kit::Application::shared().setDelegate(d);

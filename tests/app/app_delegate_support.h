@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/app_delegate.h"
-#include "app/context_services.h"
 #include "context/launching_show_img_config_manage.h"
 #include "kit/base/date.h"
 #include "kit/base/date_format.h"
@@ -26,33 +25,40 @@
 namespace app_test {
 
 // Every call the delegate makes into other folders' services, in order.
-class RecordingServices : public ContextServices {
+class RecordingServices {
 public:
+    virtual ~RecordingServices() = default;
     std::vector<std::string> calls;
     std::optional<std::string> switchValue;
     std::optional<std::string> md5;
 
-    void addRecord(const std::string& code) override { calls.push_back("record " + code); }
-    void setDisplayMd5(const std::optional<std::string>& value) override {
-        md5 = value;
-        calls.push_back("displayMd5");
+    // The context's calls into other folders, each noted here instead.
+    virtual KovraMapInit::Callbacks callbacks() {
+        KovraMapInit::Callbacks c;
+        auto note = [this](const char* call) { return [this, call] { calls.push_back(call); }; };
+        c.addRecord = [this](const std::string& code) { calls.push_back("record " + code); };
+        c.setDisplayMd5 = [this](const std::optional<std::string>& value) {
+            md5 = value;
+            calls.push_back("displayMd5");
+        };
+        c.writeStartExitToFile = [this](int kind) { calls.push_back("marker " + std::to_string(kind)); };
+        c.truncateFileToDeleteExit = note("truncate");
+        c.newDayIsComing = note("newDay");
+        c.reallocAndSendUserBehaviorRequest = note("upload");
+        c.logIn = note("logIn");
+        c.uploadLogSwitch = [this] { return switchValue; };
+        c.setStateForAppEnterBackground = note("location background");
+        c.setStateForAppEnterForeground = note("location foreground");
+        c.downloadSubwayMapAfterDelay = [this](int, double seconds) {
+            calls.push_back("subway " + std::to_string(static_cast<int>(seconds)));
+        };
+        c.cancelSubwayMapRequest = note("subway cancel");
+        c.writeAllUndownloadCityNameToFile = note("undownloaded cities");
+        c.dismissOtherAlertView = note("dismiss alerts");
+        c.dismissOtherActionSheet = note("dismiss sheets");
+        c.dismissAllFullScreenView = note("dismiss full screen");
+        return c;
     }
-    void writeStartExitToFile(int kind) override { calls.push_back("marker " + std::to_string(kind)); }
-    void truncateFileToDeleteExit() override { calls.push_back("truncate"); }
-    void newDayIsComing() override { calls.push_back("newDay"); }
-    void reallocAndSendUserBehaviorRequest() override { calls.push_back("upload"); }
-    void logIn() override { calls.push_back("logIn"); }
-    std::optional<std::string> uploadLogSwitch() override { return switchValue; }
-    void setStateForAppEnterBackground() override { calls.push_back("location background"); }
-    void setStateForAppEnterForeground() override { calls.push_back("location foreground"); }
-    void downloadSubwayMapAfterDelay(int, double seconds) override {
-        calls.push_back("subway " + std::to_string(static_cast<int>(seconds)));
-    }
-    void cancelSubwayMapRequest() override { calls.push_back("subway cancel"); }
-    void writeAllUndownloadCityNameToFile() override { calls.push_back("undownloaded cities"); }
-    void dismissOtherAlertView() override { calls.push_back("dismiss alerts"); }
-    void dismissOtherActionSheet() override { calls.push_back("dismiss sheets"); }
-    void dismissAllFullScreenView() override { calls.push_back("dismiss full screen"); }
 
     int count(const std::string& call) const {
         int n = 0;
@@ -75,12 +81,10 @@ protected:
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
         setWallTime("2014-12-11 03:00:00");
         services = std::make_shared<RecordingServices>();
-        ContextServices::setShared(services);
         launchStore = std::make_shared<LaunchingShowImgConfigManage>(docs / LaunchingShowImgConfigManage::kFileName);
     }
     void TearDown() override {
         delegate.reset();
-        ContextServices::setShared(nullptr);
         kit::Date::setClock(nullptr);
         kit::Paths::reset();
         kit::Application::reset();
@@ -103,6 +107,7 @@ protected:
         environment.launchStore = launchStore;
         environment.contextOptions.withMap = false;
         environment.contextOptions.withScreens = withScreens;
+        environment.contextOptions.callbacks = services->callbacks();
         delegate = std::make_shared<AppDelegate>(environment);
         return delegate;
     }

@@ -11,7 +11,6 @@
 
 #include "app/app_delegate.h"
 #include "context/config_manage.h"
-#include "app/context_services.h"
 #include "context/launching_show_img_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/date_format.h"

@@ -19,15 +19,17 @@ namespace {
 using testing_support::MapScreenWorld;
 
 // Records the pictures sent to WeChat beside the action codes.
-class SharingServices : public testing_support::RecordingServices {
-public:
-    void sendWeChatImage(const std::vector<uint8_t>& png, int scene) override { sent.emplace_back(png.size(), scene); }
+struct SharingServices : testing_support::RecordingServices {
     std::vector<std::pair<size_t, int>> sent;
 };
 
 struct CompassWorld {
     CompassWorld() : w(setup()) {
-        ContextServices::setShared(services);
+        KovraMapInit::Callbacks& calls = w.context->callbacks();
+        calls.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
+        calls.sendWeChatImage = [s = services](const std::vector<uint8_t>& png, int scene) {
+            s->sent.emplace_back(png.size(), scene);
+        };
         w.showRoot();
     }
     static MapScreenWorld::Setup setup() {

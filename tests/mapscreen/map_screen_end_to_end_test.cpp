@@ -284,7 +284,11 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     EXPECT_EQ(1, w.map->locationState());
     EXPECT_NEAR(15, geo->getZoomLevel(), 1e-3);
     EXPECT_EQ("我的位置（定位精度65.0m）", w.map->locationPinInfoView()->accuracyLabel()->text);
-    EXPECT_EQ((std::vector<std::string>{"EBF"}), since(records, mark));
+    // The first fix reaches the action log with its city and position, then the GPS tap.
+    const auto codes = since(records, mark);
+    ASSERT_EQ(2u, codes.size());
+    EXPECT_EQ(0u, codes[0].rfind("定位成功-2-", 0)) << codes[0];
+    EXPECT_EQ("EBF", codes[1]);
     EXPECT_NEAR(target.x, geo->getCenterLatlon().x, 1e-4);
     expectExpressway("following");
 

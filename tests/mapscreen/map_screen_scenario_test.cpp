@@ -79,7 +79,11 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     EXPECT_EQ(1, w.map->locationState());
     EXPECT_EQ(15, w.engine->zoom);
     EXPECT_EQ("我的位置（定位精度65.0m）", w.map->locationPinInfoView()->accuracyLabel()->text);
-    EXPECT_EQ((std::vector<std::string>{"EBF"}), since(records, mark));
+    // The first fix reaches the action log with its city and position, then the GPS tap.
+    const auto codes = since(records, mark);
+    ASSERT_EQ(2u, codes.size());
+    EXPECT_EQ(0u, codes[0].rfind("定位成功-2-", 0)) << codes[0];
+    EXPECT_EQ("EBF", codes[1]);
 
     // A long press near the top-left edge: a 2.0 s pan, then the falling pin and the bubble.
     mark = records.size();

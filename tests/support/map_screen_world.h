@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "ui/base/custom_navigation_controller.h"
@@ -20,9 +19,8 @@
 
 namespace testing_support {
 
-class RecordingServices : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { records.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordingServices {
     std::vector<std::string> records;
 };
 
@@ -42,8 +40,8 @@ public:
     explicit MapScreenWorld(const MapScreenSetup& setup) : driver(setup.profile) {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
-        ContextServices::setShared(services);
         KovraMapInit::Options o;
+        o.callbacks.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
         o.withScreens = setup.withScreens;
         o.settings = setup.settings;
         o.locationProvider = location;
@@ -60,7 +58,6 @@ public:
         nav.reset();
         map.reset();
         context.reset();
-        ContextServices::setShared(nullptr);
         kit::Paths::reset();
     }
     MapScreenWorld(const MapScreenWorld&) = delete;

@@ -1,7 +1,6 @@
 // The base screen: back button and swipe, right-button builders, transitions, default rows, SMS.
 #include <gtest/gtest.h>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
@@ -18,9 +17,8 @@ namespace {
 using testing_support::LightContext;
 using testing_support::UiDriver;
 
-class RecordingServices : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { records.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordingServices {
     std::vector<std::string> records;
 };
 
@@ -33,10 +31,9 @@ public:
 class BaseScreenTest : public ::testing::Test {
 protected:
     explicit BaseScreenTest(const char* version = "7.0") : ui(profile(version)) {
-        ContextServices::setShared(services);
         context = &env.make();
+        context->callbacks().addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
     }
-    ~BaseScreenTest() override { ContextServices::setShared(nullptr); }
     static kit::DeviceProfile profile(const char* version) {
         kit::DeviceProfile p;
         p.systemVersion = version;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/ui/navigation_controller.h"
@@ -18,9 +17,8 @@
 
 namespace testing_support {
 
-class RecordedActions : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { codes.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordedActions {
     std::vector<std::string> codes;
 };
 
@@ -30,17 +28,16 @@ protected:
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setTemporary(temporary.path());
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
-        ContextServices::setShared(actions);
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.callbacks.addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
         context = std::make_unique<KovraMapInit>(o);
         stack = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
         ui.setRoot(stack);
     }
     ~ComponentTest() override {
         context.reset();
-        ContextServices::setShared(nullptr);
         kit::Paths::reset();
     }
     std::vector<std::string>& codes() { return actions->codes; }

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 
-class RecordedActions : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { codes.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordedActions {
     std::vector<std::string> codes;
 };
 
@@ -24,15 +22,14 @@ protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
-        ContextServices::setShared(actions);
         KovraMapInit::Options options;
         options.withMap = false;
         options.withScreens = false;
+        options.callbacks.addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
         context = std::make_unique<KovraMapInit>(options);
     }
     void TearDown() override {
         context.reset();
-        ContextServices::setShared(nullptr);
         kit::Paths::reset();
     }
 

@@ -5,7 +5,6 @@
 // and swipe-back pop it; photographed with pixel probes.
 #include <gtest/gtest.h>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/runloop/run_loop.h"
@@ -32,22 +31,20 @@ using testing_support::UiDriver;
 
 std::string shot(const std::string& name) { return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name; }
 
-class RecordedActions : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { codes.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordedActions {
     std::vector<std::string> codes;
 };
 
 class SampleScreenEndToEnd : public ::testing::Test {
 protected:
     SampleScreenEndToEnd() {
-        ContextServices::setShared(actions);
         context = &env.make();
+        context->callbacks().addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
         navigation = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
         ui.setRoot(navigation);
         ui.settle();
     }
-    ~SampleScreenEndToEnd() override { ContextServices::setShared(nullptr); }
 
     std::shared_ptr<ComponentSampleScreen> pushSample(bool waitForFirstPage = true) {
         auto screen = ComponentSampleScreen::create(server.pageUrl());

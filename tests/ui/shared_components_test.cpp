@@ -2,7 +2,6 @@
 // colour helper.
 #include <gtest/gtest.h>
 
-#include "app/context_services.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
@@ -21,9 +20,8 @@
 
 namespace {
 
-class RecordingServices : public ContextServices {
-public:
-    void addRecord(const std::string& code) override { records.push_back(code); }
+// The action codes the context records, in order, in place of its log.
+struct RecordingServices {
     std::vector<std::string> records;
 };
 
@@ -33,10 +31,10 @@ protected:
         kit::Application::reset();
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
-        ContextServices::setShared(services);
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.callbacks.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
         context = std::make_unique<KovraMapInit>(o);
         window = std::make_shared<kit::Window>(kit::Application::shared().screenBounds());
         window->makeKeyAndVisible();
@@ -44,7 +42,6 @@ protected:
     void TearDown() override {
         window.reset();
         context.reset();
-        ContextServices::setShared(nullptr);
         kit::Paths::reset();
         kit::Application::reset();
     }

@@ -1,7 +1,7 @@
 #include "ui/base/base_view_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
@@ -266,7 +266,7 @@ void BaseViewController::rightButtonItemClicked(kit::Control*) {}
 void BaseViewController::leftButtonItemClicked(kit::Control*) {
     KovraMapInit* context = KovraMapInit::shared();
     if (UiContext::iosVersion() >= 7 && context && context->isNavigationControllerIsPushing) return;
-    ContextServices::shared().addRecord("EAE");
+    Context::current().addRecord("EAE");
     if (kit::NavigationController* navigation = navigationController()) navigation->popViewController(true);
 }
 

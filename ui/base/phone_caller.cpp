@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 
 namespace {
@@ -95,13 +95,13 @@ void PhoneCaller::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int i
     int last = sheet.numberOfButtons() - 1;
     if (index < 0 || index == last) {
         sheet.dismissWithClickedButtonIndex(last, true);
-        if (index == last) ContextServices::shared().addRecord("ECB");
+        if (index == last) Context::current().addRecord("ECB");
         return;
     }
     if (index >= static_cast<int>(numberArray_.size())) return;
     std::string number = numberArray_[size_t(index)];
     dialing(number);
-    ContextServices::shared().addRecord("ECA-" + number);
+    Context::current().addRecord("ECA-" + number);
 }
 
 void PhoneCaller::dailingSkipSheet(const std::string& number, std::weak_ptr<kit::AlertViewDelegate> alertDelegate) {

@@ -4,7 +4,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/application.h"
@@ -53,7 +53,7 @@ float screenHeight() {
     return context ? context->screenHeight() : 480;
 }
 
-void addRecord(const std::string& code) { ContextServices::shared().addRecord(code); }
+void addRecord(const std::string& code) { Context::current().addRecord(code); }
 
 std::shared_ptr<kit::View> fullScreenHost() {
     if (iosVersion() >= 7) {

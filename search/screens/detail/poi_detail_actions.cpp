@@ -6,7 +6,7 @@
 #include "account/requests/ruza_radu_request.h"
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
-#include "app/context_services.h"
+#include "context/context.h"
 #include "context/data_extensions.h"
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-void record(const std::string& code) { ContextServices::shared().addRecord(code); }
+void record(const std::string& code) { Context::current().addRecord(code); }
 
 std::string text(const char* key) { return AuxiliaryFunc::languageText(key); }
 
