@@ -64,8 +64,28 @@ AppDelegate::AppDelegate(Environment environment) : environment_(std::move(envir
     if (!environment_.launchStore)
         environment_.launchStore = LaunchingShowImgConfigManage::sharedLaunchingShowImgConfigManage();
     // Alarms that ring in the background reach the application's own notification service.
-    if (environment_.notifications) AlarmQueueImp::setLocalNotifications(environment_.notifications);
+    standIns_ = std::make_unique<StandIns>(environment_);
 }
+
+namespace {
+
+kit::OutsideKits standInsOf(const AppDelegate::Environment& environment) {
+    kit::OutsideKits kits;
+    if (environment.notifications) kits.notifications = environment.notifications;
+    if (environment.messageComposer) kits.messageComposer = environment.messageComposer;
+    if (environment.dictation) kits.dictation = environment.dictation;
+    if (environment.sounds) kits.sounds = environment.sounds;
+    if (environment.webFetcher) kits.webFetcher = environment.webFetcher;
+    return kits;
+}
+
+}  // namespace
+
+AppDelegate::StandIns::StandIns(const Environment& environment) : StandIns(standInsOf(environment)) {}
+
+AppDelegate::StandIns::StandIns(kit::OutsideKits kits) : previous_(kit::OutsideKits::exchange(std::move(kits))) {}
+
+AppDelegate::StandIns::~StandIns() { kit::OutsideKits::exchange(std::move(previous_)); }
 
 AppDelegate::~AppDelegate() {
     displayMd5.reset();
@@ -74,6 +94,7 @@ AppDelegate::~AppDelegate() {
     if (window_) window_->setRootViewController(nullptr);
     context_.reset();
     enterBackgroundTimeStamp.reset();
+    standIns_.reset();
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const LaunchOptions& options) {

@@ -8,12 +8,17 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/date.h"
+#include "kit/services/outside_kits.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/application.h"
 
 namespace kit {
 class Analytics;
+class DictationKit;
+class MessageComposer;
+class SystemSounds;
+class WebFetcher;
 class ImageView;
 class LocalNotifications;
 class PaymentKit;
@@ -37,11 +42,34 @@ public:
         std::shared_ptr<kit::Analytics> analytics;
         std::shared_ptr<kit::WeChatKit> weChat;
         std::shared_ptr<kit::PaymentKit> payment;
+        // Also where the bus-alarm queue presents its notifications.
         std::shared_ptr<kit::LocalNotifications> notifications;
+        // The stand-ins that screens and records reach (kit::OutsideKits); null keeps the
+        // recording one (the shared HTTP client for web pages).
+        std::shared_ptr<kit::MessageComposer> messageComposer;
+        std::shared_ptr<kit::DictationKit> dictation;
+        std::shared_ptr<kit::SystemSounds> sounds;
+        std::shared_ptr<kit::WebFetcher> webFetcher;
         // Null: the shared store over Documents.
         std::shared_ptr<LaunchingShowImgConfigManage> launchStore;
         KovraMapInit::Options contextOptions;
     };
+    // Puts an environment's stand-ins in use for its lifetime and the earlier ones back at its
+    // end, also when a test's assertion ends the test early. The delegate holds one while it
+    // lives; tests that build no delegate hold one themselves.
+    class StandIns {
+    public:
+        explicit StandIns(const Environment& environment);
+        // The whole set as given: a null member is none at all.
+        explicit StandIns(kit::OutsideKits kits);
+        ~StandIns();
+        StandIns(const StandIns&) = delete;
+        StandIns& operator=(const StandIns&) = delete;
+
+    private:
+        kit::OutsideKits previous_;
+    };
+
     struct LaunchOptions {
         // The launch came from a local (bus-alarm) notification.
         bool localNotification = false;
@@ -90,6 +118,7 @@ public:
 
 private:
     Environment environment_;
+    std::unique_ptr<StandIns> standIns_;
     std::shared_ptr<kit::Window> window_;
     std::unique_ptr<KovraMapInit> context_;
     std::shared_ptr<kit::Timer> launchImageTimer_;

@@ -14,6 +14,7 @@
 #include "context/language_config.h"
 #include "app/location_info_sender.h"
 #include "app/screen_openers_wiring.h"
+#include "app/service_notices_wiring.h"
 #include "ui/base/screen_openers.h"
 #include "context/location_manager.h"
 #include "context/net_state.h"
@@ -47,6 +48,7 @@
 #include "protocol/user_behavior_request.h"
 #include "search/stores/history_word_array.h"
 #include "search/requests/poi_statistics_request.h"
+#include "search/records/record_op_results.h"
 #include "search/stores/suggest_word.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
@@ -54,7 +56,7 @@
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "transit/screens/routes/traffic_type_view.h"
 #include "ui/masks/auto_dismiss_alert.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 #include "ui/masks/load_mask_view.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/waiting/loading_view.h"
@@ -107,7 +109,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     screenOpeners_ = std::make_shared<ScreenOpeners>();
     wireScreenOpeners(*screenOpeners_);
     if (options_.withScreens) {
-        downloadMapView_ = DownloadMapView::init(MapDataContext::fromKovraMapInit());
+        downloadMapView_ = DownloadMapView::init(MapDataContext::of(*this));
         trafficSearchController_ = std::make_shared<TrafficSearchController>();
         navigationBarView_ = std::make_shared<NavigationBarView>();
         moreView_ = std::make_shared<MoreView>();
@@ -131,6 +133,8 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
 
     openMethods = 1;
     initBusAlarm();
+
+    wireServiceNotices(*this);
 
     mapObjectPool_ = qxMapObjectPool::init(screenWidth_, screenHeight_);
     qxMapObjectPool::setContextPool(mapObjectPool_.get());
@@ -270,6 +274,10 @@ void KovraMapInit::registerCallbacks() {
         auto alarms = alarmManager();
         return alarms && alarms->haveEnabledAlarm();
     };
+    c.userSessionId = [this]() -> std::optional<std::string> {
+        return userInfo_ ? userInfo_->sessionId : std::nullopt;
+    };
+    c.recordResultForDataType = recordOpResultForDataType;
 
     // What the caller supplied goes over the app's own.
     const Callbacks& given = options_.callbacks;
@@ -310,6 +318,8 @@ void KovraMapInit::registerCallbacks() {
     over(c.sendPositionInfo, given.sendPositionInfo);
     over(c.retrieveUserSurvey, given.retrieveUserSurvey);
     over(c.busAlarmEnabled, given.busAlarmEnabled);
+    over(c.userSessionId, given.userSessionId);
+    over(c.recordResultForDataType, given.recordResultForDataType);
 }
 
 void KovraMapInit::registerTeardown() {

@@ -1,13 +1,47 @@
 #include "app/screen_openers_wiring.h"
 
+#include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_main_view.h"
+#include "kit/ui/navigation_controller.h"
+#include "mapscreen/screens/distance_measuring_controller.h"
+#include "mapscreen/screens/magnetic_needle_controller.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "personal/screens/snatch_screen_controller.h"
+#include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
+#include "search/screens/search_input_view_controller.h"
+#include "transit/screens/routes/traffic_search_controller.h"
+#include "transit/screens/routes/traffic_type_view.h"
+#include "transit/screens/subway/subway_screens.h"
 #include "ui/base/screen_openers.h"
 
 void wireScreenOpeners(ScreenOpeners& openers) {
     // Openers of the shared map view.
+    openers.mapScreenNavigation = []() -> kit::NavigationController* {
+        KovraMapInit* context = KovraMapInit::shared();
+        if (!context || !context->mapViewController()) return nullptr;
+        return context->mapViewController()->navigationController();
+    };
+    openers.searchInput = [] { return std::make_shared<SearchInputViewController>(std::nullopt, nullptr); };
+    openers.trafficSearch = [] { return std::make_shared<TrafficSearchController>(0); };
+    openers.showTrafficTypes = [](std::shared_ptr<PlaceObject> place) {
+        KovraMapInit* context = KovraMapInit::shared();
+        if (context && context->trafficTypeView()) context->trafficTypeView()->showWithPlaceObject(place);
+    };
+    openers.poiDetail = [](std::shared_ptr<Poi> poi, bool shouldReplace) {
+        return std::make_shared<CommonPoiDetailController>(std::move(poi), shouldReplace, false);
+    };
+    openers.subwayMap = [](int cityId) { return std::make_shared<SubwayMapViewController>(cityId); };
+    openers.subwayCityList = [](bool needPopToRootView) {
+        return std::make_shared<SubwayCityListViewController>(needPopToRootView);
+    };
+    openers.snatchScreen = [](std::shared_ptr<kit::Image> mapPicture) {
+        return std::make_shared<SnatchScreenController>(std::move(mapPicture));
+    };
+    openers.distanceMeasuring = [] { return std::make_shared<DistanceMeasuringController>(); };
+    openers.magneticNeedle = [] { return std::make_shared<MagneticNeedleController>(); };
 
     // Openers between subsystems' screens.
     openers.makeHotelDetail = [](std::shared_ptr<Poi> hotel, bool shouldReplace, bool showRightButton,

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 
 namespace {
 

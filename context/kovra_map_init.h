@@ -53,6 +53,7 @@ class NetState;
 class PhoneCaller;
 class PoiBookMark;
 class PoiStatisticsRequest;
+class RequestResult;
 class FilterOption;
 class RetrieveUserSurveyRequest;
 struct ScreenOpeners;
@@ -149,6 +150,13 @@ public:
         std::function<void()> sendPositionInfo;
         std::function<void(int cityId)> retrieveUserSurvey;
         std::function<bool()> busAlarmEnabled;
+
+        // What the requests below the account's and the places' records ask of them: the
+        // logged-in user's session id (nothing when nobody is logged in), and a new, empty
+        // result of the place or channel record kind that a data type reads into (null for a
+        // kind nobody knows).
+        std::function<std::optional<std::string>()> userSessionId;
+        std::function<std::shared_ptr<RequestResult>(int dty)> recordResultForDataType;
     };
 
     // How the members of layers above the context that are made on first use are made; the app
@@ -340,6 +348,16 @@ public:
     void setThirdViewIsShowing(bool value) { thirdViewIsShowing = value; }
     void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
     void setIsNavigationControllerIsPushing(bool value) { isNavigationControllerIsPushing = value; }
+
+    // The logged-in user's session id, or nothing; through the app's callback.
+    std::optional<std::string> userSessionId() const {
+        return callbacks_.userSessionId ? callbacks_.userSessionId() : std::nullopt;
+    }
+    // A new, empty result of the record kind that a data type reads into, null for a kind
+    // nobody knows; through the app's callback.
+    std::shared_ptr<RequestResult> recordResultForDataType(int dty) const {
+        return callbacks_.recordResultForDataType ? callbacks_.recordResultForDataType(dty) : nullptr;
+    }
 
     // Makes the bus alarms' manager and watcher when missing.
     void initBusAlarm();

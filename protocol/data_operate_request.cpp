@@ -1,11 +1,9 @@
 #include "protocol/data_operate_request.h"
 
-#include "account/records/json_data_operate_result.h"
-#include "account/records/user_info.h"
+#include "protocol/records/json_data_operate_result.h"
 #include "context/auxiliary_func.h"
 #include "context/kovra_map_init.h"
 #include "protocol/data_operate_result.h"
-#include "protocol/record_op_results.h"
 #include "context/server_url_list.h"
 
 namespace {
@@ -19,7 +17,7 @@ std::string searchUrl() {
 // The logged-in user's session id, or nothing.
 std::optional<std::string> sessionId() {
     KovraMapInit* context = KovraMapInit::shared();
-    return context && context->userInfo() ? context->userInfo()->sessionId : std::nullopt;
+    return context ? context->userSessionId() : std::nullopt;
 }
 
 }  // namespace
@@ -57,18 +55,10 @@ void RetrieveDataOperateRequest::appendOwnPieces() {
 }
 
 std::shared_ptr<RequestResult> RetrieveDataOperateRequest::resultForDataType(int dty) {
-    switch (dty) {
-        case 1: return std::make_shared<PoiResult>();
-        case 2: return std::make_shared<GroupPurchaseOpResult>();
-        case 3: return std::make_shared<FilmNewsOpResult>();
-        case 4: return std::make_shared<FilmOpResult>();
-        case 13: return std::make_shared<ShowOpResult>();
-        case 14: return std::make_shared<ExhibitionOpResult>();
-        case 16: return std::make_shared<GroupPurchaseShopOpResult>();
-        case 21: return std::make_shared<UserSurveyOpResult>();
-        case 22: return std::make_shared<CouponOpResult>();
-        default: return nullptr;
-    }
+    if (dty == 21) return std::make_shared<UserSurveyOpResult>();
+    // Places and channel records belong to the records above the protocol.
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->recordResultForDataType(dty) : nullptr;
 }
 
 void RetrieveDataOperateRequest::resetParaForNewRequest() {

@@ -52,7 +52,9 @@ public:
     std::optional<std::string> nf;
     std::optional<std::string> dataId;
 
-    // A new, empty result of the class the data type reads into; null for other types.
+    // A new, empty result of the class the data type reads into; null for other types. The
+    // survey's is the protocol's own; places and channel records come through the context's
+    // record result maker.
     static std::shared_ptr<RequestResult> resultForDataType(int dty);
 
 protected:

@@ -2,11 +2,10 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/ui/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "protocol/user_behavior_request.h"
-#include "ui/masks/auto_dismiss_alert.h"
-#include "ui/waiting/loading_animation_view.h"
 
 void FeedbackResult::parseResultWithXmap(const Xmap& map) {
     if (auto code = map.get<Xint>(0)) responseCode = static_cast<int32_t>(code->value);
@@ -68,16 +67,15 @@ void FeedbackRequest::requestFailed(HttpConnection&) {
 void FeedbackRequest::commonHandleWithResult(const std::shared_ptr<FeedbackResult>& result,
                                              kit::NavigationController* navigationController) {
     KovraMapInit* context = KovraMapInit::shared();
-    if (context) {
-        if (auto loading = context->loadingAnimationView()) loading->hideLoadingView();
-    }
+    const bool accepted = result && result->responseCode == 200;
+    // The loading view and the confirmation are the screens' views: the app's observer shows them.
+    std::map<std::string, kit::Value> info{{"accepted", kit::Value(accepted)}};
+    if (accepted) info["message"] = kit::Value(AuxiliaryFunc::languageText("successToSubmitFeedback"));
+    kit::NotificationCenter::defaultCenter().post(kReportHandledNotification, {}, std::move(info));
     auto record = [context](const char* code) {
-        if (context && context->userBehaviorRequest()) context->userBehaviorRequest()->addRecord(code);
+        if (context) context->addRecord(code);
     };
-    if (result && result->responseCode == 200) {
-        if (context && context->autoDismissAlert())
-            context->autoDismissAlert()->showAlertViewWithMsg(
-                AuxiliaryFunc::languageText("successToSubmitFeedback"));
+    if (accepted) {
         if (navigationController) navigationController->popViewController(true);
         record("SJB");
         return;

@@ -47,8 +47,12 @@ public:
     // Yes for nothing or an empty text (white space counts as text).
     static bool isEmptyOrWhitespace(const std::optional<std::string>& text);
 
-    // The common ending of the report screens: confirmation and one screen back on success,
-    // else an alert; the action log records "SJB" or "SJC".
+    // Posted first by commonHandleWithResult, for the report screens' waiting views that the
+    // app wires: userInfo "accepted" (a bool) and, when accepted, "message" (the confirmation).
+    static constexpr const char* kReportHandledNotification = "FeedbackReportHandled";
+
+    // The common ending of the report screens: the loading view hidden, confirmation and one
+    // screen back on success, else an alert; the action log records "SJB" or "SJC".
     static void commonHandleWithResult(const std::shared_ptr<FeedbackResult>& result,
                                        kit::NavigationController* navigationController);
 

@@ -7,16 +7,16 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
-#include "app/launching_show_img.h"
+#include "protocol/records/launching_show_img.h"
 #include "context/launching_show_img_config_manage.h"
 #include "context/net_state.h"
 #include "protocol/user_behavior_request.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/ui/label.h"
-#include "mapscreen/screens/navigation_bar_view.h"
-#include "ui/images/find_image_request.h"
+#include "protocol/images/find_image_request.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ bool LogInServer::newVersionIsComing() const {
 void LogInServer::setParameterWithResult() {
     KovraMapInit* context = KovraMapInit::shared();
     if (upgradeSoftwareVersion_->upgradeUrl) {
-        if (context && context->navigationBarView()) context->navigationBarView()->setBannerImageView();
+        kit::NotificationCenter::defaultCenter().post(kUpgradeOfferedNotification);
         const bool wifi = context && context->netState() && context->netState()->isReachableViaWiFi();
         if (wifi && (setting("promptNewVersionAlert") != "NO" || newVersionIsComing()))
             promptUpdateSoftware();

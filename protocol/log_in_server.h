@@ -56,6 +56,10 @@ public:
         {"serverHostBootstrap3", "boot3.kovramap.cn"},
     };
 
+    // Posted when an answer offers an upgrade address, before the upgrade prompt: the app wires
+    // the navigation bar's notice of the new version to it.
+    static constexpr const char* kUpgradeOfferedNotification = "LogInServerUpgradeOffered";
+
     // v 13, action type "l"; starts over at the first bootstrap host.
     LogInServer();
     ~LogInServer() override;

@@ -15,7 +15,7 @@
 #include "render/geo_image_util.h"
 #include "render/geo_util.h"
 #include "render/qx_map_object_pool.h"
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 #include "engine/qx_text_code.h"
 
 namespace {

@@ -14,7 +14,7 @@
 namespace kit {
 class View;
 }
-class MapPin;
+class TilePin;
 class PolyLine;
 class MapEventHandler;
 
@@ -44,9 +44,9 @@ public:
     virtual MapPoint getPinLabelLatlon() const = 0;
     virtual std::optional<std::string> getPinLabelName() const = 0;
 
-    virtual void addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) = 0;
-    virtual void removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) = 0;
-    virtual void syncronizeMapPin(const std::shared_ptr<MapPin>& pin,
+    virtual void addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) = 0;
+    virtual void removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) = 0;
+    virtual void syncronizeMapPin(const std::shared_ptr<TilePin>& pin,
                                   const std::string& overlayName) = 0;
     virtual void addLines(const PolyLine& line, const std::string& name) = 0;
     virtual void removeLineByName(const std::string& name) = 0;

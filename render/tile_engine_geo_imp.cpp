@@ -15,20 +15,20 @@
 
 namespace {
 
-// What a renderer pin keeps of the application's pin: the pin itself, and its draw order.
-class MapPinLink : public GeoPinAssociate {
+// What a renderer pin keeps of the screen's pin: the pin itself, and its draw order.
+class TilePinLink : public GeoPinAssociate {
 public:
-    explicit MapPinLink(std::shared_ptr<MapPin> pin) : pin(std::move(pin)) {}
+    explicit TilePinLink(std::shared_ptr<TilePin> pin) : pin(std::move(pin)) {}
     std::optional<int32_t> sortOrder() const override { return pin->sortOrder(); }
-    const std::shared_ptr<MapPin> pin;
+    const std::shared_ptr<TilePin> pin;
 };
 
-const MapPin* mapPinOf(const GeoPin& geoPin) {
-    const auto* link = dynamic_cast<const MapPinLink*>(geoPin.associatedObject().get());
+const TilePin* tilePinOf(const GeoPin& geoPin) {
+    const auto* link = dynamic_cast<const TilePinLink*>(geoPin.associatedObject().get());
     return link ? link->pin.get() : nullptr;
 }
 
-MapPoint pointOf(const MapPin::LonLat& location) { return {location.x, location.y}; }
+MapPoint pointOf(const TilePin::LonLat& location) { return {location.x, location.y}; }
 
 // A lon/lat point from the position of an event's parameter; none for another kind.
 std::optional<MapPoint> pointOf(const std::any& param) {
@@ -88,7 +88,7 @@ std::shared_ptr<GeoIcon> TileEngineGeoImp::iconForPin(const std::shared_ptr<kit:
     return std::make_shared<GeoIcon>(image, GeoXYInteger{w, h}, offset);
 }
 
-void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+void TileEngineGeoImp::addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) {
     if (!pin || !pin->image || overlayName.empty()) return;
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     if (!overlay) return;
@@ -103,12 +103,12 @@ void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::str
     } else {
         geoPin = std::make_shared<FallingAnimationPin>(position, icon, std::nullopt, rotationTilt);
     }
-    geoPin->setAssociatedObject(std::make_shared<MapPinLink>(pin));
+    geoPin->setAssociatedObject(std::make_shared<TilePinLink>(pin));
     geoPin->addEventListener(
         GeoEventListener::eventListenerWithCallback([](GeoEventSource* source, const std::any&) {
             auto* tapped = dynamic_cast<GeoPin*>(source);
-            const MapPin* mapPin = tapped ? mapPinOf(*tapped) : nullptr;
-            if (mapPin && mapPin->clickCommand) mapPin->clickCommand->execute();
+            const TilePin* pin = tapped ? tilePinOf(*tapped) : nullptr;
+            if (pin && pin->clickCommand) pin->clickCommand->execute();
         }),
         GeoPin::kEventTap);
     overlay->addPin(geoPin);
@@ -116,18 +116,18 @@ void TileEngineGeoImp::addPin(const std::shared_ptr<MapPin>& pin, const std::str
     refreshMap();
 }
 
-int32_t TileEngineGeoImp::getIndexOfPin(const std::shared_ptr<MapPin>& pin,
+int32_t TileEngineGeoImp::getIndexOfPin(const std::shared_ptr<TilePin>& pin,
                                         const std::string& overlayName) const {
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     if (!pin || !overlay) return -1;
     for (int32_t i = 0; i < overlay->size(); ++i) {
         auto geoPin = overlay->getAtIndex(i);
-        if (geoPin && mapPinOf(*geoPin) == pin.get()) return i;
+        if (geoPin && tilePinOf(*geoPin) == pin.get()) return i;
     }
     return -1;
 }
 
-void TileEngineGeoImp::removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+void TileEngineGeoImp::removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) {
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     if (!overlay) return;
     const int32_t index = getIndexOfPin(pin, overlayName);
@@ -138,7 +138,7 @@ void TileEngineGeoImp::removePin(const std::shared_ptr<MapPin>& pin, const std::
     refreshMap();
 }
 
-void TileEngineGeoImp::syncronizeMapPin(const std::shared_ptr<MapPin>& pin,
+void TileEngineGeoImp::syncronizeMapPin(const std::shared_ptr<TilePin>& pin,
                                         const std::string& overlayName) {
     auto overlay = tileMapView_->getOverlayByName(overlayName);
     const int32_t index = getIndexOfPin(pin, overlayName);

@@ -12,8 +12,8 @@
 
 #include "engine/map_engine.h"
 #include "kit/base/geometry.h"
-#include "mapscreen/mapview/map_pin.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/tile_pin.h"
+#include "render/poly_line.h"
 #include "render/geo_map_view.h"
 #include "render/tile_engine.h"
 
@@ -130,12 +130,12 @@ public:
     std::shared_ptr<kit::Image> captureView() override;
 
     // --- Pins (by overlay name) and lines (by name); unknown names change nothing ---
-    void addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
-    void removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
-    // Position, picture and direction of the renderer pin follow the application's pin.
-    void syncronizeMapPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName);
-    // The index of the renderer pin made for the application's pin, or -1.
-    int32_t getIndexOfPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) const;
+    void addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
+    void removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
+    // Position, picture and direction of the renderer pin follow the screen's pin.
+    void syncronizeMapPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
+    // The index of the renderer pin made for the screen's pin, or -1.
+    int32_t getIndexOfPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) const;
     // A name that is not a valid shape name ("InvalidShapeName") or already used is logged and
     // nothing is added.
     void addLines(const PolyLine& line, const std::string& name);

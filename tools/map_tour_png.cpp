@@ -21,8 +21,8 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/window.h"
-#include "mapscreen/mapview/map_pin.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/tile_pin.h"
+#include "render/poly_line.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
             MapPoint place;
             double r, g, b;
         } pins[] = {{route.front(), 0.1, 0.7, 0.2}, {route.back(), 0.9, 0.15, 0.1}, {blockPlace(356, 356), 0.95, 0.6, 0.1}};
-        std::vector<std::shared_ptr<MapPin>> mapPins;
+        std::vector<std::shared_ptr<TilePin>> mapPins;
         for (const PinSpec& spec : pins) {
-            auto pin = std::make_shared<MapPin>();
+            auto pin = std::make_shared<TilePin>();
             pin->image = pinImage(spec.r, spec.g, spec.b);
             pin->location = {spec.place.x, spec.place.y};
             engine->addPin(pin, TileEngineGeoImp::kPinOverlay);

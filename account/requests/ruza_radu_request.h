@@ -6,7 +6,7 @@
 #include <string>
 
 #include "account/records/ruza_radu.h"
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 // Answer: key 0 code, 1 text, 2 the review maps, 3 the number of reviews on the server.
 class RuzaRaduRequest : public PoiRequest {

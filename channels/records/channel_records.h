@@ -8,7 +8,7 @@
 #include "channels/records/data_list_item.h"
 #include "kit/base/geometry.h"
 #include "protocol/xobject.h"
-#include "ui/images/picture.h"
+#include "protocol/images/picture.h"
 
 // Each keeps where its record lies in the answer; the fields belong to the channel screens.
 class ChannelRecord : public DataListItem {

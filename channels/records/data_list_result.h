@@ -11,7 +11,7 @@
 #include "channels/records/picker_object.h"
 #include "kit/base/geometry.h"
 #include "protocol/request_result.h"
-#include "search/records/filter_option.h"
+#include "channels/records/filter_option.h"
 
 class DataListResult : public RequestResult {
 public:

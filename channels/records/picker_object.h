@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/records/filter_option.h"
-#include "ui/pickers/filter_data_source.h"
+#include "channels/records/filter_option.h"
 
 class Xarray;
 
@@ -51,16 +50,4 @@ public:
     int mainSelectedrow = 0, subSelectedRow = 0;
     int lastMainSelectedrow = 0, lastSubSelectedRow = 0;
     std::optional<std::string> buttonTitle;
-};
-
-// The picker view's rows over a picker model: the titles and chosen rows, also served to a
-// CustomPickerView as its data source.
-class DefaultPickerDataSource : public FilterDataSource {
-public:
-    void setWithPickerObject(const std::shared_ptr<PickerObject>& picker);
-
-    std::vector<std::string> mainTitles;
-    std::vector<std::vector<std::string>> subTitles;
-    int mainSelectedRow = 0, subSelectedRow = 0;
-    int numberOfComponents = 1;
 };

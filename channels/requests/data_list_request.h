@@ -2,7 +2,7 @@
 #pragma once
 
 #include "channels/records/data_list_result.h"
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 class DataListRequest : public PoiRequest {
 public:

@@ -6,7 +6,7 @@
 
 #include "channels/records/channel_records.h"
 #include "kit/base/geometry.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/base/base_view_controller.h"
 
 class GroupPurchaseViewController : public BaseViewController {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "channels/requests/data_list_request.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/base/base_view_controller.h"
 
 class ShowListController : public BaseViewController {

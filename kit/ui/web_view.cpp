@@ -1,5 +1,7 @@
 #include "kit/ui/web_view.h"
 
+#include "kit/services/outside_kits.h"
+
 #include <mutex>
 
 #include "kit/base/paths.h"
@@ -9,11 +11,6 @@
 namespace kit {
 
 namespace {
-
-std::mutex& defaultFetcherMutex() {
-    static std::mutex m;
-    return m;
-}
 
 // Pages over the network through the shared HTTP client.
 class HttpWebFetcher final : public WebFetcher {
@@ -38,10 +35,6 @@ public:
     }
 };
 
-std::shared_ptr<WebFetcher>& defaultFetcherSlot() {
-    static std::shared_ptr<WebFetcher> f = std::make_shared<HttpWebFetcher>();
-    return f;
-}
 
 std::string lowerScheme(const std::string& url) {
     auto colon = url.find(':');
@@ -91,11 +84,7 @@ WebView::WebView(const Rect& frame) : View(frame) {}
 
 WebView::~WebView() = default;
 
-std::shared_ptr<WebFetcher> WebView::setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher) {
-    std::lock_guard lock(defaultFetcherMutex());
-    std::swap(defaultFetcherSlot(), fetcher);
-    return fetcher;
-}
+std::shared_ptr<WebFetcher> makeHttpWebFetcher() { return std::make_shared<HttpWebFetcher>(); }
 
 std::weak_ptr<WebView> WebView::weakSelf() {
     return std::static_pointer_cast<WebView>(weak_from_this().lock());
@@ -186,11 +175,7 @@ void WebView::startFetch(uint64_t id) {
         }
         post([id, t = std::move(*text)](WebView& v) mutable { v.finish(id, std::move(t)); });
     } else if (scheme == "http" || scheme == "https") {
-        auto fetcher = fetcher_;
-        if (!fetcher) {
-            std::lock_guard lock(defaultFetcherMutex());
-            fetcher = defaultFetcherSlot();
-        }
+        auto fetcher = fetcher_ ? fetcher_ : OutsideKits::current().webFetcher;
         if (!fetcher) {
             post([id](WebView& v) { v.fail(id, {WebError::kCannotConnect, "no network"}); });
             return;

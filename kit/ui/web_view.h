@@ -54,6 +54,10 @@ public:
     virtual void fetch(const std::string& url, std::function<void(WebFetchResult)> done) = 0;
 };
 
+// Pages over the network through the shared HTTP client.
+std::shared_ptr<WebFetcher> makeHttpWebFetcher();
+
+
 class WebView : public View {
 public:
     // Pages larger than this are refused, not cut.
@@ -68,11 +72,9 @@ public:
     std::string describe() const override { return url_; }
 
     void setDelegate(std::weak_ptr<WebViewDelegate> d) { delegate_ = std::move(d); }
-    // Without a fetcher of its own a view uses the program's: the shared HTTP client unless
-    // replaced. With none at all, http(s) loads fail with kCannotConnect.
+    // Without a fetcher of its own a view uses the program's (kit::OutsideKits): the shared
+    // HTTP client unless replaced. With none at all, http(s) loads fail with kCannotConnect.
     void setFetcher(std::shared_ptr<WebFetcher> fetcher) { fetcher_ = std::move(fetcher); }
-    // Returns the one it replaces.
-    static std::shared_ptr<WebFetcher> setDefaultFetcher(std::shared_ptr<WebFetcher> fetcher);
 
     // Starts a load; the delegate hears of it on the main run loop. A load in progress is stopped.
     void loadUrl(const std::string& url);

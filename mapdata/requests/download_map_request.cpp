@@ -13,14 +13,12 @@ std::mutex& urlLock() {
 }
 }  // namespace
 
-MapDataContext MapDataContext::fromKovraMapInit() {
-    MapDataContext context;
-    context.documentsFolder = kit::Paths::documents().string();
-    if (KovraMapInit* global = KovraMapInit::shared()) {
-        context.serverUrlList = global->serverUrlList();
-        context.mapEngine = global->mapEngine();
-    }
-    return context;
+MapDataContext MapDataContext::of(const KovraMapInit& context) {
+    MapDataContext data;
+    data.documentsFolder = kit::Paths::documents().string();
+    data.serverUrlList = context.serverUrlList();
+    data.mapEngine = context.mapEngine();
+    return data;
 }
 
 std::string MapDataContext::downloadMapUrl() const {

@@ -10,6 +10,7 @@
 
 #include "mapdata/requests/light_weight_http_connect.h"
 
+class KovraMapInit;
 class MapEngine;
 class ServerUrlList;
 
@@ -24,9 +25,8 @@ struct MapDataContext {
     // none when empty.
     std::shared_ptr<kit::HttpSendCanceller> blockingSends = {};
 
-    // The global context's server list and engine, and the Documents folder; empty pointers
-    // before the context exists.
-    static MapDataContext fromKovraMapInit();
+    // The context's server list and engine, and the Documents folder.
+    static MapDataContext of(const KovraMapInit& context);
 
     // The data folder of the engine: Documents/mapdata.
     std::string mapDataFolder() const { return documentsFolder + "/mapdata"; }

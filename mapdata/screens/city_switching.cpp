@@ -5,7 +5,6 @@
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
-#include "ui/base/ui_context.h"
 
 namespace CitySwitching {
 
@@ -22,7 +21,7 @@ void switchToCity(const std::string& cityName) {
 }
 
 bool isExcludedFromOfflineList(const std::string& cityName) {
-    return cityName == UiContext::text("xiangGang") || cityName == UiContext::text("aoMen");
+    return cityName == Context::current().text("xiangGang") || cityName == Context::current().text("aoMen");
 }
 
 }  // namespace CitySwitching

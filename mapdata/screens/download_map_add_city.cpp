@@ -14,7 +14,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 #include "mapdata/screens/download_map_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kAdded = "已添加";
 
 kit::Color skinGray() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? skin->grayColor() : kit::Color::rgb(0x999999);
 }
 
@@ -47,7 +47,7 @@ void DownloadMapView::buildAddCityPage() {
     view()->addSubview(searchBackground_);
 
     searchCityBar_ = kit::SearchBar::create({0, 0, width, 45});
-    searchCityBar_->setPlaceholder(UiContext::text("querryCity"));
+    searchCityBar_->setPlaceholder(Context::current().text("querryCity"));
     searchCityBar_->delegate = std::static_pointer_cast<kit::SearchBarDelegate>(self);
     ViewHelper::decorateSearchBar(*searchCityBar_);
     searchBackground_->addSubview(searchCityBar_);
@@ -65,7 +65,7 @@ void DownloadMapView::buildAddCityPage() {
     noCityLabel_->font = kit::Font::system(14);
     noCityLabel_->textColor = skinGray();
     // The blank lines move the text up within the label.
-    noCityLabel_->text = UiContext::text("noCityInfo") + "\n\n\n\n\n\n\n\n\n\n";
+    noCityLabel_->text = Context::current().text("noCityInfo") + "\n\n\n\n\n\n\n\n\n\n";
     noCityLabel_->hidden = true;
     searchBackground_->addSubview(noCityLabel_);
 
@@ -105,15 +105,15 @@ std::shared_ptr<kit::View> DownloadMapView::viewForHeader(kit::TableView& table,
     if (&table != baseTableView.get() || section < 0 || section >= int(provinces_.size())) return nullptr;
     const std::string& name = provinces_[size_t(section)]->provinceName();
     if (isMunicipality(name)) return nullptr;
-    auto label = std::make_shared<kit::Label>(kit::Rect{0, 0, UiContext::screenWidth(), kHeaderHeight});
+    auto label = std::make_shared<kit::Label>(kit::Rect{0, 0, Context::current().screenWidth(), kHeaderHeight});
     label->font = kit::Font::system(13);
-    if (SkinConfigManage* skin = UiContext::skin()) label->backgroundColor = skin->lightGrayColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) label->backgroundColor = skin->lightGrayColor();
     label->text = "    " + name;
     return label;
 }
 
 std::shared_ptr<kit::TableViewCell> DownloadMapView::cellForRow(kit::TableView& table, kit::IndexPath path) {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     if (&table == baseTableView.get()) {
         auto cell = kit::TableViewCell::create(kit::TableViewCellStyle::Default, "DownloadMapItemCell");
         const auto& rows = provinces_.at(size_t(path.section))->downloadMapItemArray();
@@ -126,7 +126,7 @@ std::shared_ptr<kit::TableViewCell> DownloadMapView::cellForRow(kit::TableView& 
     }
     auto cell = kit::TableViewCell::create(kit::TableViewCellStyle::Default, "AddCityCell");
     const std::string& name = addCityTableDataSource_->at(size_t(path.row));
-    cell->textLabel()->text = name == UiContext::text("quanGuo") ? "全国概要地图" : name;
+    cell->textLabel()->text = name == Context::current().text("quanGuo") ? "全国概要地图" : name;
     cell->textLabel()->font = kit::Font::system(13);
     if (skin) ViewHelper::setBgView(*cell, skin->cellSelectedColor());
     auto line = std::make_shared<kit::ImageView>(kit::Rect{0, kAddCityRowHeight - 1, table.bounds().size.width, 1});
@@ -141,7 +141,7 @@ std::shared_ptr<kit::TableViewCell> DownloadMapView::cellForRow(kit::TableView& 
     } else if (defaultList && !isCityRowOfDefaultList(path.row)) {
         const bool open = subCellNumber_ > 0 && path.row == subCellStartIndex_ - 1;
         auto arrow = std::make_shared<kit::ImageView>(kit::Rect{0, 0, 16, 16});
-        arrow->image = UiContext::image(open ? "upDragImage" : "downDragImage");
+        arrow->image = Context::current().image(open ? "upDragImage" : "downDragImage");
         cell->setAccessoryView(arrow);
     }
     if (!addCityAccessoryText(path.row).empty()) {
@@ -174,8 +174,8 @@ bool DownloadMapView::isMunicipality(const std::string& name) const {
 bool DownloadMapView::isCityRowOfDefaultList(int row) const {
     if (row == 0) return true;
     const std::string& name = defaultAddCityTableDataSource_.at(size_t(row));
-    return name == UiContext::text("beiJing") || name == UiContext::text("shangHai") ||
-           name == UiContext::text("tianJin") || name == UiContext::text("chongQing");
+    return name == Context::current().text("beiJing") || name == Context::current().text("shangHai") ||
+           name == Context::current().text("tianJin") || name == Context::current().text("chongQing");
 }
 
 bool DownloadMapView::isInsertedRow(int row) const {
@@ -184,7 +184,7 @@ bool DownloadMapView::isInsertedRow(int row) const {
 
 void DownloadMapView::openProvinceAtRow(int row) {
     const std::string province = defaultAddCityTableDataSource_.at(size_t(row));
-    std::vector<std::string> rows{UiContext::text("downloadWholeProvince")};
+    std::vector<std::string> rows{Context::current().text("downloadWholeProvince")};
     for (const std::string& city : citiesOfProvince(province)) rows.push_back(city);
     defaultAddCityTableDataSource_.insert(defaultAddCityTableDataSource_.begin() + row + 1, rows.begin(),
                                           rows.end());
@@ -213,7 +213,7 @@ void DownloadMapView::reloadSearchCityTableView() {
 void DownloadMapView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
     table.deselectRow(path, false);
     if (&table == baseTableView.get()) {
-        UiContext::addRecord("MCC");
+        Context::current().addRecord("MCC");
         const auto& rows = provinces_.at(size_t(path.section))->downloadMapItemArray();
         rows.at(size_t(path.row))->presentOperateMapSheet();
         return;
@@ -226,7 +226,7 @@ void DownloadMapView::didSelectAddCityRow(int row) {
     if (row < 0 || row >= int(addCityTableDataSource_->size())) return;
     const std::string name = (*addCityTableDataSource_)[size_t(row)];
     if (addCityTableDataSource_ != &defaultAddCityTableDataSource_) {
-        UiContext::addRecord("MCE");
+        Context::current().addRecord("MCE");
         addCityFromPage(name);
         return;
     }
@@ -238,13 +238,13 @@ void DownloadMapView::didSelectAddCityRow(int row) {
             reloadDownloadList();
             searchCityTableView_->reloadData();
         } else {
-            UiContext::addRecord("MCF");
+            Context::current().addRecord("MCF");
             addCityFromPage(name);
         }
         return;
     }
     if (isCityRowOfDefaultList(row)) {
-        UiContext::addRecord("MCE");
+        Context::current().addRecord("MCE");
         addCityFromPage(name);
         return;
     }
@@ -259,7 +259,7 @@ void DownloadMapView::didSelectAddCityRow(int row) {
 bool DownloadMapView::checkNetwork() {
     KovraMapInit* context = KovraMapInit::shared();
     const bool reachable = context && context->netState() ? context->netState()->isReachable() : NetState().isReachable();
-    if (!reachable) netErrorAlert_ = AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("netError"));
+    if (!reachable) netErrorAlert_ = AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("netError"));
     return reachable;
 }
 
@@ -273,7 +273,7 @@ void DownloadMapView::addCityFromPage(const std::string& cityName) {
 // ---- search ----
 
 std::optional<bool> DownloadMapView::searchBarShouldBeginEditing(kit::SearchBar&) {
-    UiContext::addRecord("MCD");
+    Context::current().addRecord("MCD");
     isBeginEditing_ = true;
     if (!searchCityTableView_->hidden && !addCityTableDataSource_->empty())
         searchCityTableView_->scrollToRow({0, 0}, kit::TableViewScrollPosition::Top, false);
@@ -300,7 +300,7 @@ void DownloadMapView::searchBarTextDidChange(kit::SearchBar&, const std::string&
     }
     std::string key = text;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string cityWord = UiContext::text("city");
+    const std::string cityWord = Context::current().text("city");
     if (!cityWord.empty())
         for (size_t at = key.find(cityWord); at != std::string::npos; at = key.find(cityWord))
             key.erase(at, cityWord.size());

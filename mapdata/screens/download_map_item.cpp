@@ -14,7 +14,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/view_controller.h"
 #include "mapdata/screens/city_switching.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 bool g_sheetShowing = false;
 
 kit::Color skinColor(kit::Color (*pick)(const SkinConfigManage&), kit::Color fallback) {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? pick(*skin) : fallback;
 }
 kit::Color grayColor() {
@@ -98,12 +98,12 @@ std::shared_ptr<DownloadMapItem> DownloadMapItem::initWithCityName(
 
 DownloadMapItem::DownloadMapItem(const std::string& cityName,
                                  std::shared_ptr<OperationArray> operationArray, MapDataContext context)
-    : kit::View({0, 0, UiContext::screenWidth(), kHeight}),
+    : kit::View({0, 0, Context::current().screenWidth(), kHeight}),
       cityName_(cityName),
       operationArray_(operationArray ? std::move(operationArray) : std::make_shared<OperationArray>()),
       context_(std::move(context)) {
     if (context_.mapEngine) cityId_ = context_.mapEngine->getCityIdFromCityName(cityName_);
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     citynameLabel_ = std::make_shared<kit::Label>(kit::Rect{15, 2, 170, 30});
     citynameLabel_->font = kit::Font::system(13);
     citynameLabel_->textColor = middleGray();
@@ -128,7 +128,7 @@ bool DownloadMapItem::isSheetShowing() { return g_sheetShowing; }
 // ---- display ----
 
 std::string DownloadMapItem::nameText() const {
-    std::string text = cityName_ == UiContext::text("quanGuo") ? "全国概要地图" : cityName_;
+    std::string text = cityName_ == Context::current().text("quanGuo") ? "全国概要地图" : cityName_;
     if (totalSize_ > 0) {
         char size[32];
         std::snprintf(size, sizeof size, "  %0.2fM", static_cast<double>(totalSize_) / 1024 / 1024);
@@ -158,11 +158,11 @@ void DownloadMapItem::setPercentageLabelText() {
 
     std::string text;
     switch (state_) {
-    case kStateDownloading: text = UiContext::text("downloading"); break;
-    case kStatePaused: text = UiContext::text("paused"); break;
-    case kStateUpgradable: text = UiContext::text("couldUpgrade"); break;
-    case kStateFinished: text = UiContext::text("finish"); break;
-    case kStateWaiting: text = UiContext::text("waitdownload"); break;
+    case kStateDownloading: text = Context::current().text("downloading"); break;
+    case kStatePaused: text = Context::current().text("paused"); break;
+    case kStateUpgradable: text = Context::current().text("couldUpgrade"); break;
+    case kStateFinished: text = Context::current().text("finish"); break;
+    case kStateWaiting: text = Context::current().text("waitdownload"); break;
     default: break;
     }
     if ((state_ == kStateDownloading || state_ == kStatePaused) && totalSize_ >= 1 &&
@@ -197,7 +197,7 @@ void DownloadMapItem::setStyleForState() {
 }
 
 void DownloadMapItem::setFinishStyle() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     progressBar_->hidden = true;
     citynameLabel_->setFrame({15, 12.5f, 170, 30});
     descLabel_->setFrame({width - 130, 12.5f, 120, 30});
@@ -205,7 +205,7 @@ void DownloadMapItem::setFinishStyle() {
 }
 
 void DownloadMapItem::setDownloadStyle() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     progressBar_->hidden = false;
     citynameLabel_->setFrame({15, 2, 170, 30});
     descLabel_->setFrame({width - 130, 2, 120, 30});
@@ -396,20 +396,20 @@ void DownloadMapItem::receiveAllData() {
 
 void DownloadMapItem::presentOperateMapSheet() {
     if (g_sheetShowing) return;
-    std::vector<std::string> titles{UiContext::text("goToMap")};
+    std::vector<std::string> titles{Context::current().text("goToMap")};
     switch (state_) {
     case kStateDownloading:
-    case kStateWaiting: titles.push_back(UiContext::text("stopDownloading")); break;
-    case kStatePaused: titles.push_back(UiContext::text("startDownload")); break;
-    case kStateUpgradable: titles.push_back(UiContext::text("upgradeMap")); break;
+    case kStateWaiting: titles.push_back(Context::current().text("stopDownloading")); break;
+    case kStatePaused: titles.push_back(Context::current().text("startDownload")); break;
+    case kStateUpgradable: titles.push_back(Context::current().text("upgradeMap")); break;
     default: break;
     }
-    titles.push_back(UiContext::text("deleteDownload"));
-    const std::string cancel = UiContext::text("cancel");
+    titles.push_back(Context::current().text("deleteDownload"));
+    const std::string cancel = Context::current().text("cancel");
     auto self = std::static_pointer_cast<DownloadMapItem>(shared_from_this());
     sheet_ = kit::ActionSheet::create("", std::weak_ptr<kit::ActionSheetDelegate>(self), &cancel, nullptr, titles);
     kit::View* host = nullptr;
-    if (UiContext::isIpad())
+    if (Context::current().isIpad())
         if (auto stack = AuxiliaryFunc::mainNavigationController()) host = stack->view().get();
     sheet_->showInView(host);
     if (KovraMapInit* context = KovraMapInit::shared()) context->actionSheetArray().push_back(sheet_);
@@ -427,41 +427,41 @@ void DownloadMapItem::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, i
         });
     }
     if (index < 0 || index >= sheet.numberOfButtons()) {
-        UiContext::addRecord("MCCE");
+        Context::current().addRecord("MCCE");
         return;
     }
     const std::string title = sheet.buttonTitleAtIndex(index);
-    if (title == UiContext::text("deleteDownload")) {
-        UiContext::addRecord("MCCA-" + cityName_);
+    if (title == Context::current().text("deleteDownload")) {
+        Context::current().addRecord("MCCA-" + cityName_);
         confirmDelete();
-    } else if (title == UiContext::text("goToMap")) {
-        UiContext::addRecord("MCCE-" + cityName_);
+    } else if (title == Context::current().text("goToMap")) {
+        Context::current().addRecord("MCCE-" + cityName_);
         goToMap();
-    } else if (title == UiContext::text("startDownload") || title == UiContext::text("upgradeMap")) {
-        UiContext::addRecord((title == UiContext::text("startDownload") ? "MCCB-" : "MCCD-") + cityName_);
+    } else if (title == Context::current().text("startDownload") || title == Context::current().text("upgradeMap")) {
+        Context::current().addRecord((title == Context::current().text("startDownload") ? "MCCB-" : "MCCD-") + cityName_);
         if (!networkReachable()) {
-            AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("netError"));
+            AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("netError"));
             return;
         }
         setBarColorDownloading();
         downloadMap();
-    } else if (title == UiContext::text("stopDownloading")) {
-        UiContext::addRecord("MCCC-" + cityName_);
+    } else if (title == Context::current().text("stopDownloading")) {
+        Context::current().addRecord("MCCC-" + cityName_);
         setBarColorPaused();
         downloadMap();
     } else {
-        UiContext::addRecord("MCCE");
+        Context::current().addRecord("MCCE");
     }
 }
 
 void DownloadMapItem::confirmDelete() {
     // The tip is a format with one text argument; anything else shows as it stands.
-    std::string message = UiContext::text("deleteMapTip");
+    std::string message = Context::current().text("deleteMapTip");
     if (const size_t at = message.find("%@"); at != std::string::npos) message.replace(at, 2, cityName_);
-    const std::string cancel = UiContext::text("cancel");
+    const std::string cancel = Context::current().text("cancel");
     auto self = std::static_pointer_cast<DownloadMapItem>(shared_from_this());
     deleteAlert_ = kit::AlertView::create("", message, std::weak_ptr<kit::AlertViewDelegate>(self), &cancel,
-                                          {UiContext::text("ok")});
+                                          {Context::current().text("ok")});
     AuxiliaryFunc::showAndRegisterAlertView(deleteAlert_);
 }
 

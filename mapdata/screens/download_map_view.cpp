@@ -16,7 +16,7 @@
 #include "mapdata/screens/city_switching.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/waiting/loading_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -45,11 +45,11 @@ std::shared_ptr<DownloadMapView> DownloadMapView::init(MapDataContext context) {
 DownloadMapView::DownloadMapView(MapDataContext context)
     : context_(std::move(context)), operationArray_(std::make_shared<DownloadMapItem::OperationArray>()) {
     addCityTableDataSource_ = &defaultAddCityTableDataSource_;
-    provinceNameArray_.push_back(UiContext::text("quanGuo"));
+    provinceNameArray_.push_back(Context::current().text("quanGuo"));
     if (context_.mapEngine)
         for (auto& name : context_.mapEngine->getAllProvinces()) provinceNameArray_.push_back(name);
     for (const char* key : {"quanGuo", "beiJing", "shangHai", "tianJin", "chongQing", "xiangGang", "aoMen"})
-        municipalityArray_.push_back(UiContext::text(key));
+        municipalityArray_.push_back(Context::current().text(key));
     defaultAddCityTableDataSource_ = provinceNameArray_;
 }
 
@@ -62,10 +62,10 @@ DownloadMapView::~DownloadMapView() {
 
 void DownloadMapView::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("downloadMap"));
+    setTitle(Context::current().text("downloadMap"));
     auto self = std::static_pointer_cast<DownloadMapView>(shared_from_this());
     segmentedControl_ = CustomTitleSegmentedControl::initSegmentedControlWithTitles(
-        {UiContext::text("downloadMapManager"), UiContext::text("addCityMap")});
+        {Context::current().text("downloadMapManager"), Context::current().text("addCityMap")});
     segmentedControl_->addTarget(self, &DownloadMapView::segmentAction);
     navigationItem().setTitleView(segmentedControl_);
     buildDownloadPage();
@@ -116,7 +116,7 @@ void DownloadMapView::buildDownloadPage() {
     noRecordLabel_->numberOfLines = 2;
     noRecordLabel_->font = kit::Font::system(14);
     noRecordLabel_->textAlignment = kit::TextAlignment::Center;
-    if (SkinConfigManage* skin = UiContext::skin()) noRecordLabel_->textColor = skin->contentFontColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) noRecordLabel_->textColor = skin->contentFontColor();
     noRecordLabel_->hidden = true;
     downloadBackgroud_->addSubview(noRecordLabel_);
     setBatchOperationButtonState();
@@ -143,7 +143,7 @@ void DownloadMapView::viewDidAppear(bool animated) {
     groupsExist_ = true;
     reloadDownloadList();
     getAllDownloadItemInfo();
-    UiContext::addRecord("MC");
+    Context::current().addRecord("MC");
 }
 
 void DownloadMapView::viewWillDisappear(bool animated) {
@@ -155,7 +155,7 @@ void DownloadMapView::viewWillDisappear(bool animated) {
 
 void DownloadMapView::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("MCG");
+    Context::current().addRecord("MCG");
 }
 
 void DownloadMapView::leftButtonItemClicked(kit::Control* sender) {
@@ -164,9 +164,9 @@ void DownloadMapView::leftButtonItemClicked(kit::Control* sender) {
 }
 
 void DownloadMapView::showCover() {
-    const float y = UiContext::screenHeight() * 0.5f - 55;
+    const float y = Context::current().screenHeight() * 0.5f - 55;
     if (auto loading = contextLoadingView()) {
-        loading->showLoadingViewWithFrameOriginY(y, UiContext::text("statistic"));
+        loading->showLoadingViewWithFrameOriginY(y, Context::current().text("statistic"));
         coverView_->addSubview(loading->aiv());
     }
     coverView_->setFrame(view()->bounds());
@@ -314,7 +314,7 @@ void DownloadMapView::setDownloadItemStateWithRidInfoDic(
             for (const auto& item : province->downloadMapItemArray())
                 item->setDownloadMapItemStateWithRidInfoDic(*ridInfoDic);
     } else {
-        netErrorAlert_ = AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("netError"));
+        netErrorAlert_ = AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("netError"));
     }
     removeCover();
     setBatchOperationButtonState();
@@ -325,15 +325,15 @@ void DownloadMapView::setDownloadItemStateWithRidInfoDic(
 void DownloadMapView::buttonsViewButtonLabelImageView(ButtonsView&, kit::Button&, LabelImgView& view) {
     switch (view.tag) {
     case kDownloadAll:
-        UiContext::addRecord("MCH");
+        Context::current().addRecord("MCH");
         downloadAllMap();
         break;
     case kPauseAll:
-        UiContext::addRecord("MCI");
+        Context::current().addRecord("MCI");
         pauseAllMap();
         break;
     case kUpdateAll:
-        UiContext::addRecord("MCK");
+        Context::current().addRecord("MCK");
         updateAllMap();
         break;
     default: return;
@@ -403,13 +403,13 @@ void DownloadMapView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int) 
 
 void DownloadMapView::segmentAction(CustomSegmentedControl& control) {
     if (control.getSelectedSegmentIndex() == 0) {
-        UiContext::addRecord("MCA");
+        Context::current().addRecord("MCA");
         hideKeyboard();
         downloadBackgroud_->hidden = false;
         searchBackground_->hidden = true;
         baseTableView->setContentOffset({0, 0});
     } else {
-        UiContext::addRecord("MCB");
+        Context::current().addRecord("MCB");
         downloadBackgroud_->hidden = true;
         searchBackground_->hidden = false;
         searchCityTableView_->reloadData();

@@ -11,7 +11,7 @@
 #include "kit/ui/search_bar.h"
 #include "mapdata/requests/map_region_vd_request.h"
 #include "mapdata/screens/download_map_item.h"
-#include "mapdata/records/province.h"
+#include "mapdata/screens/province.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/buttons/buttons_view.h"
 

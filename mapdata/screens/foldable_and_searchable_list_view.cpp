@@ -6,7 +6,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/text_input.h"
 #include "kit/ui/view_factory.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -183,7 +183,7 @@ void FoldableAndSearchableListView::showMainList() {
 }
 
 std::optional<bool> FoldableAndSearchableListView::searchBarShouldBeginEditing(kit::SearchBar&) {
-    UiContext::addRecord("MBA");
+    Context::current().addRecord("MBA");
     const bool emptySearch = showsSearchResults() && provinceCityTableView_->numberOfSections() > 0 &&
                              provinceCityTableView_->numberOfRows(0) == 0;
     isBeginEditing_ = true;

@@ -10,7 +10,7 @@
 #include "engine/map_engine.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr int kSeparatorTag = 4401;
 
 kit::Color pick(kit::Color (*from)(const SkinConfigManage&), kit::Color fallback) {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? from(*skin) : fallback;
 }
 kit::Color darkGray() {
@@ -40,9 +40,9 @@ std::shared_ptr<kit::TableViewCell> styledCell(kit::TableView& table, const std:
     cell->backgroundColor = kit::Color::whiteColor();
     cell->setAccessoryView(nullptr);
     cell->indentationLevel = 0;
-    if (SkinConfigManage* skin = UiContext::skin()) ViewHelper::setBgView(*cell, skin->cellSelectedColor());
+    if (SkinConfigManage* skin = Context::current().skin().get()) ViewHelper::setBgView(*cell, skin->cellSelectedColor());
     if (line && !cell->contentView()->viewWithTag(kSeparatorTag)) {
-        auto separator = std::make_shared<kit::ImageView>(kit::Rect{0, 44, UiContext::screenWidth(), 1});
+        auto separator = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
         separator->tag = kSeparatorTag;
         if (KovraMapInit* context = KovraMapInit::shared(); context && context->imageOftenUsed())
             separator->image = context->imageOftenUsed()->lineImage;
@@ -53,7 +53,7 @@ std::shared_ptr<kit::TableViewCell> styledCell(kit::TableView& table, const std:
 
 std::shared_ptr<kit::ImageView> dragImage(const char* key) {
     auto arrow = std::make_shared<kit::ImageView>(kit::Rect{0, 0, 16, 16});
-    arrow->image = UiContext::image(key);
+    arrow->image = Context::current().image(key);
     return arrow;
 }
 
@@ -100,7 +100,7 @@ std::shared_ptr<kit::TableViewCell> CitySearchResultDataSource::cellForRow(kit::
 ProvinceCityDataSource::ProvinceCityDataSource(std::shared_ptr<MapEngine> engine) : engine_(std::move(engine)) {
     if (engine_) provinces_ = engine_->getAllProvinces();
     for (const char* key : {"beiJing", "shangHai", "tianJin", "chongQing", "xiangGang", "aoMen"})
-        municipality_.push_back(UiContext::text(key));
+        municipality_.push_back(Context::current().text(key));
     resetLocationCityName();
 }
 
@@ -158,7 +158,7 @@ void ProvinceCityDataSource::resetLocationCityName() {
     KovraMapInit* context = KovraMapInit::shared();
     if (engine_ && context && context->locationManager())
         name = engine_->getCityNameFromLonLat(context->locationManager()->location());
-    if (name.empty() || name == UiContext::text("unknownCity")) name = UiContext::text("canNotLocation");
+    if (name.empty() || name == Context::current().text("unknownCity")) name = Context::current().text("canNotLocation");
     locationCityName_ = name;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/map_engine.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/switch_city_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<SelectCityController> SelectCityController::initWithDelegate(
     std::shared_ptr<SelectCityDelegate> delegate) {
@@ -29,7 +29,7 @@ void SelectCityController::viewWillAppear(bool animated) {
 
 void SelectCityController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    UiContext::addRecord("HB");
+    Context::current().addRecord("HB");
 }
 
 void SelectCityController::viewWillDisappear(bool animated) {

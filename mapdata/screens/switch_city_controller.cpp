@@ -4,19 +4,19 @@
 #include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/city_switching.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace CityScreens {
 
 std::shared_ptr<SwitchCityView> makeView(const std::shared_ptr<SwitchCityViewDelegate>& delegate,
                                          const std::shared_ptr<ProvinceCityDataSource>& dataSource) {
-    return SwitchCityView::initWithFrame({0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45},
+    return SwitchCityView::initWithFrame({0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45},
                                          delegate, dataSource);
 }
 
 bool showLocationAlertFor(const std::string& cityName) {
-    if (cityName != UiContext::text("canNotLocation")) return false;
-    AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("gpsIsDisabled"));
+    if (cityName != Context::current().text("canNotLocation")) return false;
+    AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("gpsIsDisabled"));
     return true;
 }
 
@@ -36,7 +36,7 @@ std::shared_ptr<SwitchCityController> SwitchCityController::initWithNibName() {
 
 void SwitchCityController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("changeCity"));
+    setTitle(Context::current().text("changeCity"));
     view()->addSubview(switchCityView_);
 }
 
@@ -48,7 +48,7 @@ void SwitchCityController::viewWillAppear(bool animated) {
 
 void SwitchCityController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    UiContext::addRecord("MB");
+    Context::current().addRecord("MB");
 }
 
 void SwitchCityController::viewWillDisappear(bool animated) {
@@ -58,7 +58,7 @@ void SwitchCityController::viewWillDisappear(bool animated) {
 
 void SwitchCityController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("MBD");
+    Context::current().addRecord("MBD");
 }
 
 void SwitchCityController::cellClickedWithCityName(const std::optional<std::string>& cityName) {

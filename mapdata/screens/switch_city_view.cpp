@@ -3,7 +3,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<SwitchCityView> SwitchCityView::initWithFrame(const kit::Rect& frame,
                                                               std::weak_ptr<SwitchCityViewDelegate> delegate,
@@ -17,9 +17,9 @@ std::shared_ptr<SwitchCityView> SwitchCityView::initWithFrame(const kit::Rect& f
     list->autoresizingMask = kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight;
     list->setDelegate(std::static_pointer_cast<FoldableAndSearchableTableDelegate>(view));
     list->setDataSource(view->dataSource_);
-    if (SkinConfigManage* skin = UiContext::skin()) list->backgroundColor = skin->bgColor();
-    list->setSearchBarPlaceHolder(UiContext::text("querryCity"));
-    list->setNoResultLabelText(UiContext::text("noCityInfo"));
+    if (SkinConfigManage* skin = Context::current().skin().get()) list->backgroundColor = skin->bgColor();
+    list->setSearchBarPlaceHolder(Context::current().text("querryCity"));
+    list->setNoResultLabelText(Context::current().text("noCityInfo"));
     view->provinceCityListView_ = list;
     view->addSubview(list);
     return view;
@@ -48,12 +48,12 @@ float SwitchCityView::subTableViewHeightForRow(kit::TableView&, kit::IndexPath) 
 std::optional<float> SwitchCityView::heightForHeader(kit::TableView&, int) { return kHeaderHeight; }
 
 std::shared_ptr<kit::View> SwitchCityView::viewForHeader(kit::TableView&, int section) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     auto header = std::make_shared<kit::ImageView>(kit::Rect{0, 0, width, kHeaderHeight});
-    header->image = UiContext::image("cellHeaderImage");
-    if (SkinConfigManage* skin = UiContext::skin()) header->backgroundColor = skin->lightGrayColor();
+    header->image = Context::current().image("cellHeaderImage");
+    if (SkinConfigManage* skin = Context::current().skin().get()) header->backgroundColor = skin->lightGrayColor();
     auto label = std::make_shared<kit::Label>(kit::Rect{0, 0, width, kHeaderHeight});
-    label->text = UiContext::text(section == 0 ? "locatedCity" : "allOfCities");
+    label->text = Context::current().text(section == 0 ? "locatedCity" : "allOfCities");
     label->font = kit::Font::system(14);
     label->textColor = kit::Color::rgb(0x808080);
     header->addSubview(label);
@@ -65,7 +65,7 @@ void SwitchCityView::searchableListViewDidSelectSearchTableRow(FoldableAndSearch
 }
 
 void SwitchCityView::listViewDidSelectRow(FoldableAndSearchableListView&, kit::IndexPath path) {
-    UiContext::addRecord(path.section == 0 ? "MBB" : "MBC");
+    Context::current().addRecord(path.section == 0 ? "MBB" : "MBC");
     choose(dataSource_->getCityNameAtIndexPath(path));
 }
 

@@ -4,18 +4,16 @@
 
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "hotel/screens/hotel_detail_view_controller.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view.h"
-#include "search/screens/common_poi_detail_controller.h"
-#include "search/screens/local_search_controller.h"
+#include "protocol/records/place_object.h"
 #include "search/reverse_locate_poi_request.h"
-#include "transit/screens/routes/traffic_search_controller.h"
-#include "transit/screens/routes/traffic_type_view.h"
+#include "ui/base/base_view_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {
@@ -29,7 +27,7 @@ std::string format(const char* pattern, const std::string& value) {
 }
 
 std::shared_ptr<kit::Image> stretched(const std::string& key) {
-    auto image = MapScreenContext::image(key);
+    auto image = Context::current().image(key);
     return image ? image->stretchable(5, 0) : nullptr;
 }
 
@@ -70,7 +68,7 @@ std::shared_ptr<kit::Button> LocationPinInfoView::bottomButton(const std::string
     button->setTitle(title);
     button->setTitleColor(kit::Color::black());
     button->setTitleFont(kit::Font::system(14));
-    button->setImage(MapScreenContext::image(image));
+    button->setImage(Context::current().image(image));
     button->setBackgroundImage(stretched(background));
     button->setBackgroundImage(stretched(selectedBackground), kit::ControlStateHighlighted);
     addSubview(button);
@@ -78,7 +76,7 @@ std::shared_ptr<kit::Button> LocationPinInfoView::bottomButton(const std::string
 }
 
 void LocationPinInfoView::fillView() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     const float s = addSummaryViewwithY(8, w - 50 - 8 - 16);
     const float h = s + 8;
     showDetailButton_ = kit::Button::create(kit::ButtonType::Custom, {w - 50 - 8, (h - 40) * 0.5f, 50, 40});
@@ -103,7 +101,7 @@ void LocationPinInfoView::fillView() {
     const float lh = nameLabel_->frame().height();
     nameLabel_->setFrame({16, detail.origin.y + (detail.height() - lh) * 0.5f - 4, detail.origin.x - 16, lh});
     addSubview(nameLabel_);
-    const float top = MapScreenContext::screenHeight() + (MapScreenContext::belowIos7() ? 0 : 20);
+    const float top = Context::current().screenHeight() + (Context::current().belowIos7() ? 0 : 20);
     setFrame({frame().origin.x, top, w, h + 52});
     layer.shadowOffset = {1, 1};
     layer.shadowOpacity = 0.7f;
@@ -139,13 +137,13 @@ void LocationPinInfoView::resetLocation(MapPoint location, float accuracy) {
     f.origin.y = accuracyLabel_->frame().maxY() + 2;
     nameLabel_->setFrame(f);
     location_ = location;
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     cityId_ = engine ? engine->getCityIdFromLonLat(location) : -1;
     const std::string near = engine ? engine->getPoiNameWithLocation(location, nullptr) : std::string();
     if (!near.empty()) {
         nameLabel_->text = format("%@附近", near);
         nameLabel_->font = kit::Font::system(14);
-        auto* context = MapScreenContext::context();
+        auto* context = KovraMapInit::shared();
         nameLabel_->textColor = context && context->skin() ? context->skin()->contentFontColor()
                                                            : kit::Color::rgb(0x8B8B8B);
     }
@@ -163,21 +161,21 @@ void LocationPinInfoView::resetLocation(MapPoint location, bool isLongPress) {
     f.origin.y = button.origin.y + (button.height() - f.height()) * 0.5f;
     nameLabel_->setFrame(f);
     location_ = location;
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     cityId_ = engine ? engine->getCityIdFromLonLat(location) : -1;
     const std::string near = engine ? engine->getPoiNameWithLocation(location, nullptr) : std::string();
     locationName_ = near;
     nameLabel_->font = kit::Font::system(17);
     nameLabel_->textColor = kit::Color::black();
     if (isLongPress) {
-        if (!near.empty() && near != MapScreenContext::text("unKnownPoi")) {
+        if (!near.empty() && near != Context::current().text("unKnownPoi")) {
             nameLabel_->text = format("%@附近", near);
         } else {
             nameLabel_->text = kSelectedPoint;
             locationName_ = kSelectedPoint;
         }
     } else if (!near.empty()) {
-        auto engineTiles = MapScreenContext::tileEngine();
+        auto engineTiles = Context::current().tileEngine();
         locationName_ = engineTiles ? engineTiles->getPinLabelName().value_or("") : std::string();
         nameLabel_->text = locationName_;
         sendreversePoiRequest();
@@ -216,37 +214,39 @@ void LocationPinInfoView::onSearchAroundButtonClicked() {
     std::shared_ptr<PlaceObject> place;
     bool fromMainPage = false;
     if (locationSearch_) {
-        MapPoint p = MapScreenContext::deviceLocation();
-        if (!MapScreenContext::isValidPosition(p)) {
-            auto engine = MapScreenContext::mapEngine();
+        MapPoint p = Context::current().deviceLocation();
+        if (!Context::isValidPosition(p)) {
+            auto engine = Context::current().mapEngine().get();
             p = engine ? engine->getCenterLatlon() : MapPoint{};
         }
         place = std::make_shared<PlaceObject>(locationName_, p.x, p.y, 0);
         fromMainPage = true;
     } else {
         place = std::make_shared<PlaceObject>(locationName_, location_.x, location_.y, 3);
-        MapScreenContext::record(isLongPress_ ? "DAO" : "DAL");
+        Context::current().addRecord(isLongPress_ ? "DAO" : "DAL");
     }
-    MapScreenNavigation::push(std::make_shared<LocalSearchController>(place, fromMainPage),
-                              MapScreenContext::setting("showLocalSearchPagePrompt") != "YES");
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (openers && openers->makeNearbySearch)
+        MapScreenNavigation::push(openers->makeNearbySearch(place, fromMainPage),
+                                  Context::current().setting("showLocalSearchPagePrompt") != "YES");
 }
 
 void LocationPinInfoView::onSearchTrafficButtonClicked() {
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
     if (locationSearch_) {
-        MapScreenNavigation::push(std::make_shared<TrafficSearchController>(0), true);
+        if (openers && openers->trafficSearch) MapScreenNavigation::push(openers->trafficSearch(), true);
         return;
     }
     auto place = std::make_shared<PlaceObject>(locationName_, location_.x, location_.y, 0);
     place->setAddress(poi_ ? poi_->address : std::nullopt);
-    MapScreenContext::record(isLongPress_ ? "DAP" : "DAM");
-    auto* context = MapScreenContext::context();
-    if (context && context->trafficTypeView()) context->trafficTypeView()->showWithPlaceObject(place);
+    Context::current().addRecord(isLongPress_ ? "DAP" : "DAM");
+    if (openers && openers->showTrafficTypes) openers->showTrafficTypes(place);
 }
 
 void LocationPinInfoView::onShowDetailButtonClicked() { pushPoiDetailViewController(); }
 
 void LocationPinInfoView::pushPoiDetailViewController() {
-    auto* context = MapScreenContext::context();
+    auto* context = KovraMapInit::shared();
     auto hideLoading = [context] {
         if (context && context->loadingAnimationView()) context->loadingAnimationView()->hideLoadingView();
     };
@@ -254,21 +254,23 @@ void LocationPinInfoView::pushPoiDetailViewController() {
         hideLoading();
         return;
     }
-    std::shared_ptr<BaseViewController> detail;
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    std::shared_ptr<kit::ViewController> detail;
     if (poi_->subtype == 0) {
-        detail = std::make_shared<CommonPoiDetailController>(poi_, shouldReplace_, false);
+        if (openers && openers->poiDetail) detail = openers->poiDetail(poi_, shouldReplace_);
     } else if (poi_->subtype == 1) {
         checkInDate_ = kit::Date::now();
         checkOutDate_ = checkInDate_.addingSeconds(86400);
-        detail = std::make_shared<HotelDetailViewController>(poi_, shouldReplace_, false, checkInDate_,
-                                                             checkOutDate_);
-    } else {
+        if (openers && openers->makeHotelDetail)
+            detail = openers->makeHotelDetail(poi_, shouldReplace_, false, checkInDate_, checkOutDate_);
+    }
+    if (!detail) {
         hideLoading();
         return;
     }
     detail->hidesBottomBarWhenPushed = true;
     if (MapScreenNavigation::topIsResultMap()) {
-        if (auto map = MapScreenContext::mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
+        if (auto map = Context::current().mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
     }
     if (kit::NavigationController* navigation = MapScreenNavigation::navigation()) {
         if (navigation->viewControllers().size() > 1) navigation->popViewController(false);

@@ -1,8 +1,5 @@
 #include "mapscreen/mapview/map_pin.h"
 
-#include "render/geo_pin.h"
-#include "render/tile_engine_geo_imp.h"
-
 std::shared_ptr<MapPin> MapPin::initWithImage(std::shared_ptr<kit::Image> image, MapPoint location,
                                               float offsetX, float offsetY,
                                               std::shared_ptr<Command> clickCommand) {
@@ -25,10 +22,4 @@ std::shared_ptr<MapPin> MapPin::initWithImageView(std::shared_ptr<kit::ImageView
     auto pin = std::make_shared<MapPin>();
     pin->imageView_ = std::move(view);
     return pin;
-}
-
-void MapPin::setImage(std::shared_ptr<kit::Image> newImage) {
-    image = std::move(newImage);
-    if (!image) return;
-    if (auto drawn = geoPin()) drawn->setIcon(TileEngineGeoImp::iconForPin(image, offsetX, offsetY));
 }

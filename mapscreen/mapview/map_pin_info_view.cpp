@@ -6,7 +6,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "search/records/poi.h"
 #include "search/records/description.h"
@@ -17,19 +17,19 @@ const kit::Color kOrange{1.0f, 0.5f, 0, 1};
 const kit::Color kGray{0.5f, 0.5f, 0.5f, 1};
 
 std::shared_ptr<kit::Image> stretched(const std::string& key) {
-    auto image = MapScreenContext::image(key);
+    auto image = Context::current().image(key);
     return image ? image->stretchable(5, 0) : nullptr;
 }
 }  // namespace
 
-MapPinInfoView::MapPinInfoView() : kit::View({0, 0, MapScreenContext::screenWidth(), 0}) {
+MapPinInfoView::MapPinInfoView() : kit::View({0, 0, Context::current().screenWidth(), 0}) {
     backgroundColor = kit::Color::whiteColor();
 }
 
 float MapPinInfoView::addSummaryViewwithY(float, float) { return 45; }
 
 void MapPinInfoView::fillView() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     const float b = addSummaryViewwithY(16, w - 74);
     const float h = b + 15;
     addDetailButtonWithH(h);
@@ -73,7 +73,7 @@ std::shared_ptr<kit::ImageView> MapPinInfoView::hotLevelImage(int level, kit::Po
 }
 
 void MapPinInfoView::addDetailButtonWithH(float h) {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     detailButton_ = kit::Button::create(kit::ButtonType::Custom, {w - 58, (h - 44) / 2 + 4.5f, 50, 40});
     detailButton_->setBackgroundImage(stretched("confirmImage"));
     detailButton_->setBackgroundImage(stretched("confirmPressImage"), kit::ControlStateHighlighted);
@@ -102,7 +102,7 @@ void MapPinInfoView::addBottomButtonViewWithY(float y) {
         button->setTitle(s.title);
         button->setTitleColor(kit::Color::black());
         button->setTitleFont(kit::Font::system(14));
-        button->setImage(MapScreenContext::image(s.image));
+        button->setImage(Context::current().image(s.image));
         button->setBackgroundImage(stretched(s.bg));
         button->setBackgroundImage(stretched(s.bgSelected), kit::ControlStateHighlighted);
         auto action = s.action;
@@ -163,7 +163,7 @@ float PoiPinInfoView::addSummaryViewwithY(float y, float maxWidth) {
     const kit::Rect name = addNameLabel(dataSource->name, y, maxWidth - 20 * static_cast<float>(tags.size()) - 16);
     float x = name.width() + 16;
     for (const auto& key : tags) {
-        auto image = MapScreenContext::image(key);
+        auto image = Context::current().image(key);
         if (!image) continue;
         auto view = std::make_shared<kit::ImageView>(image);
         view->setFrame({x + 6, name.origin.y, image->size().width, image->size().height});

@@ -2,12 +2,16 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/screens/map_view_controller.h"
+#include "ui/base/screen_openers.h"
+
+const ScreenOpeners* MapScreenNavigation::openers() {
+    KovraMapInit* context = KovraMapInit::shared();
+    return context ? context->screenOpeners().get() : nullptr;
+}
 
 kit::NavigationController* MapScreenNavigation::navigation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->mapViewController()) return nullptr;
-    return context->mapViewController()->navigationController();
+    const ScreenOpeners* o = openers();
+    return o && o->mapScreenNavigation ? o->mapScreenNavigation() : nullptr;
 }
 
 void MapScreenNavigation::push(const std::shared_ptr<kit::ViewController>& controller, bool animated) {

@@ -1,11 +1,11 @@
 #include "mapscreen/mapview/map_state_snapshot.h"
 
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "render/tile_engine.h"
 
 std::shared_ptr<MapStateSnapshot> MapStateSnapshot::getCurrentMapStateSnapshot() {
-    auto engine = MapScreenContext::tileEngine();
-    MapEngine* facade = MapScreenContext::mapEngine();
+    auto engine = Context::current().tileEngine();
+    MapEngine* facade = Context::current().mapEngine().get();
     auto snapshot = std::make_shared<MapStateSnapshot>(engine ? engine->getCenterLatlon() : MapPoint{},
                                                        facade ? facade->getZoomLevel() : 0);
     if (engine) snapshot->scaleViewXY = engine->getScaleTopLeftXY();
@@ -14,8 +14,8 @@ std::shared_ptr<MapStateSnapshot> MapStateSnapshot::getCurrentMapStateSnapshot()
 
 void MapStateSnapshot::restoreMapToMapStateSnapshot(const MapStateSnapshot& s) {
     if (MapEngine::isInChinaWithLocation(s.location, static_cast<float>(s.zoomLevel))) {
-        if (MapEngine* facade = MapScreenContext::mapEngine())
+        if (MapEngine* facade = Context::current().mapEngine().get())
             facade->moveMapToLocation(s.location, static_cast<float>(s.zoomLevel));
     }
-    if (auto engine = MapScreenContext::tileEngine()) engine->setScaleTopLeftXY(s.scaleViewXY);
+    if (auto engine = Context::current().tileEngine()) engine->setScaleTopLeftXY(s.scaleViewXY);
 }

@@ -1,7 +1,7 @@
 #include "mapscreen/mapview/map_tip.h"
 
 #include "kit/ui/animator.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip_view.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/tile_engine.h"
@@ -21,7 +21,7 @@ void MapTip::setStateWithTipView(int state, const std::shared_ptr<MapTipView>& v
 
 void MapTip::setTipView(const std::shared_ptr<MapTipView>& view) {
     if (hasTipView_ && view == mapTipView_) return;
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (hasTipView_ && mapTipView_ && map) map->removeTipView(mapTipView_);
     if (!mapTipView_) mapTipView_ = view;
     hasTipView_ = true;
@@ -87,7 +87,7 @@ void MapTip::resetBasePoint() {
 void MapTip::makeWholeMapTipViewVisible() {
     if (!hasTipView_ || !mapTipView_) return;
     const kit::Rect f = mapTipView_->frame();
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     float dx = 0, dy = 0;
     if (f.maxX() > w - 5) {
         dx = (w - 5) - f.maxX();
@@ -96,5 +96,5 @@ void MapTip::makeWholeMapTipViewVisible() {
     }
     if (f.minY() < 130) dy = 130 - f.minY();
     if (dx == 0 && dy == 0) return;
-    if (auto engine = MapScreenContext::tileEngine()) engine->panMapWithFrameX(dx, dy);
+    if (auto engine = Context::current().tileEngine()) engine->panMapWithFrameX(dx, dy);
 }

@@ -6,7 +6,7 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/application.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "render/tile_engine.h"
 
 namespace {
@@ -14,10 +14,10 @@ kit::Point toPoint(MapPoint p) { return {p.x, p.y}; }
 }  // namespace
 
 MapTipOverlay::MapTipOverlay() {
-    orientationImage_ = MapScreenContext::image("orientationImage");
-    orientationLightImage_ = MapScreenContext::image("orientationLightImage");
-    const float w = MapScreenContext::screenWidth();
-    const float h = MapScreenContext::screenHeight();
+    orientationImage_ = Context::current().image("orientationImage");
+    orientationLightImage_ = Context::current().image("orientationLightImage");
+    const float w = Context::current().screenWidth();
+    const float h = Context::current().screenHeight();
     kit::Size size = orientationImage_ ? orientationImage_->size() : kit::Size{kMarkerSize, kMarkerSize};
     currentPositionView_ = std::make_shared<kit::ImageView>(
         kit::Rect{(w - kMarkerSize) * 0.5f, (h - 45 + 1 - kMarkerSize) * 0.5f, size.width, size.height});
@@ -86,12 +86,12 @@ void MapTipOverlay::showCurrPositionView() {
 void MapTipOverlay::hideCurrPositonView() { currentPositionView_->hidden = true; }
 
 void MapTipOverlay::ajustPositionView() {
-    const MapPoint position = MapScreenContext::deviceLocation();
-    if (!MapScreenContext::isValidPosition(position)) {
+    const MapPoint position = Context::current().deviceLocation();
+    if (!Context::isValidPosition(position)) {
         hideCurrPositonView();
         return;
     }
-    currentPositionView_->setCenter(toPoint(MapScreenContext::framePoint(position)));
+    currentPositionView_->setCenter(toPoint(Context::current().framePoint(position)));
 }
 
 void MapTipOverlay::bringPosImageToFront() { bringSubviewToFront(currentPositionView_.get()); }
@@ -104,7 +104,7 @@ bool MapTipOverlay::touchedPosIconWith(kit::Point p) const {
 
 void MapTipOverlay::handleLocationUpdateEvent(MapPoint) {
     if (mapShowState_ == 2) return;
-    if (!MapScreenContext::isValidPosition(MapScreenContext::deviceLocation())) return;
+    if (!Context::isValidPosition(Context::current().deviceLocation())) return;
     showCurrPositionView();
     ajustPositionView();
 }
@@ -112,7 +112,7 @@ void MapTipOverlay::handleLocationUpdateEvent(MapPoint) {
 void MapTipOverlay::handleLocationFailEvent() { hideCurrPositonView(); }
 
 void MapTipOverlay::updateDirection(double direction) {
-    auto engine = MapScreenContext::tileEngine();
+    auto engine = Context::current().tileEngine();
     const double map = engine ? engine->getDirection() : 0;
     currentPositionView_->setTransform(kit::AffineTransform::rotation(static_cast<float>(map - direction)));
 }
@@ -121,7 +121,7 @@ void MapTipOverlay::handleMapStateChanged(int state) {
     mapShowState_ = state;
     if (state == 2) {
         hideCurrPositonView();
-    } else if (MapScreenContext::isValidPosition(MapScreenContext::deviceLocation())) {
+    } else if (Context::isValidPosition(Context::current().deviceLocation())) {
         showCurrPositionView();
     }
 }
@@ -132,11 +132,11 @@ void MapTipOverlay::handleMapRefreshed() {
 }
 
 void MapTipOverlay::handleRotateWithZRotation(float) {
-    updateDirection(MapScreenContext::deviceDirection());
+    updateDirection(Context::current().deviceDirection());
 }
 
 void MapTipOverlay::placeByRule(kit::ImageView& view, const MapPin& pin) const {
-    const MapPoint p = MapScreenContext::framePoint(pin.location);
+    const MapPoint p = Context::current().framePoint(pin.location);
     if (pin.aligment != 0) {
         view.setCenter({p.x, p.y});
         return;
@@ -182,7 +182,7 @@ void MapTipOverlay::syncronizeMapPin(const std::shared_ptr<MapPin>& pin) {
     const uint32_t index = mapPins_.getPinIndex(pin);
     if (index >= pinImageViewArray_.size()) return;
     auto& view = *pinImageViewArray_[index];
-    view.setCenter(toPoint(MapScreenContext::framePoint(pin->location)));
+    view.setCenter(toPoint(Context::current().framePoint(pin->location)));
     view.image = pin->image;
     view.hidden = pin->hidden;
     view.setNeedsDisplay();
@@ -248,7 +248,7 @@ bool MapTipOverlay::isPoint(kit::Point p, const kit::View& view) {
 }
 
 int MapTipOverlay::getClickedPinImageViewIndexWithLocation(MapPoint location) const {
-    const kit::Point p = toPoint(MapScreenContext::framePoint(location));
+    const kit::Point p = toPoint(Context::current().framePoint(location));
     for (size_t i = 0; i < pinImageViewArray_.size(); ++i)
         if (isPoint(p, *pinImageViewArray_[i])) return static_cast<int>(i);
     return -1;

@@ -6,7 +6,7 @@
 #include "kit/ui/application.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 
 namespace {
 kit::Size measure(const std::string& text, const kit::Font& font, float width) {
@@ -14,7 +14,7 @@ kit::Size measure(const std::string& text, const kit::Font& font, float width) {
                                                                     kit::LineBreakMode::WordWrap);
 }
 std::shared_ptr<kit::Image> stretched(const std::string& key) {
-    auto image = MapScreenContext::image(key);
+    auto image = Context::current().image(key);
     return image ? image->stretchable(6, 7) : nullptr;
 }
 }  // namespace
@@ -30,8 +30,8 @@ MapTipView::MapTipView() {
     rtLabel_ = std::make_shared<RTLabel>();
     trafficTipButton_ = kit::Button::create();
     triangle_ = std::make_shared<kit::ImageView>(kit::Rect{0, 0, 15, 15});
-    triangle_->image = MapScreenContext::image("triangleImage");
-    triangle_->highlightedImage = MapScreenContext::image("trianglePressedImage");
+    triangle_->image = Context::current().image("triangleImage");
+    triangle_->highlightedImage = Context::current().image("trianglePressedImage");
     addSubview(triangle_);
 }
 
@@ -52,7 +52,7 @@ void MapTipView::build() {
 void MapTipView::setState(int state, std::shared_ptr<kit::AttributedString> object,
                           std::function<void()> action, MapPoint location, float offset) {
     location_ = location;
-    scrPoint_ = MapScreenContext::framePoint(location);
+    scrPoint_ = Context::current().framePoint(location);
     action_ = std::move(action);
     heightOrWidthOffset_ = offset + 10;
     setState(state, std::move(object));
@@ -71,7 +71,7 @@ void MapTipView::setState(int state, std::shared_ptr<kit::AttributedString> obje
 
 void MapTipView::setStateTrafficDescription(int state, const std::shared_ptr<kit::AttributedString>& text) {
     const kit::Font font = kit::Font::system(13);
-    const float screenWidth = MapScreenContext::screenWidth();
+    const float screenWidth = Context::current().screenWidth();
     const kit::Size ts = measure(text->text(), font, screenWidth - 30);
     if (!attributedLabel_) {
         attributedLabel_ = std::make_shared<kit::AttributedLabel>();
@@ -94,15 +94,15 @@ void MapTipView::setStateTrafficDescription(int state, const std::shared_ptr<kit
 
 void MapTipView::setCurrentPositonState(int state) {
     std::string name;
-    if (MapEngine* engine = MapScreenContext::mapEngine()) {
-        const MapPoint here = MapScreenContext::deviceLocation();
+    if (MapEngine* engine = Context::current().mapEngine().get()) {
+        const MapPoint here = Context::current().deviceLocation();
         name = engine->getDefaultPoiNameWithLocation(here, nullptr);
-        if (name.empty() || name == MapScreenContext::text("unKnownPoi"))
+        if (name.empty() || name == Context::current().text("unKnownPoi"))
             name = engine->getCityNameFromLonLat(here);
     }
     if (name.empty()) return;
-    const std::string title = MapScreenContext::text("myPosition");
-    const float w0 = MapScreenContext::screenWidth() - 40;
+    const std::string title = Context::current().text("myPosition");
+    const float w0 = Context::current().screenWidth() - 40;
     const kit::Size a = measure(title, boldTextFont_, w0);
     const kit::Size b = measure(name, textFont_, w0);
     const float w = std::max(a.width, b.width);
@@ -121,7 +121,7 @@ void MapTipView::setCurrentPositonState(int state) {
 }
 
 void MapTipView::resetPosition(MapPoint location) {
-    scrPoint_ = MapScreenContext::framePoint(location);
+    scrPoint_ = Context::current().framePoint(location);
     const kit::Size size = bounds().size;
     const float y = state_ == 1 ? scrPoint_.y - size.height - 15 + heightOrWidthOffset_
                                 : scrPoint_.y - size.height - heightOrWidthOffset_ - 15;

@@ -14,12 +14,12 @@
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/requests/download_map_request.h"
 #include "mapdata/downloads/qx_map_download_service.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_views.h"
 #include "render/geo_tile_thread_pool.h"
-#include "search/screens/search_input_view_controller.h"
+#include "ui/base/screen_openers.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
         GeoTileThreadPool* pool = map->tileThreadPool.get();
         forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
                                                                [pool] { pool->doDownloadFailed(); });
-        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::fromKovraMapInit());
+        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::of(*context));
         downloader->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
         pool->lostDataHandler = downloader->lostDataHandler(forwarder);
         downloader->startThread();
@@ -104,7 +104,7 @@ MapView::~MapView() {
 }
 
 std::shared_ptr<kit::Button> MapView::skinButton(const std::string& key, void (MapView::*action)()) {
-    auto image = MapScreenContext::image(key);
+    auto image = Context::current().image(key);
     const kit::Size size = image ? image->size() : kit::Size{44, 44};
     auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, size.width, size.height});
     button->setBackgroundImage(image);
@@ -114,21 +114,21 @@ std::shared_ptr<kit::Button> MapView::skinButton(const std::string& key, void (M
 }
 
 void MapView::buildTopButton(float w) {
-    const bool old = MapScreenContext::belowIos7();
+    const bool old = Context::current().belowIos7();
     topButton_ = skinButton("mapViewSearchBarBgImage", &MapView::topButtonClicked);
     topButton_->setFrame(old ? kit::Rect{0, 0, w, 44} : kit::Rect{8, 20, w - 16, 44});
-    if (auto bg = MapScreenContext::image("mapViewSearchBarBgImage")) {
+    if (auto bg = Context::current().image("mapViewSearchBarBgImage")) {
         auto stretched = bg->stretchable(static_cast<int>(bg->size().width * 0.5f),
                                          static_cast<int>(bg->size().height * 0.5f));
         topButton_->setBackgroundImage(stretched);
         topButton_->setBackgroundImage(stretched, kit::ControlStateHighlighted);
     }
-    auto glass = std::make_shared<kit::ImageView>(MapScreenContext::image("fangDaJingImage"));
+    auto glass = std::make_shared<kit::ImageView>(Context::current().image("fangDaJingImage"));
     const kit::Size gs = glass->bounds().size;
     glass->setFrame({8, (44 - gs.height) * 0.5f, gs.width, gs.height});
     topButton_->addSubview(glass);
     auto label = std::make_shared<kit::Label>();
-    label->text = MapScreenContext::text("searchAddressAndLine");
+    label->text = Context::current().text("searchAddressAndLine");
     label->textColor = kit::Color{197 / 255.0f, 197 / 255.0f, 203 / 255.0f, 1};
     label->font = kit::Font::system(14);
     label->sizeToFit();
@@ -140,14 +140,14 @@ void MapView::buildTopButton(float w) {
 }
 
 void MapView::build() {
-    const float w = MapScreenContext::screenWidth();
-    const float screenH = MapScreenContext::screenHeight();
+    const float w = Context::current().screenWidth();
+    const float screenH = Context::current().screenHeight();
     const float h = viewHeight();
-    const bool old = MapScreenContext::belowIos7();
+    const bool old = Context::current().belowIos7();
     auto self = std::static_pointer_cast<MapView>(shared_from_this());
     if (tileEngine_) {
         tileEngine_->setMapEventHandler(self);
-        if (MapEngine* engine = MapScreenContext::mapEngine()) engine->tileEngine = tileEngine_;
+        if (MapEngine* engine = Context::current().mapEngine().get()) engine->tileEngine = tileEngine_;
     }
     mapViews_ = MapViews::initWithFrame({0, 0, bounds().size.width, h},
                                         tileEngine_ ? tileEngine_->mapDisplayView() : nullptr);
@@ -175,7 +175,7 @@ void MapView::build() {
         gpsButton_->setFrame({w - 50, h - 20 - f.height() - (old ? 20 : 0), f.width(), f.height()});
     }
     addSubview(gpsButton_);
-    locatingImageView_ = std::make_shared<kit::ImageView>(MapScreenContext::image("locatingImage"));
+    locatingImageView_ = std::make_shared<kit::ImageView>(Context::current().image("locatingImage"));
     {
         const kit::Size g = gpsButton_->bounds().size;
         const kit::Size s = locatingImageView_->bounds().size;
@@ -184,12 +184,12 @@ void MapView::build() {
     locatingImageView_->hidden = true;
     gpsButton_->addSubview(locatingImageView_);
     pointToNorthButton_ = skinButton("指南针", &MapView::p_pointToNorthButtonClicked);
-    pointToNorthButton_->setBackgroundImage(MapScreenContext::image("指南针-按下"), kit::ControlStateHighlighted);
+    pointToNorthButton_->setBackgroundImage(Context::current().image("指南针-按下"), kit::ControlStateHighlighted);
     pointToNorthButton_->setFrame({32 - 22, toolSuitButton_->frame().origin.y, 44, 44});
     pointToNorthButton_->hidden = true;
     addSubview(pointToNorthButton_);
-    positionRotateImage_ = MapScreenContext::image("positionRotateImage");
-    positionRotateLightImage_ = MapScreenContext::image("positionRotateLightImage");
+    positionRotateImage_ = Context::current().image("positionRotateImage");
+    positionRotateLightImage_ = Context::current().image("positionRotateLightImage");
     {
         const kit::Size s = positionRotateImage_ ? positionRotateImage_->size() : kit::Size{};
         lightImageView_ = std::make_shared<kit::ImageView>(
@@ -256,7 +256,7 @@ void MapView::addViewToBottomBarView(const std::shared_ptr<kit::View>& view) {
     if (!view) return;
     const kit::Rect bar = bottomBarView_->frame();
     const float vh = view->frame().height();
-    bottomBarView_->setFrame({bar.origin.x, viewHeight() - vh - (MapScreenContext::belowIos7() ? 20 : 0),
+    bottomBarView_->setFrame({bar.origin.x, viewHeight() - vh - (Context::current().belowIos7() ? 20 : 0),
                               bar.width(), vh});
     kit::Rect f = view->frame();
     view->setFrame({0, 0, f.width(), f.height()});
@@ -270,7 +270,7 @@ void MapView::setGpsButtonY(float y) {
 
 void MapView::moveGpsButtonWithNavBarStatus(bool hasNavBar) {
     if (locationPinInfoViewShowing) return;
-    const bool old = MapScreenContext::belowIos7();
+    const bool old = Context::current().belowIos7();
     const float gh = gpsButton_->frame().height();
     float y;
     if (bottomBarView_->hidden) {
@@ -291,7 +291,7 @@ void MapView::setSubViewRectWithFlag(bool hasNavBar, float offset) {
 }
 
 void MapView::resetZoomBtnsFrame() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     kit::Rect out = zoomOutBtnParentView_->frame();
     out.origin = {w - 50, gpsButton_->frame().origin.y - 12 - out.height()};
     zoomOutBtnParentView_->setFrame(out);
@@ -305,7 +305,7 @@ void MapView::hideGpsButton(bool hide) { gpsButton_->hidden = hide; }
 void MapView::hideToolSuitButton(bool hide) { toolSuitButton_->hidden = hide; }
 
 void MapView::setZoomBtnShow() {
-    const bool shown = MapScreenContext::setting("zoomButtonShow") != "NO";
+    const bool shown = Context::current().setting("zoomButtonShow") != "NO";
     if (checkButton_) checkButton_->setSelected(shown);
     zoomInBtn_->hidden = !shown;
     zoomOutBtn_->hidden = !shown;
@@ -343,20 +343,20 @@ void MapView::rotateToDirection(double a) {
 }
 
 void MapView::p_enterNonDueNorth() {
-    std::optional<std::string> stored = MapScreenContext::setting("enterNotDueNorthTimes");
+    std::optional<std::string> stored = Context::current().setting("enterNotDueNorthTimes");
     long times = 0;
     if (stored) {
-        auto* c = MapScreenContext::context();
+        auto* c = KovraMapInit::shared();
         times = c && c->softSettingConfig() ? c->softSettingConfig()->getConfigIntValueFromKey("enterNotDueNorthTimes", 10) : 0;
         if (times < 0) times = 0;
     }
     if (times > 2 || enterNonDueNorthImageView_) return;
-    MapScreenContext::setSetting("enterNotDueNorthTimes", std::to_string(times + 1));
+    Context::current().setSetting("enterNotDueNorthTimes", std::to_string(times + 1));
     p_showEnterNonDueNorthPrompt();
 }
 
 void MapView::p_showEnterNonDueNorthPrompt() {
-    enterNonDueNorthImageView_ = std::make_shared<kit::ImageView>(MapScreenContext::image("恢复指北针提示"));
+    enterNonDueNorthImageView_ = std::make_shared<kit::ImageView>(Context::current().image("恢复指北针提示"));
     kit::Rect f = enterNonDueNorthImageView_->frame();
     enterNonDueNorthImageView_->setFrame({(bounds().size.width - f.width()) * 0.5f, viewHeight() - 130, f.width(), f.height()});
     addSubview(enterNonDueNorthImageView_);
@@ -386,21 +386,26 @@ void MapView::removeTipView(const std::shared_ptr<kit::View>& view) {
     if (view) view->removeFromSuperview();
 }
 
+MapViewHandle MapView::borrow() {
+    return MapViewHandle(std::static_pointer_cast<MapView>(shared_from_this()), loans_.newOwner());
+}
+
 // --- Control actions ---
 
 void MapView::topButtonClicked() {
-    MapScreenContext::record("DAA");
-    MapScreenNavigation::push(std::make_shared<SearchInputViewController>(std::nullopt, nullptr), false);
+    Context::current().addRecord("DAA");
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (openers && openers->searchInput) MapScreenNavigation::push(openers->searchInput(), false);
 }
 
 void MapView::clearButtonClicked() {
-    MapScreenContext::record("EBO");
+    Context::current().addRecord("EBO");
     removeLocationPinInfoViewAndMapPoiPin();
     if (kit::NavigationController* nav = MapScreenNavigation::navigation()) nav->popToRootViewController(true);
 }
 
 void MapView::zoomIn() {
-    MapScreenContext::record("EBA");
+    Context::current().addRecord("EBA");
     manualZoom = true;
     manualButtonZoom = true;
     if (tileEngine_) tileEngine_->zoomIn();
@@ -408,7 +413,7 @@ void MapView::zoomIn() {
 }
 
 void MapView::zoomOut() {
-    MapScreenContext::record("EBB");
+    Context::current().addRecord("EBB");
     manualZoom = true;
     manualButtonZoom = true;
     if (tileEngine_) tileEngine_->zoomOut();
@@ -416,7 +421,7 @@ void MapView::zoomOut() {
 }
 
 void MapView::p_pointToNorthButtonClicked() {
-    MapScreenContext::record("EBO");
+    Context::current().addRecord("EBO");
     pointToNorthButton_->hidden = true;
     rotateToDirection(0);
     p_hideEnterNonDueNorthPrompt();

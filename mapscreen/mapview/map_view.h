@@ -1,6 +1,6 @@
 // The one shared map view: owns the tile engine adapter, stacks the pin overlay over the map,
 // carries the map controls and the bottom bar, steps through the location states and turns map
-// events into bubbles, pins and notifications. Screens borrow it while they show.
+// events into bubbles, pins and notifications. Screens borrow it through handles while they show.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "kit/ui/view.h"
 #include "mapscreen/mapview/location_pin_info_view.h"
 #include "mapscreen/mapview/map_pin.h"
+#include "mapscreen/mapview/map_view_handle.h"
 #include "ui/masks/mask_view.h"
 #include "render/tile_engine.h"
 #include "render/tile_engine_geo_imp.h"
@@ -90,6 +91,11 @@ public:
     const std::shared_ptr<TileEngine>& tileEngine() const { return tileEngine_; }
     // The GL adapter when the tile engine is one; null otherwise.
     TileEngineGeoImp* geoTileEngine() const { return dynamic_cast<TileEngineGeoImp*>(tileEngine_.get()); }
+
+    // --- Loans to the screens that borrow the view ---
+    // A handle under a new owner id: what the screen adds through it goes when it is released.
+    MapViewHandle borrow();
+    MapViewLoans& loans() { return loans_; }
 
     // --- Control actions ---
     void topButtonClicked();
@@ -266,4 +272,5 @@ private:
     // threads before they go.
     std::unique_ptr<qxMapDownloadService> downloader_;
     std::shared_ptr<MapDownloadTaskForwarder> forwarder_;
+    MapViewLoans loans_;
 };

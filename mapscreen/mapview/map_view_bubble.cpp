@@ -4,22 +4,22 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"
 
 namespace {
 float bubbleBottomTop() {
-    return MapScreenContext::screenHeight() + (MapScreenContext::belowIos7() ? 0 : 20);
+    return Context::current().screenHeight() + (Context::current().belowIos7() ? 0 : 20);
 }
 }  // namespace
 
 void MapView::resetMapPointPinWithLocation(MapPoint t, std::function<void()> f) {
-    const MapPoint p = MapScreenContext::framePoint(t);
-    MapEngine* engine = MapScreenContext::mapEngine();
-    MapPoint c = MapScreenContext::framePoint(engine ? engine->getCenterLatlon() : MapPoint{});
-    const float w = MapScreenContext::screenWidth();
-    const float h = MapScreenContext::screenHeight();
+    const MapPoint p = Context::current().framePoint(t);
+    MapEngine* engine = Context::current().mapEngine().get();
+    MapPoint c = Context::current().framePoint(engine ? engine->getCenterLatlon() : MapPoint{});
+    const float w = Context::current().screenWidth();
+    const float h = Context::current().screenHeight();
     bool inside = true;
     if (p.x < 60) {
         c.x -= 60 - p.x;
@@ -46,7 +46,7 @@ void MapView::addLongPressPinWithLocation(MapPoint t) {
     if (t.x == 0 && t.y == 0) return;
     auto overlay = getMapPinOverlay();
     if (poiPin_) overlay->removePinImageView(poiPin_);
-    poiPin_ = MapPin::initWithImage(MapScreenContext::image("placePoiImage"), t, 0, 5.0f, nullptr);
+    poiPin_ = MapPin::initWithImage(Context::current().image("placePoiImage"), t, 0, 5.0f, nullptr);
     poiPin_->setAligment(0);
     poiPin_->setPinType(2);
     overlay->addPinImageViewWithFallingAnimation(poiPin_);
@@ -59,7 +59,7 @@ void MapView::addMapPoiPinWithLocation(MapPoint t) {
         overlay->removePinImageView(poiPin_);
         poiPin_->setLocation(t);
     } else {
-        poiPin_ = MapPin::initWithImage(MapScreenContext::image("placePoiImage"), t, 0, 2.5f, nullptr);
+        poiPin_ = MapPin::initWithImage(Context::current().image("placePoiImage"), t, 0, 2.5f, nullptr);
         poiPin_->setAligment(0);
     }
     poiPin_->setPinType(1);
@@ -91,7 +91,7 @@ void MapView::addLocationPinInfoView() {
         return;
     }
     const float gh = gpsButton_->frame().height();
-    moveBubbleAndGpsButton(target, target.origin.y - gh - 16 - (MapScreenContext::belowIos7() ? 12 : 0));
+    moveBubbleAndGpsButton(target, target.origin.y - gh - 16 - (Context::current().belowIos7() ? 12 : 0));
 }
 
 // The bubble slides to its target while the GPS button (and with it the scale bar, step by step on
@@ -134,7 +134,7 @@ void MapView::timerFired() {
 }
 
 void MapView::removeLocationPinInfoView() {
-    if (auto* c = MapScreenContext::context()) {
+    if (auto* c = KovraMapInit::shared()) {
         c->isTouch = false;
         c->isLongPress = false;
         c->isLocating = false;
@@ -149,7 +149,7 @@ void MapView::removeLocationPinInfoView() {
         return;
     }
     const float gh = gpsButton_->frame().height();
-    moveBubbleAndGpsButton(target, viewHeight() - 64 - gh - (MapScreenContext::belowIos7() ? 20 : 0));
+    moveBubbleAndGpsButton(target, viewHeight() - 64 - gh - (Context::current().belowIos7() ? 20 : 0));
     bubble->removeFromSuperview();
 }
 
@@ -186,11 +186,11 @@ void MapView::disappearLocationPinInfoView() {
 }
 
 void MapView::addLocationPinInfoViewWithLocation(MapPoint t) {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (!c) return;
     if (c->isLocating) {
-        locationPinInfoView_->resetLocation(MapScreenContext::deviceLocation(),
-                                            static_cast<float>(MapScreenContext::horizontalAccuracy()));
+        locationPinInfoView_->resetLocation(Context::current().deviceLocation(),
+                                            static_cast<float>(Context::current().horizontalAccuracy()));
     } else if (c->isLongPress) {
         addLongPressPinWithLocation(t);
         locationPinInfoView_->resetLocation(t, true);
@@ -210,7 +210,7 @@ void MapView::addLocationPinInfoViewWithLocation(MapPoint t) {
     if (!needResetZoomButtonPosition) return;
     const float gh = gpsButton_->frame().height();
     scaleViewY = gpsButton_->frame().origin.y + gh - 20;
-    const float g = target.origin.y - gh - 16 - (MapScreenContext::belowIos7() ? 12 : 0);
+    const float g = target.origin.y - gh - 16 - (Context::current().belowIos7() ? 12 : 0);
     gpsButtonY = g;
     scaleSpan = gh + g - 20 - scaleViewY;
     increaseInterval = 0;

@@ -6,7 +6,7 @@
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"
@@ -18,18 +18,18 @@ void post(const char* name, kit::Value object = {}) {
     kit::NotificationCenter::defaultCenter().post(name, std::move(object));
 }
 bool servicesEnabled() {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (!c || !c->locationManager() || !c->locationManager()->locationManager()) return true;
     return c->locationManager()->locationManager()->servicesEnabled();
 }
 }  // namespace
 
 void MapView::setGpsBackground(const std::string& key) {
-    gpsButton_->setBackgroundImage(MapScreenContext::image(key));
+    gpsButton_->setBackgroundImage(Context::current().image(key));
 }
 
 void MapView::hideMapTip() {
-    if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+    if (auto tip = Context::current().mapTip()) tip->setHidden(true);
 }
 
 void MapView::performSelectorToSubviewsOfMapViews(const std::function<void(MapTipOverlay&)>& call) {
@@ -39,21 +39,21 @@ void MapView::performSelectorToSubviewsOfMapViews(const std::function<void(MapTi
 void MapView::showAlert(const std::string& message) {
     auto self = std::static_pointer_cast<MapView>(shared_from_this());
     auto alert = kit::AlertView::create("", message, std::weak_ptr<kit::AlertViewDelegate>(self), nullptr,
-                                        {MapScreenContext::text("ok")});
+                                        {Context::current().text("ok")});
     alert->show();
-    if (auto* c = MapScreenContext::context()) c->alertViewArray().push_back(alert);
+    if (auto* c = KovraMapInit::shared()) c->alertViewArray().push_back(alert);
 }
 
 void MapView::gpsButtonClicked() {
     std::string message;
-    if (!servicesEnabled()) message = MapScreenContext::text("checkGpsAvailable");
-    const MapPoint p = MapScreenContext::deviceLocation();
+    if (!servicesEnabled()) message = Context::current().text("checkGpsAvailable");
+    const MapPoint p = Context::current().deviceLocation();
     if (p.x == 0 && p.y == 0) {
         setGpsBackground("locatingBackgroundImage");
         hideLocatingImageView(false);
         return;
     }
-    if (p.x < 0 && p.y < 0) message = MapScreenContext::text("cannotGetLocationNow");
+    if (p.x < 0 && p.y < 0) message = Context::current().text("cannotGetLocationNow");
     if (!message.empty()) {
         showAlert(message);
         return;
@@ -63,10 +63,10 @@ void MapView::gpsButtonClicked() {
 
 void MapView::switchLoactionState() {
     removeMapPoiPin();
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (gpsButtonState_ == kCommon) {
-        MapScreenContext::record("EBF");
-        const MapPoint p = MapScreenContext::deviceLocation();
+        Context::current().addRecord("EBF");
+        const MapPoint p = Context::current().deviceLocation();
         if (p.x == 0 && p.y == 0) return;
         if (c) {
             c->isLocating = true;
@@ -75,7 +75,7 @@ void MapView::switchLoactionState() {
         }
         hideLocatingImageView(true);
         gpsButtonState_ = kFollowing;
-        if (MapEngine* engine = MapScreenContext::mapEngine(); engine && engine->getZoomLevel() < 15 && tileEngine_)
+        if (MapEngine* engine = Context::current().mapEngine().get(); engine && engine->getZoomLevel() < 15 && tileEngine_)
             tileEngine_->zoomToLevel(15);
         if (tileEngine_) tileEngine_->panToLocation(p);
         getMapPinOverlay()->bringPosImageToFront();
@@ -83,14 +83,14 @@ void MapView::switchLoactionState() {
         refreshPosTipView();
         hideMapTip();
         if (!gpsButton_->hidden && needPopLocationPinViewLocateResult) {
-            locationPinInfoView_->resetLocation(p, static_cast<float>(MapScreenContext::horizontalAccuracy()));
+            locationPinInfoView_->resetLocation(p, static_cast<float>(Context::current().horizontalAccuracy()));
             addLocationPinInfoView();
         } else {
             disappearLocationPinInfoView();
             if (c) c->isLocating = false;
         }
     } else if (gpsButtonState_ == kFollowing) {
-        MapScreenContext::record("DAI");
+        Context::current().addRecord("DAI");
         hideLocatingImageView(true);
         gpsButtonState_ = kCompass;
         lightImageView_->hidden = false;
@@ -98,11 +98,11 @@ void MapView::switchLoactionState() {
         refreshPosTipView();
         hideMapTip();
         isSouthing_ = true;
-        if (tileEngine_) tileEngine_->moveMapToLocation(MapScreenContext::deviceLocation());
+        if (tileEngine_) tileEngine_->moveMapToLocation(Context::current().deviceLocation());
         addCompass();
-        rotateToDirection(MapScreenContext::deviceDirection());
+        rotateToDirection(Context::current().deviceDirection());
     } else {
-        MapScreenContext::record("DAJ");
+        Context::current().addRecord("DAJ");
         hideLocatingImageView(true);
         refreshPosTipView();
         setFollowState();
@@ -157,9 +157,9 @@ void MapView::changeImage() {
 
 void MapView::addCompass() {
     compassPin_.reset();
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     const std::string key = "compassImage" + std::to_string(c ? c->isIpad() : 0);
-    compassPin_ = MapPin::initWithImage(MapScreenContext::image(key), MapScreenContext::deviceLocation(), 0, 0, nullptr);
+    compassPin_ = MapPin::initWithImage(Context::current().image(key), Context::current().deviceLocation(), 0, 0, nullptr);
     if (tileEngine_) tileEngine_->addPin(compassPin_, TileEngine::kPinOverlay);
     refreshMap();
 }
@@ -188,15 +188,17 @@ void MapView::startAnimation() {
 void MapView::stopAnimation() { kit::Animator::removeAllAnimations(*locatingImageView_); }
 
 void MapView::refreshPosTipView() {
-    if (auto tip = MapScreenContext::mapTip())
-        tip->setState(2, nullptr, nullptr, MapScreenContext::deviceLocation(), 0);
+    // The tip shows the map view's own text now, which no borrower's release may hide.
+    loans_.tipOwner = 0;
+    if (auto tip = Context::current().mapTip())
+        tip->setState(2, nullptr, nullptr, Context::current().deviceLocation(), 0);
 }
 
 // --- Location service ---
 
 void MapView::handleLocationUpdateEvent(MapPoint p) {
     if (gpsButtonState_ == kFollowing || gpsButtonState_ == kCompass) {
-        if (MapEngine* engine = MapScreenContext::mapEngine()) engine->moveMapToLocation(p);
+        if (MapEngine* engine = Context::current().mapEngine().get()) engine->moveMapToLocation(p);
         if (compassPin_) {
             compassPin_->setLocation(p);
             if (tileEngine_) tileEngine_->syncronizeMapPin(compassPin_, TileEngine::kPinOverlay);
@@ -218,7 +220,7 @@ void MapView::updateDirectionWithDirectionNumber(std::optional<double> direction
 // --- Map events ---
 
 void MapView::handleMoveBegin() {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (c && c->isLocating) removeLocationPinInfoView();
     enterCommonStateIfNot();
     post(kMovedBegin);
@@ -231,8 +233,8 @@ void MapView::handleMovedOff(kit::Size stepInPixels) {
 }
 
 void MapView::handleMovedEnd() {
-    MapEngine* engine = MapScreenContext::mapEngine();
-    auto* c = MapScreenContext::context();
+    MapEngine* engine = Context::current().mapEngine().get();
+    auto* c = KovraMapInit::shared();
     if (engine && c) {
         // A centre outside every city keeps the city chosen before.
         if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
@@ -241,7 +243,7 @@ void MapView::handleMovedEnd() {
 }
 
 void MapView::handleMapRefreshed() {
-    auto tip = MapScreenContext::mapTip();
+    auto tip = Context::current().mapTip();
     if (tip && !tip->hidden()) tip->resetBasePoint();
     performSelectorToSubviewsOfMapViews([](MapTipOverlay& o) { o.handleMapRefreshed(); });
 }
@@ -286,15 +288,15 @@ void MapView::handleZoomEnd() {
 }
 
 void MapView::handleLocationTouched(MapPoint t) {
-    MapEngine* engine = MapScreenContext::mapEngine();
-    auto* c = MapScreenContext::context();
-    const MapPoint s = MapScreenContext::framePoint(t);
+    MapEngine* engine = Context::current().mapEngine().get();
+    auto* c = KovraMapInit::shared();
+    const MapPoint s = Context::current().framePoint(t);
     auto overlay = getMapPinOverlay();
     // A tap on the hidden marker's spot counts too.
     const bool onMarker = overlay->touchedPosIconWith({s.x, s.y});
     if (onMarker) {
         if (!gpsButton_->hidden && needPopLocationPinViewLocateResult) {
-            locationPinInfoView_->resetLocation(t, static_cast<float>(MapScreenContext::horizontalAccuracy()));
+            locationPinInfoView_->resetLocation(t, static_cast<float>(Context::current().horizontalAccuracy()));
             addLocationPinInfoView();
         } else {
             disappearLocationPinInfoView();
@@ -310,7 +312,7 @@ void MapView::handleLocationTouched(MapPoint t) {
     const int hit = overlay->getClickedPinImageViewIndexWithLocation(t);
     if (needPopLocationPinViewTouchResult && hit < 0 && !onMarker) {
         if (tileEngine_ && tileEngine_->pinPoiLabelWithPoint(t) && old != kCompass) {
-            MapScreenContext::record("DAK");
+            Context::current().addRecord("DAK");
             if (c) {
                 c->isTouch = true;
                 c->isLongPress = false;
@@ -343,9 +345,9 @@ void MapView::handleLongPressed(MapPoint t) {
     }
     post(kLongPressed, pointValue(t));
     if (!needPopLocationPinViewLongPressResult) return;
-    MapScreenContext::record("DAN");
+    Context::current().addRecord("DAN");
     removeMapPoiPin();
-    if (auto* c = MapScreenContext::context()) {
+    if (auto* c = KovraMapInit::shared()) {
         c->isTouch = false;
         c->isLocating = false;
         c->isLongPress = true;

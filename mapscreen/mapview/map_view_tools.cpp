@@ -9,21 +9,19 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/view_renderer.h"
-#include "mapscreen/screens/distance_measuring_controller.h"
-#include "mapscreen/screens/magnetic_needle_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_views.h"
-#include "personal/screens/snatch_screen_controller.h"
-#include "transit/screens/subway/subway_screens.h"
+#include "transit/records/city_subway_info.h"
+#include "ui/base/screen_openers.h"
 #include "ui/buttons/custom_segmented_control.h"
 
 void MapView::addToolSuitView() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     auto container = std::make_shared<kit::ImageView>();
-    if (auto bg = MapScreenContext::image("toolbarBackgroundImage"))
+    if (auto bg = Context::current().image("toolbarBackgroundImage"))
         container->image = bg->stretchable(static_cast<int>(bg->size().width * 0.5f),
                                            static_cast<int>(bg->size().height * 0.5f));
     container->userInteractionEnabled = true;
@@ -33,19 +31,19 @@ void MapView::addToolSuitView() {
     auto self = std::static_pointer_cast<MapView>(shared_from_this());
     segments->addTarget(self, static_cast<void (MapView::*)(CustomSegmentedControl&)>(&MapView::segmentAction));
     const char* keys[] = {"subwayMapImage", "snatchScreenImage", "distanceMeasuringImage", "magneticNeedleImage"};
-    for (int i = 0; i < 4; ++i) segments->setButtonSelectedImage(nullptr, MapScreenContext::image(keys[i]), i);
+    for (int i = 0; i < 4; ++i) segments->setButtonSelectedImage(nullptr, Context::current().image(keys[i]), i);
     segments->resizeFrameForBigGap();
     const kit::Rect sf = segments->frame();
     segments->setFrame({(w - 16 - sf.width()) * 0.5f, sf.origin.y, sf.width(), sf.height()});
     container->addSubview(segments);
     const float m = segments->frame().height() + 42;
-    auto lineImage = MapScreenContext::image("lineImage");
+    auto lineImage = Context::current().image("lineImage");
     auto line = std::make_shared<kit::ImageView>(
         kit::Rect{6, m - 16, w - 16, lineImage ? lineImage->size().height * 0.5f : 0.5f});
     line->image = lineImage;
     container->addSubview(line);
     auto label = std::make_shared<kit::Label>();
-    label->text = MapScreenContext::text("displayZoomButton");
+    label->text = Context::current().text("displayZoomButton");
     label->font = kit::Font::system(13);
     label->sizeToFit();
     const kit::Size ls = label->bounds().size;
@@ -53,12 +51,12 @@ void MapView::addToolSuitView() {
     container->addSubview(label);
     checkButton_ = kit::Button::create(kit::ButtonType::Custom,
                                        {line->frame().width() - 32, label->frame().maxY() - 26, 36, 36});
-    checkButton_->setSelected(MapScreenContext::setting("zoomButtonShow") != "NO");
-    checkButton_->setImage(MapScreenContext::image("zoomBtnCheckedImage"), kit::ControlStateSelected);
-    checkButton_->setImage(MapScreenContext::image("zoomBtnUncheckedImage"), kit::ControlStateNormal);
+    checkButton_->setSelected(Context::current().setting("zoomButtonShow") != "NO");
+    checkButton_->setImage(Context::current().image("zoomBtnCheckedImage"), kit::ControlStateSelected);
+    checkButton_->setImage(Context::current().image("zoomBtnUncheckedImage"), kit::ControlStateNormal);
     checkButton_->addTarget(self, &MapView::checkBoxClicked, kit::ControlEventTouchUpInside);
     container->addSubview(checkButton_);
-    const float y0 = toolSuitButton_->frame().maxY() + (MapScreenContext::belowIos7() ? 20 : 0);
+    const float y0 = toolSuitButton_->frame().maxY() + (Context::current().belowIos7() ? 20 : 0);
     container->setFrame({2, y0, w - 4, m + ls.height + 28});
     toolSuitView_ = MaskView::initWithContentView(container, 0, 0);
     toolSuitView_->setBackgroundColor(kit::Color::clear());
@@ -66,17 +64,17 @@ void MapView::addToolSuitView() {
 }
 
 void MapView::toolSuitButtonClicked() {
-    MapScreenContext::record("EBI");
+    Context::current().addRecord("EBI");
     toolSuitView_->show();
 }
 
 void MapView::checkBoxClicked() {
     const bool wasSelected = checkButton_->selected();
-    MapScreenContext::record(wasSelected ? "EBM" : "EBN");
+    Context::current().addRecord(wasSelected ? "EBM" : "EBN");
     checkButton_->setSelected(!wasSelected);
     zoomInBtn_->hidden = wasSelected;
     zoomOutBtn_->hidden = wasSelected;
-    MapScreenContext::setSetting("zoomButtonShow", wasSelected ? "NO" : "YES");
+    Context::current().setSetting("zoomButtonShow", wasSelected ? "NO" : "YES");
 }
 
 void MapView::segmentAction(CustomSegmentedControl& control) { segmentAction(control.getSelectedSegmentIndex()); }
@@ -87,16 +85,16 @@ void MapView::segmentAction(int index) {
             subwayMap();
             break;
         case 1:
-            MapScreenContext::record("EBJ");
+            Context::current().addRecord("EBJ");
             snatchScreen();
             break;
         case 2:
-            MapScreenContext::record("EBK");
+            Context::current().addRecord("EBK");
             kit::NotificationCenter::defaultCenter().post(kDistanceMeasuring);
             distanceMeasuring();
             break;
         case 3:
-            MapScreenContext::record("EBL");
+            Context::current().addRecord("EBL");
             magneticNeedle();
             break;
         default:
@@ -105,40 +103,49 @@ void MapView::segmentAction(int index) {
 }
 
 namespace {
-void pushTool(const std::shared_ptr<BaseViewController>& screen, bool animated) {
+// The tools' screens come through the openers the app registered; an empty one opens nothing.
+void pushTool(const std::shared_ptr<kit::ViewController>& screen, bool animated) {
+    if (!screen) return;
     screen->hidesBottomBarWhenPushed = true;
     MapScreenNavigation::push(screen, animated);
+}
+
+template <typename... Args, typename Opener>
+std::shared_ptr<kit::ViewController> open(const Opener ScreenOpeners::*opener, Args&&... args) {
+    const ScreenOpeners* openers = MapScreenNavigation::openers();
+    if (!openers || !(openers->*opener)) return nullptr;
+    return (openers->*opener)(std::forward<Args>(args)...);
 }
 }  // namespace
 
 void MapView::subwayMap() {
     toolSuitView_->hide();
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     const int city = engine ? engine->getCityIdFromLonLat(engine->getCenterLatlon()) : -1;
     CitySubwayInfo info;
     if (info.cityHasSubway(city)) {
-        pushTool(std::make_shared<SubwayMapViewController>(city), true);
+        pushTool(open(&ScreenOpeners::subwayMap, city), true);
     } else {
-        pushTool(std::make_shared<SubwayCityListViewController>(true), true);
+        pushTool(open(&ScreenOpeners::subwayCityList, true), true);
     }
 }
 
 void MapView::snatchScreen() {
     toolSuitView_->hide();
-    pushTool(std::make_shared<SnatchScreenController>(getCaptureMapViewImage()), true);
+    pushTool(open(&ScreenOpeners::snatchScreen, getCaptureMapViewImage()), true);
 }
 
 void MapView::distanceMeasuring() {
     toolSuitView_->hide();
     kit::NavigationController* nav = MapScreenNavigation::navigation();
     auto top = nav ? nav->topViewController() : nullptr;
-    if (top && dynamic_cast<DistanceMeasuringController*>(top.get())) return;
-    pushTool(std::make_shared<DistanceMeasuringController>(), false);
+    if (top && dynamic_cast<DistanceMeasuringScreen*>(top.get())) return;
+    pushTool(open(&ScreenOpeners::distanceMeasuring), false);
 }
 
 void MapView::magneticNeedle() {
     toolSuitView_->hide();
-    pushTool(std::make_shared<MagneticNeedleController>(), true);
+    pushTool(open(&ScreenOpeners::magneticNeedle), true);
 }
 
 std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
@@ -171,11 +178,11 @@ std::shared_ptr<kit::Image> MapView::getCaptureMapViewImage() {
     }
     if (gpsButtonState_ == kCompass && lightImageView_->image)
         g.drawImage(*lightImageView_->image, lightImageView_->frame());
-    auto tip = MapScreenContext::mapTip();
+    auto tip = Context::current().mapTip();
     if (tip && !tip->hidden() && tip->tipView()) {
         if (auto picture = AuxiliaryFunc::captureView(*tip->tipView())) g.drawImage(*picture, tip->tipView()->frame());
     }
-    if (auto mark = MapScreenContext::image("shuiYinImage")) {
+    if (auto mark = Context::current().image("shuiYinImage")) {
         const kit::Size s = mark->size();
         g.drawImage(*mark, {points.width - s.width - 12, points.height - s.height - 12, s.width, s.height});
     }

@@ -9,19 +9,21 @@
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
-
-namespace {
-std::shared_ptr<TileEngine> tiles() { return MapScreenContext::tileEngine(); }
-}  // namespace
 
 DistanceMeasuringController::DistanceMeasuringController() { setEnableSwipeRightReturn(false); }
 
 DistanceMeasuringController::~DistanceMeasuringController() { MapView::removeMapViewTouchObserver(this); }
+
+MapViewHandle& DistanceMeasuringController::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
+}
 
 std::string DistanceMeasuringController::pathLengthText(double metres) {
     char text[64];
@@ -52,15 +54,14 @@ void DistanceMeasuringController::viewDidLoad() {
 void DistanceMeasuringController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     view_->viewWillAppear();
-    auto tip = MapScreenContext::mapTip();
     if (mapPins_.count() < 2) {
-        if (tip) tip->setHidden(true);
+        mapHandle().hideTip();
     } else {
         showLastMapPinTip();
-        if (tip) tip->resetBasePoint();
+        if (auto tip = Context::current().mapTip()) tip->resetBasePoint();
     }
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -77,7 +78,7 @@ void DistanceMeasuringController::viewWillAppear(bool animated) {
 
 void DistanceMeasuringController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    MapScreenContext::record("EJ");
+    Context::current().addRecord("EJ");
     view_->viewDidAppear();
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -88,14 +89,14 @@ void DistanceMeasuringController::viewDidAppear(bool animated) {
 
 void DistanceMeasuringController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    MapScreenContext::record("EJD");
+    Context::current().addRecord("EJD");
     MapView::removeMapViewTouchObserver(this);
     view_->viewWillDisappear();
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
-        auto* c = MapScreenContext::context();
+        auto* c = KovraMapInit::shared();
         if (c && (c->isLongPress || c->isTouch || c->isLocating) && c->mapPinLocation) {
             map->addLocationPinInfoViewWithLocation(
                 {static_cast<float>(c->mapPinLocation->first), static_cast<float>(c->mapPinLocation->second)});
@@ -109,10 +110,10 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
     if (!sender) return;
     const int tag = sender->tag;
     if (tag == 0) {
-        MapScreenContext::record("EJB");
+        Context::current().addRecord("EJB");
         undo();
     } else if (tag == 1) {
-        MapScreenContext::record("EJC");
+        Context::current().addRecord("EJC");
         locationArray_.clear();
         clear();
     }
@@ -121,7 +122,7 @@ void DistanceMeasuringController::rightButtonItemClicked(kit::Control* sender) {
 void DistanceMeasuringController::handleLocationTouchedNotification(const kit::Notification& n) {
     const kit::Point* p = n.object.point();
     if (!p) return;
-    MapScreenContext::record("EJA");
+    Context::current().addRecord("EJA");
     const MapPoint location{p->x, p->y};
     locationArray_.push_back(location);
     addLineWithLocation(location);
@@ -139,7 +140,7 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
     distanceArray_.push_back(d);
     const double total = std::accumulate(distanceArray_.begin(), distanceArray_.end(), 0.0);
     auto text = std::make_shared<kit::AttributedString>(pathLengthText(total), kit::Font::system(13), kit::Color::black());
-    if (auto last = mapPins_.getLastMapPin()) last->setImage(MapScreenContext::image("trafficNodeImage"));
+    if (auto last = mapPins_.getLastMapPin()) last->setImage(Context::current().image("trafficNodeImage"));
     const int index = static_cast<int>(mapPins_.count());
     std::weak_ptr<DistanceMeasuringController> weak =
         std::static_pointer_cast<DistanceMeasuringController>(shared_from_this());
@@ -148,8 +149,8 @@ void DistanceMeasuringController::addPinWithLocation(MapPoint p) {
             if (auto self = weak.lock()) self->clickTrafficNodeAction(static_cast<int>(v.toInt()));
         },
         kit::Value(index));
-    auto pin = MapPin::initWithImage(MapScreenContext::image("trafficFillNodeImage"), p, 0, 0, command);
-    if (auto engine = tiles()) engine->addPin(pin, TileEngine::kPinOverlay);
+    auto pin = MapPin::initWithImage(Context::current().image("trafficFillNodeImage"), p, 0, 0, command);
+    mapHandle().addPin(pin);
     mapPins_.addMapPin(pin);
     pin->setStr(text);
     showLastMapPinTip();
@@ -161,7 +162,7 @@ void DistanceMeasuringController::addLine() {
     PolyLine line(0x0090FF, 7.0f, 1.0f);
     line.addLocation(mapPins_.pins[n - 2]->location);
     line.addLocation(mapPins_.pins[n - 1]->location);
-    if (auto engine = tiles()) engine->addLines(line, lineName(n - 1));
+    mapHandle().addLines(line, lineName(n - 1));
 }
 
 void DistanceMeasuringController::restoreAllLines() {
@@ -171,14 +172,12 @@ void DistanceMeasuringController::restoreAllLines() {
 void DistanceMeasuringController::showLastMapPinTip() {
     if (mapPins_.count() < 2) return;
     setMapTipViewAction(mapPins_.getLastMapPin());
-    if (auto tip = MapScreenContext::mapTip()) tip->makeWholeMapTipViewVisible();
+    if (auto tip = Context::current().mapTip()) tip->makeWholeMapTipViewVisible();
 }
 
 void DistanceMeasuringController::setMapTipViewAction(const std::shared_ptr<MapPin>& pin) {
-    auto tip = MapScreenContext::mapTip();
-    if (!tip || !pin) return;
-    tip->setState(1, pin->str, nullptr, pin->location, 2.0f);
-    tip->setHidden(false);
+    if (!pin) return;
+    mapHandle().showTip(pin->str, pin->location, 2.0f);
 }
 
 void DistanceMeasuringController::clickTrafficNodeAction(int index) {
@@ -191,33 +190,27 @@ void DistanceMeasuringController::undo() {
     auto removed = mapPins_.getLastMapPin();
     mapPins_.removeLastMapPin();
     if (auto last = mapPins_.getLastMapPin()) last->setImage(removed->image);
-    auto engine = tiles();
-    if (engine) {
-        engine->removeLineByName(lineName(mapPins_.count()));
-        engine->refreshMap();
-    }
+    mapHandle().removeLineByName(lineName(mapPins_.count()));
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.pop_back();
-    if (engine) engine->removePin(removed, TileEngine::kPinOverlay);
+    mapHandle().removePin(removed);
     if (mapPins_.count() < 2) {
-        if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+        mapHandle().hideTip();
     } else {
         setMapTipViewAction(mapPins_.getLastMapPin());
     }
 }
 
 void DistanceMeasuringController::removeAllLines() {
-    if (auto engine = tiles())
-        for (size_t i = 0; i < mapPins_.count(); ++i) engine->removeLineByName(lineName(i));
+    for (size_t i = 0; i < mapPins_.count(); ++i) mapHandle().removeLineByName(lineName(i));
 }
 
 void DistanceMeasuringController::clear() {
     if (mapPins_.count() == 0) return;
     removeAllLines();
-    auto engine = tiles();
-    if (engine) engine->refreshMap();
+    if (auto engine = Context::current().tileEngine()) engine->refreshMap();
     distanceArray_.clear();
-    for (const auto& pin : mapPins_.pins)
-        if (engine) engine->removePin(pin, TileEngine::kPinOverlay);
+    for (const auto& pin : mapPins_.pins) mapHandle().removePin(pin);
     mapPins_.clearPin();
-    if (auto tip = MapScreenContext::mapTip()) tip->setHidden(true);
+    mapHandle().hideTip();
 }

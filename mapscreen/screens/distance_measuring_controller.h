@@ -10,11 +10,13 @@
 #include "engine/map_engine.h"
 #include "kit/runloop/notification_center.h"
 #include "mapscreen/mapview/map_pins.h"
+#include "mapscreen/mapview/map_screen_navigation.h"
+#include "mapscreen/mapview/map_view_handle.h"
 #include "ui/base/base_view_controller.h"
 
 class DistanceMeasuringView;
 
-class DistanceMeasuringController : public BaseViewController {
+class DistanceMeasuringController : public BaseViewController, public DistanceMeasuringScreen {
 public:
     DistanceMeasuringController();
     ~DistanceMeasuringController() override;
@@ -49,10 +51,13 @@ private:
     void addPinWithLocation(MapPoint location);
     void addLine();
     void setMapTipViewAction(const std::shared_ptr<MapPin>& pin);
+    // The screen's loan of the shared map view, taken on first use: its nodes, segments and tip.
+    MapViewHandle& mapHandle();
 
     std::shared_ptr<DistanceMeasuringView> view_;
     std::vector<MapPoint> locationArray_;
     MapPins mapPins_;
     std::vector<double> distanceArray_;
     uint32_t viewControllerCount_ = 0;
+    MapViewHandle mapHandle_;
 };

@@ -2,11 +2,11 @@
 
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/image_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 
 DistanceMeasuringView::DistanceMeasuringView(const kit::Rect& frame) : MapCurrentCityTipView(frame) {
-    tipImageView_ = std::make_shared<kit::ImageView>(MapScreenContext::image("distanceMeasuringTipImage"));
+    tipImageView_ = std::make_shared<kit::ImageView>(Context::current().image("distanceMeasuringTipImage"));
 }
 
 void DistanceMeasuringView::viewWillAppear() {
@@ -18,10 +18,10 @@ void DistanceMeasuringView::viewWillAppear() {
     kit::RunLoop::main().after(3.0, [tip] {
         if (auto t = tip.lock()) t->removeFromSuperview();
     });
-    if (auto map = MapScreenContext::mapView()) map->hideGpsButton(true);
+    if (auto map = Context::current().mapView()) map->hideGpsButton(true);
 }
 
 void DistanceMeasuringView::viewWillDisappear() {
     MapCurrentCityTipView::viewWillDisappear();
-    if (auto map = MapScreenContext::mapView()) map->hideGpsButton(false);
+    if (auto map = Context::current().mapView()) map->hideGpsButton(false);
 }

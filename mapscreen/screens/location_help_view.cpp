@@ -2,15 +2,15 @@
 
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 
 LocationHelpView::LocationHelpView() : locationHelpView_(std::make_shared<kit::ImageView>()) {}
 
 void LocationHelpView::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(MapScreenContext::text("locationHelpView"));
-    locationHelpView_->setFrame({0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight() - 45});
-    locationHelpView_->image = MapScreenContext::image("locationHelpImage");
+    setTitle(Context::current().text("locationHelpView"));
+    locationHelpView_->setFrame({0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45});
+    locationHelpView_->image = Context::current().image("locationHelpImage");
     view()->addSubview(locationHelpView_);
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
 }

@@ -3,11 +3,11 @@
 #include "context/auxiliary_func_alerts.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapscreen/screens/magnetic_needle_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 
 MagneticNeedleController::MagneticNeedleController()
     : magneticNeedleView_(MagneticNeedleView::initWithFrame(
-          {0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight()})) {}
+          {0, 0, Context::current().screenWidth(), Context::current().screenHeight()})) {}
 
 const std::shared_ptr<CommonShare>& MagneticNeedleController::commonShare() {
     // Made on first use: the delegate (this screen) must be shared by then.
@@ -19,8 +19,8 @@ const std::shared_ptr<CommonShare>& MagneticNeedleController::commonShare() {
 
 void MagneticNeedleController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(MapScreenContext::text("compass"));
-    setRightButtonItemWithTitle(MapScreenContext::text("share"));
+    setTitle(Context::current().text("compass"));
+    setRightButtonItemWithTitle(Context::current().text("share"));
     view()->addSubview(magneticNeedleView_);
 }
 
@@ -31,16 +31,16 @@ void MagneticNeedleController::viewWillAppear(bool animated) {
 
 void MagneticNeedleController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    MapScreenContext::record("EK");
+    Context::current().addRecord("EK");
 }
 
 void MagneticNeedleController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    MapScreenContext::record("EKB");
+    Context::current().addRecord("EKB");
 }
 
 void MagneticNeedleController::rightButtonItemClicked(kit::Control*) {
-    MapScreenContext::record("EKA");
+    Context::current().addRecord("EKA");
     shareImage_ = AuxiliaryFunc::captureView(*magneticNeedleView_);
     commonShare()->showShareSheet();
 }

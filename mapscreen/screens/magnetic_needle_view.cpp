@@ -6,7 +6,7 @@
 #include "kit/device/location_provider.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 MagneticNeedleView::MagneticNeedleView(const kit::Rect& frame) : kit::View(frame) {
@@ -22,14 +22,14 @@ MagneticNeedleView::MagneticNeedleView(const kit::Rect& frame) : kit::View(frame
     speedLabel_ = addLabelWithFrame({x1, 70, 140, 20});
     verticalAccuracyLabel_ = addLabelWithFrame({x0, 100, 140, 20});
     horizontalAccuracyLabel_ = addLabelWithFrame({x1, 100, 140, 20});
-    auto card = MapScreenContext::image("compassImage");
+    auto card = Context::current().image("compassImage");
     const kit::Size s = card ? card->size() : kit::Size{};
     compassImageView_ = std::make_shared<kit::ImageView>(kit::Rect{(w - s.width) / 2, (h - 161 - 44 - s.height) / 2, s.width, s.height});
     compassImageView_->image = card;
     compassImageView_->userInteractionEnabled = true;
     addSubview(compassImageView_);
     setGPSInfoWithLocation(currentFix());
-    direction = MapScreenContext::deviceDirection();
+    direction = Context::current().deviceDirection();
     rotateToDirection(direction);
 }
 
@@ -52,7 +52,7 @@ std::shared_ptr<kit::Label> MagneticNeedleView::addLabelWithFrame(kit::Rect fram
 }
 
 std::optional<kit::LocationFix> MagneticNeedleView::currentFix() const {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     return c && c->locationManager() ? c->locationManager()->lastFix() : std::nullopt;
 }
 
@@ -61,9 +61,9 @@ void MagneticNeedleView::setGPSInfoWithLocation(const std::optional<kit::Locatio
     char text[128];
     const auto put = [&text](kit::Label& label, const char* key, const char* format, double value, const char* unit) {
         if (unit) {
-            std::snprintf(text, sizeof text, format, MapScreenContext::text(key).c_str(), value, unit);
+            std::snprintf(text, sizeof text, format, Context::current().text(key).c_str(), value, unit);
         } else {
-            std::snprintf(text, sizeof text, format, MapScreenContext::text(key).c_str(), value);
+            std::snprintf(text, sizeof text, format, Context::current().text(key).c_str(), value);
         }
         label.text = text;
         label.setNeedsDisplay();

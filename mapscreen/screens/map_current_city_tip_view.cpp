@@ -1,6 +1,6 @@
 #include "mapscreen/screens/map_current_city_tip_view.h"
 
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 
 MapCurrentCityTipView::MapCurrentCityTipView(const kit::Rect& frame) : kit::View(frame) {
@@ -8,7 +8,7 @@ MapCurrentCityTipView::MapCurrentCityTipView(const kit::Rect& frame) : kit::View
 }
 
 void MapCurrentCityTipView::viewWillAppear() {
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
     if (map->superview() != this) {
         addSubview(map);

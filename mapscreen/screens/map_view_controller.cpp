@@ -10,18 +10,18 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/scroll_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "ui/base/view_helper.h"
 
 namespace {
-bool settingIsYes(const char* key) { return MapScreenContext::setting(key) == "YES"; }
+bool settingIsYes(const char* key) { return Context::current().setting(key) == "YES"; }
 }  // namespace
 
 MapViewController::MapViewController() {
     setEnableSwipeRightReturn(false);
-    if (auto* c = MapScreenContext::context()) navigationBarView_ = c->navigationBarView();
+    if (auto* c = KovraMapInit::shared()) navigationBarView_ = c->navigationBarView();
 }
 
 void MapViewController::viewDidLoad() {
@@ -29,7 +29,7 @@ void MapViewController::viewDidLoad() {
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, false);
     view()->backgroundColor = ViewHelper::getUIColorOfRGBColor(0xF1F0EB);
     if (settingIsYes("firstSetup") || settingIsYes("updateSetup")) {
-        const kit::Rect whole{0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight() + 20};
+        const kit::Rect whole{0, 0, Context::current().screenWidth(), Context::current().screenHeight() + 20};
         userEducationView1_ = std::make_shared<kit::View>(whole);
         userEducationScrollView_ = std::make_shared<kit::ScrollView>(whole);
         addUserEducationView();
@@ -44,9 +44,9 @@ void MapViewController::addUserEducationView() {
         view()->addSubview(userEducationView1_);
     }
     if (settingIsYes("updateSetup") || settingIsYes("firstSetup")) userEducationNumber_ = 1;
-    auto* c = MapScreenContext::context();
-    const float w = MapScreenContext::screenWidth();
-    const float h = MapScreenContext::screenHeight();
+    auto* c = KovraMapInit::shared();
+    const float w = Context::current().screenWidth();
+    const float h = Context::current().screenHeight();
     const bool tablet = c && c->isIpad();
     const char* pattern = tablet || h <= 480 ? "userEducation%dImage" : "userEducation5%dImage";
     auto& scroll = *userEducationScrollView_;
@@ -93,17 +93,17 @@ void MapViewController::showPromptViewIfNeeded() {
     if (!settingIsYes("showMainPagePrompt")) return;
     mainPagePromptView_ = PromptView::initWithKey("showMainPagePrompt");
     mainPagePromptView_->setDelegate(std::static_pointer_cast<MapViewController>(shared_from_this()));
-    const float w = MapScreenContext::screenWidth();
-    const float h = MapScreenContext::screenHeight();
-    if (auto image = MapScreenContext::image("longPressPromptViewImage"))
+    const float w = Context::current().screenWidth();
+    const float h = Context::current().screenHeight();
+    if (auto image = Context::current().image("longPressPromptViewImage"))
         mainPagePromptView_->addImageWithImage(image, {(w - image->size().width) * 0.5f, (h - image->size().height) * 0.5f});
-    if (auto image = MapScreenContext::image("localSearchButtonViewImage"))
+    if (auto image = Context::current().image("localSearchButtonViewImage"))
         mainPagePromptView_->addImageWithImage(image, {w * 0.25f - 50 - 30, h - image->size().height + 20 + 2});
     mainPagePromptView_->show();
 }
 
 void MapViewController::handlePromptViewEvent(PromptView& overlay) {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (!c || !c->locationManager() || &overlay != mainPagePromptView_.get()) return;
     const MapPoint p = c->locationManager()->location();
     if (p.x != 0 || p.y != 0) return;
@@ -114,7 +114,7 @@ void MapViewController::handlePromptViewEvent(PromptView& overlay) {
 void MapViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, true);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
     kit::Rect f = map->frame();
     map->setFrame({f.origin.x, 0, f.width(), f.height()});
@@ -122,7 +122,8 @@ void MapViewController::viewWillAppear(bool animated) {
     map->setManualZoom(false);
     map->setNeedResetZoomButtonPosition(true);
     map->enterCommonStateIfNot();
-    map->addViewToBottomBarView(navigationBarView_);
+    if (!mapHandle_) mapHandle_ = map->borrow();
+    mapHandle_.addViewToBottomBarView(navigationBarView_);
     map->hideBottomBarView(false, false);
     map->setSubViewRectWithFlag(false, 0);
     map->refreshMapImmediately();
@@ -133,23 +134,23 @@ void MapViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     if (!firstLoading_) return;
     firstLoading_ = false;
-    MapEngine* engine = MapScreenContext::mapEngine();
-    auto map = MapScreenContext::mapView();
+    MapEngine* engine = Context::current().mapEngine().get();
+    auto map = Context::current().mapView();
     if (!engine) return;
-    const MapPoint here = MapScreenContext::deviceLocation();
-    if (MapScreenContext::isValidPosition(here)) {
+    const MapPoint here = Context::current().deviceLocation();
+    if (Context::isValidPosition(here)) {
         engine->moveMapToLocation(here);
         if (map) map->refreshMap();
-        if (auto* c = MapScreenContext::context()) c->setSelectedCity(engine->getCityNameFromLonLat(here));
+        if (auto* c = KovraMapInit::shared()) c->setSelectedCity(engine->getCityNameFromLonLat(here));
         return;
     }
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     const auto& settings = c ? c->softSettingConfig() : nullptr;
     if (!settings) return;
     const MapPoint saved{static_cast<float>(settings->getConfigFloatValueFromKey("mapCenterPointLon")),
                          static_cast<float>(settings->getConfigFloatValueFromKey("mapCenterPointLat"))};
     // Without a usable saved centre the map stays where it opened, never at (0, 0) or (-1, -1).
-    if (!MapScreenContext::isValidPosition(saved)) return;
+    if (!Context::isValidPosition(saved)) return;
     engine->moveMapToLocation(saved, static_cast<float>(settings->getConfigIntValueFromKey("zoomLevel", 10)));
     if (map) map->refreshMap();
 }
@@ -157,9 +158,9 @@ void MapViewController::viewDidAppear(bool animated) {
 void MapViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     if (navigationBarView_) navigationBarView_->removeFromSuperview();
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
     map->hideBottomBarView(true, false);
     kit::Rect f = map->frame();
-    map->setFrame({f.origin.x, MapScreenContext::belowIos7() ? -45.0f : -65.0f, f.width(), f.height()});
+    map->setFrame({f.origin.x, Context::current().belowIos7() ? -45.0f : -65.0f, f.width(), f.height()});
 }

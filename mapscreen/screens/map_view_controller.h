@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "mapscreen/mapview/map_view_handle.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/masks/prompt_view.h"
 
@@ -41,4 +42,6 @@ private:
     int userEducationNumber_ = 0;
     std::shared_ptr<PromptView> mainPagePromptView_;
     bool firstLoading_ = true;
+    // The root screen's loan of the shared map view: the navigation bar in the bottom bar.
+    MapViewHandle mapHandle_;
 };

@@ -9,19 +9,18 @@
 #include "context/soft_setting_config.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
-#include "mapscreen/mapview/map_screen_context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "personal/screens/more_view.h"
 #include "protocol/notice_request.h"
 #include "protocol/notice_result.h"
 #include "search/screens/local_search_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
-#include "ui/images/find_image_request.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/find_image_request.h"
+#include "protocol/images/img_cache.h"
 
 namespace {
 std::shared_ptr<kit::Image> stretchedHalf(const std::string& key) {
-    auto image = MapScreenContext::image(key);
+    auto image = Context::current().image(key);
     if (!image) return nullptr;
     return image->stretchable(static_cast<int>(image->size().width * 0.5f),
                               static_cast<int>(image->size().height * 0.5f));
@@ -43,25 +42,25 @@ std::shared_ptr<kit::Button> barButton(kit::Rect frame, const std::string& title
         button->setTitleColor(kit::Color::black());
         button->setTitleFont(kit::Font::system(14));
     }
-    button->setImage(MapScreenContext::image(image));
+    button->setImage(Context::current().image(image));
     return button;
 }
 }  // namespace
 
 void NavigationBarView::build() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     setFrame({0, 0, w, 48});
-    auto* context = MapScreenContext::context();
+    auto* context = KovraMapInit::shared();
     backgroundColor = context && context->skin() ? context->skin()->bgColor() : kit::Color::rgb(0xEBEBEB);
-    localSearchButton_ = barButton({0, 0, (w - 50) * 0.5f, 48}, MapScreenContext::text("local"), "searchLocalImage");
+    localSearchButton_ = barButton({0, 0, (w - 50) * 0.5f, 48}, Context::current().text("local"), "searchLocalImage");
     addSubview(localSearchButton_);
-    auto gap1 = std::make_shared<kit::ImageView>(MapScreenContext::image("navigationBarGapLine1Image"));
+    auto gap1 = std::make_shared<kit::ImageView>(Context::current().image("navigationBarGapLine1Image"));
     gap1->setFrame({localSearchButton_->frame().maxX(), 0, gap1->frame().width(), gap1->frame().height()});
     addSubview(gap1);
-    trafficButton_ = barButton({gap1->frame().maxX(), 0, (w - 50) * 0.5f, 48}, MapScreenContext::text("traffic"),
+    trafficButton_ = barButton({gap1->frame().maxX(), 0, (w - 50) * 0.5f, 48}, Context::current().text("traffic"),
                                "searchLineImage");
     addSubview(trafficButton_);
-    auto gap2 = std::make_shared<kit::ImageView>(MapScreenContext::image("navigationBarGapLine2Image"));
+    auto gap2 = std::make_shared<kit::ImageView>(Context::current().image("navigationBarGapLine2Image"));
     gap2->setFrame({trafficButton_->frame().maxX(), 0, gap2->frame().width(), gap2->frame().height()});
     addSubview(gap2);
     moreButton_ = barButton({gap2->frame().maxX(), 0, 50, 48}, "", "moreImage");
@@ -77,7 +76,7 @@ void NavigationBarView::build() {
 
 void NavigationBarView::setBannerImageView() {
     KovraMapInit* context = KovraMapInit::shared();
-    auto prompt = MapScreenContext::setting("openUpgradePrompt");
+    auto prompt = Context::current().setting("openUpgradePrompt");
     const bool offered = (!prompt || *prompt == "YES") && context && context->callbacks().upgradeUrlOffered &&
                          context->callbacks().upgradeUrlOffered();
     if (context && context->moreView()) context->moreView()->setHasNewVersion(offered);
@@ -85,7 +84,7 @@ void NavigationBarView::setBannerImageView() {
         bannerImageView_->removeFromSuperview();
         return;
     }
-    auto image = MapScreenContext::image("tabItem2UpgradeUnselectedImage");
+    auto image = Context::current().image("tabItem2UpgradeUnselectedImage");
     bannerImageView_->image = image;
     kit::Rect f = bannerImageView_->frame();
     if (image) f.size = image->size();
@@ -94,14 +93,14 @@ void NavigationBarView::setBannerImageView() {
 }
 
 void NavigationBarView::localSearchButtonClicked() {
-    MapScreenContext::record("DAC");
+    Context::current().addRecord("DAC");
     MapScreenNavigation::push(
         std::make_shared<LocalSearchController>(AuxiliaryFunc::getCurrentSearchPlaceObject(), true),
-        MapScreenContext::setting("showLocalSearchPagePrompt") != "YES");
+        Context::current().setting("showLocalSearchPagePrompt") != "YES");
 }
 
 void NavigationBarView::trafficButtonClicked() {
-    MapScreenContext::record("DAD");
+    Context::current().addRecord("DAD");
     MapScreenNavigation::push(std::make_shared<TrafficSearchController>(0), true);
 }
 
@@ -117,7 +116,7 @@ NoticeRequest& NavigationBarView::ensureNoticeRequest() {
 }
 
 void NavigationBarView::moreButtonClicked() {
-    MapScreenContext::record("DAE");
+    Context::current().addRecord("DAE");
     KovraMapInit* context = KovraMapInit::shared();
     auto more = context ? context->moreView() : nullptr;
     if (more && more->noticeArray().empty()) ensureNoticeRequest().sendRequest();

@@ -3,7 +3,7 @@
 #include "context/kovra_map_init.h"
 #include "personal/stores/bookmark.h"
 #include "search/records/poi.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ PoiBookMark* bookmarks() {
 
 void BookmarkFolderView::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("markedPoint"));
+    setTitle(Context::current().text("markedPoint"));
     baseTableView = kit::make<kit::TableView>(
-        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45));
+        kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45));
     baseTableView->dataSource = std::dynamic_pointer_cast<kit::TableViewDataSource>(shared_from_this());
     baseTableView->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(shared_from_this()));
     view()->addSubview(baseTableView);
@@ -50,6 +50,6 @@ void BookmarkFolderView::didSelectRow(kit::TableView& table, kit::IndexPath path
     if (index >= store->records().size()) return;
     auto poi = PoiBookMark::poiWithRecord(store->records()[index]);
     if (!poi) return;
-    UiContext::addRecord("TEA");
+    Context::current().addRecord("TEA");
     if (auto d = delegate_.lock()) d->didSelectPoi(poi);
 }

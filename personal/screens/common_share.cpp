@@ -7,7 +7,6 @@
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
 #include "search/records/poi.h"
-#include "ui/base/ui_context.h"
 
 namespace {
 std::string text(const char* key) {
@@ -25,7 +24,7 @@ void CommonShare::showShareSheet() {
     sheet_ = kit::ActionSheet::create("", weak_from_this(), &cancel, nullptr, titles);
     KovraMapInit* c = KovraMapInit::shared();
     // On a tablet over the main stack's view, elsewhere over the key window.
-    auto nav = UiContext::isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
+    auto nav = Context::current().isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
     if (nav && nav->view())
         sheet_->showInView(nav->view().get());
     else if (auto window = kit::Application::shared().keyWindow())

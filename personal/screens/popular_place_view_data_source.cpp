@@ -3,7 +3,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 #include "personal/stores/popular_place_object_manager.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 #include "context/skin_config_manage.h"
 
@@ -22,7 +22,7 @@ std::shared_ptr<kit::TableViewCell> PopularPlaceViewDataSource::cellForRow(kit::
     bool set = place && !place->addr.empty();
     cell->detailTextLabel()->text = set ? place->addr : std::string(kHint);
     cell->detailTextLabel()->font = kit::Font::system(15);
-    if (auto* skin = UiContext::skin())
+    if (auto* skin = Context::current().skin().get())
         cell->detailTextLabel()->textColor = set ? skin->boldContentFontColor() : skin->grayColor();
     return cell;
 }

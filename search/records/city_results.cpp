@@ -1,6 +1,6 @@
 #include "search/records/city_results.h"
 
-#include "context/auxiliary_func_arrays.h"
+#include "protocol/auxiliary_func_arrays.h"
 
 void CityCenterAndBoundsResult::parseResultWithXmap(const Xmap* map) {
     if (!map || !map->xkeyValuePairArray) return;

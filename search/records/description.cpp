@@ -1,6 +1,6 @@
 #include "search/records/description.h"
 
-#include "context/auxiliary_func_arrays.h"
+#include "protocol/auxiliary_func_arrays.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "search/records/poi_list_result.h"
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 class PoiListRequest : public PoiRequest {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "search/records/poi.h"
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 class ReverseLocatePoiResult : public RequestResult {
 public:

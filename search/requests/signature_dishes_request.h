@@ -2,7 +2,7 @@
 #pragma once
 
 #include "channels/records/signature_dishes_result.h"
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 class SignatureDishesRequest : public PoiRequest {
 public:

@@ -4,7 +4,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
 #include "protocol/data_operate_request.h"
-#include "protocol/record_op_results.h"
+#include "search/records/record_op_results.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"

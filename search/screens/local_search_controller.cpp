@@ -28,7 +28,7 @@
 #include "transit/screens/subway/subway_screens.h"
 #include "ui/masks/prompt_view.h"
 #include "ui/base/screen_openers.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -38,12 +38,7 @@ constexpr const char* kSubwayMap = "地铁图";
 constexpr const char* kBookableHotel = "可预订酒店";
 constexpr const char* kHotel = "订酒店";
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
 
-MapEngine* engine() {
-    KovraMapInit* c = context();
-    return c && c->mapEngine() ? c->mapEngine().get() : nullptr;
-}
 
 std::string formatted(const std::string& format, const std::string& value) {
     std::string text = format;
@@ -60,7 +55,7 @@ LocalSearchController::LocalSearchController(std::shared_ptr<PlaceObject> place,
         specifyLocation_ = place->name;
         location_ = place->location();
     }
-    if (MapEngine* e = engine()) cityId_ = e->getCityIdFromLonLat({location_.x, location_.y});
+    if (MapEngine* e = Context::current().mapEngine().get()) cityId_ = e->getCityIdFromLonLat({location_.x, location_.y});
     localSearchDataSource_ = std::make_shared<LocalSearchDataSource>();
     findCategoryDic_ = {{"买团购", 2}, {"看电影", 4}, {"演出", 13}, {"展览", 14}};
 }
@@ -76,7 +71,7 @@ std::shared_ptr<LocalSearchController> LocalSearchController::self() {
 
 void LocalSearchController::pushHotelHome() {
     // The hotel screens live above the search screens: the app makes them.
-    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
     if (openers && openers->makeHotelHome) pushAnimated(openers->makeHotelHome(cityId_));
 }
 
@@ -86,32 +81,32 @@ void LocalSearchController::pushAnimated(const std::shared_ptr<kit::ViewControll
 
 void LocalSearchController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    if (SkinConfigManage* skin = UiContext::skin()) view()->backgroundColor = skin->bgColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) view()->backgroundColor = skin->bgColor();
     localSearchView_ = LocalSearchView::initWithPoiName(
-        {0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45}, specifyLocation_, localSearchDataSource_,
+        {0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45}, specifyLocation_, localSearchDataSource_,
         std::static_pointer_cast<LocalSearchViewDelegate>(self()));
     view()->addSubview(localSearchView_);
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
     if (fromMainPage_) {
-        setTitle(UiContext::text("localSearch"));
-        setRightButtonItemWithNormalImage(UiContext::image("search2Image"), UiContext::image("searchPressed2Image"),
+        setTitle(Context::current().text("localSearch"));
+        setRightButtonItemWithNormalImage(Context::current().image("search2Image"), Context::current().image("searchPressed2Image"),
                                           nullptr);
         return;
     }
     // The title area leads to the word search around the same place.
-    const float width = UiContext::screenWidth() - 16;
+    const float width = Context::current().screenWidth() - 16;
     auto bar = kit::Button::create(kit::ButtonType::Custom, {0, 0, width, 40});
-    if (auto image = UiContext::image("searchBarBgImage")) {
+    if (auto image = Context::current().image("searchBarBgImage")) {
         bar->setBackgroundImage(image->stretchable(5, 5));
         bar->setBackgroundImage(image->stretchable(5, 5), kit::ControlStateHighlighted);
     }
-    auto glass = std::make_shared<kit::ImageView>(UiContext::image("fangDaJingImage"));
+    auto glass = std::make_shared<kit::ImageView>(Context::current().image("fangDaJingImage"));
     const kit::Size glassSize = glass->frame().size;
     glass->setFrame({0, (40 - glassSize.height) / 2, glassSize.width, glassSize.height});
     glass->userInteractionEnabled = false;
     bar->addSubview(glass);
     auto hint = std::make_shared<kit::Label>();
-    hint->text = UiContext::text("inputAddressAndLine");
+    hint->text = Context::current().text("inputAddressAndLine");
     hint->font = kit::Font::system(14);
     hint->textColor = kit::Color::white(0.67f);
     hint->sizeToFit();
@@ -147,26 +142,26 @@ void LocalSearchController::viewWillDisappear(bool animated) {
 }
 
 void LocalSearchController::showPromptViewIfNeeded() {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c || !c->softSettingConfig()) return;
     if (c->softSettingConfig()->getConfigStringValueFromKey(kPromptSetting) != std::optional<std::string>("YES")) return;
     localSearchPagePromptView_ = PromptView::initWithKey(kPromptSetting);
     localSearchPagePromptView_->addImageWithName("locationTipPromptViewImage", {0, 0});
-    auto custom = UiContext::image("customCategoryPromptViewImage");
+    auto custom = Context::current().image("customCategoryPromptViewImage");
     const float imageWidth = custom ? custom->size().width : 0;
-    const float x = UiContext::screenWidth() - imageWidth - (UiContext::isIpad() ? 46 : 0);
+    const float x = Context::current().screenWidth() - imageWidth - (Context::current().isIpad() ? 46 : 0);
     localSearchPagePromptView_->addImageWithImage(custom, {x, 112});
     localSearchPagePromptView_->show();
 }
 
 void LocalSearchController::applyPlaceKind(PoiRequest* request) {
-    if (specifyLocation_ == UiContext::text(kMapCenterKey)) {
+    if (specifyLocation_ == Context::current().text(kMapCenterKey)) {
         specifyPlace_ = std::make_shared<PlaceObject>(specifyLocation_, location_, PlaceObject::kMapCenter);
         if (request) {
             request->cx = location_.x;
             request->cy = location_.y;
         }
-    } else if (specifyLocation_ == UiContext::text(kMyPositionKey)) {
+    } else if (specifyLocation_ == Context::current().text(kMyPositionKey)) {
         // The common parameters already carry the device's position.
     } else {
         specifyPlace_ = std::make_shared<PlaceObject>(specifyLocation_, location_, PlaceObject::kChosenPlace);
@@ -190,7 +185,7 @@ void LocalSearchController::switchCustomCategoryView() {
 }
 
 void LocalSearchController::rightButtonItemClicked(kit::Control*) {
-    UiContext::addRecord("LAA");
+    Context::current().addRecord("LAA");
     switchSearchInputView();
 }
 
@@ -204,7 +199,7 @@ bool LocalSearchController::hasSubwayMapViewControllerBefore() const {
 }
 
 void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
-    if (KovraMapInit* c = context()) c->setInputSearchWord("");
+    if (KovraMapInit* c = KovraMapInit::shared()) c->setInputSearchWord("");
     currentSearchCategory_ = name;
     if (name == "+") {
         switchCustomCategoryView();
@@ -213,7 +208,7 @@ void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
         pushHotelHome();
     } else if (name == kSubwayMap) {
         popToRootViewFromLocalSearchView_ = true;
-        MapEngine* e = engine();
+        MapEngine* e = Context::current().mapEngine().get();
         const int city = e ? e->getCityIdFromLonLat(e->getCenterLatlon()) : -1;
         std::shared_ptr<BaseViewController> screen;
         if (CitySubwayInfo().cityHasSubway(city)) {
@@ -233,7 +228,7 @@ void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
 }
 
 void LocalSearchController::SelectedChannelWithName(const std::string& channel) {
-    if (KovraMapInit* c = context()) c->setInputSearchWord("");
+    if (KovraMapInit* c = KovraMapInit::shared()) c->setInputSearchWord("");
     const std::string name = channel == "影片" ? "看电影" : channel;
     currentSearchCategory_ = name;
     if (findCategoryDicIncludeName(name)) {
@@ -254,15 +249,15 @@ void LocalSearchController::addPoiRequest() {
 }
 
 void LocalSearchController::showLoading() {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c) return;
     auto loading = c->loadingAnimationView();
     loading->setDelegate(std::static_pointer_cast<LoadingAnimationViewDelegate>(self()));
-    loading->showModalBlackBgWithCancelBtnLoadingViewWithText(UiContext::text("isLoading"));
+    loading->showModalBlackBgWithCancelBtnLoadingViewWithText(Context::current().text("isLoading"));
 }
 
 void LocalSearchController::hideLoading() {
-    if (KovraMapInit* c = context()) c->loadingAnimationView()->hideLoadingView();
+    if (KovraMapInit* c = KovraMapInit::shared()) c->loadingAnimationView()->hideLoadingView();
 }
 
 void LocalSearchController::sendRequestWithSearchKey(const std::string& key) {
@@ -272,7 +267,7 @@ void LocalSearchController::sendRequestWithSearchKey(const std::string& key) {
         poiListRequest_->bias = "2";
     } else if (key == kSubwayMap) {
         if (hasSubwayMapViewControllerBefore()) popToRootViewFromLocalSearchView_ = true;
-        KovraMapInit* c = context();
+        KovraMapInit* c = KovraMapInit::shared();
         if (c && c->mapView()) c->mapView()->subwayMap();
         return;
     } else if (key == kBookableHotel) {
@@ -296,7 +291,7 @@ void LocalSearchController::didFinishedRequestAction(const std::shared_ptr<Reque
     auto result = std::dynamic_pointer_cast<PoiSearchResult>(answer);
     const bool menu = currentSearchCategory_ == kMenu;
     if (!result) {
-        showMessage(0, UiContext::text("netError"), 0);
+        showMessage(0, Context::current().text("netError"), 0);
         return;
     }
     const int code = result->responseCode;
@@ -315,7 +310,7 @@ void LocalSearchController::didFinishedRequestAction(const std::shared_ptr<Reque
     }
     std::optional<std::string> message;
     if (code == 200 || (menu && code != 301)) {
-        message = formatted(UiContext::text("thisCityNoSearchResult"), "菜单");
+        message = formatted(Context::current().text("thisCityNoSearchResult"), "菜单");
     } else {
         message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
     }
@@ -337,7 +332,7 @@ void LocalSearchController::addDataListRequestWithDty(int dty) {
     dataListRequest_ = std::make_shared<DataListRequest>(
         dty, me, requestAction(me, &LocalSearchController::dataListRequestFinishedAction));
     dataListRequest_->setC(cityId_);
-    dataListRequest_->setPic(pictureParameter(dty, UiContext::isIpad()));
+    dataListRequest_->setPic(pictureParameter(dty, Context::current().isIpad()));
     applyPlaceKind(dataListRequest_.get());
     showLoading();
     dataListRequest_->sendNewRequest();
@@ -363,9 +358,9 @@ void LocalSearchController::dataListRequestFinishedAction(const std::shared_ptr<
         pushResultListView();
         return;
     }
-    UiContext::addRecord("FBM");
+    Context::current().addRecord("FBM");
     if (!result) {
-        showMessage(0, UiContext::text("netError"), 0);
+        showMessage(0, Context::current().text("netError"), 0);
         return;
     }
     const int code = result->responseCode;
@@ -381,7 +376,7 @@ void LocalSearchController::dataListRequestFinishedAction(const std::shared_ptr<
         {"买团购", "团购"}, {"看电影", "影片"}, {"演出", "演出"}, {"展览", "展览"}};
     std::optional<std::string> message;
     auto word = channelWords.find(currentSearchCategory_);
-    if (word != channelWords.end()) message = formatted(UiContext::text("thisCityNoSearchResult"), word->second);
+    if (word != channelWords.end()) message = formatted(Context::current().text("thisCityNoSearchResult"), word->second);
     showMessage(code, message, code == 702 || code == 703 ? 2 : 0);
 }
 
@@ -392,7 +387,7 @@ void LocalSearchController::modalBlackBackGroundViewClosed() {
 
 void LocalSearchController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     const std::string message = alert.message();
-    auto is = [&](const char* key) { return message == UiContext::text(key); };
+    auto is = [&](const char* key) { return message == Context::current().text(key); };
     if (is("noDataReceived") || is("reLogIn") || is("logInAtTheSameTime")) {
         AuxiliaryFunc::handleSessionInvalid(message, index, weak_from_this(), {}, {}, {});
     } else if (is("dataGetError") || is("infoOutDate")) {

@@ -8,7 +8,7 @@
 
 #include "kit/base/geometry.h"
 #include "search/screens/nearby/local_search_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/screens/search_input_view_controller.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"

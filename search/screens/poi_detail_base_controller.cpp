@@ -19,7 +19,7 @@
 #include "search/requests/signature_dishes_request.h"
 #include "transit/records/bus_line.h"
 #include "transit/requests/bus_line_request.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 
 namespace {
 

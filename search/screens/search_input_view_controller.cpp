@@ -28,7 +28,7 @@
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 #include "ui/inputs/fill_in_button.h"
 
@@ -36,9 +36,10 @@ namespace {
 
 constexpr const char* kShortcutTitles[] = {"美食", "酒店", "团购", "公交站", "更多"};
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
-MapEngine* engine() { return context() ? context()->mapEngine().get() : nullptr; }
-int cityAtMapCentre() { return engine() ? engine()->getCurrentCityId() : 0; }
+int cityAtMapCentre() {
+    const auto& engine = Context::current().mapEngine();
+    return engine ? engine->getCurrentCityId() : 0;
+}
 
 std::string withoutAll(std::string text) {
     const std::string all = "全部";
@@ -70,10 +71,10 @@ std::shared_ptr<SearchInputViewController> SearchInputViewController::self() {
 }
 
 std::optional<std::string> SearchInputViewController::getPlaceholder() {
-    return UiContext::text("inputAddressAndLine");
+    return Context::current().text("inputAddressAndLine");
 }
 
-std::string SearchInputViewController::getRightButtonTitle() { return UiContext::text("cancel"); }
+std::string SearchInputViewController::getRightButtonTitle() { return Context::current().text("cancel"); }
 
 void SearchInputViewController::viewDidLoad() {
     TextFieldInputController::viewDidLoad();
@@ -86,7 +87,7 @@ void SearchInputViewController::viewDidLoad() {
 }
 
 void SearchInputViewController::viewDidAppear(bool animated) {
-    UiContext::addRecord("SB");
+    Context::current().addRecord("SB");
     TextFieldInputController::viewDidAppear(animated);
     // The keyboard comes up once, when the screen is first shown.
     if (!focused_) {
@@ -96,7 +97,7 @@ void SearchInputViewController::viewDidAppear(bool animated) {
 }
 
 void SearchInputViewController::viewDidDisappear(bool animated) {
-    UiContext::addRecord("SBF");
+    Context::current().addRecord("SBF");
     TextFieldInputController::viewDidDisappear(animated);
 }
 
@@ -106,15 +107,15 @@ void SearchInputViewController::rightButtonItemClicked(kit::Control* sender) {
 }
 
 float SearchInputViewController::addTopButtons() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     auto bar = std::make_shared<ShadowView>(kit::Rect(0, 0, width, kTopBarHeight), 1);
-    if (auto* skin = UiContext::skin()) bar->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) bar->backgroundColor = skin->bgColor();
     segmentedControl_ = CustomSegmentedControl::initWithFrame(kit::Rect(0, 0, width, 44), 5);
     segmentedControl_->setHasNoSelectedStates(true);
     for (int i = 0; i < 5; ++i) {
         segmentedControl_->setButtonTitle(kShortcutTitles[i], i);
-        segmentedControl_->setButtonSelectedImage(nullptr, UiContext::image("selectPointBgButtonImage"), i);
-        segmentedControl_->setButtonHighlightedImage(UiContext::image("selectPointBgButtonPressedImage"), i);
+        segmentedControl_->setButtonSelectedImage(nullptr, Context::current().image("selectPointBgButtonImage"), i);
+        segmentedControl_->setButtonHighlightedImage(Context::current().image("selectPointBgButtonPressedImage"), i);
         segmentedControl_->setButtonTitleColor(kit::Color::rgb(0xFF8000), i);
         segmentedControl_->setButtonTitleFont(kit::Font::system(15), i);
     }
@@ -125,10 +126,10 @@ float SearchInputViewController::addTopButtons() {
 }
 
 void SearchInputViewController::addSuggestWordTableWithY(float y) {
-    const float width = UiContext::screenWidth();
-    baseTableView = std::make_shared<kit::TableView>(kit::Rect(0, y, width, UiContext::screenHeight() - y - 45));
+    const float width = Context::current().screenWidth();
+    baseTableView = std::make_shared<kit::TableView>(kit::Rect(0, y, width, Context::current().screenHeight() - y - 45));
     baseTableView->backgroundColor = kit::Color::whiteColor();
-    if (UiContext::iosVersion() >= 7) baseTableView->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) baseTableView->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
     baseTableView->dataSource = std::static_pointer_cast<kit::TableViewDataSource>(self());
     baseTableView->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self()));
     view()->addSubview(baseTableView);
@@ -148,15 +149,15 @@ void SearchInputViewController::addPoiRequest() {
 // ---- the word list ----
 
 bool SearchInputViewController::showsHistory() const {
-    auto* history = context() && context()->historyWord() ? context()->historyWord().get() : nullptr;
+    auto* history = KovraMapInit::shared() && KovraMapInit::shared()->historyWord() ? KovraMapInit::shared()->historyWord().get() : nullptr;
     return history && shownList_ && shownList_ == history->getHistoryWordWithType(HistoryWordArray::kPlace);
 }
 
 void SearchInputViewController::setSuggestWordArrayWithSearchText(const std::string& text) {
-    auto* history = context() && context()->historyWord() ? context()->historyWord().get() : nullptr;
+    auto* history = KovraMapInit::shared() && KovraMapInit::shared()->historyWord() ? KovraMapInit::shared()->historyWord().get() : nullptr;
     auto historyList = history ? history->getHistoryWordWithType(HistoryWordArray::kPlace) : nullptr;
-    if (!text.empty() && historyList && context()->suggestWord()) {
-        context()->suggestWord()->getSuggestWordWithKey(&text, suggestWordArray.get(), 2, historyList.get(),
+    if (!text.empty() && historyList && KovraMapInit::shared()->suggestWord()) {
+        KovraMapInit::shared()->suggestWord()->getSuggestWordWithKey(&text, suggestWordArray.get(), 2, historyList.get(),
                                                         cityAtMapCentre());
         shownList_ = suggestWordArray;
     } else if (!text.empty()) {
@@ -179,7 +180,7 @@ std::optional<bool> SearchInputViewController::shouldBeginEditing(kit::TextField
 
 std::optional<bool> SearchInputViewController::shouldReturn(kit::TextField& field) {
     const std::string text = field.text();
-    UiContext::addRecord("SBA-" + text);
+    Context::current().addRecord("SBA-" + text);
     endEditing();
     sendRequestWithSearchKey(text);
     return true;
@@ -195,8 +196,8 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     ViewHelper::setSelectedView(*cell);
     if (!shownList_ || path.row < 0 || path.row >= static_cast<int>(shownList_->size())) return cell;
     const std::string& word = (*shownList_)[static_cast<size_t>(path.row)];
-    auto* skin = UiContext::skin();
-    const float width = UiContext::screenWidth();
+    auto* skin = Context::current().skin().get();
+    const float width = Context::current().screenWidth();
     const bool history = showsHistory();
     if (history && path.row == static_cast<int>(shownList_->size()) - 1) {
         kit::Label* label = cell->textLabel();
@@ -211,15 +212,15 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
 
     const std::string typed = textField_ ? textField_->text() : std::string();
     auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(15));
-    const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
+    const float x = Context::current().iosVersion() >= 7 ? 40 : 35;
     const float h = label->sizeThatFits({0, 0}).height;
     label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillWidth, h));
     cell->contentView()->addSubview(label);
 
-    const bool historyRow = history || path.row < (context() && context()->suggestWord()
-                                                       ? context()->suggestWord()->historyWordCount()
+    const bool historyRow = history || path.row < (KovraMapInit::shared() && KovraMapInit::shared()->suggestWord()
+                                                       ? KovraMapInit::shared()->suggestWord()->historyWordCount()
                                                        : 0);
-    cell->imageView()->image = UiContext::image(historyRow ? "hisWordIconImage" : "suggestWordIconImage");
+    cell->imageView()->image = Context::current().image(historyRow ? "hisWordIconImage" : "suggestWordIconImage");
     return cell;
 }
 
@@ -229,16 +230,16 @@ void SearchInputViewController::didSelectRow(kit::TableView& table, kit::IndexPa
     const std::string word = (*shownList_)[static_cast<size_t>(path.row)];
     if (showsHistory()) {
         if (path.row == static_cast<int>(shownList_->size()) - 1) {
-            UiContext::addRecord("SBD");
-            const std::string cancel = UiContext::text("cancel");
-            deleteHistoryWordAlert = kit::AlertView::create("", UiContext::text("deleteAllHistory"), self(), &cancel,
-                                                            {UiContext::text("ok")});
+            Context::current().addRecord("SBD");
+            const std::string cancel = Context::current().text("cancel");
+            deleteHistoryWordAlert = kit::AlertView::create("", Context::current().text("deleteAllHistory"), self(), &cancel,
+                                                            {Context::current().text("ok")});
             AuxiliaryFunc::showAndRegisterAlertView(deleteHistoryWordAlert);
             return;
         }
-        UiContext::addRecord("SBB-" + word);
+        Context::current().addRecord("SBB-" + word);
     } else {
-        UiContext::addRecord("SBC-" + word + "-" + std::to_string(path.row));
+        Context::current().addRecord("SBC-" + word + "-" + std::to_string(path.row));
     }
     fillTextFieldAndSendRequestWithSearchKey(word);
 }
@@ -273,20 +274,20 @@ void SearchInputViewController::applyBasePlace(PoiRequest& request) {
 }
 
 std::shared_ptr<LoadingAnimationView> SearchInputViewController::loadingView() {
-    if (!loadingView_) loadingView_ = context() ? context()->loadingAnimationView() : std::make_shared<LoadingAnimationView>();
+    if (!loadingView_) loadingView_ = KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : std::make_shared<LoadingAnimationView>();
     return loadingView_;
 }
 
 void SearchInputViewController::sendRequestWithSearchKey(const std::string& key) {
-    if (context()) context()->setInputSearchWord(key);
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setInputSearchWord(key);
     const std::string word = kit::trimSpacesAndTabs(key);
     if (word.empty()) {
-        auto alert = kit::AlertView::create("", UiContext::text("searchKeyNull"), self(), nullptr, {UiContext::text("ok")});
+        auto alert = kit::AlertView::create("", Context::current().text("searchKeyNull"), self(), nullptr, {Context::current().text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(alert);
         return;
     }
-    if (context() && context()->historyWord())
-        context()->historyWord()->addHistoryWordWithType(HistoryWordArray::kPlace, word);
+    if (KovraMapInit::shared() && KovraMapInit::shared()->historyWord())
+        KovraMapInit::shared()->historyWord()->addHistoryWordWithType(HistoryWordArray::kPlace, word);
     if (!poiListRequest) return;
     applyBasePlace(*poiListRequest);
     auto waiting = loadingView();
@@ -300,7 +301,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
     // Routing may replace this screen: keep it alive to the end.
     auto keep = self();
     loadingView()->hideLoadingView();
-    if (context()) context()->setPopToRootViewFromResultOnMapView(false);
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setPopToRootViewFromResultOnMapView(false);
     auto result = std::dynamic_pointer_cast<PoiSearchResult>(answer);
     std::string message;
     if (!result) {
@@ -312,7 +313,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
         auto navigation = AuxiliaryFunc::mainNavigationController();
         if (result->cityCenterAndBoundsResult) {
             redrawMapWithCityCenterAndBoundsResult(*result->cityCenterAndBoundsResult);
-            if (context() && context()->mapView()) context()->mapView()->enterInitState();
+            if (KovraMapInit::shared() && KovraMapInit::shared()->mapView()) KovraMapInit::shared()->mapView()->enterInitState();
             if (navigation) navigation->popToRootViewController(false);
             return;
         }
@@ -328,7 +329,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
         } else if (!result->dataListArray.empty()) {
             if (needPopView && navigation) navigation->popViewController(false);
             if (result->displayMode != 0) {
-                if (context()) context()->setPopToRootViewFromResultOnMapView(true);
+                if (KovraMapInit::shared()) KovraMapInit::shared()->setPopToRootViewFromResultOnMapView(true);
                 showMapViewWithPoiSearchResult(result);
             } else {
                 auto list = PoiSearchResultView::initWithPoiSearchRequest(poiListRequest, basePlace);
@@ -342,7 +343,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
 }
 
 void SearchInputViewController::showMessage(const std::string& message) {
-    auto alert = kit::AlertView::create("", message, {}, nullptr, {UiContext::text("ok")});
+    auto alert = kit::AlertView::create("", message, {}, nullptr, {Context::current().text("ok")});
     AuxiliaryFunc::showAndRegisterAlertView(alert);
 }
 
@@ -353,7 +354,7 @@ void SearchInputViewController::showMapViewWithPoiSearchResult(const std::shared
     auto map = PoiResultOnMapController::initWithResultArray(places, 0, true, 0, basePlace, false);
     map->fromCommonPoiList = true;
     map->poiRawDataArray = result->rawPoiDataArray;
-    if (context()) context()->setNeedRemoveLocationPinView(true);
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setNeedRemoveLocationPinView(true);
     AuxiliaryFunc::replaceCurrentControllerWithController(map);
 }
 
@@ -373,11 +374,11 @@ void SearchInputViewController::redrawMapWithCityCenterAndBoundsResult(const Cit
     else minLon = 2 * cx - maxLon;
     if (cy > (minLat + maxLat) / 2) maxLat = 2 * cy - minLat;
     else minLat = 2 * cy - maxLat;
-    MapEngine* mapEngine = engine();
+    MapEngine* mapEngine = Context::current().mapEngine().get();
     if (!mapEngine) return;
     float zoom = mapEngine->getScopeZoomLevelWithleftTopPoint(MapPoint{minLon, minLat}, MapPoint{maxLon, maxLat}, 0);
     mapEngine->moveMapToLocation(MapPoint{cx, cy}, zoom);
-    if (context()) context()->setSelectedCity(mapEngine->getCityNameFromLonLat(MapPoint{cx, cy}));
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setSelectedCity(mapEngine->getCityNameFromLonLat(MapPoint{cx, cy}));
 }
 
 void SearchInputViewController::maskTableCellClicked(int index) {
@@ -399,11 +400,11 @@ void SearchInputViewController::modalBlackBackGroundViewClosed() {
 void SearchInputViewController::segmentedValueChanged(CustomSegmentedControl& control) {
     endEditing();
     switch (control.getSelectedSegmentIndex()) {
-        case 0: UiContext::addRecord("SBG"); searchFood(); break;
-        case 1: UiContext::addRecord("SBI"); searchHotel(); break;
-        case 2: UiContext::addRecord("SBH"); searchGroupon(); break;
-        case 3: UiContext::addRecord("SBJ"); searchBusStation(); break;
-        case 4: UiContext::addRecord("SBK"); searchMore(); break;
+        case 0: Context::current().addRecord("SBG"); searchFood(); break;
+        case 1: Context::current().addRecord("SBI"); searchHotel(); break;
+        case 2: Context::current().addRecord("SBH"); searchGroupon(); break;
+        case 3: Context::current().addRecord("SBJ"); searchBusStation(); break;
+        case 4: Context::current().addRecord("SBK"); searchMore(); break;
         default: break;
     }
 }
@@ -412,7 +413,7 @@ void SearchInputViewController::searchFood() { fillTextFieldAndSendRequestWithSe
 
 void SearchInputViewController::searchHotel() {
     // The hotel screens live above the search screens: the app makes them.
-    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
     if (openers && openers->makeHotelHome)
         AuxiliaryFunc::replaceCurrentControllerWithController(openers->makeHotelHome(cityAtMapCentre()));
 }
@@ -447,7 +448,7 @@ void SearchInputViewController::sendGrouponListRequest() {
             if (auto screen = weak.lock()) screen->grouponListRequestFinishedAction(r);
         });
         grouponListRequest->c = cityAtMapCentre();
-        const bool tablet = UiContext::isIpad();
+        const bool tablet = Context::current().isIpad();
         char size[32], pic[96];
         std::snprintf(size, sizeof size, "%d_%d", tablet ? 276 : 230, tablet ? 168 : 140);
         std::snprintf(pic, sizeof pic, "%s:%s_[10000000000000000000]", "04", size);
@@ -467,7 +468,7 @@ void SearchInputViewController::grouponListRequestFinishedAction(const std::shar
     std::string message;
     int tag = 0;
     if (!result) {
-        message = UiContext::text("netError");
+        message = Context::current().text("netError");
     } else if (result->responseCode == 200 && !result->dataListArray.empty()) {
         AuxiliaryFunc::replaceCurrentControllerWithController(
             std::make_shared<GroupPurchaseListController>(grouponListRequest, basePlace));
@@ -478,7 +479,7 @@ void SearchInputViewController::grouponListRequestFinishedAction(const std::shar
     } else if (result->responseCode == 301) {
         message = AuxiliaryFunc::getResponseDesWithResponseCode(301).value_or("");
     } else {
-        std::string format = UiContext::text("thisCityNoSearchResult");
+        std::string format = Context::current().text("thisCityNoSearchResult");
         size_t at = format.find("%@");
         message = at == std::string::npos ? format : format.replace(at, 2, "团购");
         if (result->responseCode == 702 || result->responseCode == 703) tag = 2;
@@ -489,8 +490,8 @@ void SearchInputViewController::grouponListRequestFinishedAction(const std::shar
 void SearchInputViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     alert.dismissWithClickedButtonIndex(index, true);
     if (deleteHistoryWordAlert && &alert == deleteHistoryWordAlert.get()) {
-        if (index == 1 && context() && context()->historyWord()) {
-            context()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kPlace);
+        if (index == 1 && KovraMapInit::shared() && KovraMapInit::shared()->historyWord()) {
+            KovraMapInit::shared()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kPlace);
             if (baseTableView) baseTableView->reloadData();
         }
         AuxiliaryFunc::unregisterAlertView(&alert);
@@ -499,7 +500,7 @@ void SearchInputViewController::alertViewClickedButtonAtIndex(kit::AlertView& al
     }
     const std::string message = alert.message();
     if (!message.empty() &&
-        (message == UiContext::text("reLogIn") || message == UiContext::text("logInAtTheSameTime")))
+        (message == Context::current().text("reLogIn") || message == Context::current().text("logInAtTheSameTime")))
         AuxiliaryFunc::handleSessionInvalid(message, index, weak_from_this(), {}, {}, {});
     AuxiliaryFunc::unregisterAlertView(&alert);
 }

@@ -9,7 +9,7 @@
 
 #include "kit/ui/alert_view.h"
 #include "search/screens/input/merchant_type_controller.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/masks/mask_view_with_table.h"
 #include "ui/inputs/text_field_input_controller.h"

@@ -5,7 +5,7 @@
 #include "context/location_manager.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 
 namespace AuxiliaryFunc {
 

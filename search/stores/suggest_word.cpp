@@ -13,13 +13,6 @@
 #include "search/records/history_word_item.h"
 #include "search/requests/suggest_word_request.h"
 
-namespace {
-MapEngine* engine() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->mapEngine().get() : nullptr;
-}
-}  // namespace
-
 SuggestWord::SuggestWord() = default;
 SuggestWord::~SuggestWord() = default;
 
@@ -71,7 +64,7 @@ void SuggestWord::fillSuggestWordArray(WordList& words, const std::string& key, 
 
 int SuggestWord::getSuggestWordArray(const std::string& key, int type) {
     if (key.empty() || c <= 0) return -1;
-    MapEngine* mapEngine = engine();
+    MapEngine* mapEngine = Context::current().mapEngine().get();
     if (!mapEngine) return -1;
     if (needToRequest(c)) suggestWordRequest()->updateSuggestWordWithCityID(c);
     if (c != lastCid_) {

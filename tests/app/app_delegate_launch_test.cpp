@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "context/data_extensions.h"
-#include "app/launching_show_img.h"
+#include "protocol/records/launching_show_img.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"

@@ -15,7 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "kit/runloop/notification_center.h"
 #include "protocol/user_behavior_request.h"
 #include "search/stores/history_word_array.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 

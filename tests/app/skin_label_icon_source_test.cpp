@@ -6,7 +6,7 @@
 #include "engine/qx_render.h"
 #include "kit/gfx/text_measurer.h"
 #include "render/qx_label.h"
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kit/ui/image_view.h"
 #include "mapscreen/mapview/map_pin.h"
 #include "mapscreen/mapview/map_pins.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
 #include "render/geo_pin.h"
 #include "render/tile_engine_geo_imp.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "account/records/json_data_operate_result.h"
+#include "protocol/records/json_data_operate_result.h"
 #include "account/records/user_info.h"
 #include "context/auxiliary_func.h"
 #include "context/data_extensions.h"
 #include "protocol/data_operate_result.h"
 #include "protocol/decode_xobject.h"
-#include "protocol/record_op_results.h"
+#include "search/records/record_op_results.h"
 #include "tests/protocol/request_fixture.h"
 
 namespace {

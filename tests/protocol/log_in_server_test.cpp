@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "app/launching_show_img.h"
+#include "protocol/records/launching_show_img.h"
 #include "context/launching_show_img_config_manage.h"
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/ui/application.h"
 #include "protocol/user_behavior_request.h"
 #include "tests/protocol/request_fixture.h"
@@ -158,7 +159,11 @@ TEST_F(LogInServerTest, AnswerSetsServersPromotionsAndSwitches) {
 TEST_F(LogInServerTest, WithoutALogSwitchTheLogIsUploaded) {
     server.script(kBoot, Answer::map(XValue::map({{5, XValue::text("on")}})));
     logWithARecord();
+    int notices = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(
+        LogInServer::kUpgradeOfferedNotification, [&notices](const kit::Notification&) { ++notices; });
     logInAndWait(1);
+    EXPECT_EQ(notices, 0) << "no upgrade address, no notice";
     EXPECT_FALSE(login->uploadLogSwitch());
     ASSERT_TRUE(waitFor([&] { return uploads() == 1; }));
     EXPECT_NE(server.received("/ruvarovir/local").back().parameter("tr")->find("EAA"),
@@ -198,8 +203,12 @@ TEST_F(LogInServerTest, UpgradeIsOfferedOnWiFiUnlessDeclinedForThatVersion) {
         {"NO", nullptr, "5.6", true, false},
         {nullptr, nullptr, "5.6", false, false},
     };
+    int notices = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(
+        LogInServer::kUpgradeOfferedNotification, [&notices](const kit::Notification&) { ++notices; });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.offered) + (c.wifi ? " wifi" : " cellular"));
+        notices = 0;
         auto& settings = *context->softSettingConfig();
         settings.setValue(c.prompt ? std::optional<std::string>(c.prompt) : std::nullopt,
                           "promptNewVersionAlert");
@@ -212,6 +221,7 @@ TEST_F(LogInServerTest, UpgradeIsOfferedOnWiFiUnlessDeclinedForThatVersion) {
         EXPECT_EQ(login->upgradeSoftwareVersion()->softwareId, 7);
         EXPECT_EQ(login->upgradeSoftwareVersion()->upgradeUrl, "http://up/app");
         EXPECT_EQ(login->upgradeAlert() != nullptr, c.shown);
+        EXPECT_EQ(notices, 1) << "the navigation bar hears of every offer, prompted or not";
     }
 }
 

@@ -10,6 +10,8 @@
 #include "protocol/user_behavior_request.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/support/ui_driver.h"
+#include "ui/masks/auto_dismiss_alert.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace {
 
@@ -98,16 +100,26 @@ TEST_F(ReportRequestTest, TheEndOfAReportScreen) {
     context->shouldReallocUserBehaviorRequest();
     auto& log = *context->userBehaviorRequest();
 
+    auto& loading = *context->loadingAnimationView();
+    loading.showLoadingView();
     auto accepted = std::make_shared<FeedbackResult>();
     accepted->responseCode = 200;
     FeedbackRequest::commonHandleWithResult(accepted, nav.get());
+    // The waiting views hear of the end through the app's wiring.
+    EXPECT_FALSE(loading.isLoading());
+    auto confirmation = context->autoDismissAlert()->currentAlert();
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->message(), AuxiliaryFunc::languageText("successToSubmitFeedback"));
     ui.settle();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_NE(log.recordStr().find("-SJB"), std::string::npos);
 
+    loading.showLoadingView();
     auto refused = std::make_shared<FeedbackResult>();
     refused->responseCode = 500;
     FeedbackRequest::commonHandleWithResult(refused, nav.get());
+    EXPECT_FALSE(loading.isLoading());
+    EXPECT_FALSE(context->autoDismissAlert()->currentAlert()) << "no confirmation for a refusal";
     FeedbackRequest::commonHandleWithResult(nullptr, nav.get());
     auto alerts = ui.alerts();
     ASSERT_GE(alerts.size(), 2u);

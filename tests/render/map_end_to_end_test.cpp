@@ -19,8 +19,8 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/window.h"
-#include "mapscreen/mapview/map_pin.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/tile_pin.h"
+#include "render/poly_line.h"
 #include "render/geo_config.h"
 #include "render/geo_map_view.h"
 #include "render/geo_tile_thread_pool.h"
@@ -215,7 +215,7 @@ TEST_F(MapEndToEndTest, DraggedAndPinchedMapWithPinAndRoute) {
     const double west = (cx_ - 32768) * 512.0, middleY = (32767 - cy_ + 0.5) * 512.0;
     engine_->moveMapToLocation(location(west + 60, middleY), 16);
 
-    auto pin = std::make_shared<MapPin>();
+    auto pin = std::make_shared<TilePin>();
     pin->image = solidImage(12, kPinArgb);
     const MapPoint pinPlace = location(west + 40, middleY - 40);  // at (140, 280)
     pin->location = {pinPlace.x, pinPlace.y};

@@ -10,7 +10,7 @@
 #include "kit/gfx/image.h"
 #include "kit/gfx/text_measurer.h"
 #include "render/geo_config.h"
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 
 namespace {
 

@@ -340,7 +340,7 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
     ASSERT_TRUE(overlay);
     ASSERT_TRUE(view->getOverlayByName("TIP_OVERLAY"));
     auto command = std::make_shared<CountingCommand>();
-    auto pin = std::make_shared<MapPin>();
+    auto pin = std::make_shared<TilePin>();
     pin->image = kit::Image::blank({40, 60}, 2);
     pin->location = {kBeijing.x, kBeijing.y};
     pin->offsetY = 30;
@@ -385,7 +385,7 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
         const char* kind;
     } cases[] = {{0, "plain"}, {1, "popup"}, {2, "falling"}, {7, "falling"}, {-1, "falling"}};
     for (const Case& c : cases) {
-        auto p = std::make_shared<MapPin>();
+        auto p = std::make_shared<TilePin>();
         p->image = other;
         p->location = {kBeijing.x, kBeijing.y};
         p->pinType = c.type;
@@ -397,10 +397,10 @@ TEST_F(TileEngineAdapterTest, PinsFollowTheApplicationsPins) {
                                                                              : "plain";
         EXPECT_STREQ(c.kind, kind) << c.type;
     }
-    auto bare = std::make_shared<MapPin>();
+    auto bare = std::make_shared<TilePin>();
     bare->location = {kBeijing.x, kBeijing.y};
     engine->addPin(bare, "PIN_OVERLAY");
-    auto lost = std::make_shared<MapPin>();
+    auto lost = std::make_shared<TilePin>();
     lost->image = other;
     engine->addPin(lost, "NO_OVERLAY");
     EXPECT_EQ(5, overlay->size());

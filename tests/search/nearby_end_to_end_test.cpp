@@ -23,7 +23,7 @@
 #include "tests/support/place_answer_builder.h"
 #include "transit/screens/subway/subway_screens.h"
 #include "ui/masks/prompt_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(NearbyEndToEnd, AroundTheMapCentreToAChannelsPlacesAndToTheSubwayCities) 
     records().clear();
 
     // From the map's bar, around the map centre (no position yet); the guide covers the page.
-    ASSERT_TRUE(ui().tapText(UiContext::text("local")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("local")));
     ui().settle(1);
     auto nearby = topIs<LocalSearchController>();
     ASSERT_TRUE(nearby);

@@ -2,7 +2,7 @@
 
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/requests/poi_statistics_request.h"
 #include "search/requests/poi_list_request.h"
 #include "search/requests/reverse_locate_poi_request.h"

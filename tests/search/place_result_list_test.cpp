@@ -17,7 +17,7 @@
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ TEST_F(PlaceResultListTest, FilterChoicesBuildFltAndSameChoicesSendNothing) {
     EXPECT_EQ(searches(), 2u);
     ASSERT_TRUE(ui().tap(*list->filterButton(PoiSearchResultView::kScopeTag)));
     ui().settle(1);
-    list->customPickerViewDidSelectedTableCell(picker, UiContext::text("allArea"));
+    list->customPickerViewDidSelectedTableCell(picker, Context::current().text("allArea"));
     list->customPickerViewSelectSubIndexWithMainIndex(picker, 0, 0);
     waitForPage(*list, 3);
     EXPECT_EQ(server.received(kSearchPath).back().parameter("flt"), "11:0;12:-1;13:0");

@@ -22,7 +22,7 @@
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(PlaceSearchScreensEndToEnd, FromTheHistoryToAPlace) {
     auto firstRow = list->tableView()->cellForRow({0, 0});
     ASSERT_TRUE(firstRow);
     const kit::Rect row = firstRow->convertRectTo(firstRow->bounds(), nullptr);
-    auto stamp = UiContext::image("grayRightStampImage");
+    auto stamp = Context::current().image("grayRightStampImage");
     ASSERT_TRUE(stamp);
     EXPECT_FALSE(isWhite(ui().pixel({row.origin.x + row.size.width - stamp->size().width / 2,
                                      row.origin.y + stamp->size().height / 2})));

@@ -22,7 +22,7 @@
 #include "tests/support/suggest_builder.h"
 #include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -76,13 +76,13 @@ TEST_F(SearchInputScreenTest, OpensOnTheHistoryAndTypingShowsHistoryThenLexiconW
     for (const char* word : {"火锅店", "美食节", "咖啡"}) history().addHistoryWordWithType(0, word);
     auto input = openInput();
     EXPECT_EQ(shown(*input), (std::vector<std::string>{"咖啡", "美食节", "火锅店", clearRow()}));
-    EXPECT_EQ(rowIcon(*input, 0), UiContext::image("hisWordIconImage"));
+    EXPECT_EQ(rowIcon(*input, 0), Context::current().image("hisWordIconImage"));
     EXPECT_EQ(ui().findText(clearRow()) != nullptr, true);
 
     ui().type("美");
     EXPECT_EQ(shown(*input), (std::vector<std::string>{"美食节", "美食广场", "美术馆"}));
-    EXPECT_EQ(rowIcon(*input, 0), UiContext::image("hisWordIconImage"));
-    EXPECT_EQ(rowIcon(*input, 1), UiContext::image("suggestWordIconImage"));
+    EXPECT_EQ(rowIcon(*input, 0), Context::current().image("hisWordIconImage"));
+    EXPECT_EQ(rowIcon(*input, 1), Context::current().image("suggestWordIconImage"));
     ui().backspace();
     EXPECT_TRUE(input->showsHistory());
     EXPECT_EQ(input->baseTableView->numberOfRows(0), 4);
@@ -110,7 +110,7 @@ TEST_F(SearchInputScreenTest, ABlankWordIsRefusedAndARepeatedWordStaysOnceOnTop)
     ui().type("  \t ");
     ui().pressReturn();
     ASSERT_EQ(ui().alerts().size(), 1u);
-    EXPECT_EQ(ui().alerts().front()->message(), UiContext::text("searchKeyNull"));
+    EXPECT_EQ(ui().alerts().front()->message(), Context::current().text("searchKeyNull"));
     EXPECT_EQ(searches(), 0u);
     EXPECT_TRUE(history().getHistoryWordWithType(0)->empty());
     ui().tapAlertButton(0);
@@ -249,8 +249,8 @@ TEST_F(SearchInputScreenTest, ClearingTheHistoryAsksFirst) {
     auto input = openInput();
     ASSERT_TRUE(ui().tapText(clearRow()));
     ASSERT_EQ(ui().alerts().size(), 1u);
-    EXPECT_EQ(ui().alerts().front()->message(), UiContext::text("deleteAllHistory"));
-    ui().tapAlertButton(UiContext::text("ok"));
+    EXPECT_EQ(ui().alerts().front()->message(), Context::current().text("deleteAllHistory"));
+    ui().tapAlertButton(Context::current().text("ok"));
     ui().settle(1);
     EXPECT_TRUE(history().getHistoryWordWithType(0)->empty());
     EXPECT_EQ(input->baseTableView->numberOfRows(0), 0);
@@ -283,7 +283,7 @@ TEST_F(SearchInputScreenTest, GroupPurchaseAnswersWithoutAListSayWhy) {
     const std::vector<Case> cases = {
         {"empty", Answer::map(listPage(ListPage{})), "找不到你要的结果"},
         {"not in this city", Answer::map(listPage(refused)), "本城市暂无团购信息"},
-        {"no answer", Answer::status(404), UiContext::text("netError")},
+        {"no answer", Answer::status(404), Context::current().text("netError")},
     };
     for (const Case& c : cases) {
         server.script(kSearchPath, c.answer);

@@ -9,7 +9,7 @@
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/results/search_title_view.h"
 #include "tests/search/search_screen_fixture.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "kit/ui/table_view_cell.h"
 #include "ui/inputs/border_text_field_view.h"
 #include "ui/lists/default_table_data_source.h"
-#include "ui/images/find_image_request.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/find_image_request.h"
+#include "protocol/images/img_cache.h"
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/labels/qx_text_view.h"
 #include "ui/labels/rt_label.h"
 #include "ui/inputs/text_field_tip.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace testing_support {
@@ -28,7 +28,7 @@ std::shared_ptr<ComponentSampleScreen> ComponentSampleScreen::create(std::string
 void ComponentSampleScreen::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(kTitle);
-    setRightConfirmButtonWithTitle(UiContext::text("submit"));
+    setRightConfirmButtonWithTitle(Context::current().text("submit"));
     auto self = std::static_pointer_cast<ComponentSampleScreen>(shared_from_this());
     float width = view()->bounds().size.width;
 
@@ -150,7 +150,7 @@ void ComponentSampleScreen::pageFinished(HttpConnection&, const std::vector<uint
 void ComponentSampleScreen::pageFailedToLoad(HttpConnection&) {
     netError_ = true;
     list_->finishLoad();
-    list_->setNetErrorStatusWithText(UiContext::text("netError").empty() ? "网络不给力" : UiContext::text("netError"));
+    list_->setNetErrorStatusWithText(Context::current().text("netError").empty() ? "网络不给力" : Context::current().text("netError"));
     pageFailed();
 }
 

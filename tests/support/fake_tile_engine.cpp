@@ -107,18 +107,18 @@ std::optional<std::string> FakeTileEngine::getPinLabelName() const {
     return pickedLabel->name;
 }
 
-void FakeTileEngine::addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+void FakeTileEngine::addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) {
     if (!pin || !pin->image) return;
     overlays[overlayName].push_back(pin);
 }
 
-void FakeTileEngine::removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) {
+void FakeTileEngine::removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) {
     auto& list = overlays[overlayName];
     list.erase(std::remove(list.begin(), list.end(), pin), list.end());
     if (pin) pin->setGeoPin(nullptr);
 }
 
-void FakeTileEngine::syncronizeMapPin(const std::shared_ptr<MapPin>&, const std::string&) { ++refreshes; }
+void FakeTileEngine::syncronizeMapPin(const std::shared_ptr<TilePin>&, const std::string&) { ++refreshes; }
 
 void FakeTileEngine::addLines(const PolyLine& line, const std::string& name) {
     if (lines.count(name)) return;

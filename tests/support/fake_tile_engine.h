@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mapscreen/mapview/map_pin.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "render/tile_pin.h"
+#include "render/poly_line.h"
 #include "render/tile_engine.h"
 #include "render/tile_engine_geo_imp.h"
 
@@ -70,9 +70,9 @@ public:
     MapPoint getPinLabelLatlon() const override;
     std::optional<std::string> getPinLabelName() const override;
 
-    void addPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) override;
-    void removePin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) override;
-    void syncronizeMapPin(const std::shared_ptr<MapPin>& pin, const std::string& overlayName) override;
+    void addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
+    void removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
+    void syncronizeMapPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
     void addLines(const PolyLine& line, const std::string& name) override;
     void removeLineByName(const std::string& name) override;
     void removeAllLines() override;
@@ -97,7 +97,7 @@ public:
     MapPoint scaleTopLeft{};
     std::vector<Pan> pans;
     std::vector<MapPoint> moves;
-    std::map<std::string, std::vector<std::shared_ptr<MapPin>>> overlays;
+    std::map<std::string, std::vector<std::shared_ptr<TilePin>>> overlays;
     std::map<std::string, PolyLine> lines;
     // The names of the lines on the map in drawing order (the last one lies on top).
     std::vector<std::string> lineOrder;

@@ -4,7 +4,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "ui/base/phone_caller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace testing_support {
@@ -24,7 +24,7 @@ std::vector<std::string> beijingDistricts() {
 }
 
 std::shared_ptr<kit::Label> page(const std::string& text, unsigned colour) {
-    auto label = kit::make<kit::Label>(kit::Rect(0, 0, UiContext::screenWidth(), 100));
+    auto label = kit::make<kit::Label>(kit::Rect(0, 0, Context::current().screenWidth(), 100));
     label->text = text;
     label->font = kit::Font::boldSystem(24);
     label->textAlignment = kit::TextAlignment::Center;
@@ -54,7 +54,7 @@ void PickerSampleScreen::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(kTitle);
     auto self = std::static_pointer_cast<PickerSampleScreen>(shared_from_this());
-    float width = UiContext::screenWidth();
+    float width = Context::current().screenWidth();
     // Pages A, B, C, looping and turning by themselves.
     banner_ = BannerView::create({0, 0, width, 100},
                                  {page("C", 0xB3E5FC), page("A", 0xFFE0B2), page("B", 0xC8E6C9), page("C", 0xB3E5FC),

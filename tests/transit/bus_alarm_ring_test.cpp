@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/system_sounds.h"
@@ -23,8 +24,10 @@ using testing_support::MapScreenWorld;
 class BusAlarmRingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AlarmEntry::setSystemSounds(sounds);
-        AlarmQueueImp::setLocalNotifications(notifications);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        environment.notifications = notifications;
+        standIns.emplace(environment);
         closed = kit::NotificationCenter::defaultCenter().addObserver(
             AlarmQueueImp::kCloseAlarmNotification,
             [this](const kit::Notification& n) { closedEntries.push_back(n.object.object<AlarmEntry>()); });
@@ -33,8 +36,7 @@ protected:
         ASSERT_GT(here.x, 0);
     }
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
-        AlarmQueueImp::setLocalNotifications(nullptr);
+        standIns.reset();
     }
 
     AlarmTrigger& trigger() { return *world.context->alarmTrigger(); }
@@ -77,6 +79,7 @@ protected:
     std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<kit::RecordingLocalNotifications> notifications =
         std::make_shared<kit::RecordingLocalNotifications>();
+    std::optional<AppDelegate::StandIns> standIns;
     std::shared_ptr<void> closed;
     std::vector<std::shared_ptr<AlarmEntry>> closedEntries;
 };

@@ -1,6 +1,7 @@
 // The bus-alarm cell with its distance and ring pickers, and the add-alarm screen.
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "kit/device/system_sounds.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
@@ -52,8 +53,13 @@ protected:
         s.profile.screenSize = {320, 568};
         return s;
     }
-    void SetUp() override { AlarmEntry::setSystemSounds(sounds); }
-    void TearDown() override { AlarmEntry::setSystemSounds(nullptr); }
+    void SetUp() override {
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        standIns.emplace(environment);
+    }
+    void TearDown() override { standIns.reset(); }
+    std::optional<AppDelegate::StandIns> standIns;
 
     std::shared_ptr<BusAlarmCellView> showCell(const std::string& name, uint32_t distance, uint32_t sound) {
         list->alarm = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>(name, kit::Point{113.3f, 23.13f}));

@@ -1,6 +1,7 @@
 // The base screen: back button and swipe, right-button builders, transitions, default rows, SMS.
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
@@ -235,7 +236,9 @@ TEST_F(BaseScreenTest, DefaultRowsAreTheStringsAt45Points) {
 
 TEST_F(BaseScreenTest, SmsComposerAlertsOnlyOnFailureAndWhenItCannotSend) {
     auto sms = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(sms);
+    AppDelegate::Environment environment;
+    environment.messageComposer = sms;
+    AppDelegate::StandIns standIns(environment);
     auto screen = std::make_shared<BaseViewController>();
     stackWith(screen);
 
@@ -269,7 +272,6 @@ TEST_F(BaseScreenTest, SmsComposerAlertsOnlyOnFailureAndWhenItCannotSend) {
     ASSERT_EQ(ui.alerts().size(), 1u);
     EXPECT_EQ(ui.alerts().back()->title(), text("versionLow"));
     EXPECT_EQ(sms->presented.size(), 3u);
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kit/ui/scroll_view.h"
 #include "tests/ui/component_fixture.h"
 #include "ui/lists/cell_table_view.h"
+#include "channels/screens/group_purchase_view_helper.h"
 #include "ui/base/find_view_helper.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/title_view.h"
@@ -40,22 +41,22 @@ TEST_F(ChannelViewHelpersTest, PartnerLogoFromTheListElseTheSkin) {
     auto corp = std::make_shared<GroupPurchaseCorp>();
     corp->logo = kit::Image::blank({40, 20})->pngData();
     list.groupPurchaseCorpDic["3"] = corp;
-    auto logo = FindViewHelper::getGroupPurchaseTriImage(3);
+    auto logo = GroupPurchaseViewHelper::getGroupPurchaseTriImage(3);
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->size(), (kit::Size{20, 10}));
 
     int sent = list.requestsSent;
-    auto fallback = FindViewHelper::getGroupPurchaseTriImage(4);
+    auto fallback = GroupPurchaseViewHelper::getGroupPurchaseTriImage(4);
     EXPECT_EQ(list.requestsSent, sent + 1) << "a missing partner asks for the list again";
     if (fallback) {
         EXPECT_EQ(fallback->name(), "corp4Image");
     }
     corp->logo = std::vector<uint8_t>{1, 2, 3};
-    auto broken = FindViewHelper::getGroupPurchaseTriImage(3);
+    auto broken = GroupPurchaseViewHelper::getGroupPurchaseTriImage(3);
     if (broken) {
         EXPECT_EQ(broken->name(), "corp3Image");
     }
-    EXPECT_EQ(FindViewHelper::getGroupPurchaseTriImage(0), nullptr);
+    EXPECT_EQ(GroupPurchaseViewHelper::getGroupPurchaseTriImage(0), nullptr);
 }
 
 TEST_F(ChannelViewHelpersTest, PlaceholderPicturesBySize) {

@@ -1,6 +1,6 @@
 // The image cache and image downloads: the start-up clean-up, cache names, pictures read back,
 // and downloads from the loopback server.
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "protocol/xobject.h"
 #include "tests/support/loopback_server.h"
 #include "tests/ui/component_fixture.h"
-#include "ui/images/find_image_request.h"
-#include "ui/images/picture.h"
+#include "protocol/images/find_image_request.h"
+#include "protocol/images/picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/base/nine_patch_drawable.h"
+#include "render/nine_patch_drawable.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

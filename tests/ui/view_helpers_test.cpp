@@ -2,6 +2,7 @@
 // buttons, highlighted parts, cells, dictation set-up and the bus-line block.
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -19,6 +20,7 @@
 #include "ui/base/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
 
@@ -237,7 +239,9 @@ TEST_F(ViewHelpersTest, RedTipLabelAndDistanceLine) {
 
 TEST_F(ViewHelpersTest, DictationTakesItsIdFromTheSettings) {
     auto kit = std::make_shared<kit::RecordingDictationKit>();
-    ViewHelper::setDictationKit(kit);
+    AppDelegate::Environment environment;
+    environment.dictation = kit;
+    AppDelegate::StandIns standIns(environment);
     ViewHelper::getIflyRecognizerViewWithCenter({160, 200});
     context->softSettingConfig()->setValue(std::string("abc123"), ViewHelper::kDictationAppIdKey);
     ViewHelper::getIflyRecognizerViewWithCenter({160, 200});
@@ -246,7 +250,6 @@ TEST_F(ViewHelpersTest, DictationTakesItsIdFromTheSettings) {
     EXPECT_EQ(kit->sessions[1]->initParams, "appid=abc123");
     EXPECT_EQ(kit->sessions[1]->center, (kit::Point{160, 200}));
     EXPECT_FALSE(kit->sessions[1]->running);
-    ViewHelper::setDictationKit(nullptr);
 }
 
 TEST_F(ViewHelpersTest, BusLineBlockShowsTheTextOnlyWithALength) {
@@ -260,7 +263,7 @@ TEST_F(ViewHelpersTest, BusLineBlockShowsTheTextOnlyWithALength) {
                  {&line, std::nullopt, false}, {nullptr, std::nullopt, false}};
     for (const Case& c : cases) {
         line.totalLengthInfo = c.length;
-        auto block = ViewHelper::getbusLineDescriptionWithBusline(c.bus, 300, 80, "全程约");
+        auto block = BusLineViewHelper::getbusLineDescriptionWithBusline(c.bus, 300, 80, "全程约");
         EXPECT_EQ(block->frame(), (kit::Rect{0, 0, 300, 80}));
         auto name = std::dynamic_pointer_cast<kit::Label>(block->subviews()[0]);
         auto text = std::dynamic_pointer_cast<kit::Label>(block->subviews()[1]);

@@ -4,16 +4,20 @@
 
 #include "kit/base/paths.h"
 #include "kit/device/system_sounds.h"
+#include "kit/services/outside_kits.h"
 
 namespace {
 
+// The one alarm tone that may ring, on the sounds that were in use when it started; a tone of
+// sounds no longer in use counts as stopped.
 struct TonePlayer {
-    std::shared_ptr<kit::SystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
+    std::shared_ptr<kit::SystemSounds> sounds;
     kit::SoundId playing = 0;
 };
 
 TonePlayer& tonePlayer() {
     static TonePlayer player;
+    if (player.playing && player.sounds != kit::OutsideKits::current().sounds) player = TonePlayer{};
     return player;
 }
 
@@ -44,11 +48,14 @@ void AlarmEntry::playSoundWithSoundIndex(size_t index) {
     if (player.playing) stopSound();
     const auto& list = getSoundList();
     if (index >= list.size()) return;
+    auto sounds = kit::OutsideKits::current().sounds;
+    if (!sounds) return;
     auto file = kit::Paths::resources() / "sounds" / (list[index].first + "." + list[index].second);
-    kit::SoundId id = player.sounds->createSound(file.string());
+    kit::SoundId id = sounds->createSound(file.string());
     if (!id) return;
-    player.sounds->setCompletion(id, [] { stopSound(); });
-    player.sounds->playAlertSound(id);
+    sounds->setCompletion(id, [] { stopSound(); });
+    sounds->playAlertSound(id);
+    player.sounds = sounds;
     player.playing = id;
 }
 
@@ -56,19 +63,15 @@ void AlarmEntry::stopSound() {
     TonePlayer& player = tonePlayer();
     if (!player.playing) return;
     kit::SoundId id = player.playing;
-    player.playing = 0;
-    player.sounds->removeCompletion(id);
-    player.sounds->disposeSound(id);
+    auto sounds = std::move(player.sounds);
+    player = TonePlayer{};
+    sounds->removeCompletion(id);
+    sounds->disposeSound(id);
 }
 
 unsigned AlarmEntry::currentSoundId() { return tonePlayer().playing; }
 
-std::shared_ptr<kit::SystemSounds> AlarmEntry::systemSounds() { return tonePlayer().sounds; }
-
-void AlarmEntry::setSystemSounds(std::shared_ptr<kit::SystemSounds> sounds) {
-    stopSound();
-    tonePlayer().sounds = sounds ? std::move(sounds) : std::make_shared<kit::RecordingSystemSounds>();
-}
+std::shared_ptr<kit::SystemSounds> AlarmEntry::systemSounds() { return kit::OutsideKits::current().sounds; }
 
 std::optional<std::string> AlarmEntry::getId() const {
     if (!station || station->name.empty()) return std::nullopt;

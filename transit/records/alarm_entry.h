@@ -34,7 +34,6 @@ public:
     static void stopSound();
     static unsigned currentSoundId();
     static std::shared_ptr<kit::SystemSounds> systemSounds();
-    static void setSystemSounds(std::shared_ptr<kit::SystemSounds> sounds);
 
     // "name-(lat, lon)"; nothing without a station, a name, or at (0, 0).
     std::optional<std::string> getId() const;

@@ -1,6 +1,6 @@
 #include "transit/records/bus_line.h"
 
-#include "context/auxiliary_func_arrays.h"
+#include "protocol/auxiliary_func_arrays.h"
 #include "context/language_format.h"
 
 namespace {

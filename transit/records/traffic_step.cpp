@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/auxiliary_func_arrays.h"
+#include "protocol/auxiliary_func_arrays.h"
 
 namespace {
 

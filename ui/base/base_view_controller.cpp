@@ -1,5 +1,7 @@
 #include "ui/base/base_view_controller.h"
 
+#include "kit/services/outside_kits.h"
+
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/kovra_map_init.h"
@@ -11,17 +13,6 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "ui/base/custom_navigation_bar_button.h"
-#include "ui/base/ui_context.h"
-
-namespace {
-
-std::shared_ptr<kit::MessageComposer>& composerSlot() {
-    static std::shared_ptr<kit::MessageComposer> composer =
-        std::make_shared<kit::RecordingMessageComposer>();
-    return composer;
-}
-
-}  // namespace
 
 BaseViewController::BaseViewController() = default;
 
@@ -71,7 +62,7 @@ void BaseViewController::viewDidLoad() {
         setLeftButtonItem();
         if (enableSwipeRightReturn_) p_addSwipeDirectionRightGesture();
     }
-    if (SkinConfigManage* skin = UiContext::skin()) view()->backgroundColor = skin->bgColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) view()->backgroundColor = skin->bgColor();
 }
 
 void BaseViewController::viewDidAppear(bool animated) {
@@ -100,7 +91,7 @@ void BaseViewController::setLeftButtonItem() {
             self->leftButtonItemClicked(&sender);
     });
     auto item = kit::BarButtonItem::withCustomView(button);
-    if (UiContext::iosVersion() >= 7)
+    if (Context::current().iosVersion() >= 7)
         navigationItem().setLeftBarButtonItems(getBarButtonItemsWithLeftButton(item));
     else
         navigationItem().setLeftBarButtonItem(item);
@@ -108,7 +99,7 @@ void BaseViewController::setLeftButtonItem() {
 
 void BaseViewController::setRightButtonItemEnabled(bool enabled) {
     const kit::BarItems& items = navigationItem().rightBarButtonItems();
-    if (UiContext::iosVersion() >= 7) {
+    if (Context::current().iosVersion() >= 7) {
         if (items.size() == 2) items[1]->setEnabled(enabled);
     } else if (!items.empty()) {
         items.front()->setEnabled(enabled);
@@ -117,12 +108,12 @@ void BaseViewController::setRightButtonItemEnabled(bool enabled) {
 
 bool BaseViewController::getRightButtonItemEnabled() {
     const kit::BarItems& items = navigationItem().rightBarButtonItems();
-    if (UiContext::iosVersion() >= 7) return items.size() == 2 && items[1]->enabled();
+    if (Context::current().iosVersion() >= 7) return items.size() == 2 && items[1]->enabled();
     return !items.empty() && items.front()->enabled();
 }
 
 void BaseViewController::setRightItems(const std::shared_ptr<kit::BarButtonItem>& item, float spacerWidth) {
-    if (UiContext::iosVersion() >= 7)
+    if (Context::current().iosVersion() >= 7)
         navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(spacerWidth), item});
     else
         navigationItem().setRightBarButtonItem(item);
@@ -156,7 +147,7 @@ void BaseViewController::setRightButtonItemWithTitleArray(const std::vector<std:
     if (titles.empty()) x = 0;
     container->setFrame({0, 0, x, height});
     // Earlier systems keep a spacer of the default width.
-    auto spacer = kit::BarButtonItem::fixedSpace(UiContext::iosVersion() >= 7 ? kRightSpacerWidth : 0);
+    auto spacer = kit::BarButtonItem::fixedSpace(Context::current().iosVersion() >= 7 ? kRightSpacerWidth : 0);
     navigationItem().setRightBarButtonItems({spacer, kit::BarButtonItem::withCustomView(container)});
 }
 
@@ -168,19 +159,19 @@ void BaseViewController::setRightButtonItemWithTitle(const std::optional<std::st
 }
 
 void BaseViewController::setRightButtonItemWithTick() {
-    auto normal = UiContext::image("confirmImage");
+    auto normal = Context::current().image("confirmImage");
     kit::Size size = normal ? normal->size() : kit::Size{};
     auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, size.width, size.height});
     button->setBackgroundImage(normal);
-    button->setBackgroundImage(UiContext::image("confirmPressImage"), kit::ControlStateHighlighted);
-    button->setTitle(UiContext::text("submit"));
+    button->setBackgroundImage(Context::current().image("confirmPressImage"), kit::ControlStateHighlighted);
+    button->setTitle(Context::current().text("submit"));
     button->setTitleFont(kit::Font::system(14));
     wireRightAction(*button);
     setRightItems(kit::BarButtonItem::withCustomView(button), kRightSpacerWidth);
 }
 
 void BaseViewController::setRightButtonItemNull() {
-    if (UiContext::iosVersion() >= 7)
+    if (Context::current().iosVersion() >= 7)
         navigationItem().setRightBarButtonItems({});
     else
         navigationItem().setRightBarButtonItem(nullptr);
@@ -208,7 +199,7 @@ void BaseViewController::setRightButtonItemWithImage(std::shared_ptr<kit::Image>
 }
 
 void BaseViewController::setRightConfirmBtnEnabled(bool enabled) {
-    setRightConfirmButtontnWithTitle(UiContext::text("submit"), enabled);
+    setRightConfirmButtontnWithTitle(Context::current().text("submit"), enabled);
 }
 
 void BaseViewController::setRightConfirmButtonWithTitle(const std::string& title) {
@@ -231,7 +222,7 @@ void BaseViewController::setRightCancelButtonWithTitle(const std::string& title,
     if (getRightButtonItemEnabled() != enable) setRightButtonItemEnabled(enable);
 }
 
-void BaseViewController::setRightMapButton() { setRightConfirmButtonWithTitle(UiContext::text("map")); }
+void BaseViewController::setRightMapButton() { setRightConfirmButtonWithTitle(Context::current().text("map")); }
 
 void BaseViewController::setRightButtonWithTitle(const std::string& title, kit::Color textColor,
                                                  const std::string& normalImageName,
@@ -255,7 +246,7 @@ void BaseViewController::setRightButtonWithTitle(const std::string& title, kit::
 }
 
 std::shared_ptr<kit::Image> BaseViewController::getStrechableImageWithName(const std::string& name) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     if (!image) return nullptr;
     return image->stretchable(static_cast<int>(image->size().width / 2),
                               static_cast<int>(image->size().height / 2));
@@ -265,7 +256,7 @@ void BaseViewController::rightButtonItemClicked(kit::Control*) {}
 
 void BaseViewController::leftButtonItemClicked(kit::Control*) {
     KovraMapInit* context = KovraMapInit::shared();
-    if (UiContext::iosVersion() >= 7 && context && context->isNavigationControllerIsPushing) return;
+    if (Context::current().iosVersion() >= 7 && context && context->isNavigationControllerIsPushing) return;
     Context::current().addRecord("EAE");
     if (kit::NavigationController* navigation = navigationController()) navigation->popViewController(true);
 }
@@ -296,15 +287,13 @@ std::shared_ptr<kit::TableViewCell> BaseViewController::cellForRow(kit::TableVie
         cell->textLabel()->text = baseTableViewDataSource[static_cast<size_t>(path.row)];
     cell->textLabel()->font = kit::Font::system(16);
     auto selected = std::make_shared<kit::View>();
-    if (SkinConfigManage* skin = UiContext::skin()) selected->backgroundColor = skin->cellSelectedColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) selected->backgroundColor = skin->cellSelectedColor();
     cell->setSelectedBackgroundView(selected);
     return cell;
 }
 
-std::shared_ptr<kit::MessageComposer> BaseViewController::messageComposer() { return composerSlot(); }
-
-void BaseViewController::setMessageComposer(std::shared_ptr<kit::MessageComposer> composer) {
-    composerSlot() = composer ? std::move(composer) : std::make_shared<kit::RecordingMessageComposer>();
+std::shared_ptr<kit::MessageComposer> BaseViewController::messageComposer() {
+    return kit::OutsideKits::current().messageComposer;
 }
 
 void BaseViewController::showRegisteredAlert(const std::shared_ptr<kit::AlertView>& alert) {
@@ -314,23 +303,26 @@ void BaseViewController::showRegisteredAlert(const std::shared_ptr<kit::AlertVie
 void BaseViewController::showSMSPickerWithBody(const std::optional<std::string>& body,
                                                const std::optional<std::vector<std::string>>& recipients) {
     auto composer = messageComposer();
+    if (!composer) return;
     if (composer->isAvailable() && composer->canSendText()) {
         displaySMSComposerSheetWithBody(body, recipients);
     } else if (composer->isAvailable()) {
-        const std::string ok = UiContext::text("ok");
-        showRegisteredAlert(kit::AlertView::create(UiContext::text("hasNoMessageFun"), "", {}, nullptr, {ok}));
+        const std::string ok = Context::current().text("ok");
+        showRegisteredAlert(kit::AlertView::create(Context::current().text("hasNoMessageFun"), "", {}, nullptr, {ok}));
     } else {
-        const std::string cancel = UiContext::text("cancel");
+        const std::string cancel = Context::current().text("cancel");
         auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
-        showRegisteredAlert(kit::AlertView::create(UiContext::text("versionLow"), "",
+        showRegisteredAlert(kit::AlertView::create(Context::current().text("versionLow"), "",
                                                    std::weak_ptr<kit::AlertViewDelegate>(self), &cancel));
     }
 }
 
 void BaseViewController::displaySMSComposerSheetWithBody(
     const std::optional<std::string>& body, const std::optional<std::vector<std::string>>& recipients) {
+    auto composer = messageComposer();
+    if (!composer) return;
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    messageComposer()->present(recipients.value_or(std::vector<std::string>{}), body.value_or(""),
+    composer->present(recipients.value_or(std::vector<std::string>{}), body.value_or(""),
                                [weak](kit::MessageComposeResult result) {
                                    if (auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock()))
                                        self->messageComposeViewControllerDidFinishWithResult(result);
@@ -340,9 +332,9 @@ void BaseViewController::displaySMSComposerSheetWithBody(
 
 void BaseViewController::messageComposeViewControllerDidFinishWithResult(kit::MessageComposeResult result) {
     if (result == kit::MessageComposeResult::Failed) {
-        const std::string cancel = UiContext::text("cancel");
+        const std::string cancel = Context::current().text("cancel");
         auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
-        showRegisteredAlert(kit::AlertView::create(UiContext::text("failToSendMessage"), "",
+        showRegisteredAlert(kit::AlertView::create(Context::current().text("failToSendMessage"), "",
                                                    std::weak_ptr<kit::AlertViewDelegate>(self), &cancel));
     }
     // The composer closes itself when it reports; only the flag is ours.

@@ -112,7 +112,6 @@ public:
     void messageComposeViewControllerDidFinishWithResult(kit::MessageComposeResult result);
     // The composer in use; a recording one (nothing leaves the machine) unless replaced.
     static std::shared_ptr<kit::MessageComposer> messageComposer();
-    static void setMessageComposer(std::shared_ptr<kit::MessageComposer> composer);
 
     const std::shared_ptr<kit::SwipeGestureRecognizer>& swipeRecognizer() const { return recognizer_; }
 

@@ -6,7 +6,7 @@
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ std::shared_ptr<kit::Button> CustomNavigationBarButton::rightBarButtonWithTitle(
     auto button = kit::Button::create(kit::ButtonType::Custom);
     button->setTitle(*title);
     button->setTitleFont(kit::Font::boldSystem(14));
-    if (SkinConfigManage* skin = UiContext::skin())
+    if (SkinConfigManage* skin = Context::current().skin().get())
         button->setTitleColor(skin->disableColor(), kit::ControlStateDisabled);
     if (kit::utf16Length(*title) >= 3) {
         button->setFrame({0, 0, 77, 45});
         if (often) button->setBackgroundImage(often->right4WordsButtonImage);
         button->setTitleColor(kTitleOrange);
-    } else if (*title == UiContext::text("map")) {
+    } else if (*title == Context::current().text("map")) {
         button->setFrame({0, 0, 36, 36});
         button->setTitle(" ");
         if (often) button->setBackgroundImage(often->right4WordsMapButtonImage);

@@ -2,7 +2,7 @@
 
 #include "context/image_often_used.h"
 #include "context/kovra_map_init.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void CustomNavigationController::viewDidLoad() {
     if (navigationBar()) navigationBar()->tintColor = kit::Color::purple();
@@ -10,7 +10,7 @@ void CustomNavigationController::viewDidLoad() {
     KovraMapInit* context = KovraMapInit::shared();
     if (navigationBar() && context && context->imageOftenUsed())
         navigationBar()->backgroundImage = context->imageOftenUsed()->navigationBarBackgroundImage;
-    if (UiContext::iosVersion() >= 7) {
+    if (Context::current().iosVersion() >= 7) {
         auto self = std::dynamic_pointer_cast<CustomNavigationController>(shared_from_this());
         setDelegate(std::weak_ptr<kit::NavigationControllerDelegate>(self));
     }

@@ -2,14 +2,13 @@
 
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "channels/records/group_purchase_corp_list.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/scroll_view.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/base/text.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -37,7 +36,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleViewWithTitle(const std::
     auto label = std::make_shared<kit::Label>(kit::Rect{8, 0, width - 8, 40});
     label->backgroundColor = kit::Color::whiteColor();
     label->text = title;
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     label->textColor = skin ? skin->titleFontColor() : kit::Color::rgb(0x2B2B2B);
     label->font = kit::Font::boldSystem(15);
     bar->addSubview(label);
@@ -50,7 +49,7 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleAndTextViewWithWidth(floa
                                                                             kit::EdgeInsets borderInsets) {
     float inner = width - (borderInsets.left + borderInsets.right);
     auto bar = getFindTitleViewWithTitle(title, inner);
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     Text content(text, kit::Font::system(13), skin ? skin->contentFontColor() : kit::Color::rgb(0x8B8B8B));
     auto label = ViewHelper::getSizedLabelWithOrigin({8, 8}, inner - 16, content);
     float labelHeight = label ? label->frame().size.height : 0;
@@ -66,22 +65,11 @@ std::shared_ptr<kit::View> FindViewHelper::getFindTitleAndTextViewWithWidth(floa
 
 std::shared_ptr<kit::ImageView> FindViewHelper::getHotLevelImageWithHot(int64_t hot, kit::Point frameOrigin) {
     if (hot < 0 || hot > 10) return nullptr;
-    auto image = UiContext::image("hotLevel" + std::to_string(hot) + "Image");
+    auto image = Context::current().image("hotLevel" + std::to_string(hot) + "Image");
     kit::Size size = image ? image->size() : kit::Size{};
     auto view = std::make_shared<kit::ImageView>(kit::Rect{frameOrigin, size});
     view->image = image;
     return view;
-}
-
-std::shared_ptr<kit::Image> FindViewHelper::getGroupPurchaseTriImage(int64_t corpId) {
-    if (corpId < 1) return nullptr;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->groupPurchaseCorpList()) {
-        auto corp = context->groupPurchaseCorpList()->getGroupPurchaseCorpWithKey(std::to_string(corpId));
-        if (corp && corp->logo)
-            if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
-    }
-    return UiContext::image("corp" + std::to_string(corpId) + "Image");
 }
 
 std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& frame,
@@ -89,7 +77,7 @@ std::shared_ptr<kit::View> FindViewHelper::addBgViewOfFrame(const kit::Rect& fra
     auto placeholder = std::make_shared<kit::View>(frame);
     placeholder->backgroundColor = kit::Color::rgb(0xDFDEDC);
     bool small = frame.size.width <= kSmallPlaceholderWidth;
-    auto image = UiContext::image(small ? "loadBgSmallImage" : "loadBgLargeImage");
+    auto image = Context::current().image(small ? "loadBgSmallImage" : "loadBgLargeImage");
     kit::Size size = image ? image->size() : kit::Size{};
     auto picture = std::make_shared<kit::ImageView>(kit::Rect{(frame.size.width - size.width) / 2,
                                                               (frame.size.height - size.height) / 2,
@@ -105,5 +93,5 @@ void FindViewHelper::setFailBgViewImage(kit::View& bgView) {
     auto picture = std::dynamic_pointer_cast<kit::ImageView>(bgView.subviews().front());
     if (!picture) return;
     bool small = bgView.frame().size.width <= kSmallPlaceholderWidth;
-    picture->image = UiContext::image(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
+    picture->image = Context::current().image(small ? "loadFailBgSmallImage" : "loadFailBgLargeImage");
 }

@@ -38,8 +38,6 @@ public:
                                                                        kit::EdgeInsets borderInsets);
     // "hotLevel<n>Image" at its own size at the point, for levels 0 to 10; else null.
     static std::shared_ptr<kit::ImageView> getHotLevelImageWithHot(int64_t hot, kit::Point frameOrigin);
-    // The partner's decoded logo at scale 2, else the skin's "corp<n>Image"; null below 1.
-    static std::shared_ptr<kit::Image> getGroupPurchaseTriImage(int64_t corpId);
     // A grey placeholder with the loading picture centred, added to the parent.
     static std::shared_ptr<kit::View> addBgViewOfFrame(const kit::Rect& frame,
                                                        const std::shared_ptr<kit::View>& parentView);

@@ -2,10 +2,10 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/gfx/graphics_context.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 LayerBorderDelegate::LayerBorderDelegate() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     borderColor = skin ? skin->errorTipRedColor() : kit::Color::rgb(0xFF5454);
 }
 

@@ -2,13 +2,13 @@
 
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 ShadowView::ShadowView(const kit::Rect& frame, int shadowPosition)
     : kit::View(frame), shadowPosition_(shadowPosition) {
     if (shadowPosition_ == 0) return;
     bottomImageView_ = std::make_shared<kit::ImageView>();
-    if (auto image = UiContext::image("shadowImage"))
+    if (auto image = Context::current().image("shadowImage"))
         bottomImageView_->image = image->stretchable(static_cast<int>(image->size().width / 2),
                                                      static_cast<int>(image->size().height / 2));
     placeStrip();

@@ -2,7 +2,7 @@
 
 #include "kit/ui/animator.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TitleView::TitleView(const kit::Rect& frame)
 }
 
 void TitleView::setUp(std::optional<std::string> title) {
-    mainStr_ = UiContext::text("resultList");
+    mainStr_ = Context::current().text("resultList");
     setTitleViewWithSubStr(std::nullopt, false);
     // A given title shows from the next layout on.
     if (title) mainStr_ = std::move(*title);

@@ -6,7 +6,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ std::shared_ptr<kit::ImageView> ViewGenerator::getStretchableImageViewWithRect(
 
 std::shared_ptr<kit::ImageView> ViewGenerator::getStretchableImageViewWithRect(const kit::Rect& rect,
                                                                                const std::string& imageName) {
-    return getStretchableImageViewWithRect(rect, UiContext::image(imageName));
+    return getStretchableImageViewWithRect(rect, Context::current().image(imageName));
 }
 
 std::shared_ptr<kit::ImageView> ViewGenerator::getImageViewWithOriginPoint(kit::Point point,
                                                                            const std::string& imageName) {
-    auto image = UiContext::image(imageName);
+    auto image = Context::current().image(imageName);
     auto view = std::make_shared<kit::ImageView>(kit::Rect{point, sizeOf(image)});
     view->image = image;
     return view;
@@ -44,7 +44,7 @@ std::shared_ptr<kit::ImageView> ViewGenerator::getImageViewWithOriginPoint(kit::
 
 std::shared_ptr<kit::ImageView> ViewGenerator::getBottomImageViewForDiffDevWithOriginPoint(
     kit::Point point, const std::string& imageName) {
-    auto image = UiContext::imageWithDevInfo(imageName);
+    auto image = Context::current().imageWithDevInfo(imageName);
     kit::Size size = sizeOf(image);
     auto view = std::make_shared<kit::ImageView>(kit::Rect{point.x, point.y - size.height / 2, size.width, size.height});
     view->image = image;
@@ -54,7 +54,7 @@ std::shared_ptr<kit::ImageView> ViewGenerator::getBottomImageViewForDiffDevWithO
 std::shared_ptr<kit::ImageView> ViewGenerator::getVerticalSeperatorAtPoint(kit::Point point, float width,
                                                                           float height, const std::string& imageName) {
     auto view = std::make_shared<kit::ImageView>(kit::Rect{point.x, point.y, width, height});
-    view->image = UiContext::image(imageName);
+    view->image = Context::current().image(imageName);
     return view;
 }
 
@@ -100,7 +100,7 @@ void ViewGenerator::setAttributesForTableView(kit::TableView& table, bool hasSep
     table.layer.cornerRadius = 3;
     if (!hasSeparator)
         table.separatorStyle = kit::TableViewSeparatorStyle::None;
-    else if (UiContext::iosVersion() >= 7)
+    else if (Context::current().iosVersion() >= 7)
         table.separatorInset = {};
 }
 
@@ -111,13 +111,13 @@ std::shared_ptr<kit::View> ViewGenerator::getDistanceAddressView(const std::stri
     container->backgroundColor = kit::Color::clear();
 
     auto far = std::make_shared<kit::Label>(kit::Rect{0, 0, 13, 16});
-    far->text = UiContext::text("farfrom");
+    far->text = Context::current().text("farfrom");
     far->font = kit::Font::system(12);
-    if (SkinConfigManage* skin = UiContext::skin()) far->textColor = skin->contentFontColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) far->textColor = skin->contentFontColor();
     container->addSubview(far);
 
     auto marker = std::make_shared<kit::ImageView>(kit::Rect{13, 0, 16, 16});
-    marker->image = UiContext::image("diBiaoImage");
+    marker->image = Context::current().image("diBiaoImage");
     container->addSubview(marker);
 
     float tw = kit::Application::shared()

@@ -1,5 +1,7 @@
 #include "ui/base/view_helper.h"
 
+#include "kit/services/outside_kits.h"
+
 #include <algorithm>
 
 #include "context/kovra_map_init.h"
@@ -17,12 +19,11 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text_field.h"
 #include "kit/ui/view_renderer.h"
-#include "transit/records/bus_line.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/base/image_border_decorate_view.h"
 #include "ui/lists/table_cell_view_factory.h"
 #include "ui/base/text.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 
 namespace {
@@ -30,7 +31,7 @@ namespace {
 kit::Size sizeOf(const std::shared_ptr<kit::Image>& image) { return image ? image->size() : kit::Size{}; }
 
 kit::Color skinColor(kit::Color (*pick)(const SkinConfigManage&), kit::Color fallback) {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? pick(*skin) : fallback;
 }
 
@@ -44,16 +45,12 @@ float wrappedHeight(const std::string& text, const kit::Font& font, float width)
     return measurer().measureInBox(text, font, {width, 0}).height;
 }
 
-std::shared_ptr<kit::DictationKit>& dictationSlot() {
-    static std::shared_ptr<kit::DictationKit> kit = std::make_shared<kit::RecordingDictationKit>();
-    return kit;
-}
 
 }  // namespace
 
 // ---- rectangles and colours ----
 
-kit::Rect ViewHelper::getCommonPageFrame() { return {0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45}; }
+kit::Rect ViewHelper::getCommonPageFrame() { return {0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45}; }
 
 kit::Rect ViewHelper::getHCenterAlignRectWithOriginRect(const kit::Rect& rect, const kit::Rect& target) {
     kit::Rect r = rect;
@@ -79,7 +76,7 @@ kit::Color ViewHelper::getUIColorOfRed(unsigned red, unsigned green, unsigned bl
 
 std::shared_ptr<kit::ImageView> ViewHelper::getImageViewWithName(const std::string& name, const kit::Rect& rect) {
     auto view = std::make_shared<kit::ImageView>(rect);
-    view->image = UiContext::image(name);
+    view->image = Context::current().image(name);
     return view;
 }
 
@@ -145,16 +142,16 @@ std::shared_ptr<kit::ImageView> ViewHelper::addImage(const std::shared_ptr<kit::
 }
 
 std::shared_ptr<kit::ImageView> ViewHelper::addImageToView(kit::View& view, float y, const std::string& imageName) {
-    auto image = UiContext::imageWithDevInfo(imageName);
+    auto image = Context::current().imageWithDevInfo(imageName);
     float height = sizeOf(image).height;
-    auto imageView = std::make_shared<kit::ImageView>(kit::Rect{0, y - height / 2, UiContext::screenWidth(), height});
+    auto imageView = std::make_shared<kit::ImageView>(kit::Rect{0, y - height / 2, Context::current().screenWidth(), height});
     imageView->image = image;
     view.addSubview(imageView);
     return imageView;
 }
 
 kit::Rect ViewHelper::addSawtoothHLineImageViewToBottom(kit::View& view, kit::Point origin) {
-    auto image = UiContext::imageWithDevInfo("sawtoothHLineImage");
+    auto image = Context::current().imageWithDevInfo("sawtoothHLineImage");
     auto line = std::make_shared<kit::ImageView>(
         kit::Rect{origin.x, origin.y, view.frame().size.width, sizeOf(image).height});
     line->image = image;
@@ -168,7 +165,7 @@ kit::Rect ViewHelper::addSawtoothHLineImageViewToBottom(kit::View& view) {
 
 std::shared_ptr<ImageBorderDecorateView> ViewHelper::getBorderedViewOf(const std::shared_ptr<kit::View>& view,
                                                                        kit::EdgeInsets insets) {
-    return ImageBorderDecorateView::create(UiContext::image("transparentBorderImage"), view, insets);
+    return ImageBorderDecorateView::create(Context::current().image("transparentBorderImage"), view, insets);
 }
 
 // ---- table cells ----
@@ -192,14 +189,14 @@ void ViewHelper::setSelectedView(kit::TableViewCell& cell) {
 }
 
 void ViewHelper::setAccessoryView(kit::TableViewCell& cell) {
-    cell.setAccessoryView(std::make_shared<kit::ImageView>(UiContext::image("rightChevronImage")));
+    cell.setAccessoryView(std::make_shared<kit::ImageView>(Context::current().image("rightChevronImage")));
 }
 
 std::shared_ptr<FitSizeTableViewCell> ViewHelper::getCellViewWithWidth(float width, const std::string& text,
                                                                        std::shared_ptr<kit::View> leftView,
                                                                        std::shared_ptr<kit::View> rightView,
                                                                        float v) {
-    float m = UiContext::isIpad() ? 16 : 8;
+    float m = Context::current().isIpad() ? 16 : 8;
     float mL = leftView ? m : 0, mR = rightView ? m : 0;
     float lw = leftView ? leftView->frame().size.width : 0;
     float rw = rightView ? rightView->frame().size.width : 0;
@@ -295,7 +292,7 @@ std::shared_ptr<FitSizeTableViewCell> ViewHelper::getTitleCellViewTitleText(
 // ---- buttons and voice input ----
 
 std::shared_ptr<kit::Button> ViewHelper::getButtonWithImageName(const std::string& name, Action action) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     auto button = kit::Button::create(kit::ButtonType::Custom, {{0, 0}, sizeOf(image)});
     button->setBackgroundImage(image);
     if (action)
@@ -331,8 +328,8 @@ void ViewHelper::transBtnShowClearColor(kit::Button& button) { button.background
 
 std::shared_ptr<kit::Button> ViewHelper::getMicrophoneButtonWithTarget(Action action) {
     auto button = kit::Button::create(kit::ButtonType::RoundedRect, {0, 0, 40, 40});
-    button->setBackgroundImage(UiContext::image("microphoneNormalImage"));
-    button->setBackgroundImage(UiContext::image("microphoneHighlightedImage"), kit::ControlStateHighlighted);
+    button->setBackgroundImage(Context::current().image("microphoneNormalImage"));
+    button->setBackgroundImage(Context::current().image("microphoneHighlightedImage"), kit::ControlStateHighlighted);
     if (action)
         button->addAction(kit::ControlEventTouchUpInside,
                           [action](kit::Control& c) { action(static_cast<kit::Button&>(c)); });
@@ -345,7 +342,9 @@ std::shared_ptr<kit::DictationSession> ViewHelper::getIflyRecognizerViewWithCent
         if (auto stored = context->softSettingConfig()->getConfigStringValueFromKey(kDictationAppIdKey);
             stored && !stored->empty())
             appId = *stored;
-    auto session = dictationKit()->createSession(center, "appid=" + appId);
+    auto dictation = dictationKit();
+    if (!dictation) return nullptr;
+    auto session = dictation->createSession(center, "appid=" + appId);
     if (!session) return nullptr;
     session->setParameter("domain", "iat");
     // No audio file path: recordings are not kept.
@@ -355,7 +354,7 @@ std::shared_ptr<kit::DictationSession> ViewHelper::getIflyRecognizerViewWithCent
 
 void ViewHelper::decorateSearchBar(kit::View& bar) {
     std::vector<std::shared_ptr<kit::View>> subviews = bar.subviews();
-    bool early = UiContext::iosVersion() < 7;
+    bool early = Context::current().iosVersion() < 7;
     bool fieldDone = false;
     for (const auto& sub : subviews) {
         if (early && sub->className() == "UISearchBarBackground") {
@@ -368,15 +367,11 @@ void ViewHelper::decorateSearchBar(kit::View& bar) {
         fieldDone = true;
         field->setLeftView(nullptr, kit::TextFieldViewMode::Never);
         field->backgroundColor = kit::Color::whiteColor();
-        if (auto image = UiContext::image("searchBarBgImage")) field->background = image->stretchable(5, 5);
+        if (auto image = Context::current().image("searchBarBgImage")) field->background = image->stretchable(5, 5);
     }
 }
 
-std::shared_ptr<kit::DictationKit> ViewHelper::dictationKit() { return dictationSlot(); }
-
-void ViewHelper::setDictationKit(std::shared_ptr<kit::DictationKit> kit) {
-    dictationSlot() = kit ? std::move(kit) : std::make_shared<kit::RecordingDictationKit>();
-}
+std::shared_ptr<kit::DictationKit> ViewHelper::dictationKit() { return kit::OutsideKits::current().dictation; }
 
 // ---- labels and texts ----
 
@@ -434,29 +429,6 @@ kit::AttributedString ViewHelper::getStepStringWithWholeText(const std::string& 
     return result;
 }
 
-std::shared_ptr<kit::View> ViewHelper::getbusLineDescriptionWithBusline(const BusLine* busLine, float width,
-                                                                        float height, const std::string& description) {
-    auto block = std::make_shared<kit::View>(kit::Rect{0, 0, width, height});
-    block->backgroundColor = kit::Color::whiteColor();
-    auto name = std::make_shared<kit::Label>(kit::Rect{8, 8, width - 16, 16});
-    if (busLine) name->text = busLine->lineName;
-    name->font = kit::Font::system(13);
-    name->textColor =
-        skinColor([](const SkinConfigManage& s) { return s.boldContentFontColor(); }, kit::Color::rgb(0x404040));
-    name->lineBreakMode = kit::LineBreakMode::TruncateTail;
-    block->addSubview(name);
-    auto text = std::make_shared<kit::Label>(kit::Rect{8, 29, width - 16, 0});
-    text->font = kit::Font::system(13);
-    text->textColor =
-        skinColor([](const SkinConfigManage& s) { return s.contentFontColor(); }, kit::Color::rgb(0x8B8B8B));
-    text->numberOfLines = 0;
-    text->lineBreakMode = kit::LineBreakMode::WordWrap;
-    if (busLine && busLine->hasTotalLengthInfo()) text->text = description;
-    text->sizeToFit();
-    block->addSubview(text);
-    return block;
-}
-
 // ---- text input ----
 
 void ViewHelper::setTextField(kit::TextField& field, unsigned maxLength) {
@@ -482,7 +454,7 @@ bool ViewHelper::textField(const kit::TextField& field, kit::Range range, const 
 }
 
 void ViewHelper::scrollUIView(kit::View& field, kit::ScrollView& scrollView) {
-    float keyboard = UiContext::isIpad() ? kTabletKeyboardHeight : kKeyboardHeight;
+    float keyboard = Context::current().isIpad() ? kTabletKeyboardHeight : kKeyboardHeight;
     float fy = field.convertPointTo({0, 0}, &scrollView).y;
     float oy = scrollView.contentOffset().y;
     float limit = scrollView.bounds().size.height - keyboard - 5 - field.frame().size.height;

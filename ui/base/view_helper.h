@@ -26,7 +26,6 @@ class TableViewCell;
 class TextField;
 class View;
 }  // namespace kit
-class BusLine;
 class FitSizeTableViewCell;
 class ImageBorderDecorateView;
 class Text;
@@ -117,7 +116,6 @@ public:
     // a white background with the skin's search-field picture.
     static void decorateSearchBar(kit::View& searchBar);
     static std::shared_ptr<kit::DictationKit> dictationKit();
-    static void setDictationKit(std::shared_ptr<kit::DictationKit> kit);
 
     // ---- labels and texts ----
     static std::shared_ptr<kit::Label> getRedTipLabelWithX(float x, float y, const std::string& text);
@@ -126,8 +124,6 @@ public:
     // Each listed part coloured at its first occurrence after the previous coloured part.
     static kit::AttributedString getStepStringWithWholeText(const std::string& wholeText,
                                                             const std::vector<std::string>* attributeStrArray);
-    static std::shared_ptr<kit::View> getbusLineDescriptionWithBusline(const BusLine* busLine, float width,
-                                                                       float height, const std::string& description);
 
     // ---- text input ----
     // Cuts the text to its first n UTF-16 units, never inside a surrogate pair.

@@ -1,6 +1,6 @@
 #include "ui/buttons/buttons_view.h"
 
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 std::shared_ptr<ButtonsView> ButtonsView::create(const kit::Rect& frame, std::weak_ptr<ButtonsViewDelegate> delegate,
@@ -15,7 +15,7 @@ std::shared_ptr<ButtonsView> ButtonsView::create(const kit::Rect& frame, std::we
     for (size_t i = 0; i < buttonPropertyArray.size(); ++i) {
         const ButtonProperty& property = *buttonPropertyArray[i];
         auto button = LabelImgView::create(kit::Rect(width * float(i), 0, width, frame.size.height), row, "",
-                                           property.title, UiContext::image(property.imageName),
+                                           property.title, Context::current().image(property.imageName),
                                            LabelImgView::kCentredGroup, false, 0);
         button->setContentEdgeInset({});
         button->setBgButtonImageName(property.bgButtonNormalImageName, property.bgButtonPressedImageName);
@@ -31,7 +31,7 @@ std::shared_ptr<ButtonsView> ButtonsView::create(const kit::Rect& frame, std::we
 void ButtonsView::reloadViewWithIndex(int index, const std::shared_ptr<ButtonProperty>& buttonProperty) {
     if (!validIndex(index) || !buttonProperty) return;
     LabelImgView& button = *labelImgViewArray_[size_t(index)];
-    button.setContentImage(UiContext::image(buttonProperty->imageName));
+    button.setContentImage(Context::current().image(buttonProperty->imageName));
     button.setSubTiTleText(buttonProperty->title);
     button.resetFrameForSubView();
     buttonPropertyArray_[size_t(index)] = buttonProperty;
@@ -43,10 +43,10 @@ void ButtonsView::setEnabled(bool enabled, int index) {
     const ButtonProperty& property = *buttonPropertyArray_[size_t(index)];
     button.setButtonEnabled(enabled);
     if (enabled) {
-        button.setContentImage(UiContext::image(property.imageName));
+        button.setContentImage(Context::current().image(property.imageName));
         button.setSubTitleLabelTextColor(titleLabelTextColor_);
     } else {
-        button.setContentImage(UiContext::image(property.diabledImageName));
+        button.setContentImage(Context::current().image(property.diabledImageName));
         if (property.diabledTitleColor) button.setSubTitleLabelTextColor(*property.diabledTitleColor);
     }
 }

@@ -1,12 +1,12 @@
 #include "ui/buttons/custom_page_control.h"
 
 #include "kit/ui/image_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 CustomPageControl::CustomPageControl(const kit::Rect& frame)
     : kit::PageControl(frame),
-      activeImage_(UiContext::image("orangeIndicateImage")),
-      inactiveImage_(UiContext::image("grayIndicateImage")) {
+      activeImage_(Context::current().image("orangeIndicateImage")),
+      inactiveImage_(Context::current().image("grayIndicateImage")) {
     // The images stand in for the control's own dots.
     pageIndicatorTintColor = kit::Color::clear();
     currentPageIndicatorTintColor = kit::Color::clear();

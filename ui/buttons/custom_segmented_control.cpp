@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kit/ui/button.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 CustomSegmentedControl::CustomSegmentedControl(const kit::Rect& frame, int numberButton)
     : kit::View(frame) {
@@ -26,7 +26,7 @@ kit::Button* CustomSegmentedControl::segment(int tag) const {
 }
 
 void CustomSegmentedControl::packButtons(bool spreadOnTablet) {
-    bool tablet = UiContext::isIpad();
+    bool tablet = Context::current().isIpad();
     float controlWidth = frame().size.width;
     float x = 0;
     float lastHeight = 0;
@@ -135,8 +135,8 @@ void CustomSegmentedControl::setAllunselected() {
 std::shared_ptr<CustomTitleSegmentedControl> CustomTitleSegmentedControl::initSegmentedControlWithTitles(
     const std::vector<std::string>& titles) {
     auto control = std::make_shared<CustomTitleSegmentedControl>(static_cast<int>(titles.size()));
-    auto normal = UiContext::image("ruzaRaduSegmentImage");
-    auto selected = UiContext::image("ruzaRaduSelectSegmentImage");
+    auto normal = Context::current().image("ruzaRaduSegmentImage");
+    auto selected = Context::current().image("ruzaRaduSelectSegmentImage");
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
         control->setButtonSelectedImage(selected, normal, i);
         control->setButtonTitleFont(kit::Font::system(15), i);

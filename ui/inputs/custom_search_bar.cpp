@@ -1,7 +1,7 @@
 #include "ui/inputs/custom_search_bar.h"
 
 #include "kit/ui/image_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 CustomSearchBar::CustomSearchBar(const kit::Rect& frame, int) : kit::View(frame) { initSubView(); }
 
@@ -11,7 +11,7 @@ void CustomSearchBar::initSubView() {
     auto field = kit::make<kit::TextField>(kit::Rect(kFieldInsetX, kFieldInsetY, b.size.width - 2 * kFieldInsetX,
                                                      b.size.height - 2 * kFieldInsetY));
     field->autoresizingMask = kit::AutoresizingFlexibleWidth | kit::AutoresizingFlexibleHeight;
-    if (auto image = UiContext::image("searchBarBg1Image")) field->background = image->stretchable(5, 5);
+    if (auto image = Context::current().image("searchBarBg1Image")) field->background = image->stretchable(5, 5);
     field->font = kit::Font::system(14);
     field->returnKeyType = kit::ReturnKeyType::Search;
     field->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
@@ -31,7 +31,7 @@ void CustomSearchBar::hideRightCrossView(bool hide) {
         cross->image = nullptr;
     } else {
         textFieldView_->rightViewMode = kit::TextFieldViewMode::UnlessEditing;
-        cross->image = UiContext::image("wrongTipImage");
+        cross->image = Context::current().image("wrongTipImage");
     }
     textFieldView_->setNeedsLayout();
     textFieldView_->setNeedsDisplay();

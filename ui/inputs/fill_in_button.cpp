@@ -2,12 +2,12 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace fill_in_button {
 
 std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float width, float rowHeight, int row) {
-    auto fillIn = UiContext::image("fillInImage");
+    auto fillIn = Context::current().image("fillInImage");
     const kit::Size fillSize = fillIn ? fillIn->size() : kit::Size{0, 0};
     const float w = fillSize.width + 20;
     auto holder = kit::Button::create(kit::ButtonType::Custom, kit::Rect(width - w, 0, w, rowHeight));
@@ -16,7 +16,7 @@ std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float 
                                       kit::Rect(w - fillSize.width - 10, (rowHeight - fillSize.height) / 2,
                                                 fillSize.width, fillSize.height));
     button->setBackgroundImage(fillIn);
-    button->setBackgroundImage(UiContext::image("fillInPressedImage"), kit::ControlStateHighlighted);
+    button->setBackgroundImage(Context::current().image("fillInPressedImage"), kit::ControlStateHighlighted);
     button->tag = row;
     holder->addSubview(button);
     cell.contentView()->addSubview(holder);
@@ -25,7 +25,7 @@ std::array<std::shared_ptr<kit::Button>, 2> add(kit::TableViewCell& cell, float 
 
 std::shared_ptr<kit::AttributedLabel> typedWordLabel(const std::string& word, const std::string& typed,
                                                      const kit::Font& font) {
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     kit::AttributedString text(word, font, skin ? skin->titleFontColor() : kit::Color::black());
     const kit::Range match = kit::utf16Find(word, typed);
     if (!typed.empty() && match.location != kit::Range::notFound && skin) text.setColor(match, skin->contentFontColor());

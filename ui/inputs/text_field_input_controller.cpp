@@ -3,7 +3,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/navigation_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 TextFieldInputController::TextFieldInputController() {
     // An input screen is left through its right button only.
@@ -24,26 +24,26 @@ void TextFieldInputController::setLeftButtonItem() {
         if (auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock())) self->leftButtonItemClicked(&c);
     });
     auto item = kit::BarButtonItem::withCustomView(button);
-    if (UiContext::iosVersion() >= 7)
+    if (Context::current().iosVersion() >= 7)
         navigationItem().setLeftBarButtonItems(getBarButtonItemsWithLeftButton(item));
     else
         navigationItem().setLeftBarButtonItem(item);
 }
 
 void TextFieldInputController::rightButtonItemClicked(kit::Control*) {
-    UiContext::addRecord("TBH");
+    Context::current().addRecord("TBH");
     if (auto* navigation = navigationController()) navigation->popViewController(true);
 }
 
 void TextFieldInputController::addTextField() {
-    float width = UiContext::iosVersion() >= 7 ? UiContext::screenWidth() - 30 : UiContext::screenWidth() - 80;
+    float width = Context::current().iosVersion() >= 7 ? Context::current().screenWidth() - 30 : Context::current().screenWidth() - 80;
     auto field = kit::make<kit::TextField>(kit::Rect(0, kFieldY, width, kFieldHeight));
     field->backgroundColor = kit::Color::clear();
-    if (auto image = UiContext::image("searchBarBgImage")) field->background = image->stretchable(5, 5);
+    if (auto image = Context::current().image("searchBarBgImage")) field->background = image->stretchable(5, 5);
     field->font = kit::Font::system(14);
     field->contentVerticalAlignment = kit::ContentVerticalAlignment::Center;
     field->returnKeyType = kit::ReturnKeyType::Search;
-    field->setLeftView(kit::make<kit::ImageView>(UiContext::image("fangDaJingImage")), kit::TextFieldViewMode::Always);
+    field->setLeftView(kit::make<kit::ImageView>(Context::current().image("fangDaJingImage")), kit::TextFieldViewMode::Always);
     field->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
     field->placeholder = getPlaceholder().value_or("");
     field->delegate = std::dynamic_pointer_cast<kit::TextFieldDelegate>(shared_from_this());

@@ -4,7 +4,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "ui/inputs/text_field_tip_delegate_object.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<TextField_Tip> TextField_Tip::create(const kit::Rect& frame, int tipLabelPos) {
     auto field = std::make_shared<TextField_Tip>(frame);
@@ -23,7 +23,7 @@ void TextField_Tip::initializeProperties(int position) {
     clipsToBounds = false;
     font = kit::Font::system(15);
     clearButtonMode = kit::TextFieldViewMode::WhileEditing;
-    if (SkinConfigManage* skin = UiContext::skin()) textColor = skin->boldContentFontColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) textColor = skin->boldContentFontColor();
     contentVerticalAlignment = kit::ContentVerticalAlignment::Center;
 
     cross_ = std::make_shared<kit::ImageView>(kit::Rect{0, 0, 30, 30});
@@ -40,7 +40,7 @@ void TextField_Tip::initializeProperties(int position) {
     tipLabel_->textAlignment = kit::TextAlignment::Center;
     tipLabel_->font = kit::Font::italicSystem(13);
     tipLabel_->textColor = kit::Color::whiteColor();
-    if (SkinConfigManage* skin = UiContext::skin()) tipLabel_->backgroundColor = skin->errorTipRedColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) tipLabel_->backgroundColor = skin->errorTipRedColor();
     tipLabel_->hidden = true;
     addSubview(tipLabel_);
 }

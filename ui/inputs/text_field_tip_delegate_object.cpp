@@ -3,12 +3,12 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "ui/inputs/text_field_tip.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
 kit::Color errorRed() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? skin->errorTipRedColor() : kit::Color::rgb(0xFF5454);
 }
 
@@ -44,7 +44,7 @@ void TextFieldTipDelegateObject::setState(kit::TextField& field) {
             setCross(field, nullptr);
         } else {
             bool cross = !tip || tip->showRedCrossFlag;
-            setCross(field, cross ? UiContext::image("wrongTipImage") : nullptr);
+            setCross(field, cross ? Context::current().image("wrongTipImage") : nullptr);
         }
     }
     field.setNeedsLayout();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/buttons/custom_button.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::shared_ptr<kit::Label> makeLabel(const std::string& text, float fontSize) {
 }
 
 std::shared_ptr<kit::Image> stretchable(const std::string& name) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     if (!image) return nullptr;
     kit::Size s = image->size();
     return image->stretchable(int(s.width / 2), int(s.height / 2));

@@ -1,7 +1,7 @@
 #include "ui/lists/default_table_data_source.h"
 
 #include "context/skin_config_manage.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void DefaultTableDataSource::setAccessoryView(std::shared_ptr<kit::View> view, int row) {
     if (row < 0 || row > static_cast<int>(accessoryViews.size())) return;
@@ -15,7 +15,7 @@ std::shared_ptr<kit::TableViewCell> DefaultTableDataSource::cellForRow(kit::Tabl
     bool valid = path.row >= 0 && path.row < static_cast<int>(labelStringItems.size());
     cell->textLabel()->text = valid ? labelStringItems[static_cast<size_t>(path.row)] : std::string();
     auto selected = std::make_shared<kit::View>();
-    if (SkinConfigManage* skin = UiContext::skin()) selected->backgroundColor = skin->cellSelectedColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) selected->backgroundColor = skin->cellSelectedColor();
     cell->setSelectedBackgroundView(selected);
     cell->indentationWidth = 0;
     bool hasAccessory = path.row >= 0 && path.row < static_cast<int>(accessoryViews.size());

@@ -7,12 +7,12 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/scroll_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
 kit::Color loadingTextColor() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? skin->isLoadingTextColor() : kit::Color::rgb(0x6C6C6C);
 }
 
@@ -41,11 +41,11 @@ EGORefreshTableFooterView::EGORefreshTableFooterView(const kit::Rect& frame, con
     addSubview(statusLabel_);
 
     kovraImageView_ = std::make_shared<kit::ImageView>(kit::Rect{0, 10, 40, 40});
-    kovraImageView_->image = UiContext::image("loadingView0Image");
+    kovraImageView_->image = Context::current().image("loadingView0Image");
     for (int i = 0; i < 3; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "loadingView%dImage", i);
-        if (auto image = UiContext::image(name)) kovraImageView_->animationImages.push_back(image);
+        if (auto image = Context::current().image(name)) kovraImageView_->animationImages.push_back(image);
     }
     kovraImageView_->animationDuration = 1.2;
     addSubview(kovraImageView_);
@@ -56,14 +56,14 @@ void EGORefreshTableFooterView::setState(int state) {
     switch (state) {
     case Pulling:
         statusLabel_->text = kPullText;
-        kovraImageView_->image = UiContext::image("loadingView0Image");
+        kovraImageView_->image = Context::current().image("loadingView0Image");
         break;
     case Normal:
         statusLabel_->text = kPullText;
         kovraImageView_->stopAnimating();
         break;
     case Loading:
-        statusLabel_->text = UiContext::text("isLoading");
+        statusLabel_->text = Context::current().text("isLoading");
         kovraImageView_->startAnimating();
         break;
     default:
@@ -76,7 +76,7 @@ void EGORefreshTableFooterView::setState(int state) {
 void EGORefreshTableFooterView::setNetErrorStatusWithText(const std::string& text) {
     statusLabel_->text = text;
     if (kovraImageView_->isAnimating()) kovraImageView_->stopAnimating();
-    kovraImageView_->image = UiContext::image("loadingFailImage");
+    kovraImageView_->image = Context::current().image("loadingFailImage");
     resetStatueLabelAndKOvraImageViewFrame();
 }
 
@@ -84,7 +84,7 @@ void EGORefreshTableFooterView::resetStatueLabelAndKOvraImageViewFrame() {
     statusLabel_->sizeToFit();
     kit::Rect label = statusLabel_->frame();
     kit::Rect image = kovraImageView_->frame();
-    float x0 = (UiContext::screenWidth() - label.size.width - 8 - image.size.width) / 2;
+    float x0 = (Context::current().screenWidth() - label.size.width - 8 - image.size.width) / 2;
     kovraImageView_->setFrame({x0, image.origin.y, image.size.width, image.size.height});
     statusLabel_->setFrame({x0 + image.size.width + 8, label.origin.y, label.size.width, label.size.height});
 }

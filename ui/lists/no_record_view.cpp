@@ -3,16 +3,16 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string& imageName,
                            const std::string& labelText)
     : kit::View(frame) {
-    float screenWidth = UiContext::screenWidth();
+    float screenWidth = Context::current().screenWidth();
     std::shared_ptr<kit::ImageView> imageView;
     std::shared_ptr<kit::Label> label;
     if (!imageName.empty()) {
-        auto image = UiContext::image(imageName);
+        auto image = Context::current().image(imageName);
         kit::Size s = image ? image->size() : kit::Size{};
         imageView = kit::make<kit::ImageView>(kit::Rect((screenWidth - s.width) / 2, 0, s.width, s.height));
         imageView->image = image;
@@ -24,7 +24,7 @@ NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string
         label->numberOfLines = 0;
         label->backgroundColor = kit::Color::clear();
         label->textAlignment = kit::TextAlignment::Center;
-        label->textColor = UiContext::skin() ? UiContext::skin()->contentFontColor() : kit::Color::gray();
+        label->textColor = Context::current().skin().get() ? Context::current().skin()->contentFontColor() : kit::Color::gray();
         label->font = kit::Font::system(14);
         label->sizeToFit();
         addSubview(label);

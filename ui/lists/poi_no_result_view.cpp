@@ -6,13 +6,13 @@
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 POINoResultView::POINoResultView(const kit::Rect& frame) : kit::View(frame) {
-    std::shared_ptr<kit::Image> image = UiContext::image("loadingFailImage");
+    std::shared_ptr<kit::Image> image = Context::current().image("loadingFailImage");
     kit::Size size = image ? image->size() : kit::Size{};
     imgView_ = std::make_shared<kit::ImageView>(
-        kit::Rect{(UiContext::screenWidth() - size.width) / 2, 0, size.width, size.height});
+        kit::Rect{(Context::current().screenWidth() - size.width) / 2, 0, size.width, size.height});
     imgView_->image = image;
     noResultLabel_ = std::make_shared<kit::Label>();
     noResultLabel_->textAlignment = kit::TextAlignment::Center;
@@ -50,10 +50,10 @@ void POINoResultView::showWithFrameY(float y, const std::string& text) {
 }
 
 void POINoResultView::showWithText(const std::string& text) {
-    showWithFrameY((UiContext::screenHeight() - 70) / 2 - 45, text);
+    showWithFrameY((Context::current().screenHeight() - 70) / 2 - 45, text);
 }
 
-void POINoResultView::showNoResultView() { showWithText(UiContext::text("noPoiDataReceived")); }
+void POINoResultView::showNoResultView() { showWithText(Context::current().text("noPoiDataReceived")); }
 
 void POINoResultView::showNetProblemView() { showWithText(kNetProblemText); }
 

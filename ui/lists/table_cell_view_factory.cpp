@@ -3,13 +3,13 @@
 #include "context/skin_config_manage.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/base/text.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
 std::shared_ptr<kit::View> selectionView() {
     auto view = std::make_shared<kit::View>();
-    if (SkinConfigManage* skin = UiContext::skin()) view->backgroundColor = skin->cellSelectedColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) view->backgroundColor = skin->cellSelectedColor();
     return view;
 }
 

@@ -1,13 +1,13 @@
 #include "ui/masks/auto_disappear_image_view.h"
 
 #include "kit/gfx/image.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 AutoDisappearImageView::AutoDisappearImageView(const std::string& imageName) {
-    image = UiContext::image(imageName);
+    image = Context::current().image(imageName);
     kit::Size size = image ? image->size() : kit::Size{};
-    setFrame({(UiContext::screenWidth() - size.width) / 2,
-              UiContext::screenHeight() - 45 - size.height - 10, size.width, size.height});
+    setFrame({(Context::current().screenWidth() - size.width) / 2,
+              Context::current().screenHeight() - 45 - size.height - 10, size.width, size.height});
 }
 
 void AutoDisappearImageView::addSelfToView(const std::shared_ptr<kit::View>& view) {

@@ -1,10 +1,10 @@
 #include "ui/masks/load_mask_view.h"
 
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 LoadMaskView::LoadMaskView()
-    : kit::View({0, 0, UiContext::screenWidth(), UiContext::screenHeight() + 20}),
+    : kit::View({0, 0, Context::current().screenWidth(), Context::current().screenHeight() + 20}),
       loadAnimationView_(std::make_shared<LoadingAnimationView>()) {
     backgroundColor = kit::Color::clear();
     auto black = std::make_shared<kit::View>(frame());
@@ -17,15 +17,15 @@ void LoadMaskView::show() {
     // A failure notice's pending hide must not close the mask shown again.
     pendingHide_.cancel();
     loadAnimationView_->showLoadingViewWithFrameOriginY(
-        (UiContext::screenHeight() - 70) / 2, UiContext::text("isLoading"),
+        (Context::current().screenHeight() - 70) / 2, Context::current().text("isLoading"),
         kit::Color::whiteColor());
     addSubview(loadAnimationView_->aiv());
-    UiContext::attachFullScreenView(shared_from_this());
+    Context::current().attachFullScreenView(shared_from_this());
 }
 
 void LoadMaskView::hide() {
     pendingHide_.cancel();
-    UiContext::detachFullScreenView(*this);
+    Context::current().detachFullScreenView(*this);
 }
 
 void LoadMaskView::showFailPrompt(const std::string& text) {

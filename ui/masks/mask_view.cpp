@@ -2,7 +2,7 @@
 
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<MaskView> MaskView::initWithContentView(std::shared_ptr<kit::View> contentView,
                                                         int showAnimationType,
@@ -13,7 +13,7 @@ std::shared_ptr<MaskView> MaskView::initWithContentView(std::shared_ptr<kit::Vie
 }
 
 MaskView::MaskView()
-    : kit::View({0, 0, UiContext::screenWidth(), UiContext::screenHeight() + 20}) {}
+    : kit::View({0, 0, Context::current().screenWidth(), Context::current().screenHeight() + 20}) {}
 
 void MaskView::setUpWithContentView(std::shared_ptr<kit::View> contentView, int showAnimationType,
                                     int hideAnimationType) {
@@ -49,9 +49,9 @@ void MaskView::setContentViewState() {
     contentView_->setFrame(frame);
 }
 
-void MaskView::addSelfToShow() { UiContext::attachFullScreenView(shared_from_this()); }
+void MaskView::addSelfToShow() { Context::current().attachFullScreenView(shared_from_this()); }
 
-void MaskView::removeSelfFromSuperview() { UiContext::detachFullScreenView(*this); }
+void MaskView::removeSelfFromSuperview() { Context::current().detachFullScreenView(*this); }
 
 void MaskView::show() {
     if (isShowing_ && superview()) return;
@@ -121,6 +121,6 @@ void MaskView::hideAndSendMsgToDelegate() {
 }
 
 void MaskView::shouldClose() {
-    UiContext::addRecord("HIB");
+    Context::current().addRecord("HIB");
     hideAndSendMsgToDelegate();
 }

@@ -5,14 +5,14 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "ui/lists/table_cell_view_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
 namespace {
 
 kit::Color skinBgColor() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? skin->bgColor() : kit::Color::rgb(0xEBEBEB);
 }
 
@@ -31,8 +31,8 @@ std::string MaskViewWithTable::getTitleString() { return "请在此处输入标�
 void MaskViewWithTable::setContentForCell(kit::TableViewCell&, kit::IndexPath) {}
 
 std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
-    selectedImageView_ = std::make_shared<kit::ImageView>(UiContext::image("列表选中"));
-    auto panel = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 0});
+    selectedImageView_ = std::make_shared<kit::ImageView>(Context::current().image("列表选中"));
+    auto panel = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), 0});
     panel->backgroundColor = skinBgColor();
     addCancelButtonToContentView(*panel);
     float titleBottom = addTitleLabelToContentView(*panel);
@@ -45,7 +45,7 @@ std::shared_ptr<kit::View> MaskViewWithTable::getContentView() {
 
 void MaskViewWithTable::addCancelButtonToContentView(kit::View& view) {
     auto cancel = kit::Button::create(kit::ButtonType::Custom, {8, 8, 30, 30});
-    cancel->setTitle(UiContext::text("cancel"));
+    cancel->setTitle(Context::current().text("cancel"));
     cancel->setTitleColor(kit::Color::orange());
     cancel->setTitleFont(kit::Font::system(15));
     std::weak_ptr<MaskViewWithTable> weak =
@@ -71,11 +71,11 @@ float MaskViewWithTable::addTitleLabelToContentView(kit::View& view) {
 
 float MaskViewWithTable::addTableViewToContentView(kit::View& view, float y) {
     float full = kRowHeight * static_cast<float>(currentTableDataSource_.size());
-    float cap = UiContext::screenHeight() - 61 - y;
+    float cap = Context::current().screenHeight() - 61 - y;
     bool capped = full > cap;
     float height = capped ? cap : full;
     currentTableView_ = std::make_shared<kit::TableView>(
-        kit::Rect{8, y, UiContext::screenWidth() - 16, height});
+        kit::Rect{8, y, Context::current().screenWidth() - 16, height});
     currentTableView_->rowHeight = kRowHeight;
     ViewGenerator::setAttributesForTableView(*currentTableView_, false);
     currentTableView_->setScrollEnabled(true);
@@ -86,7 +86,7 @@ float MaskViewWithTable::addTableViewToContentView(kit::View& view, float y) {
     view.addSubview(
         ViewGenerator::getBorderViewForView(currentTableView_, ViewGenerator::getCommonTableEdgeInsets()));
     currentTableView_->reloadData();
-    return capped ? UiContext::screenHeight() - 45 : y + full + 8;
+    return capped ? Context::current().screenHeight() - 45 : y + full + 8;
 }
 
 void MaskViewWithTable::p_createTableDataSource() {
@@ -94,9 +94,9 @@ void MaskViewWithTable::p_createTableDataSource() {
     for (size_t i = 0; i < currentTableDataSource_.size(); ++i) {
         int row = static_cast<int>(i);
         auto cell = kit::TableViewCell::create();
-        cell->setFrame({0, 0, UiContext::screenWidth() - 16, kRowHeight});
+        cell->setFrame({0, 0, Context::current().screenWidth() - 16, kRowHeight});
         setContentForCell(*cell, {0, row});
-        if (row > 0) ViewHelper::addTopSeparatorLineToView(*cell, UiContext::screenWidth());
+        if (row > 0) ViewHelper::addTopSeparatorLineToView(*cell, Context::current().screenWidth());
         ViewHelper::setSelectedView(*cell);
         if (currentSelectedIndex_ != -1 && currentSelectedIndex_ == row) addSelectedImageToCell(*cell);
         cellStore_->addCellView(cell);
@@ -105,7 +105,7 @@ void MaskViewWithTable::p_createTableDataSource() {
 
 void MaskViewWithTable::addSelectedImageToCell(kit::TableViewCell& cell) {
     kit::Size size = selectedImageView_->image ? selectedImageView_->image->size() : kit::Size{};
-    selectedImageView_->setFrame({UiContext::screenWidth() - 20 - size.width,
+    selectedImageView_->setFrame({Context::current().screenWidth() - 20 - size.width,
                                   (cell.frame().size.height - size.height) / 2, size.width,
                                   size.height});
     cell.addSubview(selectedImageView_);

@@ -1,6 +1,6 @@
 #include "ui/masks/ok_cancel_view.h"
 
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDelegate> delegate,
@@ -9,8 +9,8 @@ OkCancelView::OkCancelView(const kit::Rect& frame, std::weak_ptr<OkCancelViewDel
     backgroundColor = kit::Color::whiteColor();
     if (type == kCancelAndOk || type == kCancelOnly) addCancelButton();
     if (type == kCancelAndOk || type == kOkOnly) addOkButton();
-    auto line = UiContext::image("boxViewHlineImage");
-    ViewHelper::addImage(line, 0, UiContext::screenWidth(), line ? line->size().height : 1, *this);
+    auto line = Context::current().image("boxViewHlineImage");
+    ViewHelper::addImage(line, 0, Context::current().screenWidth(), line ? line->size().height : 1, *this);
     if (title) {
         titleView = std::move(title);
         sizeTitleViewToFit();

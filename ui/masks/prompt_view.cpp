@@ -6,7 +6,7 @@
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<PromptView> PromptView::initWithKey(const std::string& key, bool needBackgroundColor) {
     auto view = std::make_shared<PromptView>(key, needBackgroundColor);
@@ -18,7 +18,7 @@ std::shared_ptr<PromptView> PromptView::initWithKey(const std::string& key, bool
 }
 
 PromptView::PromptView(const std::string& key, bool needBackgroundColor)
-    : kit::View({0, 0, UiContext::screenWidth(), UiContext::screenHeight() + 20}), key_(key) {
+    : kit::View({0, 0, Context::current().screenWidth(), Context::current().screenHeight() + 20}), key_(key) {
     backgroundColor = kit::Color::clear();
     button_ = kit::Button::create(kit::ButtonType::Custom, bounds());
     if (needBackgroundColor) {
@@ -30,10 +30,10 @@ PromptView::PromptView(const std::string& key, bool needBackgroundColor)
     addSubview(button_);
 }
 
-void PromptView::show() { UiContext::attachFullScreenView(shared_from_this()); }
+void PromptView::show() { Context::current().attachFullScreenView(shared_from_this()); }
 
 std::shared_ptr<kit::ImageView> PromptView::addImageWithName(const std::string& name, kit::Point origin) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     return image ? addImageWithImage(image, origin) : nullptr;
 }
 
@@ -49,7 +49,7 @@ std::shared_ptr<kit::ImageView> PromptView::addImageWithImage(const std::shared_
 std::shared_ptr<kit::ImageView> PromptView::addFullScreenImageWithImage(
     const std::shared_ptr<kit::Image>& image, kit::Point origin) {
     auto view = std::make_shared<kit::ImageView>(
-        kit::Rect{origin, kit::Size{UiContext::screenWidth(), UiContext::screenHeight() + 20}});
+        kit::Rect{origin, kit::Size{Context::current().screenWidth(), Context::current().screenHeight() + 20}});
     view->image = image;
     addSubview(view);
     return view;

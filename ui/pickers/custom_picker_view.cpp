@@ -6,16 +6,16 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
 
 kit::Color filterViewBgColor() {
-    return UiContext::skin() ? UiContext::skin()->filterViewBgColor() : kit::Color::rgb(0xEEEEEE);
+    return Context::current().skin().get() ? Context::current().skin()->filterViewBgColor() : kit::Color::rgb(0xEEEEEE);
 }
 kit::Color filterCellViewBgColor() {
-    return UiContext::skin() ? UiContext::skin()->filterCellViewBgColor() : kit::Color::rgb(0xFFAD0E);
+    return Context::current().skin().get() ? Context::current().skin()->filterCellViewBgColor() : kit::Color::rgb(0xFFAD0E);
 }
 
 std::shared_ptr<kit::TableView> makeTable(float width) {
@@ -72,7 +72,7 @@ CustomPickerView::~CustomPickerView() = default;
 void CustomPickerView::initMember() {
     internalMainIndex_ = -1;
     internalSubIndex_ = -1;
-    float width = UiContext::screenWidth();
+    float width = Context::current().screenWidth();
     mainTable_ = makeTable(width);
     subTable_ = makeTable(width);
     mainAdapter_ = std::make_shared<TableAdapter>(*this, 0);
@@ -243,7 +243,7 @@ std::shared_ptr<kit::TableViewCell> CustomPickerView::cellFor(int component, kit
         if (ds && ds->shouldShowAccessoryDisclosureIndicatorForRow(row))
             ViewHelper::setAccessoryView(*cell);
         if (customPickerViewMode_ == 1 && row == defaultMainSelectIndex_) text.textColor = kit::Color::orange();
-        if (shouldShowLeftImage_) cell->imageView()->image = UiContext::image(title);
+        if (shouldShowLeftImage_) cell->imageView()->image = Context::current().image(title);
         return cell;
     }
     cell->backgroundColor = filterViewBgColor();

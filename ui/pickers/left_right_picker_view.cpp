@@ -1,13 +1,13 @@
 #include "ui/pickers/left_right_picker_view.h"
 
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void LeftRightPickerView::initWithDelegate(std::weak_ptr<LeftRightPickerViewDelegate> delegate,
                                            std::shared_ptr<LeftRightPickerViewDataSource> dataSource) {
     delegate_ = std::move(delegate);
     dataSource_ = std::move(dataSource);
-    float width = UiContext::screenWidth();
+    float width = Context::current().screenWidth();
     auto title = kit::make<kit::Label>();
     title->text = dataSource_ ? dataSource_->getTitleLabelText() : "";
     auto self = std::static_pointer_cast<LeftRightPickerView>(shared_from_this());
@@ -20,7 +20,7 @@ void LeftRightPickerView::initWithDelegate(std::weak_ptr<LeftRightPickerViewDele
 
 void LeftRightPickerView::createPickerViewWithDataSource(
     const std::shared_ptr<LeftRightPickerViewDataSource>& dataSource) {
-    customPickerView_ = kit::make<CustomPickerView>(kit::Rect(0, kHeaderHeight, UiContext::screenWidth(), kPickerHeight));
+    customPickerView_ = kit::make<CustomPickerView>(kit::Rect(0, kHeaderHeight, Context::current().screenWidth(), kPickerHeight));
     customPickerView_->multipleTouchEnabled = false;
     customPickerView_->delegate = std::static_pointer_cast<LeftRightPickerView>(shared_from_this());
     setCustomPickerViewDataSource(dataSource);
@@ -65,6 +65,6 @@ void LeftRightPickerView::customPickerViewSelectSubIndexWithMainIndex(CustomPick
 
 void LeftRightPickerView::OkCancelViewCancelButtonClicked(kit::Button&) {
     auto keep = shared_from_this();
-    UiContext::addRecord("HAH");
+    Context::current().addRecord("HAH");
     if (auto listener = closeListener_.lock()) listener->shouldClose();
 }

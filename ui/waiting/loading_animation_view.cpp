@@ -13,7 +13,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/window.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ kit::Color loadingTextColor() {
 }  // namespace
 
 LoadingAnimationView::LoadingAnimationView() {
-    float w = UiContext::screenWidth();
+    float w = Context::current().screenWidth();
     aiv_ = std::make_shared<kit::View>(kit::Rect{0, 0, w, 95});
     aiv_->backgroundColor = kit::Color::clear();
     bgImageView_ = std::make_shared<kit::ImageView>();
@@ -57,15 +57,15 @@ LoadingAnimationView::~LoadingAnimationView() {
 }
 
 void LoadingAnimationView::showLoadingView() {
-    showLoadingViewWithText(UiContext::text("isLoading"));
+    showLoadingViewWithText(Context::current().text("isLoading"));
 }
 
 void LoadingAnimationView::showLoadingViewWithText(const std::string& text) {
-    showLoadingViewWithFrameOriginY((UiContext::screenHeight() - kImageSide) / 2 - 45, text);
+    showLoadingViewWithFrameOriginY((Context::current().screenHeight() - kImageSide) / 2 - 45, text);
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y) {
-    showLoadingViewWithFrameOriginY(y, UiContext::text("isLoading"));
+    showLoadingViewWithFrameOriginY(y, Context::current().text("isLoading"));
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::string& text) {
@@ -73,8 +73,8 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
 }
 
 void LoadingAnimationView::showLoadingViewWithTextColor(kit::Color textColor) {
-    showLoadingViewWithFrameOriginY((UiContext::screenHeight() - kImageSide) / 2 - 45,
-                                    UiContext::text("isLoading"), textColor);
+    showLoadingViewWithFrameOriginY((Context::current().screenHeight() - kImageSide) / 2 - 45,
+                                    Context::current().text("isLoading"), textColor);
 }
 
 void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::string& text,
@@ -83,20 +83,20 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
 }
 
 void LoadingAnimationView::showModalBlackBgLoadingView() {
-    showModalBlackBgLoadingViewWithText(UiContext::text("isLoading"));
+    showModalBlackBgLoadingViewWithText(Context::current().text("isLoading"));
 }
 
 void LoadingAnimationView::showModalBlackBgLoadingViewWithText(const std::string& text) {
-    showLoadingViewWithFrameOriginY((UiContext::screenHeight() - kImageSide) / 2, text,
+    showLoadingViewWithFrameOriginY((Context::current().screenHeight() - kImageSide) / 2, text,
                                     kit::Color::whiteColor(), Modal);
 }
 
 void LoadingAnimationView::showModalBlackBgWithCancelBtnLoadingView() {
-    showModalBlackBgWithCancelBtnLoadingViewWithText(UiContext::text("isLoading"));
+    showModalBlackBgWithCancelBtnLoadingViewWithText(Context::current().text("isLoading"));
 }
 
 void LoadingAnimationView::showModalBlackBgWithCancelBtnLoadingViewWithText(const std::string& text) {
-    showLoadingViewWithFrameOriginY((UiContext::screenHeight() - kImageSide) / 2, text,
+    showLoadingViewWithFrameOriginY((Context::current().screenHeight() - kImageSide) / 2, text,
                                     kit::Color::whiteColor(), ModalWithCancel);
 }
 
@@ -104,12 +104,12 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
                                                            kit::Color textColor, int type) {
     type_ = type;
     if (type == Modal || type == ModalWithCancel) {
-        if (auto host = UiContext::fullScreenHost()) {
+        if (auto host = Context::current().fullScreenHost()) {
             dimView_->image = backgroundGradientImageWithSize(host->bounds().size);
             host->addSubview(dimView_);
             dimView_->addSubview(aiv_);
         }
-        std::shared_ptr<kit::Image> panel = UiContext::image("loadingAnimationBlackBGImage");
+        std::shared_ptr<kit::Image> panel = Context::current().image("loadingAnimationBlackBGImage");
         bgImageView_->image = panel ? panel->stretchable(10, 10) : nullptr;
     } else {
         // An inline show after a modal one must not leave the screen dimmed and blocked.
@@ -139,12 +139,12 @@ void LoadingAnimationView::layOutLabel(float x) {
     kit::Size fit = animateLoadingLabel_->sizeThatFits({kLabelWidth, std::numeric_limits<float>::max()});
     float width = std::min(fit.width, kLabelWidth);
     float b = imageView_->frame().origin.y + imageView_->frame().size.height - 7;
-    float labelX = x < 0 ? (UiContext::screenWidth() - width) / 2 : x + (kLabelWidth - width) / 2;
+    float labelX = x < 0 ? (Context::current().screenWidth() - width) / 2 : x + (kLabelWidth - width) / 2;
     animateLoadingLabel_->setFrame({labelX, b + (kPanelHeight - b - fit.height) / 2, width, fit.height});
 }
 
 void LoadingAnimationView::alignCommonLoadingViewHCenter() {
-    float w = UiContext::screenWidth();
+    float w = Context::current().screenWidth();
     kit::Rect image = imageView_->frame();
     image.origin.x = (w - kImageSide) / 2;
     imageView_->setFrame(image);
@@ -161,7 +161,7 @@ void LoadingAnimationView::setViewsRectByType(int type) {
         if (verticalLine_) verticalLine_->hidden = true;
         return;
     }
-    float a = (UiContext::screenWidth() - kCancelPanelWidth) / 2;
+    float a = (Context::current().screenWidth() - kCancelPanelWidth) / 2;
     bgImageView_->setFrame({a, 0, kCancelPanelWidth, kPanelHeight});
     kit::Rect image = imageView_->frame();
     image.origin.x = a + 24.5f;
@@ -169,7 +169,7 @@ void LoadingAnimationView::setViewsRectByType(int type) {
     layOutLabel(a);
     float c = a + kLabelWidth;
     if (!crossBtn_) {
-        std::shared_ptr<kit::Image> cross = UiContext::image("loadingViewCrossImage");
+        std::shared_ptr<kit::Image> cross = Context::current().image("loadingViewCrossImage");
         kit::Size size = cross ? cross->size() : kit::Size{};
         crossBtn_ = kit::Button::create(
             kit::ButtonType::Custom, {c + (kCancelAreaWidth - size.width) / 2,
@@ -184,14 +184,14 @@ void LoadingAnimationView::setViewsRectByType(int type) {
     crossBtn_->hidden = false;
     if (!verticalLine_) {
         verticalLine_ = std::make_shared<kit::ImageView>(kit::Rect{c, 0, 1, kPanelHeight});
-        verticalLine_->image = UiContext::image("loadingViewVLineImage");
+        verticalLine_->image = Context::current().image("loadingViewVLineImage");
         aiv_->addSubview(verticalLine_);
     }
     verticalLine_->hidden = false;
 }
 
 std::shared_ptr<kit::Image> LoadingAnimationView::getImageOfNumDot(int n) const {
-    return UiContext::image("loadingView" + std::to_string(n) + "Image");
+    return Context::current().image("loadingView" + std::to_string(n) + "Image");
 }
 
 std::shared_ptr<kit::Image> LoadingAnimationView::backgroundGradientImageWithSize(kit::Size size) {
@@ -218,7 +218,7 @@ void LoadingAnimationView::showFailPrompt(const std::string& text) {
     if (verticalLine_) verticalLine_->hidden = true;
     bgImageView_->image = nullptr;
     if (imageView_->isAnimating()) imageView_->stopAnimating();
-    imageView_->image = UiContext::image("loadingFailImage");
+    imageView_->image = Context::current().image("loadingFailImage");
     animateLoadingLabel_->text = text;
     alignCommonLoadingViewHCenter();
     isLoading_ = false;
@@ -229,7 +229,7 @@ void LoadingAnimationView::crossBtnClicked() {
     auto keep = weak_from_this().lock();
     auto delegate = delegate_.lock();
     if (delegate && delegate->respondsToModalBlackBackGroundViewClosed()) {
-        UiContext::addRecord("EHA");
+        Context::current().addRecord("EHA");
         delegate->modalBlackBackGroundViewClosed();
     }
     hideLoadingView();

@@ -6,7 +6,7 @@
 #include "kit/ui/activity_indicator.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ kit::Color loadingTextColor() {
 }  // namespace
 
 LoadingView::LoadingView() {
-    aiv_ = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 45});
+    aiv_ = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), 45});
     bgImageView_ = std::make_shared<kit::ImageView>();
     activityIndicatorView_ = std::make_shared<kit::ActivityIndicator>(kit::ActivityIndicatorStyle::Gray);
     activityIndicatorView_->setFrame({0, 12.5f, 20, 20});
@@ -38,7 +38,7 @@ void LoadingView::alignLoadingViewHCenter() {
     loadLabel_->sizeToFit();
     kit::Rect spinner = activityIndicatorView_->frame();
     kit::Rect label = loadLabel_->frame();
-    spinner.origin.x = (UiContext::screenWidth() - (spinner.size.width + 10 + label.size.width)) / 2;
+    spinner.origin.x = (Context::current().screenWidth() - (spinner.size.width + 10 + label.size.width)) / 2;
     activityIndicatorView_->setFrame(spinner);
     label.origin.x = spinner.origin.x + spinner.size.width + 10;
     loadLabel_->setFrame(label);
@@ -64,20 +64,20 @@ void LoadingView::showLoadingViewWithFrameOriginY(float y, const std::string& te
     showLoadingViewWithFrameOriginY(y, text, loadingTextColor());
 }
 
-void LoadingView::showLoadingView() { showLoadingViewWithText(UiContext::text("isLoading")); }
+void LoadingView::showLoadingView() { showLoadingViewWithText(Context::current().text("isLoading")); }
 
 void LoadingView::showLoadingViewWithText(const std::string& text) {
-    showLoadingViewWithFrameOriginY(UiContext::screenHeight() / 2 - 55, text);
+    showLoadingViewWithFrameOriginY(Context::current().screenHeight() / 2 - 55, text);
 }
 
 void LoadingView::showLoadingViewWithFrameOriginY(float y) {
-    showLoadingViewWithFrameOriginY(y, UiContext::text("isLoading"));
+    showLoadingViewWithFrameOriginY(y, Context::current().text("isLoading"));
 }
 
 void LoadingView::showBlackBgLoadingViewWithFrameOriginY(float y, const std::string& text,
                                                          const std::shared_ptr<kit::View>& toView) {
     if (!bgImageView_->image) {
-        if (auto image = UiContext::image("blackRoundRectImage"))
+        if (auto image = Context::current().image("blackRoundRectImage"))
             bgImageView_->image = image->stretchable(static_cast<int>(image->size().width / 2),
                                                      static_cast<int>(image->size().height / 2));
     }

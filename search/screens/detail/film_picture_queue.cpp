@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/images/find_image_request.h"
-#include "ui/images/picture.h"
+#include "protocol/images/find_image_request.h"
+#include "protocol/images/picture.h"
 
 FilmPictureQueue& FilmPictureQueue::shared() {
     static FilmPictureQueue queue;

@@ -22,7 +22,7 @@
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/screens/poi_detail_base_controller.h"
 #include "search/records/description.h"
 #include "search/records/poi_list_result.h"
@@ -37,11 +37,8 @@
 
 namespace {
 
-void record(const std::string& code) { Context::current().addRecord(code); }
 
 std::string text(const char* key) { return AuxiliaryFunc::languageText(key); }
-
-KovraMapInit* context() { return KovraMapInit::shared(); }
 
 bool present(const std::optional<std::string>& value) { return value.has_value(); }
 
@@ -70,31 +67,31 @@ void PoiDetailBaseController::buttonsViewButtonLabelImageView(ButtonsView&, kit:
 }
 
 void PoiDetailBaseController::arroundSearchButtonClicked() {
-    record("SEK");
+    Context::current().addRecord("SEK");
     auto place = std::make_shared<PlaceObject>(poi->name, poi->location, PlaceObject::kChosenPlace);
     auto screen = std::make_shared<LocalSearchController>(place, false);
     auto navigation = AuxiliaryFunc::mainNavigationController();
     if (!navigation) return;
     bool prompt = false;
-    if (KovraMapInit* c = context(); c && c->softSettingConfig())
+    if (KovraMapInit* c = KovraMapInit::shared(); c && c->softSettingConfig())
         prompt = c->softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
     navigation->pushViewController(screen, !prompt);
 }
 
 void PoiDetailBaseController::bookmarkButtonClicked(kit::Button&, LabelImgView& view) {
     bookmarkView_ = std::static_pointer_cast<LabelImgView>(view.shared_from_this());
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     auto store = c ? c->poiBookMark() : nullptr;
     if (!store) return;
     if (store->hasBookmarkRecord(*poi)) {
-        record("SET");
+        Context::current().addRecord("SET");
         std::string cancel = text("cancel");
         auto alert = kit::AlertView::create(text("cancelBookmark"), "", self(), &cancel, {text("ok")});
         alert->tag = kCancelBookmarkTag;
         AuxiliaryFunc::showAndRegisterAlertView(alert);
         return;
     }
-    record("SES");
+    Context::current().addRecord("SES");
     store->addRecord(poi);
     if (PoiDetailBaseView* detail = getPoiDetailBaseView()) detail->reloadBookmarkImage(*bookmarkView_);
     auto alert = kit::AlertView::create("", text("bookmarkOk"), self());
@@ -116,7 +113,7 @@ void PoiDetailBaseController::willPresentAlertView(kit::AlertView& alert) {
 }
 
 void PoiDetailBaseController::debugButtonClicked() {
-    record("SEN");
+    Context::current().addRecord("SEN");
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::make_shared<ReportErrorViewController>(poi), true);
 }
@@ -124,13 +121,13 @@ void PoiDetailBaseController::debugButtonClicked() {
 // ---- share ----
 
 void PoiDetailBaseController::sendMessage() {
-    record("SED");
+    Context::current().addRecord("SED");
     showSMSPickerWithBody(smsText(), std::nullopt);
 }
 
 void PoiDetailBaseController::sendAppContent(int scene) {
-    if (scene == 1) record("SEAA");
-    if (scene == 0) record("SEZ");
+    if (scene == 1) Context::current().addRecord("SEAA");
+    if (scene == 0) Context::current().addRecord("SEZ");
     WeiXinShare::sendPoi(poi, scene);
 }
 
@@ -179,7 +176,7 @@ std::string PoiDetailBaseController::smsText() const {
 // ---- merchant block ----
 
 void PoiDetailBaseController::addressTableItemClicked(int) {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c || poi->name.empty() || !MapEngine::locationIsInChina({poi->location.x, poi->location.y})) return;
     auto place = std::make_shared<PlaceObject>(poi->name, poi->location);
     place->setAddress(poi->address);
@@ -202,7 +199,7 @@ std::vector<std::string> PoiDetailBaseController::telephoneNumbers(const std::st
 }
 
 void PoiDetailBaseController::telTableItemClicked(int) {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     auto tel = poi->telText();
     if (!c || !c->phoneCaller() || !tel) return;
     c->phoneCaller()->showCallerWithPhoneNumbers(telephoneNumbers(*tel), {});
@@ -212,13 +209,13 @@ void PoiDetailBaseController::telTableItemClicked(int) {
 
 void PoiDetailBaseController::cellClickedWithRow(int row) {
     if (!poi->ruzaRaduResult) return;
-    record(row == 0 ? "SEL" : "SEM");
+    Context::current().addRecord(row == 0 ? "SEL" : "SEM");
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::make_shared<AllRuzaRaduController>(poi, ruzaRaduRequest, self()), true);
 }
 
 void PoiDetailBaseController::cellButtonClicked(kit::Button*) {
-    record("SEO");
+    Context::current().addRecord("SEO");
     bool success = false;
     auto review = AllRuzaRaduController::pushPublishRuzaRaduViewWithPoi(*poi, success);
     if (!success) return;
@@ -231,18 +228,18 @@ void PoiDetailBaseController::cellButtonClicked(kit::Button*) {
 void PoiDetailBaseController::tableCellClickedWithRow(int row) {
     auto* navigation = navigationController();
     if (row == 0) {
-        record("SEBL");
+        Context::current().addRecord("SEBL");
         if (navigation) navigation->pushViewController(std::make_shared<AddMenuInfoController>(), true);
         return;
     }
-    record("SEBM");
+    Context::current().addRecord("SEBM");
     if (navigation) navigation->pushViewController(std::make_shared<DishesMainViewController>(poi, true), true);
 }
 
 bool PoiDetailBaseController::signatureDishesContentCellCanBeClicked() { return poi && hasDish(); }
 
 void PoiDetailBaseController::menuButtonClicked(kit::Button*) {
-    record("SEBN");
+    Context::current().addRecord("SEBN");
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::make_shared<DishesMainViewController>(poi, false), true);
 }
@@ -254,7 +251,7 @@ void PoiDetailBaseController::dyGroupPurchase(const std::shared_ptr<ChannelRecor
         if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->resizeGroupPurchaseTable();
         return;
     }
-    record("SER");
+    Context::current().addRecord("SER");
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::make_shared<GroupPurchaseViewFromPoiController>(groupPurchase), true);
 }
@@ -267,10 +264,10 @@ void PoiDetailBaseController::dyPoiCellClicked(const std::string& indexText) {
     auto* navigation = navigationController();
     if (!abstract || !navigation) return;
     if (abstract->type == DynamicPoiAbstract::kExhibition) {
-        record("SEQ");
+        Context::current().addRecord("SEQ");
         navigation->pushViewController(std::make_shared<ExhibitionDetailController>(poi, static_cast<int>(index)), true);
     } else if (abstract->type == DynamicPoiAbstract::kShow) {
-        record("SEP");
+        Context::current().addRecord("SEP");
         navigation->pushViewController(std::make_shared<ShowDetailController>(poi, static_cast<int>(index)), true);
     }
 }
@@ -282,23 +279,23 @@ void PoiDetailBaseController::dyCouponCellClicked(int index) {
     auto* navigation = navigationController();
     if (!abstract || !navigation) return;
     if (abstract->masterUid) {
-        record("SEAE");
+        Context::current().addRecord("SEAE");
         auto coupon = std::dynamic_pointer_cast<Coupon>(abstract->result);
         if (coupon) coupon->setCouponId(*abstract->masterUid);
         navigation->pushViewController(std::make_shared<CouponDetailController>(coupon), true);
     } else {
-        record("SEAF");
+        Context::current().addRecord("SEAF");
         navigation->pushViewController(std::make_shared<CouponListController>(poi), true);
     }
 }
 
 void PoiDetailBaseController::dyFilmCellClicked(const std::shared_ptr<Film>& film) {
     if (!film) {
-        record("SEX");
+        Context::current().addRecord("SEX");
         if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->refreshSubView();
         return;
     }
-    record("SEY");
+    Context::current().addRecord("SEY");
     if (film->filmNews && !film->filmNews->distance) film->filmNews->setDistance(poi->distanceInfo);
     if (auto* navigation = navigationController())
         navigation->pushViewController(
@@ -322,8 +319,8 @@ void PoiDetailBaseController::busLineClicked(const std::shared_ptr<BusLine>& bus
 }
 
 void PoiDetailBaseController::searchBusStations(const std::string& stationName) {
-    record("SEBK");
-    KovraMapInit* c = context();
+    Context::current().addRecord("SEBK");
+    KovraMapInit* c = KovraMapInit::shared();
     if (auto loading = c ? c->loadingAnimationView() : nullptr) {
         loading->setDelegate(self());
         loading->showModalBlackBgWithCancelBtnLoadingView();
@@ -336,7 +333,7 @@ void PoiDetailBaseController::searchBusStations(const std::string& stationName) 
 
 void PoiDetailBaseController::busLineRequestFinish(const std::shared_ptr<BusLineResult>& result) {
     stationSearchRunning_ = false;
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (auto loading = c ? c->loadingAnimationView() : nullptr) loading->hideLoadingView();
     const char* key = nullptr;
     if (!result) {
@@ -365,7 +362,7 @@ void PoiDetailBaseController::recommandPoiClicked(const std::shared_ptr<Poi>& re
     if (!recommended) return;
     cancelRequests();
     if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->removeAllAnimations();
-    record("SEBL-" + recommended->uuid.value_or("") + "-" + recommended->name);
+    Context::current().addRecord("SEBL-" + recommended->uuid.value_or("") + "-" + recommended->name);
     auto result = recommandPoiListRequest ? std::dynamic_pointer_cast<PoiListResult>(recommandPoiListRequest->result()) : nullptr;
     if (!recommended->base64Data() && result && recommended->dataIndex >= 0 &&
         recommended->dataIndex < static_cast<int>(result->rawPoiDataArray.size())) {
@@ -377,9 +374,9 @@ void PoiDetailBaseController::recommandPoiClicked(const std::shared_ptr<Poi>& re
 }
 
 void PoiDetailBaseController::weiXinShareButtonClicked(kit::Button*) {
-    record("SEAD");
+    Context::current().addRecord("SEAD");
     WeiXinShare::respPoi(poi);
-    if (KovraMapInit* c = context()) c->openMethods = 1;
+    if (KovraMapInit* c = KovraMapInit::shared()) c->openMethods = 1;
 }
 
 // ---- alerts ----
@@ -390,11 +387,11 @@ void PoiDetailBaseController::alertViewClickedButtonAtIndex(kit::AlertView& aler
         if (navigation) navigation->popViewController(true);
     } else if (alert.tag == kCancelBookmarkTag) {
         if (index == 1) {
-            record("SEU");
-            if (KovraMapInit* c = context(); c && c->poiBookMark()) c->poiBookMark()->deleteRecord(*poi);
+            Context::current().addRecord("SEU");
+            if (KovraMapInit* c = KovraMapInit::shared(); c && c->poiBookMark()) c->poiBookMark()->deleteRecord(*poi);
             if (PoiDetailBaseView* view = getPoiDetailBaseView(); view && bookmarkView_) view->reloadBookmarkImage(*bookmarkView_);
         } else {
-            record("SEV");
+            Context::current().addRecord("SEV");
         }
     } else {
         std::string message = alert.message();

@@ -14,13 +14,9 @@
 
 namespace {
 
-const SkinConfigManage* skin() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->skin().get() : nullptr;
-}
 
 kit::Color skinColor(kit::Color (*pick)(const SkinConfigManage&)) {
-    const SkinConfigManage* s = skin();
+    const SkinConfigManage* s = Context::current().skin().get();
     return s ? pick(*s) : kit::Color::black();
 }
 

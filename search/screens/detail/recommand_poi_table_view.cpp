@@ -11,15 +11,6 @@
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
-namespace {
-
-float screenWidth() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenWidth() : 320;
-}
-
-}  // namespace
-
 std::shared_ptr<RecommandPoiTableView> RecommandPoiTableView::initWithFrame(
     const kit::Rect& frame, std::vector<std::shared_ptr<Poi>> dataSource, std::weak_ptr<RecommandPoiTableDelegate> delegate) {
     auto table = std::make_shared<RecommandPoiTableView>(frame);
@@ -43,7 +34,7 @@ int RecommandPoiTableView::getHotWithPoi(const Poi& poi) {
 }
 
 std::shared_ptr<kit::View> RecommandPoiTableView::viewForHeader(kit::TableView&, int) {
-    float width = screenWidth() - 16;
+    float width = Context::current().screenWidth() - 16;
     auto header = kit::make<kit::View>(kit::Rect{0, 0, width, kHeaderHeight});
     auto label = kit::make<kit::Label>();
     label->text = "同类推荐";
@@ -58,7 +49,7 @@ std::shared_ptr<kit::View> RecommandPoiTableView::viewForHeader(kit::TableView&,
 
 std::shared_ptr<kit::TableViewCell> RecommandPoiTableView::cellForRow(kit::TableView&, kit::IndexPath path) {
     auto cell = std::make_shared<kit::TableViewCell>();
-    float width = screenWidth() - 16;
+    float width = Context::current().screenWidth() - 16;
     cell->setFrame({0, 0, width, kRowHeight});
     if (path.row < 0 || path.row >= static_cast<int>(recommandPoiTableDataSource.size())) return cell;
     const auto& poi = recommandPoiTableDataSource[path.row];
@@ -68,7 +59,7 @@ std::shared_ptr<kit::TableViewCell> RecommandPoiTableView::cellForRow(kit::Table
     name->text = poi ? poi->name : "";
     name->sizeToFit();
     kit::Size size = name->frame().size;
-    name->setFrame({8, 8, std::min(size.width, screenWidth() - 32), size.height});
+    name->setFrame({8, 8, std::min(size.width, Context::current().screenWidth() - 32), size.height});
     cell->contentView()->addSubview(name);
     float rowY = size.height + 16;
     if (auto heat = FindViewHelper::getHotLevelImageWithHot(poi ? getHotWithPoi(*poi) : 0, {8, rowY}))

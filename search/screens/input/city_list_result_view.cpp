@@ -7,7 +7,7 @@
 #include "engine/map_engine.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<CityListResultView> CityListResultView::initWithCityList(
     std::weak_ptr<MaskViewWithTableDelegate> delegate, const std::vector<std::shared_ptr<CityAndNumberResult>>& cities,
@@ -35,5 +35,5 @@ void CityListResultView::setContentForCell(kit::TableViewCell& cell, kit::IndexP
     label->text = text ? *text : std::string();
     label->textAlignment = kit::TextAlignment::Left;
     label->font = kit::Font::system(15);
-    if (auto* skin = UiContext::skin()) label->textColor = skin->clearDataColor();
+    if (auto* skin = Context::current().skin().get()) label->textColor = skin->clearDataColor();
 }

@@ -2,7 +2,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<MerchantTypeView> MerchantTypeView::initWithDataSource(
     std::shared_ptr<MerchantTypeDataSource> dataSource, std::weak_ptr<MerchantTypeViewDelegate> delegate) {
@@ -16,7 +16,7 @@ std::shared_ptr<MerchantTypeView> MerchantTypeView::initWithDataSource(
 
 void MerchantTypeView::createPickerViewWithDataSource(std::shared_ptr<MerchantTypeDataSource> dataSource) {
     customPickerView_ = std::make_shared<CustomPickerView>(
-        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45));
+        kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45));
     customPickerView_->multipleTouchEnabled = false;
     customPickerView_->delegate = std::static_pointer_cast<MerchantTypeView>(shared_from_this());
     reloadWithDataSource(std::move(dataSource));
@@ -34,7 +34,7 @@ void MerchantTypeView::reloadWithDataSource(std::shared_ptr<MerchantTypeDataSour
 }
 
 void MerchantTypeView::customPickerViewSelectMainIndex(CustomPickerView& picker, int mainIndex) {
-    UiContext::addRecord("LAI");
+    Context::current().addRecord("LAI");
     auto source = picker.dataSource.lock();
     const int subRows = source ? source->getNumberOfRowsSubComponentWithMainIndex(mainIndex) : 0;
     picker.setInternalSubIndex(-1);
@@ -44,7 +44,7 @@ void MerchantTypeView::customPickerViewSelectMainIndex(CustomPickerView& picker,
 }
 
 void MerchantTypeView::customPickerViewSelectSubIndexWithMainIndex(CustomPickerView&, int subIndex, int mainIndex) {
-    UiContext::addRecord("LAJ");
+    Context::current().addRecord("LAJ");
     if (auto delegate = delegate_.lock()) delegate->selectIndexAction(SelectedIndex(mainIndex, subIndex));
 }
 
@@ -60,8 +60,8 @@ std::shared_ptr<MerchantTypeController> MerchantTypeController::initWithDataSouc
 void MerchantTypeController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     setTitle(dataSource_ && dataSource_->isLocalTree() ? "更多分类" : "商户类型");
-    if (auto* skin = UiContext::skin()) view()->backgroundColor = skin->bgColor();
-    merchantTypeView_->setFrame(kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45));
+    if (auto* skin = Context::current().skin().get()) view()->backgroundColor = skin->bgColor();
+    merchantTypeView_->setFrame(kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45));
     view()->addSubview(merchantTypeView_);
 }
 

@@ -6,13 +6,13 @@
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
 #include "search/screens/input/merchant_type_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
 
 std::shared_ptr<kit::Image> centreStretched(const std::string& name) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     if (!image) return nullptr;
     return image->stretchable(static_cast<int>(image->size().width / 2), static_cast<int>(image->size().height / 2));
 }
@@ -50,7 +50,7 @@ const std::map<std::string, int>& ChannelCellView::titleLocationDic() {
 std::shared_ptr<ChannelCellView> ChannelCellView::initWithDelegate(std::weak_ptr<ChannelCellViewDelegate> delegate,
                                                                    const std::string& channelName,
                                                                    std::vector<std::string> contentArray) {
-    auto view = std::make_shared<ChannelCellView>(Token{}, kit::Rect{0, 0, UiContext::screenWidth(), 0});
+    auto view = std::make_shared<ChannelCellView>(Token{}, kit::Rect{0, 0, Context::current().screenWidth(), 0});
     view->delegate_ = std::move(delegate);
     view->channelName_ = channelName;
     view->contentArray_ = std::move(contentArray);
@@ -78,7 +78,7 @@ void ChannelCellView::addNameButton() {
     button->addSubview(label);
     auto icon = titleImageDic().find(channelName_);
     if (icon != titleImageDic().end()) {
-        auto image = std::make_shared<kit::ImageView>(UiContext::image(icon->second));
+        auto image = std::make_shared<kit::ImageView>(Context::current().image(icon->second));
         image->setFrame({{40, -2}, image->frame().size});
         image->userInteractionEnabled = false;
         button->addSubview(image);
@@ -86,14 +86,14 @@ void ChannelCellView::addNameButton() {
     addSubview(button);
     const kit::Rect b = button->frame();
     const float right = b.origin.x + b.size.width;
-    const float thickness = UiContext::iosVersion() >= 7 && !UiContext::isIpad() ? 1 : 2;
+    const float thickness = Context::current().iosVersion() >= 7 && !Context::current().isIpad() ? 1 : 2;
     addSubview(ViewHelper::getImageViewWithName(
         "lineImage", {right + 4, b.origin.y + b.size.height / 2, frame().size.width - right - 21, thickness}));
 }
 
 kit::Rect ChannelCellView::getRectWithContentIndex(int index) {
-    const float screen = UiContext::screenWidth();
-    const float w = UiContext::isIpad() ? screen / 4 : 90;
+    const float screen = Context::current().screenWidth();
+    const float w = Context::current().isIpad() ? screen / 4 : 90;
     const float gap = (screen - 32 - 3 * w) / 2;
     const int column = index % 3;
     const int row = index / 3;
@@ -139,7 +139,7 @@ void ChannelCellView::contentButtonClicked(int tag) {
     } else {
         return;
     }
-    UiContext::addRecord("LAF-" + name);
+    Context::current().addRecord("LAF-" + name);
     if (auto delegate = delegate_.lock()) delegate->SelectedChannelWithName(name);
 }
 

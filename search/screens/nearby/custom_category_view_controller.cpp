@@ -4,13 +4,13 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "search/screens/nearby/local_search_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
 
 std::shared_ptr<kit::Image> centreStretched(const std::string& name) {
-    auto image = UiContext::image(name);
+    auto image = Context::current().image(name);
     if (!image) return nullptr;
     return image->stretchable(static_cast<int>(image->size().width / 2), static_cast<int>(image->size().height / 2));
 }
@@ -19,20 +19,20 @@ std::shared_ptr<kit::Image> centreStretched(const std::string& name) {
 
 void CustomCategoryViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("customCategory"));
+    setTitle(Context::current().text("customCategory"));
     view()->backgroundColor = ViewHelper::getUIColorOfRGBColor(0xEBEBEB);
     addTipView();
     addContent();
 }
 
 void CustomCategoryViewController::addTipView() {
-    auto strip = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 25});
+    auto strip = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), 25});
     strip->backgroundColor = ViewHelper::getUIColorOfRGBColor(0xF7F7F7);
-    auto image = std::make_shared<kit::ImageView>(UiContext::image("clickImage"));
+    auto image = std::make_shared<kit::ImageView>(Context::current().image("clickImage"));
     image->setFrame({{16, 4}, image->frame().size});
     strip->addSubview(image);
     auto label = std::make_shared<kit::Label>();
-    label->text = UiContext::text("clickToModify");
+    label->text = Context::current().text("clickToModify");
     label->font = kit::Font::system(13);
     label->textColor = ViewHelper::getUIColorOfRGBColor(0x999999);
     label->sizeToFit();
@@ -45,8 +45,8 @@ void CustomCategoryViewController::addTipView() {
 }
 
 kit::Rect CustomCategoryViewController::getRectWithContentIndex(int index) {
-    const float screen = UiContext::screenWidth();
-    const float w = UiContext::isIpad() ? screen / 4 : 80;
+    const float screen = Context::current().screenWidth();
+    const float w = Context::current().isIpad() ? screen / 4 : 80;
     const int column = index % 3;
     const int row = index / 3;
     const float x = 16 + column * w + column * (screen - 32 - 3 * w) / 2;
@@ -89,8 +89,8 @@ void CustomCategoryViewController::addContent() {
 
 std::shared_ptr<kit::Button> CustomCategoryViewController::createCheckBoxWithYvalue(float y, float x) {
     checkBoxButton = kit::Button::create(kit::ButtonType::Custom, {x, y, 36, 36});
-    checkBoxButton->setImage(UiContext::image("categoryCheckedImage"), kit::ControlStateSelected);
-    checkBoxButton->setImage(UiContext::image("categoryUncheckedImage"));
+    checkBoxButton->setImage(Context::current().image("categoryCheckedImage"), kit::ControlStateSelected);
+    checkBoxButton->setImage(Context::current().image("categoryUncheckedImage"));
     checkBoxButton->setTitleColor(kit::Color::clear());
     checkBoxButton->setSelected(true);
     std::weak_ptr<CustomCategoryViewController> weak =
@@ -106,11 +106,11 @@ void CustomCategoryViewController::contentButtonClicked(kit::Button& button) {
     if (found == checkBoxButtonDic.end() || !dataSource) return;
     kit::Button& box = *found->second;
     if (box.selected()) {
-        UiContext::addRecord("LAH");
+        Context::current().addRecord("LAH");
         box.setSelected(false);
         dataSource->setCategoryValue(false, button.tag);
     } else {
-        UiContext::addRecord("LAG");
+        Context::current().addRecord("LAG");
         box.setSelected(true);
         dataSource->setCategoryValue(true, button.tag);
     }

@@ -11,7 +11,7 @@
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 #include "search/screens/nearby/local_search_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr unsigned kGapColour = 0xEBEBEB;
 constexpr const char* kCustomItem = "自定义";
 
 kit::Color contentColour() {
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     return skin ? skin->contentFontColor() : kit::Color::gray();
 }
 
@@ -53,8 +53,8 @@ std::shared_ptr<LocalSearchView> LocalSearchView::initWithPoiName(const kit::Rec
     view->backgroundColor = ViewHelper::getUIColorOfRGBColor(kPageColour);
     SoftSettingConfig* config = settings();
     view->showMore_ = !(config && config->getConfigStringValueFromKey(kFoldSetting) == std::optional<std::string>("YES"));
-    view->unfoldImage_ = UiContext::image("pullDownImage");
-    view->foldImage_ = UiContext::image("pullUpImage");
+    view->unfoldImage_ = Context::current().image("pullDownImage");
+    view->foldImage_ = Context::current().image("pullUpImage");
     const float lineHeight = view->addLocationInfoViewWithPoiName(poiName);
     const float gridBottom = view->addCategoryViewWithY(lineHeight + 17);
     const float channelBottom = view->addChannelViewWithY(gridBottom + 16);
@@ -64,10 +64,10 @@ std::shared_ptr<LocalSearchView> LocalSearchView::initWithPoiName(const kit::Rec
 }
 
 float LocalSearchView::addLocationInfoViewWithPoiName(const std::string& poiName) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     locationInfoView_ = std::make_shared<kit::View>(kit::Rect{0, 2, width, 28});
     locationInfoView_->backgroundColor = ViewHelper::getUIColorOfRGBColor(kPageColour);
-    auto image = std::make_shared<kit::ImageView>(UiContext::image("titlePlaceImageViewImage"));
+    auto image = std::make_shared<kit::ImageView>(Context::current().image("titlePlaceImageViewImage"));
     image->setFrame({{8, 7}, image->frame().size});
     locationInfoView_->addSubview(image);
     float x = image->frame().origin.x + image->frame().size.width;
@@ -104,16 +104,16 @@ float LocalSearchView::calculateChannelTotalHeight() const {
 }
 
 kit::Rect LocalSearchView::getRectWithContentIndex(int index) {
-    const bool pad = UiContext::isIpad();
+    const bool pad = Context::current().isIpad();
     const float left = pad ? 64 : 18;
     const float sides = pad ? 128 : 36;
     const int column = index % kItemsPerRow;
-    const float x = column * 45 + left + column * ((UiContext::screenWidth() - sides - 180) / 3);
+    const float x = column * 45 + left + column * ((Context::current().screenWidth() - sides - 180) / 3);
     return {x, 0, 45, 65};
 }
 
 float LocalSearchView::addCategoryViewWithY(float y) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     borderedView_ = std::make_shared<kit::View>();
     borderedView_->backgroundColor = kit::Color::clear();
     categoryTableView_ = std::make_shared<kit::TableView>(kit::Rect{3, y, width + 2, calculateCateGoryTotalHeight()});
@@ -148,7 +148,7 @@ void LocalSearchView::initChannelViewArray() {
 float LocalSearchView::addChannelViewWithY(float y) {
     initChannelViewArray();
     channelTableView_ = std::make_shared<kit::TableView>(
-        kit::Rect{0, y, UiContext::screenWidth(), calculateChannelTotalHeight()});
+        kit::Rect{0, y, Context::current().screenWidth(), calculateChannelTotalHeight()});
     channelTableView_->backgroundColor = ViewHelper::getUIColorOfRGBColor(kGapColour);
     channelTableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
     channelTableView_->setScrollEnabled(false);
@@ -162,7 +162,7 @@ void LocalSearchView::addUnfoldButton() {
     const kit::Size size = foldImage_ ? foldImage_->size() : kit::Size{30, 15};
     const float gridBottom = bottomOf(*categoryTableView_);
     unfoldButton_ = kit::Button::create(kit::ButtonType::Custom,
-                                        {(UiContext::screenWidth() - size.width) / 2, gridBottom - 10, size.width,
+                                        {(Context::current().screenWidth() - size.width) / 2, gridBottom - 10, size.width,
                                          size.height});
     unfoldButton_->setBackgroundImage(showMore_ ? foldImage_ : unfoldImage_);
     std::weak_ptr<LocalSearchView> weak = std::static_pointer_cast<LocalSearchView>(shared_from_this());
@@ -173,8 +173,8 @@ void LocalSearchView::addUnfoldButton() {
 }
 
 void LocalSearchView::addScrollView(float contentHeight) {
-    const float width = UiContext::screenWidth();
-    scrollBgView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, width, UiContext::screenHeight() - 50});
+    const float width = Context::current().screenWidth();
+    scrollBgView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, width, Context::current().screenHeight() - 50});
     scrollBgView_->delegate = std::static_pointer_cast<LocalSearchView>(shared_from_this());
     scrollBgView_->setContentSize({width, contentHeight});
     for (const auto& view : {gapView_, locationInfoView_, borderedView_, std::static_pointer_cast<kit::View>(shadowImageView_),
@@ -214,11 +214,11 @@ void LocalSearchView::refreshCategoryTable() {
     kit::Animator::animate(0.5, [this] { layOutAroundGrid(); }, [weak](bool) {
         if (auto view = weak.lock()) view->categoryTableView_->reloadData();
     });
-    scrollBgView_->setContentSize({UiContext::screenWidth(), bottomOf(*channelTableView_) + 24});
+    scrollBgView_->setContentSize({Context::current().screenWidth(), bottomOf(*channelTableView_) + 24});
 }
 
 void LocalSearchView::unfoldButtonClicked() {
-    UiContext::addRecord(showMore_ ? "LAD" : "LAE");
+    Context::current().addRecord(showMore_ ? "LAD" : "LAE");
     showMore_ = !showMore_;
     if (SoftSettingConfig* config = settings()) config->setValue(std::string(showMore_ ? "NO" : "YES"), kFoldSetting);
     refreshCategoryTable();
@@ -228,11 +228,11 @@ void LocalSearchView::categoryButtonClicked(int tag) {
     if (!dataSource_) return;
     std::string name;
     if (tag == static_cast<int>(dataSource_->categoryArray().size())) {
-        UiContext::addRecord("LAC");
+        Context::current().addRecord("LAC");
         name = "+";
     } else {
         name = dataSource_->getCategoryNameAtIndex(tag).value_or("");
-        UiContext::addRecord("LAB-" + name);
+        Context::current().addRecord("LAB-" + name);
     }
     if (auto delegate = delegate_.lock()) delegate->SelectedCategoryWithName(name);
 }
@@ -289,7 +289,7 @@ std::shared_ptr<kit::TableViewCell> LocalSearchView::cellForRow(kit::TableView& 
         const kit::Rect rect = getRectWithContentIndex(position);
         auto button = kit::Button::create(kit::ButtonType::Custom, {rect.origin, {45, 45}});
         button->tag = tag;
-        if (!imageName.empty()) button->setImage(UiContext::image(imageName));
+        if (!imageName.empty()) button->setImage(Context::current().image(imageName));
         button->addAction(kit::ControlEventTouchUpInside, [weak, tag](kit::Control&) {
             if (auto view = weak.lock()) view->categoryButtonClicked(tag);
         });

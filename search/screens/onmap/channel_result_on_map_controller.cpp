@@ -1,6 +1,6 @@
 #include "search/screens/onmap/channel_result_on_map_controller.h"
 
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 
 std::optional<std::string> ChannelResultOnMapViewDataSource::overlayImageName(int index, int currentIndex) const {
@@ -19,7 +19,7 @@ void ChannelResultOnMapController::setUpResultView(std::shared_ptr<ResultOnMapVi
                                                    std::shared_ptr<PlaceObject> viewBasePlace) {
     dataSource_ = source;
     resultOnMapView_ = ResultOnMapView::initWithFrame(
-        {0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight() - 45},
+        {0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45},
         std::static_pointer_cast<ChannelResultOnMapController>(shared_from_this()), std::move(source),
         std::move(viewBasePlace));
     setSlideLogWithLeftString(codes_.lowerPage, codes_.higherPage);
@@ -27,26 +27,26 @@ void ChannelResultOnMapController::setUpResultView(std::shared_ptr<ResultOnMapVi
 
 void ChannelResultOnMapController::viewDidAppear(bool animated) {
     ResultOnMapController::viewDidAppear(animated);
-    MapScreenContext::record(codes_.appear);
+    Context::current().addRecord(codes_.appear);
 }
 
 void ChannelResultOnMapController::viewDidDisappear(bool animated) {
     ResultOnMapController::viewDidDisappear(animated);
-    MapScreenContext::record(codes_.disappear);
+    Context::current().addRecord(codes_.disappear);
 }
 
 void ChannelResultOnMapController::showDetailClicked(int index) {
-    MapScreenContext::record(codes_.detail);
+    Context::current().addRecord(codes_.detail);
     ResultOnMapController::showDetailClicked(index);
 }
 
 void ChannelResultOnMapController::searchAroundClicked(int index) {
-    MapScreenContext::record(codes_.around);
+    Context::current().addRecord(codes_.around);
     ResultOnMapController::searchAroundClicked(index);
 }
 
 void ChannelResultOnMapController::searchTrafficClicked(int index) {
-    MapScreenContext::record(codes_.route);
+    Context::current().addRecord(codes_.route);
     ResultOnMapController::searchTrafficClicked(index);
 }
 

@@ -6,7 +6,7 @@
 #include "context/kovra_map_init.h"
 #include "search/records/hotel_poi.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "search/screens/loading_controller.h"
 #include "search/requests/poi_statistics_request.h"
@@ -48,7 +48,7 @@ std::shared_ptr<PoiResultOnMapController> PoiResultOnMapController::initWithResu
     auto source = std::make_shared<PoiResultOnMapViewDataSource>(baseIndex, std::move(results), isList, firstIndexInArray);
     screen->dataSource_ = source;
     screen->resultOnMapView_ = ResultOnMapView::initWithFrame(
-        {0, 0, MapScreenContext::screenWidth(), MapScreenContext::screenHeight() - 45}, screen, source, basePlace);
+        {0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45}, screen, source, basePlace);
     return screen;
 }
 
@@ -67,8 +67,8 @@ std::shared_ptr<Poi> PoiResultOnMapController::poiAt(int index) const {
 
 void PoiResultOnMapController::viewDidAppear(bool animated) {
     ResultOnMapController::viewDidAppear(animated);
-    MapScreenContext::record("SD");
-    if (auto* c = MapScreenContext::context(); c && c->popToRootViewFromResultOnMapView) {
+    Context::current().addRecord("SD");
+    if (auto* c = KovraMapInit::shared(); c && c->popToRootViewFromResultOnMapView) {
         c->popToRootViewFromResultOnMapView = false;
         needPopToRootView = true;
     }
@@ -76,7 +76,7 @@ void PoiResultOnMapController::viewDidAppear(bool animated) {
 
 void PoiResultOnMapController::viewDidDisappear(bool animated) {
     ResultOnMapController::viewDidDisappear(animated);
-    MapScreenContext::record("SDF");
+    Context::current().addRecord("SDF");
 }
 
 void PoiResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
@@ -84,8 +84,8 @@ void PoiResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
         ResultOnMapController::leftButtonItemClicked(sender);
         return;
     }
-    if (auto map = MapScreenContext::mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
-    if (auto* c = MapScreenContext::context()) c->popToRootViewFromResultOnMapView = false;
+    if (auto map = Context::current().mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
+    if (auto* c = KovraMapInit::shared()) c->popToRootViewFromResultOnMapView = false;
     if (kit::NavigationController* nav = MapScreenNavigation::navigation()) nav->popToRootViewController(true);
 }
 
@@ -121,12 +121,12 @@ std::shared_ptr<PlaceObject> PoiResultOnMapController::getCurrentPlaceObject(int
 }
 
 void PoiResultOnMapController::showDetailClicked(int index) {
-    MapScreenContext::record("SDD");
+    Context::current().addRecord("SDD");
     ResultOnMapController::showDetailClicked(index);
 }
 
 void PoiResultOnMapController::searchTrafficClicked(int index) {
-    MapScreenContext::record("SDE");
+    Context::current().addRecord("SDE");
     ResultOnMapController::searchTrafficClicked(index);
 }
 
@@ -142,7 +142,7 @@ void PoiResultOnMapController::pushDetailViewWithResult(const kit::Value& value)
         }
     }
     if (!poi->uuid || poi->uuid->empty()) return;
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     const MapPoint location{static_cast<float>(poi->location.x), static_cast<float>(poi->location.y)};
     auto hotel = std::dynamic_pointer_cast<HotelPoi>(poi);
     std::shared_ptr<LoadingController> loading;
@@ -170,6 +170,6 @@ void PoiResultOnMapController::pushDetailViewWithResult(const kit::Value& value)
         loading->checkOutDate = checkOutDate;
     }
     MapScreenNavigation::push(loading, true);
-    if (auto* c = MapScreenContext::context(); c && c->poiStatisticsRequest())
+    if (auto* c = KovraMapInit::shared(); c && c->poiStatisticsRequest())
         c->poiStatisticsRequest()->sendPoiStatisticsRequest(poi->index, hotel ? 1 : 0, *poi->uuid, "SD");
 }

@@ -5,7 +5,7 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "search/screens/local_search_controller.h"
 #include "transit/screens/routes/traffic_type_view.h"
@@ -13,13 +13,13 @@
 
 ResultOnMapController::ResultOnMapController(std::vector<kit::Value> resultArray, int, bool isList, int,
                                              std::shared_ptr<PlaceObject> basePlace)
-    : titleText(MapScreenContext::text("resultMap")), isList(isList), basePlace(std::move(basePlace)),
+    : titleText(Context::current().text("resultMap")), isList(isList), basePlace(std::move(basePlace)),
       resultArray_(std::move(resultArray)) {
     setEnableSwipeRightReturn(false);
 }
 
 ResultOnMapController::~ResultOnMapController() {
-    if (MapEngine* engine = MapScreenContext::mapEngine(); engine && resultOnMapView_)
+    if (MapEngine* engine = Context::current().mapEngine().get(); engine && resultOnMapView_)
         engine->deregisterObject(resultOnMapView_);
 }
 
@@ -32,8 +32,8 @@ void ResultOnMapController::viewDidLoad() {
 void ResultOnMapController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     firstTimeShowTipView = true;
-    auto* c = MapScreenContext::context();
-    auto map = MapScreenContext::mapView();
+    auto* c = KovraMapInit::shared();
+    auto map = Context::current().mapView();
     if (c) {
         c->isTouch = false;
         c->isLongPress = false;
@@ -63,18 +63,18 @@ void ResultOnMapController::viewWillAppear(bool animated) {
 
 void ResultOnMapController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    if (auto map = MapScreenContext::mapView()) map->setNeedPopLocationPinViewLocateResult(true);
+    if (auto map = Context::current().mapView()) map->setNeedPopLocationPinViewLocateResult(true);
     if (resultOnMapView_) resultOnMapView_->viewWillDisappear();
     removeScrollView();
 }
 
 void ResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
-    if (auto map = MapScreenContext::mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
+    if (auto map = Context::current().mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
     BaseViewController::leftButtonItemClicked(sender);
 }
 
 void ResultOnMapController::addScrollView() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     if (!pinInfosScrollView_) {
         pinInfosScrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, 0, w, 0});
         pinInfosScrollView_->delegate = std::static_pointer_cast<ResultOnMapController>(shared_from_this());
@@ -82,14 +82,15 @@ void ResultOnMapController::addScrollView() {
         pinInfosScrollView_->pagingEnabled = true;
         fillScrollView();
     }
-    if (auto map = MapScreenContext::mapView()) {
-        map->addViewToBottomBarView(pinInfosScrollView_);
+    if (auto map = Context::current().mapView()) {
+        if (!mapHandle_) mapHandle_ = map->borrow();
+        mapHandle_.addViewToBottomBarView(pinInfosScrollView_);
         map->hideBottomBarView(false, true);
     }
 }
 
 void ResultOnMapController::fillScrollView() {
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     const int count = static_cast<int>(resultArray_.size());
     float height = 0;
     for (int i = 0; i < count; ++i) {
@@ -109,19 +110,19 @@ void ResultOnMapController::fillScrollView() {
 
 void ResultOnMapController::removeScrollView() {
     if (pinInfosScrollView_) pinInfosScrollView_->removeFromSuperview();
-    if (auto map = MapScreenContext::mapView()) map->hideBottomBarView(true, true);
+    if (auto map = Context::current().mapView()) map->hideBottomBarView(true, true);
 }
 
 void ResultOnMapController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView) {
     if (&scrollView != pinInfosScrollView_.get()) return;
-    const float w = MapScreenContext::screenWidth();
+    const float w = Context::current().screenWidth();
     setCurrentPageIndex(static_cast<int>(std::trunc(scrollView.contentOffset().x / w)));
 }
 
 void ResultOnMapController::setCurrentPageIndex(int page) {
     if (isList) {
-        if (page > currentPageIndex && rightString_) MapScreenContext::record(*rightString_);
-        if (page < currentPageIndex && leftString_) MapScreenContext::record(*leftString_);
+        if (page > currentPageIndex && rightString_) Context::current().addRecord(*rightString_);
+        if (page < currentPageIndex && leftString_) Context::current().addRecord(*leftString_);
     }
     currentPageIndex = page;
     if (resultOnMapView_) resultOnMapView_->moveMapToMapPinWithIndex(page);
@@ -135,11 +136,11 @@ void ResultOnMapController::showTipViewOfPinIndex(int index) {
 void ResultOnMapController::scrollToPinInfoView(int index) {
     if (firstTimeShowTipView) {
         firstTimeShowTipView = false;
-    } else if (auto map = MapScreenContext::mapView()) {
+    } else if (auto map = Context::current().mapView()) {
         map->disappearLocationPinInfoView();
     }
     if (pinInfosScrollView_)
-        pinInfosScrollView_->setContentOffset({index * MapScreenContext::screenWidth(), 0});
+        pinInfosScrollView_->setContentOffset({index * Context::current().screenWidth(), 0});
 }
 
 void ResultOnMapController::setSlideLogWithLeftString(std::optional<std::string> left, std::optional<std::string> right) {
@@ -162,12 +163,12 @@ void ResultOnMapController::searchAroundClicked(int index) {
     auto place = getCurrentPlaceObject(index);
     if (!place) return;
     MapScreenNavigation::push(std::make_shared<LocalSearchController>(place, false),
-                              MapScreenContext::setting("showLocalSearchPagePrompt") != "YES");
+                              Context::current().setting("showLocalSearchPagePrompt") != "YES");
 }
 
 void ResultOnMapController::searchTrafficClicked(int index) {
     auto place = getCurrentPlaceObject(index);
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (place && c && c->trafficTypeView()) c->trafficTypeView()->showWithPlaceObject(place);
 }
 
@@ -186,12 +187,12 @@ void ResultOnMapController::popToPrevControllerName(const std::string& prev, con
 }
 
 void ResultOnMapController::showPromptViewIfNeeded() {
-    if (!isList || MapScreenContext::setting("showResultMapPrompt") != "YES") return;
+    if (!isList || Context::current().setting("showResultMapPrompt") != "YES") return;
     resultPromptView_ = PromptView::initWithKey("showResultMapPrompt");
     const kit::Size size = resultPromptView_->bounds().size;
-    if (auto image = MapScreenContext::image("topClearPromptViewImage"))
+    if (auto image = Context::current().image("topClearPromptViewImage"))
         resultPromptView_->addImageWithImage(image, {size.width - image->size().width, 0});
-    if (auto image = MapScreenContext::image("bottomSlidePromptViewImage"))
+    if (auto image = Context::current().image("bottomSlidePromptViewImage"))
         resultPromptView_->addImageWithImage(
             image, {(size.width - image->size().width) / 2, size.height - image->size().height});
     resultPromptView_->show();

@@ -13,8 +13,9 @@
 #include "kit/ui/scroll_view.h"
 #include "mapscreen/mapview/map_pin_info_view.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
+#include "mapscreen/mapview/map_view_handle.h"
 #include "search/screens/onmap/result_on_map_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/base/base_view_controller.h"
 
 class PromptView;
@@ -74,4 +75,6 @@ protected:
     std::shared_ptr<kit::ScrollView> pinInfosScrollView_;
     std::shared_ptr<PromptView> resultPromptView_;
     std::optional<std::string> leftString_, rightString_;
+    // The screen's loan of the shared map view: the pin bubbles' row in the bottom bar.
+    MapViewHandle mapHandle_;
 };

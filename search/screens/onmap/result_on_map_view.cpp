@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "context/kovra_map_init.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/target_action_command.h"
@@ -13,7 +13,7 @@
 std::shared_ptr<kit::Image> ResultOnMapViewDataSource::overlayImage(int index, int currentIndex) {
     showIndexLabel(index);
     auto name = overlayImageName(index, currentIndex);
-    return name ? MapScreenContext::image(*name) : nullptr;
+    return name ? Context::current().image(*name) : nullptr;
 }
 
 ResultOnMapView::ResultOnMapView(const kit::Rect& frame, std::weak_ptr<ResultOnMapViewDelegate> delegate,
@@ -21,10 +21,10 @@ ResultOnMapView::ResultOnMapView(const kit::Rect& frame, std::weak_ptr<ResultOnM
                                  std::shared_ptr<PlaceObject> basePlace)
     : kit::View(frame), dataSource_(std::move(dataSource)), delegate_(std::move(delegate)),
       basePlace_(std::move(basePlace)) {
-    auto* c = MapScreenContext::context();
+    auto* c = KovraMapInit::shared();
     if (c && c->skin()) backgroundColor = kit::Color::rgb(0xE0E0E0);
     userInteractionEnabled = true;
-    if (auto map = MapScreenContext::mapView()) map->setManualZoom(false);
+    if (auto map = Context::current().mapView()) map->setManualZoom(false);
 }
 
 std::shared_ptr<ResultOnMapView> ResultOnMapView::initWithFrame(const kit::Rect& frame,
@@ -32,15 +32,20 @@ std::shared_ptr<ResultOnMapView> ResultOnMapView::initWithFrame(const kit::Rect&
                                                                 std::shared_ptr<ResultOnMapViewDataSource> dataSource,
                                                                 std::shared_ptr<PlaceObject> basePlace) {
     auto view = std::make_shared<ResultOnMapView>(frame, std::move(delegate), std::move(dataSource), std::move(basePlace));
-    if (MapEngine* engine = MapScreenContext::mapEngine()) engine->registerObject(view);
+    if (MapEngine* engine = Context::current().mapEngine().get()) engine->registerObject(view);
     return view;
 }
 
 ResultOnMapView::~ResultOnMapView() {
-    auto map = MapScreenContext::mapView();
-    if (map && map->getMapPinOverlay()) map->getMapPinOverlay()->removePinImageViews(mapPins_);
+    mapHandle_.removePinImageViews(mapPins_);
     // The register holds the view strongly, so a view still registered is never destroyed:
     // the owner deregisters it (see ResultOnMapController).
+}
+
+MapViewHandle& ResultOnMapView::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
 }
 
 void ResultOnMapView::viewWillAppear() {
@@ -56,7 +61,7 @@ void ResultOnMapView::viewWillDisappear() {
     shouldNotMoveMapWhenNextAppear_ = true;
     MapView::removeMapViewDistanceMeasuringObserver(this);
     if (shouldNoResponsed_) return;
-    if (auto map = MapScreenContext::mapView()) map->getMapPinOverlay()->removePinImageViews(mapPins_);
+    mapHandle().removePinImageViews(mapPins_);
     mapPins_.clearPin();
 }
 
@@ -99,12 +104,12 @@ void ResultOnMapView::addOverlayItems() {
         mapPins_.addMapPin(pins[k]);
     }
     if (basePlace_) {
-        auto base = MapPin::initWithImage(MapScreenContext::image("basePlaceImage"),
+        auto base = MapPin::initWithImage(Context::current().image("basePlaceImage"),
                                           {static_cast<float>(basePlace_->longitude), static_cast<float>(basePlace_->latitude)},
                                           nullptr);
         mapPins_.addMapPin(base);
     }
-    if (auto map = MapScreenContext::mapView()) map->getMapPinOverlay()->addPinImageViews(mapPins_);
+    mapHandle().addPinImageViews(mapPins_);
 }
 
 void ResultOnMapView::setZoomLevel() {
@@ -139,14 +144,14 @@ void ResultOnMapView::setZoomLevel() {
     }
     leftTopLocation_ = {west, north};
     rightBottomLocation_ = {east, south};
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     zoomLevel_ = engine ? static_cast<int>(engine->getScopeZoomLevelWithleftTopPoint(leftTopLocation_, rightBottomLocation_, 36))
                         : 16;
 }
 
 void ResultOnMapView::moveMapToPoiImageViewWithIndex(int index, bool animated) {
-    auto map = MapScreenContext::mapView();
-    MapEngine* engine = MapScreenContext::mapEngine();
+    auto map = Context::current().mapView();
+    MapEngine* engine = Context::current().mapEngine().get();
     if (map) map->enterCommonStateIfNot();
     curIndex_ = index;
     if (map) {
@@ -164,7 +169,7 @@ void ResultOnMapView::moveMapToPoiImageViewWithIndex(int index, bool animated) {
         std::weak_ptr<ResultOnMapView> weak = std::static_pointer_cast<ResultOnMapView>(shared_from_this());
         engine->panToLocation(target, [weak, index] {
             auto self = weak.lock();
-            MapEngine* e = MapScreenContext::mapEngine();
+            MapEngine* e = Context::current().mapEngine().get();
             // A pan that ends after the view left the register touches nothing.
             if (self && e && e->isRegistered(self)) self->redrawMapPinsWithIndex(index);
         });
@@ -172,7 +177,7 @@ void ResultOnMapView::moveMapToPoiImageViewWithIndex(int index, bool animated) {
         engine->moveMapToLocation(target);
         redrawMapPinsWithIndex(index);
     }
-    if (auto* c = MapScreenContext::context()) {
+    if (auto* c = KovraMapInit::shared()) {
         if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
     }
     if (auto d = delegate_.lock()) d->showTipViewOfPinIndex(index);
@@ -180,19 +185,19 @@ void ResultOnMapView::moveMapToPoiImageViewWithIndex(int index, bool animated) {
 
 void ResultOnMapView::moveMapToMapPinWithIndex(int index) {
     curIndex_ = index;
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map || !map->manualZoom) zoomLevel_ = std::max(zoomLevel_, 16);
     moveMapToPoiImageViewWithIndex(index, true);
 }
 
 void ResultOnMapView::redrawMapPinsWithIndex(int index) {
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
     auto overlay = map->getMapPinOverlay();
     std::shared_ptr<MapPin> current;
     for (const auto& pin : mapPins_.pins) {
         if (!pin->clickCommand) continue;
-        pin->setImage(MapScreenContext::image(pin->tag == index ? "placePoiImage" : "poiImage"));
+        pin->setImage(Context::current().image(pin->tag == index ? "placePoiImage" : "poiImage"));
         pin->setHidden(false);
         overlay->syncronizeMapPin(pin);
         if (pin->tag == index) current = pin;
@@ -202,7 +207,7 @@ void ResultOnMapView::redrawMapPinsWithIndex(int index) {
 
 void ResultOnMapView::handlePinTouchedOfIndex(int index) {
     if (shouldNoResponsed_) return;
-    MapScreenContext::record("SDA");
+    Context::current().addRecord("SDA");
     curIndex_ = index;
     if (auto d = delegate_.lock()) {
         d->showTipViewOfPinIndex(index);

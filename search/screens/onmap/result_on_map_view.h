@@ -8,8 +8,9 @@
 
 #include "kit/ui/view.h"
 #include "mapscreen/mapview/map_pins.h"
+#include "mapscreen/mapview/map_view_handle.h"
 #include "search/screens/onmap/result_on_map_view_data_source.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 
 class ResultOnMapViewDelegate {
 public:
@@ -48,6 +49,9 @@ public:
     bool shouldNoResponsed() const { return shouldNoResponsed_; }
 
 private:
+    // The view's loan of the shared map view, taken on first use: the results' pin views.
+    MapViewHandle& mapHandle();
+
     std::shared_ptr<ResultOnMapViewDataSource> dataSource_;
     std::weak_ptr<ResultOnMapViewDelegate> delegate_;
     int curIndex_ = -1;
@@ -58,4 +62,5 @@ private:
     bool shouldNoResponsed_ = false;
     bool shouldNotMoveMapWhenNextAppear_ = false;
     std::shared_ptr<PlaceObject> basePlace_;
+    MapViewHandle mapHandle_;
 };

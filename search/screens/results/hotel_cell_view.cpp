@@ -6,7 +6,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/label.h"
 #include "ui/base/find_view_helper.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -17,12 +17,12 @@ struct Metrics {
 };
 
 Metrics metrics() {
-    if (UiContext::isIpad()) return {110, 19, 75, 12, 19, 2};
+    if (Context::current().isIpad()) return {110, 19, 75, 12, 19, 2};
     return {90, 13, 62, 9, 13, -1};
 }
 
 kit::Color skinColor(const kit::Color& (SkinConfigManage::*colour)() const, kit::Color fallback) {
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     return skin ? (skin->*colour)() : fallback;
 }
 
@@ -70,7 +70,7 @@ kit::Rect HotelCellView::getLeftImageViewRect() const {
 
 void HotelCellView::build() {
     const Metrics m = metrics();
-    setFrame(kit::Rect(0, 0, UiContext::screenWidth(), m.height));
+    setFrame(kit::Rect(0, 0, Context::current().screenWidth(), m.height));
     backgroundColor = kit::Color::whiteColor();
     float x = 10, y = m.firstRowY;
     if (dataSource_->showLeftImage()) {
@@ -102,7 +102,7 @@ void HotelCellView::addFullOrderLabelWithFrame(const kit::Rect& frame) {
     const float h = label->frame().size.height;
     const kit::Rect strip(frame.origin.x, ViewHelper::getBottomY(frame) - h, frame.size.width, h);
     auto background = std::make_shared<kit::ImageView>(strip);
-    if (auto image = UiContext::image("fullOrderBgImage")) background->image = image->stretchable(2, 2);
+    if (auto image = Context::current().image("fullOrderBgImage")) background->image = image->stretchable(2, 2);
     background->setAlpha(0.75f);
     addSubview(background);
     label->setFrame(strip);
@@ -111,10 +111,10 @@ void HotelCellView::addFullOrderLabelWithFrame(const kit::Rect& frame) {
 }
 
 float HotelCellView::addNameRow(float x, float y) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     float nameX = x;
     if (auto key = dataSource_->aPoiImageName()) {
-        if (auto image = UiContext::image(*key)) {
+        if (auto image = Context::current().image(*key)) {
             auto mark = std::make_shared<kit::ImageView>(image);
             mark->setFrame(kit::Rect(x, y, image->size().width, image->size().height));
             addSubview(mark);
@@ -130,7 +130,7 @@ float HotelCellView::addNameRow(float x, float y) {
     float tagX = nameX + nameWidth;
     for (int tag : dataSource_->dynamicTagArray()) {
         auto key = getTagImage(tag);
-        auto image = key ? UiContext::image(*key) : nullptr;
+        auto image = key ? Context::current().image(*key) : nullptr;
         if (!image) continue;
         tagX += 6;
         auto icon = std::make_shared<kit::ImageView>(image);
@@ -142,7 +142,7 @@ float HotelCellView::addNameRow(float x, float y) {
 }
 
 float HotelCellView::addSecondRow(float x, float y) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     auto hot = FindViewHelper::getHotLevelImageWithHot(dataSource_->hot(), kit::Point{x, y});
     float hotHeight = 0, afterHot = x;
     if (hot) {
@@ -154,7 +154,7 @@ float HotelCellView::addSecondRow(float x, float y) {
     auto distance = dataSource_->distance();
     if (showDistance_ && distance) {
         const kit::Rect area(width - 100, y, 91, 16);
-        const std::string landmark = UiContext::text("dibiao");
+        const std::string landmark = Context::current().text("dibiao");
         size_t at = landmark.empty() ? std::string::npos : distance->find(landmark);
         std::shared_ptr<kit::View> shown;
         float shownWidth = 0;
@@ -194,7 +194,7 @@ float HotelCellView::addSecondRow(float x, float y) {
 }
 
 void HotelCellView::addThirdRow(float x, float y) {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     float priceWidth = 10;
     if (auto price = dataSource_->perCapita()) {
         auto label = sizedLabel(*price, kit::Font::boldSystem(16), ViewHelper::getUIColorOfRed(253, 146, 21, 1));
@@ -213,16 +213,16 @@ void HotelCellView::addThirdRow(float x, float y) {
 }
 
 void HotelCellView::addStampImage() {
-    const float width = UiContext::screenWidth(), height = frame().size.height;
+    const float width = Context::current().screenWidth(), height = frame().size.height;
     if (auto key = dataSource_->leftStampImageName()) {
-        if (auto image = UiContext::image(*key)) {
+        if (auto image = Context::current().image(*key)) {
             auto stamp = std::make_shared<kit::ImageView>(image);
             stamp->setFrame(kit::Rect(0, height - image->size().height, image->size().width, image->size().height));
             addSubview(stamp);
         }
     }
     if (auto key = dataSource_->rightStampImageName()) {
-        if (auto image = UiContext::image(*key)) {
+        if (auto image = Context::current().image(*key)) {
             auto stamp = std::make_shared<kit::ImageView>(image);
             stamp->setFrame(kit::Rect(width - image->size().width, 0, image->size().width, image->size().height));
             addSubview(stamp);

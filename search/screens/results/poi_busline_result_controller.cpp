@@ -4,7 +4,7 @@
 #include "context/kovra_map_init.h"
 #include "search/records/poi_list_result.h"
 #include "search/screens/results/poi_search_result_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void PoiBuslineResultController::poiSearchRequestFinishedRequestAction(const std
 
 void PoiBuslineResultController::otherActionWithIndex(int index) {
     if (!dataSource || index != static_cast<int>(dataSource->resultObtainedCount()) || !poiListRequest) return;
-    UiContext::addRecord("SCR");
+    Context::current().addRecord("SCR");
     auto weakSelf = std::static_pointer_cast<PoiBuslineResultController>(self());
     if (auto loading = sharedLoading()) {
         loading->setDelegate(std::static_pointer_cast<LoadingAnimationViewDelegate>(weakSelf));
@@ -111,7 +111,7 @@ void PoiBuslineResultController::merchantSearchRequestFinishedRequestAction(cons
     if (auto loading = sharedLoading()) loading->hideLoadingView();
     auto result = std::dynamic_pointer_cast<PoiSearchResult>(answer);
     if (!result) {
-        showAlert(UiContext::text("netError"));
+        showAlert(Context::current().text("netError"));
         return;
     }
     if (result->responseCode == 200) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/requests/poi_list_request.h"
 #include "transit/screens/buslines/busline_result_controller.h"
 

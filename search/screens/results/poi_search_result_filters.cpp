@@ -6,22 +6,21 @@
 #include "context/auxiliary_func.h"
 #include "context/kovra_map_init.h"
 #include "channels/records/picker_object.h"
+#include "channels/screens/default_picker_data_source.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "search/records/filter_option.h"
+#include "channels/records/filter_option.h"
 #include "search/requests/poi_list_request.h"
 #include "search/screens/results/poi_search_result_view.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
 constexpr float kPickerHiddenY = -361, kPickerStartY = -272, kPickerShownY = 44;
 constexpr int kScopeKey = 11, kTypeKey = 12, kSortKey = 13;
-
-KovraMapInit* context() { return KovraMapInit::shared(); }
 
 bool hasFirstLevel(const std::shared_ptr<PickerObject>& picker) {
     return picker && !picker->mainPickerArray.empty();
@@ -70,7 +69,7 @@ bool PoiSearchResultView::pickerIsOpen() const { return hideFilterView_ && !hide
 // ---- the bar ----
 
 void PoiSearchResultView::createFilterView() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     filterView_ = std::make_shared<ShadowView>(kit::Rect(0, -1, width, kFilterBarHeight), 1);
     filterView_->backgroundColor = kit::Color::whiteColor();
     const float third = width / 3;
@@ -85,11 +84,11 @@ void PoiSearchResultView::createFilterView() {
     addFilterSeparateLineWithXvalue(third);
     addFilterSeparateLineWithXvalue(2 * third);
 
-    hideFilterView_ = std::make_shared<kit::View>(kit::Rect(0, 0, width, UiContext::screenHeight()));
+    hideFilterView_ = std::make_shared<kit::View>(kit::Rect(0, 0, width, Context::current().screenHeight()));
     hideFilterView_->backgroundColor = kit::Color::black();
     hideFilterView_->setAlpha(0.3f);
     hideFilterView_->hidden = true;
-    auto closer = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, 0, width, UiContext::screenHeight()));
+    auto closer = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, 0, width, Context::current().screenHeight()));
     closer->backgroundColor = kit::Color::clear();
     hideFilterView_->addSubview(closer);
 
@@ -114,7 +113,7 @@ void PoiSearchResultView::setFilterButtonProperty(kit::Button& button) {
 
 void PoiSearchResultView::setbuttonBackgroundImage(kit::Button& button, bool reverse) {
     auto stretched = [](const char* key) -> std::shared_ptr<kit::Image> {
-        auto image = UiContext::image(key);
+        auto image = Context::current().image(key);
         if (!image) return nullptr;
         return image->stretchable(static_cast<int>(image->size().width / 2), static_cast<int>(image->size().height / 2));
     };
@@ -125,7 +124,7 @@ void PoiSearchResultView::setbuttonBackgroundImage(kit::Button& button, bool rev
 }
 
 void PoiSearchResultView::addFilterSeparateLineWithXvalue(float x) {
-    auto image = UiContext::image("filterSeparateLineImage");
+    auto image = Context::current().image("filterSeparateLineImage");
     const float h = image ? image->size().height : kFilterBarHeight;
     auto line = std::make_shared<kit::ImageView>(image);
     line->setFrame(kit::Rect(x, (kFilterBarHeight - h) / 2, 1, h));
@@ -184,7 +183,7 @@ void PoiSearchResultView::scrollViewDidEndDragging(kit::ScrollView&, bool) {
 // ---- the picker ----
 
 void PoiSearchResultView::filterButtonClicked(kit::Control& control) {
-    if (context()) context()->setInputSearchWord("");
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setInputSearchWord("");
     auto* button = dynamic_cast<kit::Button*>(&control);
     if (!button || isLoading_ || animating_) return;
     if (button->tag == filterButtonTag_ && pickerIsOpen()) {
@@ -192,9 +191,9 @@ void PoiSearchResultView::filterButtonClicked(kit::Control& control) {
         return;
     }
     setAllFilterButtonDeselected();
-    if (button->tag == kScopeTag) UiContext::addRecord("SCC");
-    else if (button->tag == kTypeTag) UiContext::addRecord("SCD");
-    else if (button->tag == kSortTag) UiContext::addRecord("SCE");
+    if (button->tag == kScopeTag) Context::current().addRecord("SCC");
+    else if (button->tag == kTypeTag) Context::current().addRecord("SCD");
+    else if (button->tag == kSortTag) Context::current().addRecord("SCE");
     button->setHighlighted(true);
     filterButtonTag_ = button->tag;
     setbuttonBackgroundImage(*button, true);
@@ -215,7 +214,7 @@ void PoiSearchResultView::filterButtonClicked(kit::Control& control) {
 }
 
 void PoiSearchResultView::hideFilterViewButtonClicked() {
-    UiContext::addRecord("SCL");
+    Context::current().addRecord("SCL");
     shouldSetHidePickerViewState(true);
 }
 
@@ -300,7 +299,7 @@ void PoiSearchResultView::setFilterData(const PoiSearchResult& result) {
 void PoiSearchResultView::setScopePickerWithPoiSearchResult(const PoiSearchResult& result) {
     auto picker = result.scopePicker;
     const bool specificPosition =
-        picker->mainPickerArray.front()->name.value_or("") == UiContext::text("specificPosition");
+        picker->mainPickerArray.front()->name.value_or("") == Context::current().text("specificPosition");
     if (!specificPosition && !picker->subPickerArray.empty()) {
         // An area already gathered (an answer may hand over the same picker again) is not
         // added twice: the districts' own entries would otherwise be copied on every answer.
@@ -327,14 +326,14 @@ void PoiSearchResultView::setScopePickerWithPoiSearchResult(const PoiSearchResul
 int PoiSearchResultView::mainIndexOfNeedGroupedSubTable() {
     groupedMainIndex_ = -1;
     if (currentPicker_ && !currentPicker_->mainPickerArray.empty() &&
-        currentPicker_->mainPickerArray.front()->name.value_or("") == UiContext::text("allArea") &&
+        currentPicker_->mainPickerArray.front()->name.value_or("") == Context::current().text("allArea") &&
         !currentPicker_->subPickerArray.empty() && !currentPicker_->subPickerArray.front().empty())
         groupedMainIndex_ = 0;
     return groupedMainIndex_;
 }
 
 std::optional<std::string> PoiSearchResultView::addUngroupedItemOnGroupedSubTableTop() {
-    if (mainIndexOfNeedGroupedSubTable() == 0) return UiContext::text("allArea");
+    if (mainIndexOfNeedGroupedSubTable() == 0) return Context::current().text("allArea");
     return std::nullopt;
 }
 
@@ -354,7 +353,7 @@ void PoiSearchResultView::customPickerViewSelectMainIndex(CustomPickerView&, int
 }
 
 void PoiSearchResultView::customPickerViewSelectSubIndexWithMainIndex(CustomPickerView&, int subIndex, int mainIndex) {
-    if (didSelectTableCellText_ == UiContext::text("allArea")) {
+    if (didSelectTableCellText_ == Context::current().text("allArea")) {
         mainSelectedRow_ = 0;
         subSelectedRow_ = 0;
     } else if (mainIndex == groupedMainIndex_ && groupedMainIndex_ >= 0) {
@@ -394,12 +393,12 @@ void PoiSearchResultView::finishFilter() {
     picker.setLastMainSelectedrow(mainSelectedRow_);
     picker.setLastSubSelectedRow(subSelectedRow_);
     setfilterButtonTitleOnceFilterOkClicked();
-    UiContext::addRecord("SCF-" + scopeButton_->currentTitle() + ", " + typeButton_->currentTitle() + ", " +
+    Context::current().addRecord("SCF-" + scopeButton_->currentTitle() + ", " + typeButton_->currentTitle() + ", " +
                          sortButton_->currentTitle());
     const std::string flt = setFltStrWithType(0) + ";" + setFltStrWithType(1) + ";" + setFltStrWithType(2);
     if (!navigationItem().rightBarButtonItems().empty()) setRightButtonItemEnabled(false);
     if (poiListRequest_) poiListRequest_->flt = flt;
-    UiContext::addRecord("SCN");
+    Context::current().addRecord("SCN");
     sendFilterRequest();
     shouldSetHidePickerViewState(true);
 }
@@ -412,7 +411,7 @@ void PoiSearchResultView::setfilterButtonTitleOnceFilterOkClicked() {
     if (main >= 0 && main < static_cast<int>(picker.subPickerArray.size()) && sub >= 0 &&
         sub < static_cast<int>(picker.subPickerArray[static_cast<size_t>(main)].size()))
         title = picker.subPickerArray[static_cast<size_t>(main)][static_cast<size_t>(sub)]->name;
-    if (!title || title->empty() || *title == UiContext::text("all")) {
+    if (!title || title->empty() || *title == Context::current().text("all")) {
         title.reset();
         if (main >= 0 && main < static_cast<int>(picker.mainPickerArray.size()))
             title = picker.mainPickerArray[static_cast<size_t>(main)]->name;
@@ -427,7 +426,7 @@ std::string PoiSearchResultView::setFltStrWithType(int type) {
     int value;
     if (type == 0 && scopePicker_ && scopePicker_->mainSelectedrow == 0 && scopePicker_->subSelectedRow == 0 &&
         !scopePicker_->mainPickerArray.empty() &&
-        scopePicker_->mainPickerArray.front()->name.value_or("") == UiContext::text("allArea"))
+        scopePicker_->mainPickerArray.front()->name.value_or("") == Context::current().text("allArea"))
         value = 0;
     else
         value = formatFilterOptionWithtype(type);
@@ -437,13 +436,13 @@ std::string PoiSearchResultView::setFltStrWithType(int type) {
 }
 
 int PoiSearchResultView::formatFilterOptionWithtype(int type) {
-    if (type < 0 || type > 2 || !context()) return -1;
+    if (type < 0 || type > 2 || !KovraMapInit::shared()) return -1;
     std::optional<FilterOptionValueInfo::Items> values;
     if (type == 0)
-        values = storedValues(context()->filtersCfvDictionary(),
+        values = storedValues(KovraMapInit::shared()->filtersCfvDictionary(),
                               std::to_string(poiListRequest_ ? poiListRequest_->c : 0), 0);
     else
-        values = storedValues(context()->filtersDictionary(), std::to_string(FilterOption::kWholeCountry), type);
+        values = storedValues(KovraMapInit::shared()->filtersDictionary(), std::to_string(FilterOption::kWholeCountry), type);
     if (!values) return -1;
     auto picker = type == 0 ? scopePicker_ : type == 1 ? typePicker_ : sortPicker_;
     return picker ? picker->formatFilterOptionWithFilterOptionValueItemArray(values) : -1;

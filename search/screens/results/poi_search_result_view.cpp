@@ -30,12 +30,10 @@
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
-
-KovraMapInit* context() { return KovraMapInit::shared(); }
 
 float placeRowHeight() { return HotelCellView::rowHeight(); }
 
@@ -47,7 +45,7 @@ std::shared_ptr<PoiSearchResultView> PoiSearchResultView::initWithPoiSearchReque
     screen->createFilterView();
     screen->loadingAnimationView_ = std::make_shared<LoadingAnimationView>();
     screen->searchTitleView_ = SearchTitleView::initWithFrame(
-        kit::Rect(0, 0, UiContext::isIpad() ? 656 : 208, 40), std::weak_ptr<SearchTitleDelegate>(screen));
+        kit::Rect(0, 0, Context::current().isIpad() ? 656 : 208, 40), std::weak_ptr<SearchTitleDelegate>(screen));
     screen->poiListRequest_ = std::move(request);
     screen->specifyPlace_ = std::move(specifyPlace);
     screen->basePlace_.reset();
@@ -87,8 +85,8 @@ void PoiSearchResultView::viewDidLoad() {
     setRightMapButton();
     setRightButtonItemEnabled(false);
     addBgImageView("findBgImage");
-    const float width = UiContext::screenWidth();
-    tableViewPull_ = std::make_shared<UITableViewPull>(kit::Rect(0, 0, width, UiContext::screenHeight() - 45));
+    const float width = Context::current().screenWidth();
+    tableViewPull_ = std::make_shared<UITableViewPull>(kit::Rect(0, 0, width, Context::current().screenHeight() - 45));
     tableViewPull_->backgroundColor = kit::Color::clear();
     setTableHeaderView();
     AuxiliaryFunc::setExtraCellLineHidden(tableViewPull_.get());
@@ -96,7 +94,7 @@ void PoiSearchResultView::viewDidLoad() {
     tableViewPull_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self()));
     tableViewPull_->scrollBottomDelegate = std::static_pointer_cast<UITableViewScrollDelegate>(self());
     tableViewPull_->setNeedFooterView(true);
-    if (UiContext::iosVersion() >= 7) tableViewPull_->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) tableViewPull_->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
     tableViewPull_->hidden = true;
     view()->addSubview(tableViewPull_);
 
@@ -105,7 +103,7 @@ void PoiSearchResultView::viewDidLoad() {
     noResultView_->setTapAction([weak] {
         auto screen = weak.lock();
         if (!screen) return;
-        UiContext::addRecord("SCM");
+        Context::current().addRecord("SCM");
         screen->sendFilterRequest();
     });
     noResultView_->hidden = true;
@@ -126,7 +124,7 @@ void PoiSearchResultView::viewWillAppear(bool animated) {
 }
 
 void PoiSearchResultView::viewDidAppear(bool animated) {
-    UiContext::addRecord("SC");
+    Context::current().addRecord("SC");
     BaseViewController::viewDidAppear(animated);
     if (needSendNewRequestWhenAppear) {
         needSendNewRequestWhenAppear = false;
@@ -135,7 +133,7 @@ void PoiSearchResultView::viewDidAppear(bool animated) {
 }
 
 void PoiSearchResultView::viewDidDisappear(bool animated) {
-    UiContext::addRecord("SCO");
+    Context::current().addRecord("SCO");
     BaseViewController::viewDidDisappear(animated);
 }
 
@@ -155,7 +153,7 @@ void PoiSearchResultView::setViewWithPoiSearchResult(const std::shared_ptr<Reque
     isLoading_ = false;
     const bool valid = isValidateResult(result.get());
     if (valid) {
-        UiContext::addRecord("SCI");
+        Context::current().addRecord("SCI");
         char subtitle[48];
         std::snprintf(subtitle, sizeof subtitle, "（%lld个）", static_cast<long long>(result->totalNumberOnServer));
         searchTitleView_->setTitle(result->keyInfo.value_or(""), subtitle);
@@ -182,9 +180,9 @@ void PoiSearchResultView::setViewWithPoiSearchResult(const std::shared_ptr<Reque
             searchTitleView_->setTitle(result->keyInfo.value_or(""), "（0个）");
             tableViewPull_->reloadData();
         } else {
-            UiContext::addRecord("SCH");
+            Context::current().addRecord("SCH");
             if (listCount() > 0)
-                tableViewPull_->setNetErrorStatusWithText(UiContext::text("xuNetError"));
+                tableViewPull_->setNetErrorStatusWithText(Context::current().text("xuNetError"));
             else
                 showErrorLabel(true, false);
         }
@@ -226,7 +224,7 @@ void PoiSearchResultView::showErrorLabel(bool show, bool noResult) {
 // ---- fetching ----
 
 void PoiSearchResultView::hasScrolledToBottom(UITableViewPull&) {
-    UiContext::addRecord("SCG");
+    Context::current().addRecord("SCG");
     if (poiListRequest_) poiListRequest_->sendRetriveMoreRequest();
 }
 
@@ -267,7 +265,7 @@ void PoiSearchResultView::popViewAndsendFilterRequest() {
 }
 
 void PoiSearchResultView::onSearchTitleClicked() {
-    UiContext::addRecord("SCS");
+    Context::current().addRecord("SCS");
     shouldSetHidePickerViewState(true);
     auto result = currentResult();
     if (!result) return;
@@ -312,11 +310,11 @@ std::shared_ptr<kit::View> PoiSearchResultView::addCellView(const std::shared_pt
 }
 
 std::shared_ptr<kit::View> PoiSearchResultView::addMerchantCellView() {
-    const float width = tableViewPull_ ? tableViewPull_->frame().size.width : UiContext::screenWidth();
+    const float width = tableViewPull_ ? tableViewPull_->frame().size.width : Context::current().screenWidth();
     const float height = placeRowHeight();
     auto view = std::make_shared<kit::View>(kit::Rect(0, 0, width, height));
     view->backgroundColor = kit::Color::whiteColor();
-    auto image = UiContext::image("addMerchantAtListImage");
+    auto image = Context::current().image("addMerchantAtListImage");
     const kit::Size imageSize = image ? image->size() : kit::Size{0, 0};
     auto first = std::make_shared<kit::Label>();
     first->text = "添加商户";
@@ -325,7 +323,7 @@ std::shared_ptr<kit::View> PoiSearchResultView::addMerchantCellView() {
     auto second = std::make_shared<kit::Label>();
     second->text = "没有找到想要的商户";
     second->font = kit::Font::system(13);
-    if (auto* skin = UiContext::skin()) second->textColor = skin->contentFontColor();
+    if (auto* skin = Context::current().skin().get()) second->textColor = skin->contentFontColor();
     second->sizeToFit();
     const float x = (width - imageSize.width - second->frame().size.width - 16) / 2;
     const float y = (height - imageSize.height) / 2;
@@ -363,9 +361,9 @@ void PoiSearchResultView::didSelectRow(kit::TableView& table, kit::IndexPath pat
         didSelectedPoiCellView(poi, path.row);
         return;
     }
-    UiContext::addRecord("SCQ");
+    Context::current().addRecord("SCQ");
     auto form = std::make_shared<AddMerchantView>(poiListRequest_ ? poiListRequest_->c : 0,
-                                                  context() ? std::optional<std::string>(context()->inputSearchWord)
+                                                  KovraMapInit::shared() ? std::optional<std::string>(KovraMapInit::shared()->inputSearchWord)
                                                             : std::nullopt);
     form->hidesBottomBarWhenPushed = true;
     if (auto navigation = AuxiliaryFunc::mainNavigationController()) navigation->pushViewController(form, true);
@@ -374,7 +372,7 @@ void PoiSearchResultView::didSelectRow(kit::TableView& table, kit::IndexPath pat
 int PoiSearchResultView::getPoiSubType(const Poi& poi) { return dynamic_cast<const HotelPoi*>(&poi) ? 1 : 0; }
 
 void PoiSearchResultView::didSelectedPoiCellView(const std::shared_ptr<Poi>& poi, int row) {
-    if (!poi->name.empty()) UiContext::addRecord("SCA-" + std::to_string(row) + "-" + poi->name);
+    if (!poi->name.empty()) Context::current().addRecord("SCA-" + std::to_string(row) + "-" + poi->name);
     if (auto result = currentResult()) ResultPlaces::attachStoredRecord(*poi, result->rawPoiDataArray);
     if (!poi->uuid || poi->uuid->empty()) {
         // Nothing opens, so the list must keep answering taps.
@@ -382,7 +380,7 @@ void PoiSearchResultView::didSelectedPoiCellView(const std::shared_ptr<Poi>& poi
         return;
     }
     const int subType = getPoiSubType(*poi);
-    if (subType == 1) UiContext::addRecord("SCP");
+    if (subType == 1) Context::current().addRecord("SCP");
     if (poi->isNewwest) {
         if (subType == 1)
             navigateHotelPoiDetailViewWithPoi(poi);
@@ -391,23 +389,23 @@ void PoiSearchResultView::didSelectedPoiCellView(const std::shared_ptr<Poi>& poi
     } else if (auto navigation = AuxiliaryFunc::mainNavigationController()) {
         navigation->pushViewController(std::make_shared<LoadingController>(poi, false), true);
     }
-    if (context() && context()->poiStatisticsRequest())
-        context()->poiStatisticsRequest()->sendPoiStatisticsRequest(row, subType, *poi->uuid, "SC");
+    if (KovraMapInit::shared() && KovraMapInit::shared()->poiStatisticsRequest())
+        KovraMapInit::shared()->poiStatisticsRequest()->sendPoiStatisticsRequest(row, subType, *poi->uuid, "SC");
 }
 
 void PoiSearchResultView::navigatePoiDetailViewWithPoi(const std::shared_ptr<Poi>& poi) {
-    MapEngine* engine = context() ? context()->mapEngine().get() : nullptr;
+    MapEngine* engine = KovraMapInit::shared() ? KovraMapInit::shared()->mapEngine().get() : nullptr;
     if (engine) poi->cityId = engine->getCityIdFromLonLat(MapPoint{poi->location.x, poi->location.y});
     if (auto navigation = AuxiliaryFunc::mainNavigationController())
         navigation->pushViewController(std::make_shared<CommonPoiDetailController>(poi, false, true), true);
 }
 
 void PoiSearchResultView::navigateHotelPoiDetailViewWithPoi(const std::shared_ptr<Poi>& poi) {
-    MapEngine* engine = context() ? context()->mapEngine().get() : nullptr;
+    MapEngine* engine = KovraMapInit::shared() ? KovraMapInit::shared()->mapEngine().get() : nullptr;
     if (engine) poi->cityId = engine->getCityIdFromLonLat(MapPoint{poi->location.x, poi->location.y});
     const kit::Date now = kit::Date::now();
     // The hotel detail lives above the search screens: the app makes it.
-    const ScreenOpeners* openers = context() ? context()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
     if (!openers || !openers->makeHotelDetail) {
         // Nothing opens, so the list must keep answering taps.
         cellClicked_ = false;
@@ -430,13 +428,13 @@ std::pair<int, int> PoiSearchResultView::mapWindow(int count, int firstVisibleIn
 
 void PoiSearchResultView::rightButtonItemClicked(kit::Control*) {
     if (pickerIsOpen()) {
-        UiContext::addRecord("SCL");
+        Context::current().addRecord("SCL");
         shouldSetHidePickerViewState(true);
         return;
     }
     const int count = listCount();
     if (count == 0) return;
-    UiContext::addRecord("SCB");
+    Context::current().addRecord("SCB");
     shouldSetHidePickerViewState(true);
     auto visible = tableViewPull_->indexPathsForVisibleRows();
     if (visible.empty()) return;
@@ -451,18 +449,18 @@ void PoiSearchResultView::rightButtonItemClicked(kit::Control*) {
     auto map = PoiResultOnMapController::initWithResultArray(window, d, true, a - d, basePlace_, false);
     map->fromCommonPoiList = true;
     if (auto result = currentResult()) map->poiRawDataArray = result->rawPoiDataArray;
-    if (context()) context()->setNeedRemoveLocationPinView(true);
+    if (KovraMapInit::shared()) KovraMapInit::shared()->setNeedRemoveLocationPinView(true);
     if (auto navigation = AuxiliaryFunc::mainNavigationController()) navigation->pushViewController(map, true);
 }
 
 void PoiSearchResultView::leftButtonItemClicked(kit::Control* sender) {
     if (pickerIsOpen()) {
-        UiContext::addRecord("SCK");
+        Context::current().addRecord("SCK");
         shouldSetHidePickerViewState(true);
         return;
     }
-    if (poiListRequest_ && poiListRequest_->isLoading()) UiContext::addRecord("SCJ");
-    UiContext::addRecord("SCR-" + std::to_string(customPickerView_ ? customPickerView_->indexViewClickNum : 0));
+    if (poiListRequest_ && poiListRequest_->isLoading()) Context::current().addRecord("SCJ");
+    Context::current().addRecord("SCR-" + std::to_string(customPickerView_ ? customPickerView_->indexViewClickNum : 0));
     if (poiListRequest_) poiListRequest_->cancelRequest();
     if (!popOverLocalMerchantTypeController()) BaseViewController::leftButtonItemClicked(sender);
 }
@@ -483,7 +481,7 @@ bool PoiSearchResultView::popOverLocalMerchantTypeController() {
 void PoiSearchResultView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     const std::string message = alert.message();
     if (listCount() == 0 && !message.empty()) {
-        const bool sessionEnded = message == UiContext::text("reLogIn") || message == UiContext::text("logInAtTheSameTime");
+        const bool sessionEnded = message == Context::current().text("reLogIn") || message == Context::current().text("logInAtTheSameTime");
         const bool barHidden = filterView_->hidden;
         if (!sessionEnded) {
             if (barHidden) leftButtonItemClicked(nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/screens/results/search_title_view.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/pickers/custom_picker_view.h"

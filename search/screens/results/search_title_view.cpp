@@ -4,7 +4,7 @@
 
 #include "kit/ui/gesture_recognizer.h"
 #include "kit/ui/image_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 std::shared_ptr<SearchTitleView> SearchTitleView::initWithFrame(const kit::Rect& frame,
@@ -17,7 +17,7 @@ std::shared_ptr<SearchTitleView> SearchTitleView::initWithFrame(const kit::Rect&
 
 void SearchTitleView::addLabelViewWithFrame(const kit::Rect& frame) {
     auto box = std::make_shared<kit::ImageView>(kit::Rect(0, 0, frame.size.width, frame.size.height));
-    if (auto image = UiContext::image("searchBarBgImage")) box->image = image->stretchable(5, 0);
+    if (auto image = Context::current().image("searchBarBgImage")) box->image = image->stretchable(5, 0);
     box->userInteractionEnabled = true;
     std::weak_ptr<SearchTitleView> weak = std::static_pointer_cast<SearchTitleView>(shared_from_this());
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
@@ -61,14 +61,14 @@ void SearchTitleView::tapGestureRecognizer() {
 
 std::shared_ptr<SpecifyPlaceCellView> SpecifyPlaceCellView::initWithSpecifyPlace(const PlaceObject& place) {
     auto view = std::make_shared<SpecifyPlaceCellView>();
-    view->setFrame(kit::Rect(0, 0, UiContext::screenWidth(), kHeight));
+    view->setFrame(kit::Rect(0, 0, Context::current().screenWidth(), kHeight));
     view->backgroundColor = kit::Color::whiteColor();
     view->addPositionLabel(place.name);
     return view;
 }
 
 void SpecifyPlaceCellView::addPositionLabel(const std::string& name) {
-    auto image = UiContext::image("titlePlaceImageViewImage");
+    auto image = Context::current().image("titlePlaceImageViewImage");
     const kit::Size imageSize = image ? image->size() : kit::Size{0, 0};
     auto icon = std::make_shared<kit::ImageView>(image);
     icon->setFrame(kit::Rect(8, (kHeight - imageSize.height) / 2, imageSize.width, imageSize.height));
@@ -81,6 +81,6 @@ void SpecifyPlaceCellView::addPositionLabel(const std::string& name) {
     label->sizeToFit();
     const float lw = label->frame().size.width, lh = label->frame().size.height;
     const float x = imageSize.width + 16;
-    label->setFrame(kit::Rect(x, (kHeight - lh) / 2, std::min(lw, UiContext::screenWidth() - x - 8), lh));
+    label->setFrame(kit::Rect(x, (kHeight - lh) / 2, std::min(lw, Context::current().screenWidth() - x - 8), lh));
     addSubview(label);
 }

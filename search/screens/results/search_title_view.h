@@ -8,7 +8,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "kit/ui/view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 
 class SearchTitleDelegate {
 public:

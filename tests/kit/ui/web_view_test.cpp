@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/app_delegate.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/web_view.h"
 #include "kit/runloop/run_loop.h"
@@ -187,11 +188,14 @@ TEST_F(WebViewTest, HttpPagesComeThroughTheHttpClient) {
     EXPECT_EQ(web->pageText(), "<h1>网页</h1>");
     EXPECT_EQ(rec->log.back(), "finish " + server.url("/page"));
     // Without any fetcher the load fails at once.
-    auto http = WebView::setDefaultFetcher(nullptr);
-    web->loadUrl(server.url("/page"));
-    wait();
-    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kCannotConnect));
-    WebView::setDefaultFetcher(http);
+    {
+        kit::OutsideKits none = kit::OutsideKits::current();
+        none.webFetcher = nullptr;
+        AppDelegate::StandIns standIns(none);
+        web->loadUrl(server.url("/page"));
+        wait();
+        EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kCannotConnect));
+    }
 }
 
 TEST_F(WebViewTest, ScriptsAreAnsweredByTheStandIn) {

@@ -54,7 +54,7 @@ public:
         return s;
     }
 
-    MapDataContext context() const { return MapDataContext::fromKovraMapInit(); }
+    MapDataContext context() const { return MapDataContext::of(*world.context); }
     std::string mapData() const { return world.docs.str() + "/mapdata"; }
     std::vector<std::string>& records() { return world.services->records; }
     testing_support::UiDriver& ui() { return world.driver; }

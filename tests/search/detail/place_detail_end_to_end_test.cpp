@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "account/screens/publish_ruza_radu_view.h"
 #include "account/records/ruza_radu.h"
 #include "context/auxiliary_func_alerts.h"
@@ -78,11 +79,13 @@ class PlaceDetailEndToEnd : public DetailWorld {
 protected:
     PlaceDetailEndToEnd() {
         composer = std::make_shared<kit::RecordingMessageComposer>();
-        BaseViewController::setMessageComposer(composer);
+        AppDelegate::Environment environment;
+        environment.messageComposer = composer;
+        standIns.emplace(environment);
         auto png = kit::Image::blank({98, 140})->pngData();
         for (int n = 1; n <= 3; ++n) server.script("/pic/" + std::to_string(n) + ".png", Answer::raw(png));
     }
-    ~PlaceDetailEndToEnd() override { BaseViewController::setMessageComposer(nullptr); }
+    std::optional<AppDelegate::StandIns> standIns;
 
     std::shared_ptr<PlaceListScreen> showList() {
         auto screen = std::make_shared<PlaceListScreen>();

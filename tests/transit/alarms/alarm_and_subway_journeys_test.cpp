@@ -28,7 +28,7 @@
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
 #include "ui/labels/label_img_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +129,7 @@ TEST_F(Journeys, AnAlarmSetByItsStopIsSwitchedOffAndKeptOff) {
     ASSERT_TRUE(list);
     EXPECT_TRUE(ui().findText("公交闹铃为空"));
 
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(std::dynamic_pointer_cast<BusAlarmAddViewController>(nav().topViewController()));
     ASSERT_TRUE(ui().tapText("按站点添加"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "kit/base/keyed_archive.h"
 #include "kit/base/paths.h"
@@ -38,10 +39,13 @@ protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
-        AlarmEntry::setSystemSounds(sounds);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        standIns.emplace(environment);
     }
+    std::optional<AppDelegate::StandIns> standIns;
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
+        standIns.reset();
         kit::Paths::reset();
     }
     std::string fileBytes() const {

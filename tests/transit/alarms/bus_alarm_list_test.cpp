@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/app_delegate.h"
 #include "kit/device/system_sounds.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/button.h"
@@ -20,7 +21,7 @@
 #include "transit/screens/alarms/system_alarm_list_view.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 #include "ui/lists/table_cell_view_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ protected:
         s.profile.screenSize = {320, 568};
         return s;
     }
-    void SetUp() override { AlarmEntry::setSystemSounds(sounds); }
-    void TearDown() override { AlarmEntry::setSystemSounds(nullptr); }
+    void SetUp() override {
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        standIns.emplace(environment);
+    }
+    void TearDown() override { standIns.reset(); }
+    std::optional<AppDelegate::StandIns> standIns;
 
     AlarmManager& store() { return *world.context->alarmManager(); }
     std::shared_ptr<AlarmEntry> add(const std::string& name, float lon = 113.30f) {
@@ -262,8 +268,8 @@ TEST_F(BusAlarmListTest, AnAlarmClosedByTheQueueTurnsItsSwitchOffWithoutARebuild
 
 TEST_F(BusAlarmListTest, TheRightButtonOpensTheAddScreen) {
     open();
-    EXPECT_EQ(list->titleLabel()->text, UiContext::text("setBusAlarm"));
-    ASSERT_TRUE(world.driver.tapText(UiContext::text("addAlarm")));
+    EXPECT_EQ(list->titleLabel()->text, Context::current().text("setBusAlarm"));
+    ASSERT_TRUE(world.driver.tapText(Context::current().text("addAlarm")));
     world.driver.settle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<BusAlarmAddViewController>(nav->topViewController()));
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func.h"
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
@@ -31,7 +32,7 @@
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -62,15 +63,16 @@ protected:
         server.script("/suggest_lexicon", Answer::status(503));
     }
     void SetUp() override {
-        AlarmEntry::setSystemSounds(sounds);
-        AlarmQueueImp::setLocalNotifications(notifications);
+        AppDelegate::Environment environment;
+        environment.sounds = sounds;
+        environment.notifications = notifications;
+        standIns.emplace(environment);
         world.showRoot();
         fixAt(0);
         world.services->records.clear();
     }
     void TearDown() override {
-        AlarmEntry::setSystemSounds(nullptr);
-        AlarmQueueImp::setLocalNotifications(nullptr);
+        standIns.reset();
         server.releaseHeld();
     }
 
@@ -138,6 +140,7 @@ protected:
     std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<kit::RecordingLocalNotifications> notifications =
         std::make_shared<kit::RecordingLocalNotifications>();
+    std::optional<AppDelegate::StandIns> standIns;
 };
 
 TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInTheBackground) {
@@ -161,7 +164,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     ASSERT_TRUE(ui().screenshot(shot(1)));
 
     // Add by stop: the bus-line search for stop names.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按站点添加"));
     ui().settle(1);
@@ -226,7 +229,7 @@ TEST_F(BusAlarmJourney, AStopChosenByNameRingsOnApproachAndASecondOneNotifiesInT
     EXPECT_NE(ui().pixel({switchRect.origin.x + 8, switchRect.midY()}), onColour);
 
     // A second alarm, by its line: the line's stops are offered and one is picked.
-    ASSERT_TRUE(ui().tapText(UiContext::text("addAlarm")));
+    ASSERT_TRUE(ui().tapText(Context::current().text("addAlarm")));
     ui().settle(1);
     ASSERT_TRUE(ui().tapText("按线路添加"));
     ui().settle(1);

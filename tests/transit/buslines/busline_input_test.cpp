@@ -19,7 +19,7 @@
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_input_controller.h"
 #include "transit/screens/buslines/busline_result_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ TEST_F(BuslineInputTest, WhereTheScreenWasOpenedFromSetsThePlaceholderAndTheSear
         std::optional<std::string> bty;
     };
     const Case cases[] = {
-        {4, 0, UiContext::text("busLineSearch"), std::nullopt},  // the route screen's line button
-        {3, 0, UiContext::text("busLineSearch"), std::nullopt},  // its stop button
+        {4, 0, Context::current().text("busLineSearch"), std::nullopt},  // the route screen's line button
+        {3, 0, Context::current().text("busLineSearch"), std::nullopt},  // its stop button
         {3, 1, "输入站点名", "3"},                                 // an alarm by stop
         {4, 1, "输入线路名", "4"},                                 // an alarm by line
     };
@@ -114,11 +114,11 @@ TEST_F(BuslineInputTest, AnAnswerWithoutAListLeavesTheScreenWithOneAlertAndTheFi
         std::string message;
     };
     const Case cases[] = {
-        {"network failure", Answer::status(500), UiContext::text("netError")},
+        {"network failure", Answer::status(500), Context::current().text("netError")},
         {"nothing found", Answer::map(testing_support::busLineAnswer(0, 0, {})),
-         UiContext::text("sorryCannotFindTrafficInfo")},
+         Context::current().text("sorryCannotFindTrafficInfo")},
         {"city without buses", Answer::map(testing_support::busLineAnswer(3, 0, {})),
-         UiContext::text("buslineUnsupported")},
+         Context::current().text("buslineUnsupported")},
         {"unknown kind", Answer::map(testing_support::busLineAnswer(7, 0, {})), ""},
     };
     auto input = open();
@@ -139,7 +139,7 @@ TEST_F(BuslineInputTest, ABlankKeyIsRefusedAndTheFieldWaitsForTheAnswer) {
     auto input = open();
     ui().type("  \t ");
     ui().pressReturn();
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{UiContext::text("searchKeyNull")});
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{Context::current().text("searchKeyNull")});
     EXPECT_EQ(searches(), 0u);
     EXPECT_TRUE(history().getHistoryWordWithType(2)->empty());
     ui().tapAlertButton(0);
@@ -163,9 +163,9 @@ TEST_F(BuslineInputTest, ABlankKeyIsRefusedAndTheFieldWaitsForTheAnswer) {
 TEST_F(BuslineInputTest, NearbySearchesNeedAFixAndLeaveTheirPositionToTheNextTypedSearch) {
     auto blind = open();
     EXPECT_FALSE(blind->buslineInputView()->topButtons());
-    EXPECT_EQ(table(*blind).frame(), kit::Rect(0, 0, 320, UiContext::screenHeight() - 45 + 2));
+    EXPECT_EQ(table(*blind).frame(), kit::Rect(0, 0, 320, Context::current().screenHeight() - 45 + 2));
     blind->fuJinXianLuButtonClicked();
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{UiContext::text("locationFailAndRetry")});
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{Context::current().text("locationFailAndRetry")});
     EXPECT_EQ(searches(), 0u);
     ui().tapAlertButton(0);
     nav->popToRootViewController(false);
@@ -175,11 +175,11 @@ TEST_F(BuslineInputTest, NearbySearchesNeedAFixAndLeaveTheirPositionToTheNextTyp
     server.script(kSearchPath, Answer::map(stopsAnswer(2, 2)));
     auto input = open();
     ASSERT_TRUE(input->buslineInputView()->topButtons());
-    EXPECT_EQ(table(*input).frame(), kit::Rect(0, 45, 320, UiContext::screenHeight() - 90 + 2));
+    EXPECT_EQ(table(*input).frame(), kit::Rect(0, 45, 320, Context::current().screenHeight() - 90 + 2));
     const auto& buttons = input->buslineInputView()->topButtons()->labelImgViews();
     ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_TRUE(ui().findText(UiContext::text("localBusline")));
-    EXPECT_TRUE(ui().findText(UiContext::text("localBusstop")));
+    EXPECT_TRUE(ui().findText(Context::current().text("localBusline")));
+    EXPECT_TRUE(ui().findText(Context::current().text("localBusstop")));
     struct Case {
         int button;
         std::string code, bty;
@@ -267,9 +267,9 @@ TEST_F(BuslineInputTest, TheHistoryEndsWithAClearRowThatAsksBeforeEmptyingIt) {
         records().clear();
         ASSERT_TRUE(ui().tapText(clearRow()));
         EXPECT_EQ(records(), std::vector<std::string>{"TSF"});
-        EXPECT_EQ(alertMessages(), std::vector<std::string>{UiContext::text("deleteAllHistory")});
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{Context::current().text("deleteAllHistory")});
         EXPECT_EQ(searches(), 0u);
-        ui().tapAlertButton(UiContext::text(s.button));
+        ui().tapAlertButton(Context::current().text(s.button));
         EXPECT_EQ(table(*input).numberOfRows(0), s.rowsAfter);
     }
     EXPECT_TRUE(history().getHistoryWordWithType(2)->empty());
@@ -284,8 +284,8 @@ TEST_F(BuslineInputTest, TypingShowsMatchingHistoryThenSuggestionsAndARowSearche
     EXPECT_FALSE(input->buslineInputView()->showsHistory());
     EXPECT_EQ(shown(*input), (std::vector<std::string>{"8路夜班", "8路", "8路快线"}));
     auto icon = [&](int row) { return table(*input).cellForRow({0, row})->imageView()->image; };
-    EXPECT_EQ(icon(0), UiContext::image("hisWordIconImage"));
-    EXPECT_EQ(icon(1), UiContext::image("suggestWordIconImage"));
+    EXPECT_EQ(icon(0), Context::current().image("hisWordIconImage"));
+    EXPECT_EQ(icon(1), Context::current().image("suggestWordIconImage"));
 
     struct Case {
         int row;

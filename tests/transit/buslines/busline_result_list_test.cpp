@@ -21,7 +21,7 @@
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "search/screens/results/poi_busline_result_controller.h"
 #include "ui/labels/rt_label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -133,17 +133,17 @@ TEST_F(BuslineResultListTest, RowsAreTheLabelThenTheLinesOrStopsThatArrived) {
         EXPECT_FLOAT_EQ(source.heightForRow(view, {0, 0}), c.key ? 45 : 50);
         EXPECT_FLOAT_EQ(source.heightForRow(view, {0, 1}), 50);
         auto first = source.cellForRow(view, {0, c.key ? 1 : 0});
-        EXPECT_EQ(first->imageView()->image, UiContext::image("transitImage"));
+        EXPECT_EQ(first->imageView()->image, Context::current().image("transitImage"));
         EXPECT_NE(source.cellForRow(view, {0, 0}), source.cellForRow(view, {0, 0}));  // no reuse
     }
 
     BuslineResultViewDataSource lines("1路", linesResult(3, 12));
-    const std::string label = "  " + UiContext::text("search") + "1路" + UiContext::text("totalNum") + "12" +
-                              UiContext::text("numberResult");
+    const std::string label = "  " + Context::current().text("search") + "1路" + Context::current().text("totalNum") + "12" +
+                              Context::current().text("numberResult");
     EXPECT_EQ(lines.resultLabel()->text, label);
     EXPECT_EQ(lines.resultLabel()->frame(), kit::Rect(8, 14, 304, 17));
     EXPECT_EQ(cellTexts(*lines.cellForRow(view, {0, 1})),
-              (std::vector<std::string>{"0路", "全程12公里 " + UiContext::text("operationTime") + " 6:00-22:00"}));
+              (std::vector<std::string>{"0路", "全程12公里 " + Context::current().text("operationTime") + " 6:00-22:00"}));
     EXPECT_EQ(lines.objectAtIndex(2).line->lineName, "2路");
     EXPECT_FALSE(lines.objectAtIndex(3).line);
     EXPECT_TRUE(BuslineResultViewDataSource("", linesResult(1, 1)).resultLabel()->text.empty());
@@ -175,9 +175,9 @@ TEST_F(BuslineResultListTest, TheTitleFollowsTheSearchKindThenTheAnswer) {
         std::string title;
     };
     const Case cases[] = {
-        {1, stopsAnswer(2, 2), UiContext::text("localBusstop")}, {2, linesAnswer(2, 2), UiContext::text("localBusline")},
-        {3, linesAnswer(2, 2), UiContext::text("busStopList")},  {4, stopsAnswer(2, 2), UiContext::text("busLineList")},
-        {0, linesAnswer(2, 2), UiContext::text("busLineList")},  {0, stopsAnswer(2, 2), UiContext::text("busStopList")},
+        {1, stopsAnswer(2, 2), Context::current().text("localBusstop")}, {2, linesAnswer(2, 2), Context::current().text("localBusline")},
+        {3, linesAnswer(2, 2), Context::current().text("busStopList")},  {4, stopsAnswer(2, 2), Context::current().text("busLineList")},
+        {0, linesAnswer(2, 2), Context::current().text("busLineList")},  {0, stopsAnswer(2, 2), Context::current().text("busStopList")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -215,7 +215,7 @@ TEST_F(BuslineResultListTest, PagesArriveAtTheEndUntilTheTotalAndAFailedPageSays
         EXPECT_EQ(table(*list).numberOfRows(0), p.rows);
         EXPECT_EQ(table(*list).refreshFooterView() != nullptr, p.footer);
         if (p.failed) {
-            EXPECT_EQ(table(*list).refreshFooterView()->statusLabel()->text, UiContext::text("xuNetError"));
+            EXPECT_EQ(table(*list).refreshFooterView()->statusLabel()->text, Context::current().text("xuNetError"));
         }
     }
     EXPECT_EQ(lastSearch()->parameter("i"), "20");
@@ -226,8 +226,8 @@ TEST_F(BuslineResultListTest, AnEmptyAnswerAlertsAndClosingItGoesBack) {
         XValue answer;
         std::string message;
     };
-    for (const Case& c : {Case{testing_support::busLineAnswer(0, 0, {}), UiContext::text("sorryCannotFindTrafficInfo")},
-                          Case{testing_support::busLineAnswer(3, 0, {}), UiContext::text("buslineUnsupported")}}) {
+    for (const Case& c : {Case{testing_support::busLineAnswer(0, 0, {}), Context::current().text("sorryCannotFindTrafficInfo")},
+                          Case{testing_support::busLineAnswer(3, 0, {}), Context::current().text("buslineUnsupported")}}) {
         SCOPED_TRACE(c.message);
         auto list = show(answered(c.answer));
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.message});
@@ -287,8 +287,8 @@ TEST_F(BuslineResultListTest, TheLinesThroughAStopThatDoNotComeLeaveTheListWithA
         std::string message;
     };
     const Case cases[] = {
-        {Answer::status(500), UiContext::text("netError")},
-        {Answer::map(testing_support::busLineAnswer(0, 0, {})), UiContext::text("sorryCannotFindTrafficInfo")},
+        {Answer::status(500), Context::current().text("netError")},
+        {Answer::map(testing_support::busLineAnswer(0, 0, {})), Context::current().text("sorryCannotFindTrafficInfo")},
         {Answer::map(stopsAnswer(1, 1)), ""},
     };
     auto list = show(answered(stopsAnswer(2, 2), 3));
@@ -424,7 +424,7 @@ TEST_F(PlaceSearchLinesTest, TheMerchantRowSearchesOnceMadeAndOpensThePlaceList)
         EXPECT_EQ(sent->parameter("k"), "公交");
         EXPECT_EQ(sent->parameter("c"), "7777");
         if (attempt == 0) {
-            EXPECT_EQ(alertMessages(), std::vector<std::string>{UiContext::text("netError")});
+            EXPECT_EQ(alertMessages(), std::vector<std::string>{Context::current().text("netError")});
             ui().tapAlertButton(0);
             ui().settle(1);
             EXPECT_EQ(top(), list.get());

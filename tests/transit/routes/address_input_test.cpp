@@ -17,7 +17,7 @@
 #include "tests/support/suggest_builder.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/input/traffic_input_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST_F(AddressInputTest, EveryChoiceHandsBackTextAddressAndPointToItsEnd) {
          {"end", "越秀公园", std::nullopt, {0, 0}}, ""},
         {"my position", 0,
          [&](TrafficInputController& input) { tapShortcut(input, 0); },
-         {"start", UiContext::text("myPosition"), std::nullopt, {0, 0}}, "TBB"},
+         {"start", Context::current().text("myPosition"), std::nullopt, {0, 0}}, "TBB"},
         {"history entry with address and point", 1,
          [&](TrafficInputController&) { w.ui().tapText("体育中心"); },
          {"end", "体育中心", "天河路", {113.32f, 23.14f}}, "TBE"},
@@ -186,7 +186,7 @@ TEST_F(AddressInputTest, NothingUsableShowsAnAlertAndHandsNothingBack) {
         w.ui().settle(1);
         EXPECT_TRUE(ends->calls.empty());
         ASSERT_FALSE(w.ui().alerts().empty());
-        EXPECT_EQ(w.ui().alerts().back()->message(), UiContext::text(c.message));
+        EXPECT_EQ(w.ui().alerts().back()->message(), Context::current().text(c.message));
         EXPECT_EQ(w.nav().topViewController(), input);
         EXPECT_EQ(routeHistory().size(), before);
         w.ui().tapAlertButton(0);
@@ -198,12 +198,12 @@ TEST_F(AddressInputTest, NothingUsableShowsAnAlertAndHandsNothingBack) {
 TEST_F(AddressInputTest, TheFieldStartsWithTheEndsNameExceptForPlaceholderNames) {
     struct Case {
         std::string current, field;
-    } cases[] = {{UiContext::text("myPosition"), ""}, {UiContext::text("thePoint"), ""}, {"西门口", "西门口"}};
+    } cases[] = {{Context::current().text("myPosition"), ""}, {Context::current().text("thePoint"), ""}, {"西门口", "西门口"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
         auto input = open(0, c.current);
         EXPECT_EQ(input->textField()->text(), c.field);
-        EXPECT_EQ(input->textField()->placeholder, UiContext::text("inputStart"));
+        EXPECT_EQ(input->textField()->placeholder, Context::current().text("inputStart"));
         w.nav().popViewController(false);
         w.ui().settle(1);
     }
@@ -239,7 +239,7 @@ TEST_F(AddressInputTest, HistoryRowsFillInAndDeleteAll) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(w.ui().tapText(clearRow));
         w.ui().settle(1);
-        ASSERT_TRUE(w.ui().tapAlertButton(UiContext::text(button)));
+        ASSERT_TRUE(w.ui().tapAlertButton(Context::current().text(button)));
         w.ui().settle(1);
     }
     EXPECT_TRUE(shown(*input).empty());

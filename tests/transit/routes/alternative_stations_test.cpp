@@ -4,7 +4,7 @@
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/input/alternative_station_view.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ TEST_F(AlternativeStationsTest, StartThenEndListThenOneResendOpensThePlans) {
     auto chooser = openChooser({{"体育中心站", {113.321, 23.141}}, {"体育中心南站", {113.322, 23.139}}},
                                {{"西门口站", {113.262, 23.128}}});
     ASSERT_TRUE(chooser);
-    EXPECT_EQ(title(*chooser), UiContext::text("selectStartIs"));
+    EXPECT_EQ(title(*chooser), Context::current().text("selectStartIs"));
     EXPECT_EQ(chooser->baseTableView->numberOfRows(0), 2);
     size_t mark = w.codes().size();
     ASSERT_TRUE(w.ui().tapText("体育中心南站"));
     w.ui().settle(1);
     // The search screen's start follows before the end list shows.
     EXPECT_EQ(search->startPlaceObject()->name, "体育中心南站");
-    EXPECT_EQ(title(*chooser), UiContext::text("selectEndIs"));
+    EXPECT_EQ(title(*chooser), Context::current().text("selectEndIs"));
     EXPECT_EQ(w.requests().size(), 1u);
 
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(1, 20)})));
@@ -79,7 +79,7 @@ TEST_F(AlternativeStationsTest, OneSidedCandidateListsSkipTheOtherSide) {
         SCOPED_TRACE("end candidates only");
         auto chooser = openChooser({}, {{"西门口站", {113.262, 23.128}}});
         ASSERT_TRUE(chooser);
-        EXPECT_EQ(title(*chooser), UiContext::text("selectEndIs"));
+        EXPECT_EQ(title(*chooser), Context::current().text("selectEndIs"));
         EXPECT_TRUE(chooser->showsEndStations());
         w.nav().popToViewController(w.nav().viewControllers().front().get(), false);
         w.ui().settle(1);

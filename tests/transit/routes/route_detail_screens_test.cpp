@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/location_manager.h"
 #include "kit/services/message_composer.h"
 #include "protocol/decode_xobject.h"
@@ -11,7 +12,7 @@
 #include "transit/screens/routes/details/car_detail_controller.h"
 #include "transit/screens/routes/details/foot_detail_view_data_source_imp.h"
 #include "transit/records/traffic_step.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(RouteDetailScreensTest, AStopAlarmNeedsAPlanAStopAndAnyPositionButAFailed
         EXPECT_EQ(alarms().getEntryCount(), c.alarms);
         EXPECT_EQ(detail->alarmAlert() != nullptr, c.confirmation);
         if (c.confirmation) {
-            EXPECT_EQ(detail->alarmAlert()->message(), UiContext::text("alarmSetupSucess"));
+            EXPECT_EQ(detail->alarmAlert()->message(), Context::current().text("alarmSetupSucess"));
             w.ui().advance(0.5);
             w.ui().settle(0.1);
             EXPECT_FALSE(detail->alarmAlert());
@@ -136,7 +137,7 @@ TEST_F(RouteDetailScreensTest, AShortTableNeverMovesTheBar) {
 TEST_F(RouteDetailScreensTest, WalkingRowsShowTheTurnOfTheirText) {
     auto plan = std::make_shared<TrafficPlan>(1);
     for (const std::string& text :
-         std::vector<std::string>{"向前走" + UiContext::text("toLeft"), "然后" + UiContext::text("toRight"), "直行200米"}) {
+         std::vector<std::string>{"向前走" + Context::current().text("toLeft"), "然后" + Context::current().text("toRight"), "直行200米"}) {
         auto s = std::make_shared<TrafficStep>();
         s->stepDescription = text;
         plan->trafficStepArray.push_back(s);
@@ -154,7 +155,9 @@ TEST_F(RouteDetailScreensTest, WalkingRowsShowTheTurnOfTheirText) {
 
 TEST_F(RouteDetailScreensTest, TheShareSheetRecordsTheKindsCodesAndIsListedWhileShown) {
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(composer);
+    AppDelegate::Environment environment;
+    environment.messageComposer = composer;
+    AppDelegate::StandIns standIns(environment);
     auto car = std::make_shared<TrafficPlan>(3);
     car->startName = "体育中心";
     car->endName = "西门口";
@@ -165,7 +168,7 @@ TEST_F(RouteDetailScreensTest, TheShareSheetRecordsTheKindsCodesAndIsListedWhile
         std::string button;
         std::vector<std::string> codes;
         size_t messages;
-    } cases[] = {{UiContext::text("sendMessage"), {"TKB", "TKC"}, 1}, {UiContext::text("cancel"), {"TKB", "TKD"}, 1}};
+    } cases[] = {{Context::current().text("sendMessage"), {"TKB", "TKC"}, 1}, {Context::current().text("cancel"), {"TKB", "TKD"}, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         size_t mark = w.codes().size();
@@ -180,7 +183,6 @@ TEST_F(RouteDetailScreensTest, TheShareSheetRecordsTheKindsCodesAndIsListedWhile
         if (!composer->presented.empty()) composer->finish(kit::MessageComposeResult::Cancelled);
         w.ui().settle(1);
     }
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/language_format.h"
 #include "kit/services/message_composer.h"
@@ -167,7 +168,9 @@ TEST_F(RouteDetailTest, ShareTextNumbersTheStepsAndEndsWithTheArrival) {
 
 TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActs) {
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(composer);
+    AppDelegate::Environment environment;
+    environment.messageComposer = composer;
+    AppDelegate::StandIns standIns(environment);
     for (int index : {-1, 2}) {
         SCOPED_TRACE(index);
         auto screen = open<BusDetailController>({plan(2, {"乘1路"}), plan(2, {"乘2路"}, "北站")}, index);
@@ -186,7 +189,6 @@ TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActs) {
         EXPECT_EQ(nav->viewControllers().size(), 1u);
         EXPECT_EQ(codesFrom(mark), std::vector<std::string>{});
     }
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 TEST_F(RouteDetailTest, OpeningAddsThePlanToRecentRoutesAndBookmarkingTogglesTheButton) {

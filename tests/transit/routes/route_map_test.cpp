@@ -9,7 +9,7 @@
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "transit/records/traffic_step.h"
 #include "ui/buttons/custom_page_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ kit::Point firstPoint(const TrafficPlan& p, int step) {
 class RouteMapTest : public ::testing::Test {
 protected:
     FakeTileEngine& engine() { return *w.world.engine; }
-    std::vector<std::shared_ptr<MapPin>>& pins() { return engine().overlays[TrafficMapBaseController::kPinOverlay]; }
+    std::vector<std::shared_ptr<TilePin>>& pins() { return engine().overlays[TrafficMapBaseController::kPinOverlay]; }
     std::vector<std::string> pinImages() {
         std::vector<std::string> names;
         for (const auto& pin : pins()) names.push_back(pin->image ? pin->image->name() : "(none)");
@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(RouteMapTest, APlanGivesAPinPerNodeAndAJoinedLinePerStep) {
-    const std::string walk = UiContext::text("onFootAbout");
+    const std::string walk = Context::current().text("onFootAbout");
     ASSERT_FALSE(walk.empty());
     struct Case {
         const char* name;
@@ -196,7 +196,7 @@ TEST_F(RouteMapTest, OpeningPositionsTheMapForTheNodeOrTheWholeRoute) {
         }
         EXPECT_EQ(map->stepDescriptionArray().size(), 5u);
         ASSERT_TRUE(map->titleLabel());
-        EXPECT_EQ(map->titleLabel()->text, UiContext::text("busDetailMap"));
+        EXPECT_EQ(map->titleLabel()->text, Context::current().text("busDetailMap"));
         EXPECT_FALSE(map->titleLabel()->text.empty());
         w.nav().popViewController(false);
         w.ui().settle(1);

@@ -33,7 +33,7 @@
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/masks/mask_view_with_table.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ TEST_F(RouteScreensScenario, StationsPlansAlarmMapAndPreference) {
     ASSERT_TRUE(ui().tap(*list->cellAtRow(2)));
     ui().settle(0.1);
     ASSERT_TRUE(detail->alarmAlert());
-    EXPECT_EQ(detail->alarmAlert()->message(), UiContext::text("alarmSetupSucess"));
+    EXPECT_EQ(detail->alarmAlert()->message(), Context::current().text("alarmSetupSucess"));
     ui().advance(0.5);
     ui().settle(0.1);
     EXPECT_FALSE(detail->alarmAlert());

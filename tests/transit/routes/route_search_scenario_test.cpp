@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/app_delegate.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
 #include "kit/services/message_composer.h"
@@ -18,7 +19,7 @@
 #include "transit/screens/routes/input/traffic_input_controller.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ bool anyPixelNear(UiDriver& ui, kit::Rect r, kit::Color c) {
 TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToTheRecentRoutes) {
     std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
-    BaseViewController::setMessageComposer(composer);
+    AppDelegate::Environment environment;
+    environment.messageComposer = composer;
+    AppDelegate::StandIns standIns(environment);
     RouteWorld w;
     w.world.fix(113.32, 23.12);
     w.ui().settle(1);
@@ -54,7 +57,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     EXPECT_EQ(search->segmentedControl()->getSelectedSegmentIndex(), 0);
     ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_search.png"));
     auto start = search->trafficSearchView()->startTextField();
-    EXPECT_TRUE(anyPixelNear(w.ui(), start->convertRectTo(start->bounds(), nullptr), UiContext::skin()->myPosTextColor()));
+    EXPECT_TRUE(anyPixelNear(w.ui(), start->convertRectTo(start->bounds(), nullptr), Context::current().skin()->myPosTextColor()));
 
     // The end through the address input, then the bus search.
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(1, 40), busPlan(2, 40), busPlan(3, 40)})));
@@ -160,7 +163,6 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     EXPECT_EQ(history->getHistoryLineObjectWithIndex(0)->endName, "西门口");
     EXPECT_EQ(history->getHistoryLineObjectWithIndex(0)->endAddress, "人民北路");
     again.reset();
-    BaseViewController::setMessageComposer(nullptr);
 }
 
 }  // namespace

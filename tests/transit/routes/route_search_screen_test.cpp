@@ -10,7 +10,7 @@
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "transit/screens/routes/input/traffic_search_view.h"
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 #include "context/skin_config_manage.h"
 
@@ -44,7 +44,7 @@ TEST_F(RouteSearchScreenTest, AFreshScreenShowsMyPositionInItsColourAnEmptyEndAn
     auto screen = w.openSearch(1);
     const auto& view = *screen->trafficSearchView();
     EXPECT_EQ(view.startTextField()->text(), t("myPosition"));
-    EXPECT_EQ(view.startTextField()->textColor, UiContext::skin()->myPosTextColor());
+    EXPECT_EQ(view.startTextField()->textColor, Context::current().skin()->myPosTextColor());
     EXPECT_EQ(view.endTextField()->text(), "");
     EXPECT_TRUE(screen->navigationItem().rightBarButtonItems().empty());
     EXPECT_EQ(screen->segmentedControl()->getSelectedSegmentIndex(), 1);
@@ -55,7 +55,7 @@ TEST_F(RouteSearchScreenTest, AFreshScreenShowsMyPositionInItsColourAnEmptyEndAn
     screen->setOnlyEndText("西门口", std::nullopt, {113.2f, 23.1f});
     ASSERT_TRUE(w.ui().tap(*view.swapButton()));
     EXPECT_EQ(view.startTextField()->text(), "西门口");
-    EXPECT_EQ(view.endTextField()->textColor, UiContext::skin()->myPosTextColor());
+    EXPECT_EQ(view.endTextField()->textColor, Context::current().skin()->myPosTextColor());
     EXPECT_EQ(view.startTextField()->textColor, kit::Color::black());
     w.ui().tap(*view.swapButton());
     EXPECT_EQ(view.startTextField()->text(), t("myPosition"));

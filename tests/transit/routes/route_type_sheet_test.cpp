@@ -5,7 +5,7 @@
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/traffic_type_view.h"
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(RouteTypeSheetTest, EachButtonOpensTheRouteSearchOnItsSegmentWithThePlace
         EXPECT_EQ(search->segmentedControl()->getSelectedSegmentIndex(), c.segment);
         EXPECT_EQ(search->endPlaceObject()->name, "星光影城");
         EXPECT_EQ(search->endPlaceObject()->address, "天河路208号");
-        EXPECT_EQ(search->startPlaceObject()->name, c.startKept ? UiContext::text("myPosition") : "");
+        EXPECT_EQ(search->startPlaceObject()->name, c.startKept ? Context::current().text("myPosition") : "");
         if (c.startKept) {
             ASSERT_TRUE(w.routesAnswered(sent + 1));
         } else {
@@ -85,7 +85,7 @@ TEST_F(RouteTypeSheetTest, ATapOutsideClosesTheSheetAndASecondPlaceReplacesTheFi
 }
 
 TEST_F(RouteTypeSheetTest, TheFourButtonsShareTheRowBelowTheTitle) {
-    const float width = UiContext::screenWidth(), w4 = (width - 16) / 4;
+    const float width = Context::current().screenWidth(), w4 = (width - 16) / 4;
     for (int tag = 0; tag < 4; ++tag) {
         SCOPED_TRACE(tag);
         kit::Button* button = nullptr;

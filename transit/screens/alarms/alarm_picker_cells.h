@@ -7,13 +7,13 @@
 #include "kit/base/value.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 inline void setAlarmPickerCellText(kit::TableViewCell& cell, const std::string& text) {
     kit::Label* label = cell.textLabel();
     label->text = text;
     label->textAlignment = kit::TextAlignment::Left;
-    if (SkinConfigManage* skin = UiContext::skin()) label->textColor = skin->clearDataColor();
+    if (SkinConfigManage* skin = Context::current().skin().get()) label->textColor = skin->clearDataColor();
     label->font = kit::Font::system(15);
 }
 

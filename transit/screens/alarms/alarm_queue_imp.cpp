@@ -3,25 +3,14 @@
 #include <algorithm>
 
 #include "kit/device/local_notifications.h"
+#include "kit/services/outside_kits.h"
 #include "kit/runloop/notification_center.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
 #include "transit/records/alarm_entry.h"
 
-namespace {
-
-std::shared_ptr<kit::LocalNotifications>& notificationSlot() {
-    static std::shared_ptr<kit::LocalNotifications> slot = std::make_shared<kit::RecordingLocalNotifications>();
-    return slot;
-}
-
-}  // namespace
-
-std::shared_ptr<kit::LocalNotifications> AlarmQueueImp::localNotifications() { return notificationSlot(); }
-
-void AlarmQueueImp::setLocalNotifications(std::shared_ptr<kit::LocalNotifications> notifications) {
-    notificationSlot() = notifications ? std::move(notifications)
-                                       : std::make_shared<kit::RecordingLocalNotifications>();
+std::shared_ptr<kit::LocalNotifications> AlarmQueueImp::localNotifications() {
+    return kit::OutsideKits::current().notifications;
 }
 
 std::shared_ptr<AlarmQueueImp> AlarmQueueImp::create(std::shared_ptr<AlarmManager> manager) {
@@ -121,6 +110,6 @@ void AlarmQueueImp::sendLocalNotificationWithAlarm(const std::shared_ptr<AlarmEn
         notification.soundName = sound.first + "." + sound.second;
     }
     notification.alertBody = AlarmTrigger::p_getAlertMessageWithEntry(*entry);
-    localNotifications()->presentNow(notification);
+    if (auto notifications = localNotifications()) notifications->presentNow(notification);
     switchOffAndTell(entry);
 }

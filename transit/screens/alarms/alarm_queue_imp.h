@@ -63,7 +63,6 @@ public:
 
     // Where background notifications go; a recording sink unless the application sets its own.
     static std::shared_ptr<kit::LocalNotifications> localNotifications();
-    static void setLocalNotifications(std::shared_ptr<kit::LocalNotifications> notifications);
 
 private:
     // Still in the store and switched on: only such an alarm may ring.

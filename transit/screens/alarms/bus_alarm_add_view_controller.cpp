@@ -7,13 +7,13 @@
 #include "kit/ui/navigation_controller.h"
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_input_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
 void BusAlarmAddViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("addBusAlarm"));
+    setTitle(Context::current().text("addBusAlarm"));
     addPromptViewWithY(addTableView() + 7);
 }
 
@@ -21,7 +21,7 @@ float BusAlarmAddViewController::addTableView() {
     baseTableViewDataSource = {kByStation, kByLine};
     const float rows = static_cast<float>(baseTableViewDataSource.size());
     baseTableView = std::make_shared<kit::TableView>(
-        kit::Rect{8, 11, UiContext::screenWidth() - 16, kRowHeight * rows});
+        kit::Rect{8, 11, Context::current().screenWidth() - 16, kRowHeight * rows});
     ViewGenerator::setAttributesForTableView(*baseTableView, false);
     auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
     baseTableView->dataSource = self;
@@ -36,7 +36,7 @@ std::shared_ptr<kit::TableViewCell> BusAlarmAddViewController::cellForRow(kit::T
     auto cell = kit::TableViewCell::create();
     if (path.row >= 0 && path.row < static_cast<int>(baseTableViewDataSource.size()))
         cell->textLabel()->text = baseTableViewDataSource[static_cast<size_t>(path.row)];
-    if (path.row > 0) ViewHelper::addTopSeparatorLineToView(*cell, UiContext::screenWidth() - 16);
+    if (path.row > 0) ViewHelper::addTopSeparatorLineToView(*cell, Context::current().screenWidth() - 16);
     ViewHelper::setSelectedView(*cell);
     return cell;
 }
@@ -44,10 +44,10 @@ std::shared_ptr<kit::TableViewCell> BusAlarmAddViewController::cellForRow(kit::T
 void BusAlarmAddViewController::didSelectRow(kit::TableView& tableView, kit::IndexPath path) {
     tableView.deselectRow(path, true);
     if (path.row == 0) {
-        UiContext::addRecord("TTA");
+        Context::current().addRecord("TTA");
         p_pushBuslineInputController(BusLineRequest::kStopsByName);
     } else if (path.row == 1) {
-        UiContext::addRecord("TTB");
+        Context::current().addRecord("TTB");
         p_pushBuslineInputController(BusLineRequest::kLinesByName);
     }
 }
@@ -80,11 +80,11 @@ float BusAlarmAddViewController::addLabelWithText(const std::string& text, kit::
 }
 
 void BusAlarmAddViewController::viewDidAppear(bool animated) {
-    UiContext::addRecord("TT");
+    Context::current().addRecord("TT");
     BaseViewController::viewDidAppear(animated);
 }
 
 void BusAlarmAddViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("TTC");
+    Context::current().addRecord("TTC");
 }

@@ -10,7 +10,7 @@
 #include "transit/screens/alarms/bus_alarm_distance_view.h"
 #include "transit/screens/alarms/system_alarm_list_view.h"
 #include "ui/base/base_view_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ BusAlarmCellView::~BusAlarmCellView() { LocationManager::removeLocationUpdateAnd
 void BusAlarmCellView::fillViews() {
     if (!dataSource_) return;
     const float titleBottom = addTitleLabelAndDistanceLabel();
-    addAlarmSwitchWithValue(dataSource_->enabled(), {UiContext::screenWidth() - 8 - 58 - 15, 8});
+    addAlarmSwitchWithValue(dataSource_->enabled(), {Context::current().screenWidth() - 8 - 58 - 15, 8});
     const float y = titleBottom < 38 ? 46 : titleBottom + 8;
     const float w = std::floor((frame().size.width - 16) / 3);
     alarmDistanceButton_ = createButtonWithFrame({8, y, w, 44}, dataSource_->distanceDescription(),
@@ -99,8 +99,8 @@ std::shared_ptr<kit::Button> BusAlarmCellView::createButtonWithFrame(const kit::
     button->setTitleColor(kit::Color::black(), kit::ControlStateHighlighted);
     button->setTitleFont(kit::Font::system(13));
     setTitleForButton(title, *button);
-    if (auto image = UiContext::image(bgImageName)) button->setBackgroundImage(image->stretchable(10, 10));
-    if (auto image = UiContext::image(highlightedBgImageName))
+    if (auto image = Context::current().image(bgImageName)) button->setBackgroundImage(image->stretchable(10, 10));
+    if (auto image = Context::current().image(highlightedBgImageName))
         button->setBackgroundImage(image->stretchable(10, 10), kit::ControlStateHighlighted);
     addSubview(button);
     return button;
@@ -120,12 +120,12 @@ void BusAlarmCellView::p_updateDistanceLabelText() {
 }
 
 void BusAlarmCellView::alarmSwitchChanged() {
-    UiContext::addRecord("TUA");
+    Context::current().addRecord("TUA");
     if (auto delegate = delegate_.lock()) delegate->cellViewSwitchSetOn(*this, alarmSwitch_->isOn());
 }
 
 void BusAlarmCellView::alarmDistanceButtonClicked() {
-    UiContext::addRecord("TUB");
+    Context::current().addRecord("TUB");
     maskType_ = 0;
     auto self = std::static_pointer_cast<BusAlarmCellView>(shared_from_this());
     std::vector<kit::Value> distances;
@@ -136,7 +136,7 @@ void BusAlarmCellView::alarmDistanceButtonClicked() {
 }
 
 void BusAlarmCellView::alarmRingButtonClicked() {
-    UiContext::addRecord("TUC");
+    Context::current().addRecord("TUC");
     maskType_ = 1;
     // "ok" without a tap keeps the alarm's own ring.
     currentClickSoundIndex_ = dataSource_->selectedSoundIndex();
@@ -147,7 +147,7 @@ void BusAlarmCellView::alarmRingButtonClicked() {
 }
 
 void BusAlarmCellView::alarmDeleteButtonClicked() {
-    UiContext::addRecord("TUD");
+    Context::current().addRecord("TUD");
     if (auto delegate = delegate_.lock()) delegate->deleteAlarmBtnClicked(*this);
 }
 

@@ -14,7 +14,7 @@
 #include "transit/screens/alarms/bus_alarm_add_view_controller.h"
 #include "transit/screens/alarms/bus_alarm_cell_view_data_source_imp.h"
 #include "ui/lists/table_cell_view_data_source.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -56,8 +56,8 @@ void BusAlarmViewController::viewDidLoad() {
         observing_ = true;
     }
     savedStore_ = store();
-    setTitle(UiContext::text("setBusAlarm"));
-    setRightCancelButtonWithTitle(UiContext::text("addAlarm"));
+    setTitle(Context::current().text("setBusAlarm"));
+    setRightCancelButtonWithTitle(Context::current().text("addAlarm"));
 
     baseTableView = std::make_shared<kit::TableView>(ViewHelper::getCommonPageFrame());
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
@@ -71,13 +71,13 @@ void BusAlarmViewController::viewDidLoad() {
 
 void BusAlarmViewController::addEmptyView() {
     if (!emptyView_) {
-        emptyView_ = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), UiContext::screenHeight()});
+        emptyView_ = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), Context::current().screenHeight()});
         emptyView_->backgroundColor = kit::Color::clear();
         float y = kEmptyImageTop;
-        if (auto image = UiContext::image(kEmptyImage)) {
+        if (auto image = Context::current().image(kEmptyImage)) {
             auto picture = std::make_shared<kit::ImageView>(image);
             const kit::Size size = picture->frame().size;
-            picture->setFrame({(UiContext::screenWidth() - size.width) / 2, y, size.width, size.height});
+            picture->setFrame({(Context::current().screenWidth() - size.width) / 2, y, size.width, size.height});
             emptyView_->addSubview(picture);
             y += size.height;
         }
@@ -89,7 +89,7 @@ void BusAlarmViewController::addEmptyView() {
             label->backgroundColor = kit::Color::clear();
             label->sizeToFit();
             const kit::Size size = label->frame().size;
-            label->setFrame({(UiContext::screenWidth() - size.width) / 2, y, size.width, size.height});
+            label->setFrame({(Context::current().screenWidth() - size.width) / 2, y, size.width, size.height});
             emptyView_->addSubview(label);
             y += size.height;
         }
@@ -110,7 +110,7 @@ void BusAlarmViewController::fillRows() {
     busAlarmCellViewArray_.clear();
     auto alarms = store();
     const size_t count = alarms ? alarms->getEntryCount() : 0;
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     std::weak_ptr<BusAlarmCellViewDelegate> self =
         std::static_pointer_cast<BusAlarmViewController>(shared_from_this());
     for (size_t row = 0; row < count; ++row) {
@@ -140,7 +140,7 @@ void BusAlarmViewController::showOrHideEmptyView() {
 
 void BusAlarmViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    UiContext::addRecord("TU");
+    Context::current().addRecord("TU");
     if (alarmAddedJustNow_) {
         showAddedMessage();
         alarmAddedJustNow_ = false;
@@ -166,7 +166,7 @@ void BusAlarmViewController::willPresentAlertView(kit::AlertView& alert) {
 
 void BusAlarmViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("TUE");
+    Context::current().addRecord("TUE");
     // The screen lives as long as the program, so edits are written when it goes away.
     if (auto alarms = store()) alarms->save();
 }
@@ -216,10 +216,10 @@ void BusAlarmViewController::cellViewChooseSoundOKWithIndex(BusAlarmCellView& ce
 }
 
 void BusAlarmViewController::deleteAlarmBtnClicked(BusAlarmCellView& cell) {
-    const std::string cancel = UiContext::text("cancel");
+    const std::string cancel = Context::current().text("cancel");
     deleteAlert_ = kit::AlertView::create("", kDeleteMessage,
                                           std::dynamic_pointer_cast<kit::AlertViewDelegate>(shared_from_this()),
-                                          &cancel, {UiContext::text("ok")});
+                                          &cancel, {Context::current().text("ok")});
     deleteAlert_->tag = cell.tag;
     showRegisteredAlert(deleteAlert_);
 }

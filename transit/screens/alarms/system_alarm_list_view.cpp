@@ -1,3 +1,4 @@
+#include "context/context.h"
 #include "transit/screens/alarms/system_alarm_list_view.h"
 
 #include "kit/ui/button.h"
@@ -25,8 +26,8 @@ std::shared_ptr<kit::View> SystemAlarmListView::getContentView() {
 }
 
 void SystemAlarmListView::p_addOKButtonToContentView(kit::View& view) {
-    okButton_ = kit::Button::create(kit::ButtonType::Custom, {UiContext::screenWidth() - 8 - 30, 8, 30, 30});
-    okButton_->setTitle(UiContext::text("ok"));
+    okButton_ = kit::Button::create(kit::ButtonType::Custom, {Context::current().screenWidth() - 8 - 30, 8, 30, 30});
+    okButton_->setTitle(Context::current().text("ok"));
     okButton_->setTitleColor(kit::Color::orange());
     okButton_->setTitleFont(kit::Font::system(15));
     std::weak_ptr<SystemAlarmListView> weak = std::static_pointer_cast<SystemAlarmListView>(shared_from_this());

@@ -2,7 +2,7 @@
 
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -18,14 +18,14 @@ public:
 
     std::shared_ptr<kit::View> viewForHeader(kit::TableView&, int) override {
         if (table_.cellDataSource_.empty()) return nullptr;
-        const float width = UiContext::screenWidth() - 16;
+        const float width = Context::current().screenWidth() - 16;
         auto header = std::make_shared<kit::View>(kit::Rect(0, 0, width, kHeaderHeight));
         auto title = std::make_shared<kit::Label>();
         title->text = kTitle;
         title->font = kit::Font::boldSystem(13);
         title->backgroundColor = kit::Color::clear();
         const kit::Size size = title->sizeThatFits({0, 0});
-        const float x = UiContext::iosVersion() >= 7 ? 15 : 10;
+        const float x = Context::current().iosVersion() >= 7 ? 15 : 10;
         title->setFrame(kit::Rect(x, (kHeaderHeight - size.height) / 2, size.width, size.height));
         header->addSubview(title);
         ViewHelper::addHLineImageViewToBottom(*header, width);
@@ -33,7 +33,7 @@ public:
     }
 
     std::shared_ptr<kit::TableViewCell> cellForRow(kit::TableView&, kit::IndexPath path) override {
-        const float width = UiContext::screenWidth() - 16;
+        const float width = Context::current().screenWidth() - 16;
         auto cell = kit::TableViewCell::create();
         cell->setFrame(kit::Rect(0, 0, width, kRowHeight));
         const auto& lines = table_.cellDataSource_;
@@ -51,7 +51,7 @@ public:
         const auto& lines = table_.cellDataSource_;
         if (path.row < 0 || path.row >= static_cast<int>(lines.size())) return;
         auto line = lines[static_cast<size_t>(path.row)];
-        UiContext::addRecord("SEBS-" + line->lineName);
+        Context::current().addRecord("SEBS-" + line->lineName);
         if (auto delegate = table_.busLineTableDelegate_.lock()) delegate->busLineClicked(line);
     }
 

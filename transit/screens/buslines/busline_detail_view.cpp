@@ -18,12 +18,11 @@
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/alarm_station_mask_view_with_table.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
-
-KovraMapInit* context() { return KovraMapInit::shared(); }
 
 // The stop names that mark a stop are cut before the first of these.
 constexpr const char* kStopSuffixes[] = {"(公交站)", "(公车站)", "(地铁站)"};
@@ -40,8 +39,8 @@ std::shared_ptr<BuslineDetailView> BuslineDetailView::initWithBusline(std::share
 
 void BuslineDetailView::buildBarAndTable() {
     if (buttonsView_) return;
-    const float width = UiContext::screenWidth();
-    const float height = UiContext::screenHeight();
+    const float width = Context::current().screenWidth();
+    const float height = Context::current().screenHeight();
     std::vector<std::shared_ptr<ButtonProperty>> buttons = {
         ButtonProperty::buttonPropertyWithTitle("闹铃", "alarmImage", "blackBgImage", ""),
         bookmarkButtonProperty(isBookmarked()),
@@ -61,14 +60,14 @@ std::shared_ptr<ButtonProperty> BuslineDetailView::bookmarkButtonProperty(bool b
 }
 
 bool BuslineDetailView::isBookmarked() const {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c || !c->trafficBookMark() || !busline) return false;
     return c->trafficBookMark()->hasBookmarkRecord(TrafficBookmark::writeRecord(*busline));
 }
 
 std::string BuslineDetailView::getTitleInfo() const {
     if (!busline) return {};
-    return busline->totalLengthInfo.value_or("") + "          " + UiContext::text("operationTime") + " " +
+    return busline->totalLengthInfo.value_or("") + "          " + Context::current().text("operationTime") + " " +
            busline->serviceTime.value_or("");
 }
 
@@ -76,28 +75,28 @@ void BuslineDetailView::viewDidLoad() {
     BaseViewController::viewDidLoad();
     // Screens that make it with the plain constructor get the bar and table here.
     buildBarAndTable();
-    setTitle(UiContext::text("busLineDetail"));
-    SkinConfigManage* skin = UiContext::skin();
+    setTitle(Context::current().text("busLineDetail"));
+    SkinConfigManage* skin = Context::current().skin().get();
     const kit::Color background = skin ? skin->bgColor() : kit::Color::rgb(0xEBEBEB);
     view()->backgroundColor = background;
     setRightMapButton();
-    const std::string cancel = UiContext::text("cancel");
+    const std::string cancel = Context::current().text("cancel");
     operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<kit::ActionSheetDelegate>(self()),
-                                                  &cancel, nullptr, {UiContext::text("sendMessage")});
+                                                  &cancel, nullptr, {Context::current().text("sendMessage")});
     auto me = std::static_pointer_cast<BaseViewController>(self());
     baseTableView->dataSource = me;
     baseTableView->setDelegate(me);
     baseTableView->backgroundColor = background;
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
     view()->addSubview(baseTableView);
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (c && c->trafficRecentBrowser() && busline) c->trafficRecentBrowser()->addRecord(TrafficBookmark::writeRecord(*busline));
     view()->addSubview(buttonsView_);
     const std::string info = getTitleInfo();
     heightForHeader_ = 40;
     if (!info.empty()) {
         const kit::Size size = kit::Application::shared().textMeasurer().measureInBox(
-            info, kit::Font::system(13), {UiContext::screenWidth() - 16, 100});
+            info, kit::Font::system(13), {Context::current().screenWidth() - 16, 100});
         heightForHeader_ = size.height + 40;
     }
 }
@@ -109,12 +108,12 @@ void BuslineDetailView::viewWillAppear(bool animated) {
 
 void BuslineDetailView::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    UiContext::addRecord("TP");
+    Context::current().addRecord("TP");
 }
 
 void BuslineDetailView::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("TPF");
+    Context::current().addRecord("TPF");
     hasPush_ = false;
 }
 
@@ -170,7 +169,7 @@ std::shared_ptr<kit::TableViewCell> BuslineDetailView::cellForRow(kit::TableView
     const auto& stop = busline->stopArray[static_cast<size_t>(path.row)];
     cell->textLabel()->text = std::to_string(path.row + 1) + "." + (stop ? stop->stopName.value_or("") : "");
     cell->textLabel()->font = kit::Font::system(13);
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     cell->textLabel()->textColor = static_cast<unsigned>(path.row) == defaultHightlightIndex
                                        ? kit::Color::red()
                                        : (skin ? skin->boldContentFontColor() : kit::Color::rgb(0x404040));
@@ -179,19 +178,19 @@ std::shared_ptr<kit::TableViewCell> BuslineDetailView::cellForRow(kit::TableView
 }
 
 std::shared_ptr<kit::View> BuslineDetailView::viewForHeader(kit::TableView&, int) {
-    auto header = ViewHelper::getbusLineDescriptionWithBusline(busline.get(), UiContext::screenWidth(),
+    auto header = BusLineViewHelper::getbusLineDescriptionWithBusline(busline.get(), Context::current().screenWidth(),
                                                                heightForHeader_, getTitleInfo());
     ViewHelper::addSawtoothHLineImageViewToBottom(*header);
     return header;
 }
 
 std::shared_ptr<kit::View> BuslineDetailView::viewForFooter(kit::TableView&, int) {
-    return std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), 45});
+    return std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), 45});
 }
 
 void BuslineDetailView::didSelectRow(kit::TableView& tableView, kit::IndexPath path) {
     if (path.row >= 0) changeDefaultSelectIndex(static_cast<unsigned>(path.row));
-    UiContext::addRecord("TPB");
+    Context::current().addRecord("TPB");
     if (path.row >= 0 && path.row < numberOfRows(tableView, 0)) {
         tableView.deselectRow(path, false);
         pushTrafficResultOnMapViewWithIndex(path.row);
@@ -199,7 +198,7 @@ void BuslineDetailView::didSelectRow(kit::TableView& tableView, kit::IndexPath p
 }
 
 void BuslineDetailView::rightButtonItemClicked(kit::Control*) {
-    UiContext::addRecord("TPA");
+    Context::current().addRecord("TPA");
     pushTrafficResultOnMapViewWithIndex(-1);
 }
 
@@ -233,7 +232,7 @@ void BuslineDetailView::maskTableCellClicked(int row) {
     if (!busline) return;
     const auto& places = busline->busStopList();
     if (row < 0 || row >= static_cast<int>(places.size())) return;
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c) return;
     auto location = c->locationManager();
     if (location) {
@@ -251,7 +250,7 @@ void BuslineDetailView::maskTableCellClicked(int row) {
 }
 
 void BuslineDetailView::p_showSetupSucessMessage() {
-    auto alert = kit::AlertView::create("", UiContext::text("alarmSetupSucess"),
+    auto alert = kit::AlertView::create("", Context::current().text("alarmSetupSucess"),
                                         std::static_pointer_cast<kit::AlertViewDelegate>(self()));
     AuxiliaryFunc::showAndRegisterAlertView(alert);
     std::weak_ptr<kit::AlertView> weak = alert;
@@ -264,17 +263,17 @@ void BuslineDetailView::p_showSetupSucessMessage() {
 }
 
 void BuslineDetailView::bookmarkAction() {
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c || !c->trafficBookMark() || !busline) return;
     if (isBookmarked()) {
-        const std::string cancel = UiContext::text("cancel");
-        cancelBookmarkAlert_ = kit::AlertView::create(UiContext::text("cancelBookmark"), "",
+        const std::string cancel = Context::current().text("cancel");
+        cancelBookmarkAlert_ = kit::AlertView::create(Context::current().text("cancelBookmark"), "",
                                                       std::static_pointer_cast<kit::AlertViewDelegate>(self()),
-                                                      &cancel, {UiContext::text("ok")});
+                                                      &cancel, {Context::current().text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(cancelBookmarkAlert_);
         return;
     }
-    auto done = kit::AlertView::create("", UiContext::text("bookmarkOk"));
+    auto done = kit::AlertView::create("", Context::current().text("bookmarkOk"));
     done->show();
     done->dismissWithClickedButtonIndex(0, false);
     c->trafficBookMark()->addRecord(TrafficBookmark::writeRecord(*busline));
@@ -283,7 +282,7 @@ void BuslineDetailView::bookmarkAction() {
 
 void BuslineDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (&alert == cancelBookmarkAlert_.get() && index == 1) {
-        KovraMapInit* c = context();
+        KovraMapInit* c = KovraMapInit::shared();
         if (c && c->trafficBookMark() && busline) c->trafficBookMark()->deleteRecord(TrafficBookmark::writeRecord(*busline));
         buttonsView_->reloadViewWithIndex(1, bookmarkButtonProperty(false));
     }
@@ -292,20 +291,20 @@ void BuslineDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int
 
 void BuslineDetailView::willPresentAlertView(kit::AlertView& alert) {
     const std::string message = alert.message();
-    if (message == UiContext::text("bookmarkOk") || message == UiContext::text("alarmSetupSucess"))
+    if (message == Context::current().text("bookmarkOk") || message == Context::current().text("alarmSetupSucess"))
         AuxiliaryFunc::setSingleLineAlertViewFrame(alert);
 }
 
 void BuslineDetailView::presentOperateShareSheet() {
-    UiContext::addRecord("TPC");
+    Context::current().addRecord("TPC");
     kit::View* host = nullptr;
-    if (UiContext::isIpad()) {
+    if (Context::current().isIpad()) {
         if (auto nav = AuxiliaryFunc::mainNavigationController()) host = nav->view().get();
     } else if (auto window = kit::Application::shared().keyWindow()) {
         host = window.get();
     }
     operateShareSheet_->showInView(host);
-    KovraMapInit* c = context();
+    KovraMapInit* c = KovraMapInit::shared();
     if (!c) return;
     auto& sheets = c->actionSheetArray();
     const bool listed = std::any_of(sheets.begin(), sheets.end(),
@@ -314,7 +313,7 @@ void BuslineDetailView::presentOperateShareSheet() {
 }
 
 void BuslineDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
-    if (KovraMapInit* c = context()) {
+    if (KovraMapInit* c = KovraMapInit::shared()) {
         auto& sheets = c->actionSheetArray();
         sheets.erase(std::remove_if(sheets.begin(), sheets.end(),
                                     [&](const std::weak_ptr<kit::View>& w) {
@@ -324,16 +323,16 @@ void BuslineDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet,
                      sheets.end());
     }
     if (index < 0) {
-        UiContext::addRecord("TPE");
+        Context::current().addRecord("TPE");
         sheet.dismissWithClickedButtonIndex(sheet.numberOfButtons() - 1, true);
         return;
     }
     if (&sheet != operateShareSheet_.get()) return;
-    if (index == sheet.indexOfButtonTitle(UiContext::text("sendMessage"))) {
-        UiContext::addRecord("TPD");
+    if (index == sheet.indexOfButtonTitle(Context::current().text("sendMessage"))) {
+        Context::current().addRecord("TPD");
         sendMessageAction();
     } else {
-        UiContext::addRecord("TPE");
+        Context::current().addRecord("TPE");
     }
 }
 
@@ -346,7 +345,7 @@ std::string BuslineDetailView::messageBody() const {
         const auto& stop = busline->stopArray[i];
         body += std::to_string(i + 1) + ". " + (stop ? stop->stopName.value_or("") : "") + "\n";
     }
-    return body + UiContext::text("fromKovraMap");
+    return body + Context::current().text("fromKovraMap");
 }
 
 void BuslineDetailView::sendMessageAction() { showSMSPickerWithBody(messageBody(), std::nullopt); }
@@ -367,7 +366,7 @@ void BuslineDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
 void BuslineDetailView::moveBookmarkSMSViewToHide(bool hide) {
     if (!buttonsView_) return;
     kit::Rect frame = buttonsView_->frame();
-    const float screen = UiContext::screenHeight();
+    const float screen = Context::current().screenHeight();
     frame.origin.y = hide ? screen - 45 : screen - 45 - frame.size.height + 1;
     auto bar = buttonsView_;
     kit::Animator::animate(0.3, [bar, frame] { bar->setFrame(frame); });

@@ -11,13 +11,11 @@
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
-
-std::shared_ptr<LoadingAnimationView> sharedLoading() { return context() ? context()->loadingAnimationView() : nullptr; }
+std::shared_ptr<LoadingAnimationView> sharedLoading() { return KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : nullptr; }
 
 }  // namespace
 
@@ -27,7 +25,7 @@ std::shared_ptr<BuslineInputController> BuslineInputController::initWithCityId(i
                                                                busLineResultControllertype);
     controller->retargetRequest();
     controller->buslineInputView_ = BuslineInputView::initWithFrame(
-        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45),
+        kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45),
         std::static_pointer_cast<BuslineInputViewDelegate>(controller), cityId);
     return controller;
 }
@@ -38,7 +36,7 @@ BuslineInputController::BuslineInputController(Token, int cityId, int buslineSea
       buslineSearchType_(busLineResultControllertype != kCommonList ? buslineSearchType : 0),
       busLineResultControllertype_(busLineResultControllertype),
       busLineRequest_(std::make_shared<BusLineRequest>()),
-      coverView_(std::make_shared<kit::View>(kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight()))) {}
+      coverView_(std::make_shared<kit::View>(kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight()))) {}
 
 BuslineInputController::~BuslineInputController() {
     // A search still running must not answer into a screen that is gone.
@@ -61,7 +59,7 @@ void BuslineInputController::retargetRequest() {
 void BuslineInputController::viewDidLoad() {
     TextFieldInputController::viewDidLoad();
     addBuslineInputView();
-    if (auto* skin = UiContext::skin()) coverView_->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) coverView_->backgroundColor = skin->bgColor();
 }
 
 void BuslineInputController::addBuslineInputView() {
@@ -75,7 +73,7 @@ void BuslineInputController::viewWillAppear(bool animated) {
 }
 
 void BuslineInputController::viewDidAppear(bool animated) {
-    UiContext::addRecord("TS");
+    Context::current().addRecord("TS");
     TextFieldInputController::viewDidAppear(animated);
     // The keyboard comes up once, when the screen is first shown (a field takes the keyboard
     // only once it is in the window).
@@ -86,13 +84,13 @@ void BuslineInputController::viewDidAppear(bool animated) {
 }
 
 void BuslineInputController::viewWillDisappear(bool animated) {
-    UiContext::addRecord("TSG");
+    Context::current().addRecord("TSG");
     TextFieldInputController::viewWillDisappear(animated);
 }
 
 void BuslineInputController::leftButtonItemClicked(kit::Control*) {
     if (hasPushController_) return;
-    UiContext::addRecord("EAE");
+    Context::current().addRecord("EAE");
     busLineRequest_->cancelRequest();
     cancelPushController_ = true;
     if (auto loading = sharedLoading()) loading->hideLoadingView();
@@ -104,10 +102,10 @@ std::optional<std::string> BuslineInputController::getPlaceholder() {
         return "输入站点名";
     if (busLineResultControllertype_ != kCommonList && buslineSearchType_ == BusLineRequest::kLinesByName)
         return "输入线路名";
-    return UiContext::text("busLineSearch");
+    return Context::current().text("busLineSearch");
 }
 
-std::string BuslineInputController::getRightButtonTitle() { return UiContext::text("cancel"); }
+std::string BuslineInputController::getRightButtonTitle() { return Context::current().text("cancel"); }
 
 // ---- typing ----
 
@@ -116,7 +114,7 @@ void BuslineInputController::textFieldDidChange(kit::TextField& field) {
 }
 
 std::optional<bool> BuslineInputController::shouldBeginEditing(kit::TextField& field) {
-    UiContext::addRecord("TSA");
+    Context::current().addRecord("TSA");
     buslineInputView_->setBuslineTableDataSourceWithText(field.text());
     return field.enabled();
 }
@@ -138,7 +136,7 @@ void BuslineInputController::endEditing() {
 }
 
 void BuslineInputController::alert(const std::string& message) {
-    const std::string ok = UiContext::text("ok");
+    const std::string ok = Context::current().text("ok");
     AuxiliaryFunc::showAndRegisterAlertView(kit::AlertView::create("", message, {}, &ok));
 }
 
@@ -155,15 +153,15 @@ void BuslineInputController::showSearching() {
 void BuslineInputController::busLineSearch() {
     const std::string key = kit::trimSpacesAndTabs(textField_->text());
     if (key.empty()) {
-        alert(UiContext::text("searchKeyNull"));
+        alert(Context::current().text("searchKeyNull"));
         return;
     }
     endEditing();
     showSearching();
-    if (auto* c = context(); c && c->historyWord()) c->historyWord()->addHistoryWordWithType(HistoryWordArray::kBusLine, key);
+    if (auto* c = KovraMapInit::shared(); c && c->historyWord()) c->historyWord()->addHistoryWordWithType(HistoryWordArray::kBusLine, key);
     buslineInputView_->setBuslineTableDataSourceWithText(key);
     retargetRequest();
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     busLineRequest_->c = c && c->mapEngine() ? c->mapEngine()->getCurrentCityId() : cityId_;
     busLineRequest_->k = key;
     busLineRequest_->sendNewBusLineRequest();
@@ -180,20 +178,20 @@ void BuslineInputController::buttonsViewButtonLabelImageView(ButtonsView&, kit::
 }
 
 void BuslineInputController::fuJinXianLuButtonClicked() {
-    UiContext::addRecord("TSH");
+    Context::current().addRecord("TSH");
     localBuslineSearch(BusLineRequest::kLinesNear);
 }
 
 void BuslineInputController::fuJinZhanDianButtonClicked() {
-    UiContext::addRecord("TSI");
+    Context::current().addRecord("TSI");
     localBuslineSearch(BusLineRequest::kStopsNear);
 }
 
 void BuslineInputController::localBuslineSearch(int bty) {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     const MapPoint here = c && c->locationManager() ? c->locationManager()->location() : MapPoint{0, 0};
     if (!(here.x > 0 && here.y > 0)) {
-        alert(UiContext::text("locationFailAndRetry"));
+        alert(Context::current().text("locationFailAndRetry"));
         return;
     }
     endEditing();
@@ -223,12 +221,12 @@ void BuslineInputController::busLineRequestFinish(const std::shared_ptr<RequestR
     if (auto loading = sharedLoading()) loading->hideLoadingView();
     auto result = std::dynamic_pointer_cast<BusLineResult>(answer);
     if (!result) {
-        alert(UiContext::text("netError"));
+        alert(Context::current().text("netError"));
         return;
     }
     switch (result->type) {
-        case BusLineResult::kNothing: alert(UiContext::text("sorryCannotFindTrafficInfo")); return;
-        case BusLineResult::kUnsupported: alert(UiContext::text("buslineUnsupported")); return;
+        case BusLineResult::kNothing: alert(Context::current().text("sorryCannotFindTrafficInfo")); return;
+        case BusLineResult::kUnsupported: alert(Context::current().text("buslineUnsupported")); return;
         case BusLineResult::kLines:
         case BusLineResult::kStops: {
             hasPushController_ = true;

@@ -13,27 +13,25 @@
 #include "search/stores/history_word_array.h"
 #include "search/stores/suggest_word.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/inputs/fill_in_button.h"
 
 namespace {
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
-
 bool positionKnown() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     if (!c || !c->locationManager()) return false;
     const MapPoint here = c->locationManager()->location();
     return here.x > 0 && here.y > 0;
 }
 
 std::shared_ptr<BuslineInputView::WordList> busLineHistory() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     return c && c->historyWord() ? c->historyWord()->getHistoryWordWithType(HistoryWordArray::kBusLine) : nullptr;
 }
 
 int historyWordCount() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     return c && c->suggestWord() ? c->suggestWord()->historyWordCount() : 0;
 }
 
@@ -56,28 +54,28 @@ std::shared_ptr<BuslineInputView> BuslineInputView::self() {
 }
 
 std::vector<std::shared_ptr<ButtonProperty>> BuslineInputView::bottomButtonPropertyArray() {
-    return {ButtonProperty::buttonPropertyWithTitle(UiContext::text("localBusline"), "fuJinXianLuImage",
+    return {ButtonProperty::buttonPropertyWithTitle(Context::current().text("localBusline"), "fuJinXianLuImage",
                                                     "selectPointBgButtonImage", "selectPointBgButtonPressedImage"),
-            ButtonProperty::buttonPropertyWithTitle(UiContext::text("localBusstop"), "fuJinZhanDianImage",
+            ButtonProperty::buttonPropertyWithTitle(Context::current().text("localBusstop"), "fuJinZhanDianImage",
                                                     "selectPointBgButtonImage", "selectPointBgButtonPressedImage")};
 }
 
 void BuslineInputView::addTopButtonsView() {
-    const kit::Rect bar(0, 0, UiContext::screenWidth(), kTopBarHeight);
+    const kit::Rect bar(0, 0, Context::current().screenWidth(), kTopBarHeight);
     auto shadow = std::make_shared<ShadowView>(bar, 1);
-    if (auto* skin = UiContext::skin()) shadow->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) shadow->backgroundColor = skin->bgColor();
     topButtons_ = ButtonsView::create(bar, delegate_, bottomButtonPropertyArray(), kit::Color::black());
     shadow->addSubview(topButtons_);
     addSubview(shadow);
 }
 
 void BuslineInputView::addBuslineTableView(bool withButtons) {
-    const float width = UiContext::screenWidth(), height = UiContext::screenHeight();
+    const float width = Context::current().screenWidth(), height = Context::current().screenHeight();
     const kit::Rect frame = withButtons ? kit::Rect(0, kTopBarHeight, width, height - 90 + 2)
                                         : kit::Rect(0, 0, width, height - 45 + 2);
     busLineTable_ = std::make_shared<kit::TableView>(frame);
     busLineTable_->backgroundColor = kit::Color::whiteColor();
-    if (UiContext::iosVersion() >= 7) busLineTable_->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) busLineTable_->separatorInset = kit::EdgeInsets{0, 0, 0, 0};
     busLineTable_->dataSource = std::static_pointer_cast<kit::TableViewDataSource>(self());
     busLineTable_->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(self()));
     addSubview(busLineTable_);
@@ -96,7 +94,7 @@ void BuslineInputView::setBuslineTableDataSourceWithText(const std::string& text
     if (text.empty()) {
         busLineTableDataSource_ = history;
     } else {
-        auto* c = context();
+        auto* c = KovraMapInit::shared();
         if (history && c && c->suggestWord()) {
             const int city = c->mapEngine() ? c->mapEngine()->getCurrentCityId() : 0;
             c->suggestWord()->getSuggestWordWithKey(&text, suggestWord_.get(), 0, history.get(), city);
@@ -140,7 +138,7 @@ std::optional<float> BuslineInputView::heightForRow(kit::TableView&, kit::IndexP
 std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&, kit::IndexPath path) {
     auto cell = std::make_shared<kit::TableViewCell>();
     if (!validRow(path.row)) return cell;
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     const int row = path.row;
     const std::string& entry = (*busLineTableDataSource_)[static_cast<size_t>(row)];
     if (showsHistory() && row == static_cast<int>(busLineTableDataSource_->size()) - 1) {
@@ -152,7 +150,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
         cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
         return cell;
     }
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     const bool withAddress = isCellWithAddress(row);
     const float rowHeight = withAddress ? kAddressRowHeight : kRowHeight;
 
@@ -171,7 +169,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
     auto field = textField_.lock();
     const std::string typed = field ? field->text() : std::string();
     auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(13));
-    const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
+    const float x = Context::current().iosVersion() >= 7 ? 40 : 35;
     const float t = label->sizeThatFits({0, 0}).height;
     const float y = withAddress ? (rowHeight - t - 15 - 2) / 2 : (rowHeight - t) / 2 + 0.5f;
     const float labelWidth = width - 8 - x - fillWidth - 8;
@@ -187,7 +185,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
         addressLabel->text = address;
         cell->contentView()->addSubview(addressLabel);
     }
-    cell->imageView()->image = UiContext::image(isHistoryWordWithRow(row) ? "hisWordIconImage" : "suggestWordIconImage");
+    cell->imageView()->image = Context::current().image(isHistoryWordWithRow(row) ? "hisWordIconImage" : "suggestWordIconImage");
     return cell;
 }
 
@@ -202,22 +200,22 @@ void BuslineInputView::selectBusLineTableRowAtIndexPath(kit::IndexPath path) {
     const std::string entry = (*busLineTableDataSource_)[static_cast<size_t>(row)];
     if (showsHistory()) {
         if (row == static_cast<int>(busLineTableDataSource_->size()) - 1) {
-            UiContext::addRecord("TSF");
-            const std::string cancel = UiContext::text("cancel");
+            Context::current().addRecord("TSF");
+            const std::string cancel = Context::current().text("cancel");
             deleteBuslineHistoryAlert_ =
-                kit::AlertView::create("", UiContext::text("deleteAllHistory"), self(), &cancel, {UiContext::text("ok")});
+                kit::AlertView::create("", Context::current().text("deleteAllHistory"), self(), &cancel, {Context::current().text("ok")});
             AuxiliaryFunc::showAndRegisterAlertView(deleteBuslineHistoryAlert_);
             return;
         }
-        UiContext::addRecord("TSC-" + entry);
+        Context::current().addRecord("TSC-" + entry);
     } else {
-        UiContext::addRecord("TSD-" + entry + "-" + std::to_string(row - historyWordCount()));
+        Context::current().addRecord("TSD-" + entry + "-" + std::to_string(row - historyWordCount()));
     }
     if (auto delegate = delegate_.lock()) delegate->selectBuslineTableIndexPath(path, wordOfRow(row));
 }
 
 void BuslineInputView::inputButtonClicked(kit::Control& button) {
-    UiContext::addRecord("TSE");
+    Context::current().addRecord("TSE");
     if (!validRow(button.tag)) return;
     auto field = textField_.lock();
     if (!field) return;
@@ -233,7 +231,7 @@ void BuslineInputView::scrollViewDidScroll(kit::ScrollView&) {
 void BuslineInputView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (deleteBuslineHistoryAlert_ && &alert == deleteBuslineHistoryAlert_.get()) {
         if (index == 1) {
-            if (auto* c = context(); c && c->historyWord())
+            if (auto* c = KovraMapInit::shared(); c && c->historyWord())
                 c->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kBusLine);
             if (busLineTable_) busLineTable_->reloadData();
         }

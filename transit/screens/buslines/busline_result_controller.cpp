@@ -14,16 +14,14 @@
 #include "transit/screens/alarms/alarm_station_mask_view_with_table.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 #include "transit/screens/buslines/busline_detail_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
-
-std::shared_ptr<LoadingAnimationView> sharedLoading() { return context() ? context()->loadingAnimationView() : nullptr; }
+std::shared_ptr<LoadingAnimationView> sharedLoading() { return KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : nullptr; }
 
 int cityAt(kit::Point location) {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     return c && c->mapEngine() ? c->mapEngine()->getCityIdFromLonLat(MapPoint{location.x, location.y}) : 0;
 }
 
@@ -75,7 +73,7 @@ void BuslineResultController::retargetBusStopRequest() {
 void BuslineResultController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     wire();
-    if (auto* skin = UiContext::skin()) view()->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) view()->backgroundColor = skin->bgColor();
     addBuslineResultView();
     fillViewWithBuslineResult(getBuslineResult());
 }
@@ -92,12 +90,12 @@ std::string BuslineResultController::code(const std::string& suffix) const {
 }
 
 void BuslineResultController::viewDidAppear(bool animated) {
-    UiContext::addRecord(code(""));
+    Context::current().addRecord(code(""));
     BaseViewController::viewDidAppear(animated);
 }
 
 void BuslineResultController::viewDidDisappear(bool animated) {
-    UiContext::addRecord(code("C"));
+    Context::current().addRecord(code("C"));
     BaseViewController::viewDidDisappear(animated);
 }
 
@@ -128,7 +126,7 @@ int BuslineResultController::requestCity() const { return busLineRequest ? busLi
 // ---- showing results ----
 
 void BuslineResultController::showAlert(const std::string& message) {
-    const std::string ok = UiContext::text("ok");
+    const std::string ok = Context::current().text("ok");
     AuxiliaryFunc::showAndRegisterAlertView(
         kit::AlertView::create("", message, std::static_pointer_cast<kit::AlertViewDelegate>(self()), &ok));
 }
@@ -146,22 +144,22 @@ void BuslineResultController::fillViewWithBuslineResult(const std::shared_ptr<Re
             setTitleViewTextWithText(getTitleTextWithResultType(dataSource->resultType()));
             buslineResultView->refreshTableView();
             break;
-        case BusLineResult::kNothing: showAlert(UiContext::text("sorryCannotFindTrafficInfo")); break;
-        case BusLineResult::kUnsupported: showAlert(UiContext::text("buslineUnsupported")); break;
+        case BusLineResult::kNothing: showAlert(Context::current().text("sorryCannotFindTrafficInfo")); break;
+        case BusLineResult::kUnsupported: showAlert(Context::current().text("buslineUnsupported")); break;
         default: break;
     }
 }
 
 std::optional<std::string> BuslineResultController::getTitleTextWithResultType(int resultType) {
     switch (requestBty()) {
-        case BusLineRequest::kStopsNear: return UiContext::text("localBusstop");
-        case BusLineRequest::kLinesNear: return UiContext::text("localBusline");
-        case BusLineRequest::kStopsByName: return UiContext::text("busStopList");
-        case BusLineRequest::kLinesByName: return UiContext::text("busLineList");
+        case BusLineRequest::kStopsNear: return Context::current().text("localBusstop");
+        case BusLineRequest::kLinesNear: return Context::current().text("localBusline");
+        case BusLineRequest::kStopsByName: return Context::current().text("busStopList");
+        case BusLineRequest::kLinesByName: return Context::current().text("busLineList");
         default: break;
     }
-    if (resultType == BusLineResult::kLines) return UiContext::text("busLineList");
-    if (resultType == BusLineResult::kStops) return UiContext::text("busStopList");
+    if (resultType == BusLineResult::kLines) return Context::current().text("busLineList");
+    if (resultType == BusLineResult::kStops) return Context::current().text("busStopList");
     return std::nullopt;
 }
 
@@ -177,7 +175,7 @@ void BuslineResultController::alertViewClickedButtonAtIndex(kit::AlertView& aler
 }
 
 void BuslineResultController::hasScrolledToBottom(UITableViewPull&) {
-    UiContext::addRecord(code("A"));
+    Context::current().addRecord(code("A"));
     sendRetriveMoreBusLineRequest();
 }
 
@@ -191,7 +189,7 @@ void BuslineResultController::didSelectObjectAtIndex(int index) {
 }
 
 void BuslineResultController::didSelectObjectForCommonTypeAtIndex(int index) {
-    UiContext::addRecord(code("B"));
+    Context::current().addRecord(code("B"));
     if (index < 0) return;
     if (static_cast<size_t>(index) >= dataSource->resultObtainedCount()) {
         otherActionWithIndex(index);
@@ -239,12 +237,12 @@ void BuslineResultController::busLineRequestFinish(const std::shared_ptr<Request
     if (auto loading = sharedLoading()) loading->hideLoadingView();
     auto result = std::dynamic_pointer_cast<BusLineResult>(answer);
     if (!result) {
-        showAlert(UiContext::text("netError"));
+        showAlert(Context::current().text("netError"));
         return;
     }
     switch (result->type) {
-        case BusLineResult::kNothing: showAlert(UiContext::text("sorryCannotFindTrafficInfo")); return;
-        case BusLineResult::kUnsupported: showAlert(UiContext::text("buslineUnsupported")); return;
+        case BusLineResult::kNothing: showAlert(Context::current().text("sorryCannotFindTrafficInfo")); return;
+        case BusLineResult::kUnsupported: showAlert(Context::current().text("buslineUnsupported")); return;
         case BusLineResult::kLines: {
             auto lines = initWithBusLineRequest(busStopRequest);
             if (auto* navigation = navigationController()) navigation->pushViewController(lines, true);
@@ -275,7 +273,7 @@ void BuslineResultController::didSelectObjectForBusAlarmTypeAtIndex(int index) {
 }
 
 bool BuslineResultController::locationUsableForAlarm() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     auto location = c ? c->locationManager() : nullptr;
     if (!location) return true;
     const MapPoint here = location->location();
@@ -289,7 +287,7 @@ bool BuslineResultController::locationUsableForAlarm() {
 }
 
 void BuslineResultController::addAlarmForPlace(const std::shared_ptr<Place>& place) {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     if (!c || !place) return;
     c->alarmManager()->addEntry(AlarmEntry::defaultAlarmWithStaton(place));
     p_backToBusAlarmViewController();
@@ -318,7 +316,7 @@ void BuslineResultController::maskTableCellClicked(int row) {
 }
 
 void BuslineResultController::p_backToBusAlarmViewController() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     auto alarms = c ? c->busAlarmViewController() : nullptr;
     auto* navigation = navigationController();
     // Only a list on the stack can be gone back to; otherwise the alarm stays added and this

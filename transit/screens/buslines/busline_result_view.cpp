@@ -1,6 +1,6 @@
 #include "transit/screens/buslines/busline_result_view.h"
 
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<BuslineResultView> BuslineResultView::initWithFrame(
     const kit::Rect& frame, std::weak_ptr<BuslineResultViewDelegate> delegate,
@@ -14,7 +14,7 @@ std::shared_ptr<BuslineResultView> BuslineResultView::initWithFrame(
 
 void BuslineResultView::addTableViewPull() {
     tableViewPull_ = std::make_shared<UITableViewPull>(
-        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45));
+        kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45));
     tableViewPull_->setDelegate(std::static_pointer_cast<BuslineResultView>(shared_from_this()));
     tableViewPull_->dataSource = dataSource_;
     tableViewPull_->scrollBottomDelegate = delegate_;
@@ -38,7 +38,7 @@ void BuslineResultView::refreshTableView() {
 void BuslineResultView::finishLoad() { tableViewPull_->finishLoad(); }
 
 void BuslineResultView::setNetErrorStatusWithText() {
-    tableViewPull_->setNetErrorStatusWithText(UiContext::text("xuNetError"));
+    tableViewPull_->setNetErrorStatusWithText(Context::current().text("xuNetError"));
 }
 
 int BuslineResultView::getObjectIndexWithRow(int row) const {

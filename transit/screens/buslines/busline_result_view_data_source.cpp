@@ -9,13 +9,13 @@
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
 #include "ui/labels/rt_label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
 
 kit::Color skinColor(const kit::Color& (SkinConfigManage::*colour)() const) {
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     return skin ? (skin->*colour)() : kit::Color::black();
 }
 
@@ -63,13 +63,13 @@ float BuslineResultViewDataSource::heightForRow(kit::TableView&, kit::IndexPath 
 
 const std::shared_ptr<RTLabel>& BuslineResultViewDataSource::resultLabel() {
     if (resultLabel_) return resultLabel_;
-    resultLabel_ = std::make_shared<RTLabel>(kit::Rect(8, 14, UiContext::screenWidth() - 16, 17));
+    resultLabel_ = std::make_shared<RTLabel>(kit::Rect(8, 14, Context::current().screenWidth() - 16, 17));
     resultLabel_->backgroundColor = kit::Color::clear();
     const std::string key = searchKey_.value_or("");
     if (!key.empty()) {
         const kit::Font font = kit::Font::system(13);
-        const std::string text = "  " + UiContext::text("search") + key + UiContext::text("totalNum") +
-                                 std::to_string(totalResultCount()) + UiContext::text("numberResult");
+        const std::string text = "  " + Context::current().text("search") + key + Context::current().text("totalNum") +
+                                 std::to_string(totalResultCount()) + Context::current().text("numberResult");
         resultLabel_->setText(text, font, skinColor(&SkinConfigManage::contentFontColor));
         resultLabel_->setKeyWordText(key, font, kit::Color::rgb(0xFF8000));
     }
@@ -79,11 +79,11 @@ const std::shared_ptr<RTLabel>& BuslineResultViewDataSource::resultLabel() {
 std::shared_ptr<kit::TableViewCell> BuslineResultViewDataSource::cellForRow(kit::TableView&, kit::IndexPath path) {
     // A new cell for every row: the rows are few and each carries its own extra views.
     auto cell = kit::TableViewCell::create(kit::TableViewCellStyle::Subtitle);
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     if (hasResultLabelCell() && path.row == 0) {
         cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
         cell->contentView()->addSubview(resultLabel());
-        auto line = UiContext::image("lineImage");
+        auto line = Context::current().image("lineImage");
         auto separator = std::make_shared<kit::ImageView>(line);
         separator->setFrame(kit::Rect(0, 44, width, line ? line->size().height : 1));
         cell->contentView()->addSubview(separator);
@@ -95,8 +95,8 @@ std::shared_ptr<kit::TableViewCell> BuslineResultViewDataSource::cellForRow(kit:
 }
 
 void BuslineResultViewDataSource::fillCell(kit::TableViewCell& cell, unsigned index) {
-    const float width = UiContext::screenWidth();
-    auto separator = std::make_shared<kit::ImageView>(UiContext::image("lineImage"));
+    const float width = Context::current().screenWidth();
+    auto separator = std::make_shared<kit::ImageView>(Context::current().image("lineImage"));
     separator->setFrame(kit::Rect(0, 49, width, 1));
     cell.contentView()->addSubview(separator);
 
@@ -104,7 +104,7 @@ void BuslineResultViewDataSource::fillCell(kit::TableViewCell& cell, unsigned in
     if (object.line) {
         cell.textLabel()->text = object.line->lineName;
         cell.detailTextLabel()->text = object.line->totalLengthInfo.value_or("") + " " +
-                                       UiContext::text("operationTime") + " " +
+                                       Context::current().text("operationTime") + " " +
                                        object.line->serviceTime.value_or("");
     } else if (object.stop) {
         cell.textLabel()->text = object.stop->stopName.value_or("");
@@ -115,13 +115,13 @@ void BuslineResultViewDataSource::fillCell(kit::TableViewCell& cell, unsigned in
     cell.detailTextLabel()->textColor = skinColor(&SkinConfigManage::contentFontColor);
     cell.textLabel()->font = kit::Font::system(13);
     cell.textLabel()->textColor = skinColor(&SkinConfigManage::boldContentFontColor);
-    cell.imageView()->image = UiContext::image("transitImage");
+    cell.imageView()->image = Context::current().image("transitImage");
     ViewHelper::setBgView(cell);
     ViewHelper::setSelectedView(cell);
 }
 
 void BuslineResultViewDataSource::addDistanceLabelToCell(kit::TableViewCell& cell, float distance) {
-    auto label = std::make_shared<kit::Label>(kit::Rect(UiContext::screenWidth() - 61, 10, 45, 15));
+    auto label = std::make_shared<kit::Label>(kit::Rect(Context::current().screenWidth() - 61, 10, 45, 15));
     label->backgroundColor = kit::Color::clear();
     label->textAlignment = kit::TextAlignment::Right;
     label->font = kit::Font::system(13);
@@ -156,9 +156,9 @@ std::shared_ptr<kit::TableViewCell> PoiBuslineResultViewDataSource::cellForRow(k
     label->font = font;
     label->textColor = skinColor(&SkinConfigManage::boldContentFontColor);
     const float textWidth = label->sizeThatFits({0, 0}).width;
-    auto chevron = UiContext::image("rightChevronImage");
+    auto chevron = Context::current().image("rightChevronImage");
     const kit::Size image = chevron ? chevron->size() : kit::Size{0, 0};
-    const float indentation = (UiContext::screenWidth() - image.width - textWidth - 13) / 2;
+    const float indentation = (Context::current().screenWidth() - image.width - textWidth - 13) / 2;
     cell->indentationWidth = indentation;
     cell->indentationLevel = 1;
     auto arrow = std::make_shared<kit::ImageView>(chevron);

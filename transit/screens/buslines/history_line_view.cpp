@@ -2,7 +2,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<HistoryLineView> HistoryLineView::initWithFrame(const kit::Rect& frame,
                                                                 std::weak_ptr<kit::TableViewDataSource> dataSource,
@@ -17,12 +17,12 @@ std::shared_ptr<HistoryLineView> HistoryLineView::initWithFrame(const kit::Rect&
 
 void HistoryLineView::addHistoryLineTable() {
     historyLineTable_ =
-        std::make_shared<kit::TableView>(kit::Rect{0, 0, UiContext::screenWidth(), frame().size.height - 45});
+        std::make_shared<kit::TableView>(kit::Rect{0, 0, Context::current().screenWidth(), frame().size.height - 45});
     historyLineTable_->setBackgroundView(nullptr);
     historyLineTable_->setDelegate(std::static_pointer_cast<HistoryLineView>(shared_from_this()));
     historyLineTable_->dataSource = dataSource_;
     AuxiliaryFunc::setExtraCellLineHidden(historyLineTable_.get());
-    if (UiContext::iosVersion() >= 7) historyLineTable_->separatorInset = {0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) historyLineTable_->separatorInset = {0, 0, 0, 0};
     addSubview(historyLineTable_);
 }
 
@@ -40,7 +40,7 @@ void HistoryLineView::clearAllHistoryLineObject() {
     noRecordLabel_ = std::make_shared<kit::Label>(
         kit::Rect{own.origin.x, own.origin.y, own.size.width, own.size.height - 45});
     noRecordLabel_->backgroundColor = kit::Color::clear();
-    noRecordLabel_->text = UiContext::text("noBookmarkRecord");
+    noRecordLabel_->text = Context::current().text("noBookmarkRecord");
     noRecordLabel_->textAlignment = kit::TextAlignment::Center;
     noRecordLabel_->font = kit::Font::system(13);
     addSubview(noRecordLabel_);

@@ -22,7 +22,7 @@
 #include "transit/records/travel_mode.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -43,16 +43,16 @@ std::shared_ptr<LoadingAnimationView> sharedLoading() {
     return context ? context->loadingAnimationView() : nullptr;
 }
 
-bool isMyPosition(const std::string& name) { return name == UiContext::text("myPosition"); }
+bool isMyPosition(const std::string& name) { return name == Context::current().text("myPosition"); }
 
 }  // namespace
 
 TrafficSearchController::TrafficSearchController(int segmentIndex) {
     segmentedControl_->setSelectedSegmentIndex(segmentIndex);
-    coverView_ = std::make_shared<kit::View>(kit::Rect{0, 0, UiContext::screenWidth(), UiContext::screenHeight()});
+    coverView_ = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), Context::current().screenHeight()});
     // The delegate is set at every search: the station chooser takes the request over meanwhile.
     trafficRequest_ = std::make_shared<TrafficRequest>();
-    startPlaceObject_ = std::make_shared<PlaceObject>(UiContext::text("myPosition"), kit::Point{0, 0});
+    startPlaceObject_ = std::make_shared<PlaceObject>(Context::current().text("myPosition"), kit::Point{0, 0});
     endPlaceObject_ = std::make_shared<PlaceObject>("", kit::Point{0, 0});
     dataSource_ = std::make_shared<TrafficSearchViewDataSourceImp>(startPlaceObject_, endPlaceObject_);
 }
@@ -68,10 +68,10 @@ std::shared_ptr<TrafficSearchController> TrafficSearchController::self() {
 void TrafficSearchController::viewDidLoad() {
     TrafficSearchBaseController::viewDidLoad();
     trafficSearchView_ = TrafficSearchView::initWithFrame(
-        {0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45}, dataSource_, self());
+        {0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45}, dataSource_, self());
     setRightButtonItemStatus();
     view()->addSubview(trafficSearchView_);
-    if (auto* skin = UiContext::skin()) coverView_->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) coverView_->backgroundColor = skin->bgColor();
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(false, false);
 }
 
@@ -81,12 +81,12 @@ void TrafficSearchController::viewWillAppear(bool animated) {
 }
 
 void TrafficSearchController::viewDidAppear(bool animated) {
-    UiContext::addRecord("TA");
+    Context::current().addRecord("TA");
     TrafficSearchBaseController::viewDidAppear(animated);
 }
 
 void TrafficSearchController::viewWillDisappear(bool animated) {
-    UiContext::addRecord("TAT");
+    Context::current().addRecord("TAT");
     TrafficSearchBaseController::viewWillDisappear(animated);
 }
 
@@ -102,11 +102,11 @@ void TrafficSearchController::leftButtonItemClicked(kit::Control* sender) {
 void TrafficSearchController::segmentAction(CustomSegmentedControl& control) {
     static const char* const kCodes[] = {"TAA", "TAB", "TAC"};
     int index = control.getSelectedSegmentIndex();
-    if (index >= 0 && index < 3) UiContext::addRecord(kCodes[index]);
+    if (index >= 0 && index < 3) Context::current().addRecord(kCodes[index]);
 }
 
 void TrafficSearchController::rightButtonItemClicked(kit::Control*) {
-    UiContext::addRecord("TAD");
+    Context::current().addRecord("TAD");
     trafficSearch();
 }
 
@@ -121,11 +121,11 @@ void TrafficSearchController::showLocationFailAlertView(const std::string& messa
 bool TrafficSearchController::validStartTextAndEndText() {
     std::string start = kit::trimSpacesAndTabs(startPlaceObject_->name), end = kit::trimSpacesAndTabs(endPlaceObject_->name);
     if (start.empty()) {
-        showOkAlert(UiContext::text("startStationNull"));
+        showOkAlert(Context::current().text("startStationNull"));
         return false;
     }
     if (end.empty()) {
-        showOkAlert(UiContext::text("endStationNull"));
+        showOkAlert(Context::current().text("endStationNull"));
         return false;
     }
     for (const std::string* name : {&start, &end}) {
@@ -209,7 +209,7 @@ void TrafficSearchController::fillViewWithTrafficResult(const std::shared_ptr<Re
     if (result)
         message = result->resultStateDes ? *result->resultStateDes : std::string(kNoRouteText);
     else
-        message = UiContext::text("netError").empty() ? std::string(kNoRouteText) : UiContext::text("netError");
+        message = Context::current().text("netError").empty() ? std::string(kNoRouteText) : Context::current().text("netError");
     if (!message.empty()) showOkAlert(message);
 }
 
@@ -259,13 +259,13 @@ void TrafficSearchController::setStartEndWithHistoryLineObject(const HistoryLine
 
 void TrafficSearchController::didSelectHistoryTableCellWithIndex(kit::IndexPath path) {
     if (path.row == 0) {
-        UiContext::addRecord("TAM");
+        Context::current().addRecord("TAM");
         auto list = std::make_shared<HistoryLineController>(self());
         list->hidesBottomBarWhenPushed = true;
         if (auto* nav = navigationController()) nav->pushViewController(list, true);
         return;
     }
-    UiContext::addRecord("TAN");
+    Context::current().addRecord("TAN");
     auto route = dataSource_->getHistoryLineObjectWithIndex(static_cast<size_t>(path.row - 1));
     if (!route) return;
     setStartEndWithHistoryLineObject(*route);
@@ -349,7 +349,7 @@ void TrafficSearchController::setSelectSegmentIndex(int index) { segmentedContro
 
 void TrafficSearchController::setRightButtonItemStatus() {
     if (!startPlaceObject_->name.empty() && !endPlaceObject_->name.empty())
-        setRightButtonItemWithImage(UiContext::image("searchImage"));
+        setRightButtonItemWithImage(Context::current().image("searchImage"));
     else
         setRightButtonItemNull();
 }
@@ -373,13 +373,13 @@ void TrafficSearchController::finishFillStartAndEndPoint() { addHistoryLineAndRe
 void TrafficSearchController::didSelectPopularPlaceTableCellWithIndex(kit::IndexPath path) {
     auto place = dataSource_->getPopularPlaceObjectWithIndex(static_cast<size_t>(path.row));
     if (place && !place->addr.empty()) {
-        UiContext::addRecord("TAL");
+        Context::current().addRecord("TAL");
         setOnlyEndText(place->addr, place->addr1, place->location.value_or(kit::Point{0, 0}));
         setRightButtonItemStatus();
         trafficSearch();
         return;
     }
-    UiContext::addRecord("TAK");
+    Context::current().addRecord("TAK");
     currentCellIndex_ = static_cast<size_t>(path.row);
     currentPopularPlaceObject_ =
         PopularPlaceObjectManager::sharedPopularPlaceObjectManager()->getPopularPlaceObjectWithIndex(currentCellIndex_);
@@ -404,10 +404,10 @@ void TrafficSearchController::setText(const std::string& text, const std::option
 
 void TrafficSearchController::showSetSuccessTipView() {
     removeSetSuccessTipImageViewFromSuperview();
-    setSuccessTipImageView_ = std::make_shared<kit::ImageView>(UiContext::image("setSuccessTipImage"));
+    setSuccessTipImageView_ = std::make_shared<kit::ImageView>(Context::current().image("setSuccessTipImage"));
     kit::Size size = setSuccessTipImageView_->frame().size;
-    setSuccessTipImageView_->setFrame({(UiContext::screenWidth() - size.width) / 2,
-                                       UiContext::screenHeight() - 45 - 10 - size.height, size.width, size.height});
+    setSuccessTipImageView_->setFrame({(Context::current().screenWidth() - size.width) / 2,
+                                       Context::current().screenHeight() - 45 - 10 - size.height, size.width, size.height});
     view()->addSubview(setSuccessTipImageView_);
     std::weak_ptr<TrafficSearchController> weak = self();
     setSuccessTipImageViewTimer_ = kit::Timer::schedule(kSetSuccessTipSeconds, false, [weak](kit::Timer&) {
@@ -427,19 +427,19 @@ void TrafficSearchController::removeSetSuccessTipImageViewFromSuperview() {
 void TrafficSearchController::buttonsViewButtonLabelImageView(ButtonsView&, kit::Button&, LabelImgView& view) {
     switch (view.tag) {
         case 0:
-            UiContext::addRecord("TAU");
+            Context::current().addRecord("TAU");
             alarmButtonClicked();
             break;
         case 1:
-            UiContext::addRecord("TAG");
+            Context::current().addRecord("TAG");
             pushBuslineInputController(4);
             break;
         case 2:
-            UiContext::addRecord("TAI");
+            Context::current().addRecord("TAI");
             pushBuslineInputController(3);
             break;
         case 3: {
-            UiContext::addRecord("TAJ");
+            Context::current().addRecord("TAJ");
             KovraMapInit* context = KovraMapInit::shared();
             if (context && context->mapView()) context->mapView()->subwayMap();
             break;

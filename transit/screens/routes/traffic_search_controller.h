@@ -8,7 +8,7 @@
 #include <string>
 
 #include "personal/screens/popular_place_addr_input_controller.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "transit/screens/routes/input/alternative_station_view.h"
 #include "transit/screens/routes/input/history_line_controller.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"

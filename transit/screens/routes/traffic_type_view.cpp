@@ -4,7 +4,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 #include "transit/screens/routes/traffic_search_controller.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::shared_ptr<TrafficTypeView> TrafficTypeView::initDefaultTrafficTypeView() {
 }
 
 std::shared_ptr<kit::View> TrafficTypeView::getTypeView() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     const kit::Color background = ViewHelper::getUIColorOfRGBColor(kBackgroundColor);
     auto content = kit::make<kit::View>();
     content->backgroundColor = background;
@@ -46,12 +46,12 @@ std::shared_ptr<kit::View> TrafficTypeView::getTypeView() {
     label->setFrame(kit::Rect((width - size.width) / 2, 16, size.width, size.height));
     content->addSubview(label);
     addTrafficButtonsWithY(size.height + 32, *content);
-    content->setFrame(kit::Rect(0, UiContext::screenHeight() + 20, width, size.height + 32 + 96));
+    content->setFrame(kit::Rect(0, Context::current().screenHeight() + 20, width, size.height + 32 + 96));
     return content;
 }
 
 void TrafficTypeView::addTrafficButtonsWithY(float y, kit::View& parentView) {
-    const float w = (UiContext::screenWidth() - 16) / 4;
+    const float w = (Context::current().screenWidth() - 16) / 4;
     for (int tag = 0; tag < 4; ++tag) {
         const TrafficButton& b = kButtons[tag];
         auto button = createTrafficButtonWithTag(tag, b.icon, b.background, b.backgroundSelected);
@@ -64,10 +64,10 @@ std::shared_ptr<kit::Button> TrafficTypeView::createTrafficButtonWithTag(int tag
                                                                          const std::string& backImageName,
                                                                          const std::string& backImageNameSelected) {
     auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect());
-    if (auto image = UiContext::image(backImageName)) button->setBackgroundImage(image->stretchable(5, 5));
-    if (auto image = UiContext::image(backImageNameSelected))
+    if (auto image = Context::current().image(backImageName)) button->setBackgroundImage(image->stretchable(5, 5));
+    if (auto image = Context::current().image(backImageNameSelected))
         button->setBackgroundImage(image->stretchable(5, 5), kit::ControlStateHighlighted);
-    button->setImage(UiContext::image(imageName));
+    button->setImage(Context::current().image(imageName));
     button->tag = tag;
     button->addTarget(std::static_pointer_cast<TrafficTypeView>(shared_from_this()),
                       &TrafficTypeView::trafficButtonClicked, kit::ControlEventTouchUpInside);
@@ -86,7 +86,7 @@ void TrafficTypeView::trafficButtonClicked(kit::Control& button) {
 void TrafficTypeView::goToTrafficViewWithSegmentIndex(int tag) {
     if (tag < 0 || tag >= 4) return;
     const TrafficButton& b = kButtons[tag];
-    UiContext::addRecord(b.code);
+    Context::current().addRecord(b.code);
     auto search = TrafficSearchController::initWithSegmentIndex(b.segment);
     if (auto nav = AuxiliaryFunc::mainNavigationController()) nav->pushViewController(search, false);
     if (tag == 3) search->setStartText(std::nullopt, std::nullopt, {0, 0});
@@ -96,6 +96,6 @@ void TrafficTypeView::goToTrafficViewWithSegmentIndex(int tag) {
 }
 
 void TrafficTypeView::hideAndSendMsgToDelegate() {
-    UiContext::addRecord("SEJ");
+    Context::current().addRecord("SEJ");
     hide();
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "ui/masks/mask_view.h"
 
 namespace kit {

@@ -16,7 +16,7 @@
 #include "transit/screens/subway/subway_city_list_view_controller.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace fs = std::filesystem;
 
@@ -187,7 +187,7 @@ void SubwayMapNotExistStrategy::start() {
 void SubwayMapNotExistStrategy::downloadFinishedWithSuccessFlag(bool success,
                                                                 const std::optional<std::string>& message) {
     if (message) {
-        const std::string ok = UiContext::text("ok");
+        const std::string ok = Context::current().text("ok");
         failureAlert_ = kit::AlertView::create(
             "", *message, std::dynamic_pointer_cast<SubwayMapNotExistStrategy>(shared_from_this()), &ok);
         AuxiliaryFunc::showAndRegisterAlertView(failureAlert_);

@@ -7,7 +7,7 @@
 #include "kit/ui/navigation_controller.h"
 #include "transit/records/city_subway_info.h"
 #include "transit/screens/subway/subway_screens.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 SubwayCityListViewController::SubwayCityListViewController(bool needPopToRootView)
     : needPopToRootView(needPopToRootView) {}
@@ -15,9 +15,9 @@ SubwayCityListViewController::SubwayCityListViewController(bool needPopToRootVie
 float SubwayCityListViewController::addTipLabel() {
     if (!tipLabel_) {
         tipLabel_ = std::make_shared<kit::Label>();
-        tipLabel_->text = UiContext::text("subwayCityListTip");
+        tipLabel_->text = Context::current().text("subwayCityListTip");
         tipLabel_->font = kit::Font::system(13);
-        if (SkinConfigManage* skin = UiContext::skin()) tipLabel_->textColor = skin->contentFontColor();
+        if (SkinConfigManage* skin = Context::current().skin().get()) tipLabel_->textColor = skin->contentFontColor();
         tipLabel_->sizeToFit();
         kit::Rect frame = tipLabel_->frame();
         frame.origin = {16, 0};
@@ -30,16 +30,16 @@ void SubwayCityListViewController::initDataSource() { baseTableViewDataSource = 
 
 void SubwayCityListViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    setTitle(UiContext::text("subwayMap"));
+    setTitle(Context::current().text("subwayMap"));
     view()->backgroundColor = kit::Color::whiteColor();
     const float top = addTipLabel();
     baseTableView = std::make_shared<kit::TableView>(
-        kit::Rect{0, top, UiContext::screenWidth(), UiContext::screenHeight() - 45});
+        kit::Rect{0, top, Context::current().screenWidth(), Context::current().screenHeight() - 45});
     initDataSource();
     auto self = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
     baseTableView->dataSource = self;
     baseTableView->setDelegate(self);
-    if (UiContext::iosVersion() >= 7) baseTableView->separatorInset = {0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) baseTableView->separatorInset = {0, 0, 0, 0};
     view()->addSubview(tipLabel_);
     view()->addSubview(baseTableView);
 }

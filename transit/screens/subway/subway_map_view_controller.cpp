@@ -13,13 +13,13 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
 #include "personal/screens/bookmark_view.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "search/records/poi.h"
 #include "transit/screens/subway/show_and_download_subway_strategy.h"
 #include "transit/screens/subway/subway_city_list_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/base/screen_openers.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -110,7 +110,7 @@ void SubwayMapViewController::viewWillAppear(bool animated) {
 
 void SubwayMapViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    UiContext::addRecord("SS");
+    Context::current().addRecord("SS");
 }
 
 void SubwayMapViewController::viewDidDisappear(bool animated) {
@@ -146,7 +146,7 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         poi->setUuid(args[0].get<std::string>());
         poi->setIndex(0);
         poi->setCityId(cid);
-        UiContext::addRecord("SSA");
+        Context::current().addRecord("SSA");
         // The place screens live above the transit screens: the app makes them.
         KovraMapInit* context = KovraMapInit::shared();
         const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
@@ -158,7 +158,7 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         const auto lon = coordinate(args[1]), lat = coordinate(args[2]);
         if (!lon || !lat) return;
         auto place = std::make_shared<PlaceObject>(args[3].get<std::string>(), *lon, *lat, PlaceObject::kChosenPlace);
-        UiContext::addRecord("SSB");
+        Context::current().addRecord("SSB");
         KovraMapInit* context = KovraMapInit::shared();
         const bool prompted = context && context->softSettingConfig() &&
                               context->softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";

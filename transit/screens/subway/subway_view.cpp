@@ -6,7 +6,7 @@
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -58,7 +58,7 @@ float SubwayDetailView::addHeaderView() {
     const kit::Size size = label->frame().size;
     label->setFrame({kMargin, (kHeaderHeight - size.height) / 2, size.width, size.height});
     header->addSubview(label);
-    ViewHelper::addXuXianImageViewToBottom(*header, UiContext::screenWidth() - 16);
+    ViewHelper::addXuXianImageViewToBottom(*header, Context::current().screenWidth() - 16);
     addSubview(header);
     return kHeaderHeight;
 }
@@ -130,7 +130,7 @@ float SubwayExitDetailView::addSubwayExitView(const SubwayExitInfo& exit, float 
 
     const auto& first = exit.stations.empty() ? nullptr : exit.stations.front();
     if (first && first->station && !first->station->empty()) {
-        const auto image = UiContext::image("busStationsImage");
+        const auto image = Context::current().image("busStationsImage");
         const float imageHeight = image ? image->size().height : 0;
         auto label = textLabel(kNearestStation, 13, {}, 1);
         label->sizeToFit();
@@ -148,7 +148,7 @@ float SubwayExitDetailView::addSubwayExitView(const SubwayExitInfo& exit, float 
 std::shared_ptr<kit::Button> SubwayExitDetailView::addStationButton(const std::string& name,
                                                                     const std::string& imageName,
                                                                     kit::Point origin) {
-    const auto image = UiContext::image(imageName);
+    const auto image = Context::current().image(imageName);
     const kit::Font font = kit::Font::system(13);
     const float measured = kit::Application::shared().textMeasurer().width(name, font);
     const float room = std::max(0.0f, tableWidth - origin.x - kButtonRightRoom);
@@ -192,7 +192,7 @@ SubwayView::SubwayView(const kit::Rect& frame, const std::vector<std::shared_ptr
 }
 
 float SubwayView::addSubwayTimeTalbeWithY(float y, const std::vector<std::shared_ptr<SubwayTime>>& dataSource) {
-    const float width = UiContext::screenWidth() - 16;
+    const float width = Context::current().screenWidth() - 16;
     timeView_ = std::make_shared<SubwayTimeDetailView>(kit::Rect{8, y, width, 0}, kTimesTitle, dataSource);
     timeBorder_ = ViewGenerator::getBorderViewForView(timeView_, ViewGenerator::getCommonTableEdgeInsets());
     addSubview(timeBorder_);
@@ -200,7 +200,7 @@ float SubwayView::addSubwayTimeTalbeWithY(float y, const std::vector<std::shared
 }
 
 float SubwayView::addSubwayExitTableWithY(float y, const std::vector<std::shared_ptr<SubwayExitInfo>>& dataSource) {
-    const float width = UiContext::screenWidth() - 16;
+    const float width = Context::current().screenWidth() - 16;
     exitView_ = std::make_shared<SubwayExitDetailView>(kit::Rect{8, y, width, 0}, kExitsTitle, dataSource, delegate_);
     exitBorder_ = ViewGenerator::getBorderViewForView(exitView_, ViewGenerator::getCommonTableEdgeInsets());
     addSubview(exitBorder_);

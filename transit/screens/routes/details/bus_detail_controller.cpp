@@ -7,11 +7,11 @@
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/routes/details/bus_detail_view_data_source_imp.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void BusDetailController::viewDidLoad() {
     TrafficDetailController::viewDidLoad();
-    setTitle(UiContext::text("busDetail"));
+    setTitle(Context::current().text("busDetail"));
 }
 
 std::shared_ptr<TrafficDetailViewDataSourceImp> BusDetailController::getDataSourceWithTrafficPlanArray(
@@ -43,7 +43,7 @@ void BusDetailController::alarmStationSelectedWithIndex(int index) {
     if (auto alarms = context ? context->alarmManager() : nullptr)
         alarms->addEntry(AlarmEntry::defaultAlarmWithStaton((*stations)[static_cast<size_t>(index)]));
     if (alarmAlertTimer_) alarmAlertTimer_->invalidate();
-    alarmAlert_ = kit::AlertView::create("", UiContext::text("alarmSetupSucess"),
+    alarmAlert_ = kit::AlertView::create("", Context::current().text("alarmSetupSucess"),
                                          std::dynamic_pointer_cast<kit::AlertViewDelegate>(shared_from_this()));
     AuxiliaryFunc::showAndRegisterAlertView(alarmAlert_);
     std::weak_ptr<BusDetailController> weak = std::static_pointer_cast<BusDetailController>(shared_from_this());
@@ -61,5 +61,5 @@ void BusDetailController::p_dismissAlertView() {
 }
 
 void BusDetailController::willPresentAlertView(kit::AlertView& alert) {
-    if (alert.message() == UiContext::text("alarmSetupSucess")) AuxiliaryFunc::setSingleLineAlertViewFrame(alert);
+    if (alert.message() == Context::current().text("alarmSetupSucess")) AuxiliaryFunc::setSingleLineAlertViewFrame(alert);
 }

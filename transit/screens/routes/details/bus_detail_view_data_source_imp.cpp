@@ -1,16 +1,16 @@
 #include "transit/screens/routes/details/bus_detail_view_data_source_imp.h"
 
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
-kit::Size BusDetailViewDataSourceImp::getConstraint() { return {UiContext::screenWidth() - 36, 400}; }
+kit::Size BusDetailViewDataSourceImp::getConstraint() { return {Context::current().screenWidth() - 36, 400}; }
 
-float BusDetailViewDataSourceImp::getCellWidth() { return UiContext::screenWidth() - 48; }
+float BusDetailViewDataSourceImp::getCellWidth() { return Context::current().screenWidth() - 48; }
 
 std::optional<std::string> BusDetailViewDataSourceImp::getPlanCellImageNameWithCellText(const std::string& text,
                                                                                        int row) {
     if (row == 0) return "originImage";
     if (static_cast<size_t>(row) == stepCount() + 1) return "destinationImage";
-    std::string walking = UiContext::text("onFootAbout");
+    std::string walking = Context::current().text("onFootAbout");
     return !walking.empty() && text.find(walking) != std::string::npos ? "walkImage" : "transitImage";
 }
 

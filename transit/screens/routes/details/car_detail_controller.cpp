@@ -2,11 +2,11 @@
 
 #include "transit/screens/routes/details/car_detail_view.h"
 #include "transit/screens/routes/details/car_detail_view_data_source_imp.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void CarDetailController::viewDidLoad() {
     TrafficDetailController::viewDidLoad();
-    setTitle(UiContext::text("carPlan"));
+    setTitle(Context::current().text("carPlan"));
 }
 
 std::shared_ptr<TrafficDetailViewDataSourceImp> CarDetailController::getDataSourceWithTrafficPlanArray(

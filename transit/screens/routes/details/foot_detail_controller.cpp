@@ -2,11 +2,11 @@
 
 #include "transit/screens/routes/details/foot_detail_view.h"
 #include "transit/screens/routes/details/foot_detail_view_data_source_imp.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void FootDetailController::viewDidLoad() {
     TrafficDetailController::viewDidLoad();
-    setTitle(UiContext::text("footPlan"));
+    setTitle(Context::current().text("footPlan"));
 }
 
 std::shared_ptr<TrafficDetailViewDataSourceImp> FootDetailController::getDataSourceWithTrafficPlanArray(

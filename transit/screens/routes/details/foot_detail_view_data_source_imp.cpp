@@ -1,10 +1,10 @@
 #include "transit/screens/routes/details/foot_detail_view_data_source_imp.h"
 
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
-kit::Size FootDetailViewDataSourceImp::getConstraint() { return {UiContext::screenWidth() - 48, 400}; }
+kit::Size FootDetailViewDataSourceImp::getConstraint() { return {Context::current().screenWidth() - 48, 400}; }
 
-float FootDetailViewDataSourceImp::getCellWidth() { return UiContext::screenWidth() - 48; }
+float FootDetailViewDataSourceImp::getCellWidth() { return Context::current().screenWidth() - 48; }
 
 std::optional<std::string> FootDetailViewDataSourceImp::getPlanCellImageNameWithCellText(const std::string& text,
                                                                                         int row) {
@@ -15,7 +15,7 @@ std::optional<std::string> FootDetailViewDataSourceImp::getPlanCellImageNameWith
                                             {"turnBackward", "turnBackImage"},
                                             {"goIntoRoundabout", "goIntoRoundaboutImage"}};
     for (const auto& turn : kTurns) {
-        std::string words = UiContext::text(turn[0]);
+        std::string words = Context::current().text(turn[0]);
         if (!words.empty() && text.find(words) != std::string::npos) return std::string(turn[1]);
     }
     return "straightDriveImage";

@@ -4,12 +4,11 @@
 #include "context/language_format.h"
 #include "feedback/screens/debug_view.h"
 #include "kit/ui/navigation_controller.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "personal/stores/bookmark.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "transit/records/travel_mode.h"
-#include "ui/base/ui_context.h"
 
 void TrafficDetailController::setUp(std::vector<std::shared_ptr<TrafficPlan>> plans, int index) {
     showIndex = index;
@@ -57,12 +56,12 @@ const char* codeForPlan(const std::shared_ptr<TrafficPlan>& plan, const char* wa
 }  // namespace
 
 void TrafficDetailController::viewDidAppear(bool animated) {
-    if (const char* code = codeForPlan(planOnShow(), "TM", "TK", "TH")) UiContext::addRecord(code);
+    if (const char* code = codeForPlan(planOnShow(), "TM", "TK", "TH")) Context::current().addRecord(code);
     BaseViewController::viewDidAppear(animated);
 }
 
 void TrafficDetailController::viewWillDisappear(bool animated) {
-    if (const char* code = codeForPlan(planOnShow(), "TME", "TKE", "THK")) UiContext::addRecord(code);
+    if (const char* code = codeForPlan(planOnShow(), "TME", "TKE", "THK")) Context::current().addRecord(code);
     BaseViewController::viewWillDisappear(animated);
 }
 
@@ -102,14 +101,14 @@ std::string TrafficDetailController::shareMessageForPlan(const TrafficPlan& plan
     std::string body;
     switch (TravelMode::planTypeFromCode(plan.trafficPlanType).value_or(PlanType{0})) {
         case PlanType::car:
-            body = LanguageFormat::fillObjectPlaceholders(UiContext::text("fromStartToEndByCar"), ends);
+            body = LanguageFormat::fillObjectPlaceholders(Context::current().text("fromStartToEndByCar"), ends);
             break;
         case PlanType::walking:
-            body = LanguageFormat::fillObjectPlaceholders(UiContext::text("fromStartToEndByFoot"), ends);
+            body = LanguageFormat::fillObjectPlaceholders(Context::current().text("fromStartToEndByFoot"), ends);
             break;
         case PlanType::bus:
             body = LanguageFormat::fillObjectPlaceholders(
-                UiContext::text(plan.transferTimes != 0 ? "fromStartToEndByBus" : "fromStartToEnd"), ends);
+                Context::current().text(plan.transferTimes != 0 ? "fromStartToEndByBus" : "fromStartToEnd"), ends);
             body += ", " + plan.transferTimesInfo;
             break;
     }
@@ -119,8 +118,8 @@ std::string TrafficDetailController::shareMessageForPlan(const TrafficPlan& plan
         ++k;
         body += std::to_string(k) + "." + (step && step->stepDescription ? *step->stepDescription : "") + "\n";
     }
-    body += std::to_string(k + 1) + "." + UiContext::text("arriveAt") + plan.endName.value_or("") + "\n";
-    body += UiContext::text("fromKovraMap");
+    body += std::to_string(k + 1) + "." + Context::current().text("arriveAt") + plan.endName.value_or("") + "\n";
+    body += Context::current().text("fromKovraMap");
     return body;
 }
 
@@ -133,7 +132,7 @@ void TrafficDetailController::sendMessageAction() {
 void TrafficDetailController::showDebugView() {
     auto plan = planOnShow();
     if (!plan || !navigationController()) return;
-    UiContext::addRecord("THJ");
+    Context::current().addRecord("THJ");
     auto report = DebugView::initWithType(1);
     report->setTrafficPlan(plan);
     navigationController()->pushViewController(report, true);
@@ -143,11 +142,11 @@ void TrafficDetailController::didShowPageWithPageNum(int page) {
     int count = static_cast<int>(trafficPlanArray.size());
     if (page < 0 || page >= count || !planOnShow()) return;
     if (page == (showIndex + 1) % count)
-        UiContext::addRecord("THM");
+        Context::current().addRecord("THM");
     else if (page == (showIndex + count - 1) % count)
-        UiContext::addRecord("THL");
+        Context::current().addRecord("THL");
     showIndex = page;
     dataSource->setTrafficPlan(trafficPlanArray[page]);
     if (trafficDetailView) trafficDetailView->reloadSubViews();
-    if (auto map = MapScreenContext::mapView()) map->enterCommonStateIfNot();
+    if (auto map = Context::current().mapView()) map->enterCommonStateIfNot();
 }

@@ -9,7 +9,7 @@
 #include "kit/ui/window.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDelegate> d,
                               std::weak_ptr<TrafficDetailViewDataSource> source) {
@@ -65,17 +65,17 @@ void TrafficDetailView::bookmarkAction() {
     auto s = dataSource.lock();
     if (!s) return;
     if (s->hasBookmarked()) {
-        UiContext::addRecord("THC");
-        std::string cancel = UiContext::text("cancel");
-        cancelBookmarkAlert_ = kit::AlertView::create("", UiContext::text("cancelBookmark"),
+        Context::current().addRecord("THC");
+        std::string cancel = Context::current().text("cancel");
+        cancelBookmarkAlert_ = kit::AlertView::create("", Context::current().text("cancelBookmark"),
                                                       std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
-                                                      &cancel, {UiContext::text("ok")});
+                                                      &cancel, {Context::current().text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(cancelBookmarkAlert_);
         return;
     }
-    UiContext::addRecord("THB");
+    Context::current().addRecord("THB");
     KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(UiContext::text("bookmarkOk"));
+    if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(Context::current().text("bookmarkOk"));
     if (auto d = delegate.lock()) d->bookmarkAction();
     reloadBookmarkView();
 }
@@ -84,20 +84,20 @@ void TrafficDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int
     AuxiliaryFunc::unregisterAlertView(&alert);
     if (&alert != cancelBookmarkAlert_.get()) return;
     if (index == 1) {
-        UiContext::addRecord("THD");
+        Context::current().addRecord("THD");
         if (auto d = delegate.lock()) d->cancelBookmarkAction();
     } else {
-        UiContext::addRecord("THE");
+        Context::current().addRecord("THE");
     }
     reloadBookmarkView();
 }
 
 void TrafficDetailView::presentOperateShareSheet() {
     std::string prefix = codePrefix();
-    UiContext::addRecord(prefix == "TH" ? "THG" : prefix + "B");
-    std::string cancel = UiContext::text("cancel");
+    Context::current().addRecord(prefix == "TH" ? "THG" : prefix + "B");
+    std::string cancel = Context::current().text("cancel");
     operateShareSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
-                                                  &cancel, nullptr, {UiContext::text("sendMessage")});
+                                                  &cancel, nullptr, {Context::current().text("sendMessage")});
     if (auto window = kit::Application::shared().keyWindow())
         operateShareSheet_->showInView(window.get());
     else
@@ -119,12 +119,12 @@ void TrafficDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet,
     // Dismissed without a button: nothing is recorded.
     if (index < 0) return;
     std::string prefix = codePrefix();
-    bool send = sheet.buttonTitleAtIndex(index) == UiContext::text("sendMessage");
+    bool send = sheet.buttonTitleAtIndex(index) == Context::current().text("sendMessage");
     if (send) {
-        UiContext::addRecord(prefix == "TH" ? "THH" : prefix + "C");
+        Context::current().addRecord(prefix == "TH" ? "THH" : prefix + "C");
         if (auto d = delegate.lock()) d->sendMessageAction();
     } else {
-        UiContext::addRecord(prefix == "TH" ? "THI" : prefix + "D");
+        Context::current().addRecord(prefix == "TH" ? "THI" : prefix + "D");
     }
 }
 
@@ -141,7 +141,7 @@ std::optional<float> TrafficDetailView::heightForRow(kit::TableView& table, kit:
 void TrafficDetailView::didSelectRow(kit::TableView& table, kit::IndexPath path) {
     table.deselectRow(path, false);
     std::string prefix = codePrefix();
-    UiContext::addRecord(prefix == "TH" ? "THF" : prefix + "A");
+    Context::current().addRecord(prefix == "TH" ? "THF" : prefix + "A");
     if (auto d = delegate.lock()) d->didSelectTrafficDetailViewTable(table, path);
 }
 

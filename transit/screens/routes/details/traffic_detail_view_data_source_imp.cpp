@@ -10,7 +10,7 @@
 #include "kit/ui/table_view_cell.h"
 #include "personal/stores/bookmark.h"
 #include "ui/labels/rt_label.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 TrafficDetailViewDataSourceImp::TrafficDetailViewDataSourceImp(std::vector<std::shared_ptr<TrafficPlan>> plans,
@@ -81,7 +81,7 @@ kit::Rect TrafficDetailViewDataSourceImp::labelFrameForRowHeight(float rowHeight
         e = d / 19 > 3 ? (3 - d / 19) * 3 : 0;
     }
     float width = getCellWidth();
-    return {UiContext::screenWidth() - width - 8, e + (b - d) / 2, width, d + 20};
+    return {Context::current().screenWidth() - width - 8, e + (b - d) / 2, width, d + 20};
 }
 
 std::shared_ptr<kit::TableViewCell> TrafficDetailViewDataSourceImp::cellForRow(kit::TableView& table,
@@ -93,7 +93,7 @@ std::shared_ptr<kit::TableViewCell> TrafficDetailViewDataSourceImp::cellForRow(k
     int row = path.row;
     float b = std::floor(heightForRow(table, path).value_or(kMinRowHeight));
     std::string text = textForRow(row);
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
 
     auto label = std::make_shared<RTLabel>(labelFrameForRowHeight(b));
     label->backgroundColor = kit::Color::clear();
@@ -104,7 +104,7 @@ std::shared_ptr<kit::TableViewCell> TrafficDetailViewDataSourceImp::cellForRow(k
                                    skin->myPosTextColor());
     cell->contentView()->addSubview(label);
 
-    auto lineImage = UiContext::image("verticalStraitLineImage");
+    auto lineImage = Context::current().image("verticalStraitLineImage");
     float lineWidth = lineImage ? lineImage->size().width : 2;
     kit::Rect connector{20, 0, lineWidth, b};
     if (row == 0) connector = {20, b / 2, lineWidth, b / 2};
@@ -114,7 +114,7 @@ std::shared_ptr<kit::TableViewCell> TrafficDetailViewDataSourceImp::cellForRow(k
     cell->contentView()->addSubview(line);
 
     if (auto name = getPlanCellImageNameWithCellText(text, row)) {
-        auto icon = std::make_shared<kit::ImageView>(UiContext::image(*name));
+        auto icon = std::make_shared<kit::ImageView>(Context::current().image(*name));
         kit::Size size = icon->frame().size;
         icon->setFrame({3, (b - size.height) / 2, size.width, size.height});
         cell->contentView()->addSubview(icon);

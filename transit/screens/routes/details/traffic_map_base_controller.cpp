@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/target_action_command.h"
 #include "render/tile_engine.h"
 #include "transit/records/traffic_step.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 TrafficMapBaseController::TrafficMapBaseController() = default;
 
@@ -58,7 +58,7 @@ std::string TrafficMapBaseController::pinImageName(const TrafficPlan& plan, int 
     if (node > steps) return "pinDownRedImage";
     if (plan.trafficPlanType == 2) {
         const auto& step = plan.trafficStepArray[static_cast<size_t>(node - 1)];
-        const std::string walk = UiContext::text("onFootAbout");
+        const std::string walk = Context::current().text("onFootAbout");
         const bool walking = step && step->stepDescription && !walk.empty() &&
                              step->stepDescription->find(walk) != std::string::npos;
         return walking ? "busPlanWalkNodeImage" : "busPlanBusNodeImage";
@@ -94,11 +94,17 @@ std::shared_ptr<MapPin> TrafficMapBaseController::makeNodePin(const std::string&
     auto command = TargetActionCommand::initWithTarget<TrafficMapBaseController>(
         self, [tap](TrafficMapBaseController& screen, const kit::Value& param) { tap(screen, static_cast<int>(param.toInt())); },
         kit::Value(node));
-    return MapPin::initWithImage(UiContext::image(imageName), {location.x, location.y}, 0, 0, command);
+    return MapPin::initWithImage(Context::current().image(imageName), {location.x, location.y}, 0, 0, command);
+}
+
+MapViewHandle& TrafficMapBaseController::mapHandle() {
+    if (!mapHandle_)
+        if (auto map = Context::current().mapView()) mapHandle_ = map->borrow();
+    return mapHandle_;
 }
 
 void TrafficMapBaseController::addPinToMap(const std::shared_ptr<MapPin>& pin) {
-    if (auto engine = MapScreenContext::tileEngine()) engine->addPin(pin, kPinOverlay);
+    mapHandle().addPin(pin);
     mapPins_.addMapPin(pin);
 }
 
@@ -112,13 +118,13 @@ void TrafficMapBaseController::addOverlayItemWithTrafficPlan(const std::shared_p
 }
 
 void TrafficMapBaseController::addLinesWithTrafficPlan(const TrafficPlan* plan) {
-    auto engine = MapScreenContext::tileEngine();
-    if (!engine) return;
+    MapViewHandle& map = mapHandle();
+    if (!map) return;
     // Also the lines of other screens: one route at a time on the shared map.
-    engine->removeAllLines();
+    map.removeEveryLine();
     if (!plan) return;
     for (size_t i = 0; i < plan->trafficStepArray.size(); ++i)
-        engine->addLines(stepLine(*plan, static_cast<int>(i), kLineColor), getTrafficLineNameByIndex(static_cast<int>(i)));
+        map.addLines(stepLine(*plan, static_cast<int>(i), kLineColor), getTrafficLineNameByIndex(static_cast<int>(i)));
 }
 
 void TrafficMapBaseController::addPinAndLinesWithTrafficPlan(const std::shared_ptr<TrafficPlan>& plan) {
@@ -130,10 +136,10 @@ void TrafficMapBaseController::addPinAndLinesWithTrafficPlan(const std::shared_p
 
 void TrafficMapBaseController::removePinAndLines() {
     if (!pinAndLineAdded_) return;
-    if (auto engine = MapScreenContext::tileEngine()) {
-        engine->removeAllLines();
-        engine->refreshMap();
-        for (const auto& pin : mapPins_.pins) engine->removePin(pin, kPinOverlay);
+    if (MapViewHandle& map = mapHandle()) {
+        map.removeEveryLine();
+        if (auto engine = Context::current().tileEngine()) engine->refreshMap();
+        for (const auto& pin : mapPins_.pins) map.removePin(pin);
     }
     mapPins_.clearPin();
     pinAndLineAdded_ = false;
@@ -172,7 +178,7 @@ void TrafficMapBaseController::setMaxMinLonlatWithTrafficPlan(const TrafficPlan*
 }
 
 void TrafficMapBaseController::fitMapToBox() {
-    if (MapEngine* engine = MapScreenContext::mapEngine())
+    if (MapEngine* engine = Context::current().mapEngine().get())
         engine->setScopeAndMoveWithleftTopPoint({leftTopPoint_.x, leftTopPoint_.y},
                                                 {rightBottomPoint_.x, rightBottomPoint_.y},
                                                 MapPoint{kFitOffsetX, kFitOffsetY});

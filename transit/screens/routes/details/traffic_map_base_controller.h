@@ -8,7 +8,8 @@
 #include <string>
 
 #include "mapscreen/mapview/map_pins.h"
-#include "mapscreen/mapview/poly_line.h"
+#include "mapscreen/mapview/map_view_handle.h"
+#include "render/poly_line.h"
 #include "transit/records/traffic_plan.h"
 #include "ui/base/base_view_controller.h"
 
@@ -65,10 +66,13 @@ protected:
     void addPinToMap(const std::shared_ptr<MapPin>& pin);
     // Starts the box at the point (first) or widens it.
     void boxPoint(kit::Point point, bool& first);
+    // The screen's loan of the shared map view, taken on first use; its pins and lines go with it.
+    MapViewHandle& mapHandle();
 
     bool shouldNoResponsed_ = false;
     bool retainPinAndLine_ = false;
     MapPins mapPins_;
     bool pinAndLineAdded_ = false;
     kit::Point leftTopPoint_{}, rightBottomPoint_{};
+    MapViewHandle mapHandle_;
 };

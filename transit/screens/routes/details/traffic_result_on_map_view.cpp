@@ -7,14 +7,15 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/tile_engine.h"
 #include "personal/stores/bookmark.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "transit/records/traffic_step.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
+#include "transit/screens/buslines/bus_line_view_helper.h"
 
 namespace {
 
@@ -75,24 +76,24 @@ const char* TrafficResultOnMapView::code(int event) const {
 
 void TrafficResultOnMapView::viewDidLoad() {
     TrafficMapBaseController::viewDidLoad();
-    if (trafficPlanType >= 1 && trafficPlanType <= 4) setTitle(UiContext::text(kTitleKeys[trafficPlanType - 1]));
-    if (auto* skin = UiContext::skin()) view()->backgroundColor = skin->mapBackgroundColor();
+    if (trafficPlanType >= 1 && trafficPlanType <= 4) setTitle(Context::current().text(kTitleKeys[trafficPlanType - 1]));
+    if (const auto& skin = Context::current().skin()) view()->backgroundColor = skin->mapBackgroundColor();
 }
 
 void TrafficResultOnMapView::viewWillAppear(bool animated) {
     TrafficMapBaseController::viewWillAppear(animated);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map) {
         view()->addSubview(map);
         map->enterInitState();
         map->setSubViewRectWithFlag(true, 0);
     }
-    if (auto engine = MapScreenContext::tileEngine()) engine->refreshMapImmediately();
+    if (auto engine = Context::current().tileEngine()) engine->refreshMapImmediately();
     showCurrentTip();
     setResultMapInitStateWithIndex(currentIndex);
     if (!bottomView_) addBottomView();
     if (map) {
-        map->addViewToBottomBarView(bottomView_);
+        mapHandle().addViewToBottomBarView(bottomView_);
         map->hideBottomBarView(false, true);
         map->setNeedPopLocationPinViewTouchResult(false);
         map->setNeedPopLocationPinViewLongPressResult(false);
@@ -107,7 +108,7 @@ void TrafficResultOnMapView::viewWillDisappear(bool animated) {
     // The base keeps or removes the route and stops listening for distance measuring.
     TrafficMapBaseController::viewWillDisappear(animated);
     if (bottomView_) bottomView_->removeFromSuperview();
-    if (auto map = MapScreenContext::mapView()) {
+    if (auto map = Context::current().mapView()) {
         map->hideBottomBarView(true, true);
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
@@ -116,14 +117,14 @@ void TrafficResultOnMapView::viewWillDisappear(bool animated) {
 }
 
 void TrafficResultOnMapView::viewDidDisappear(bool animated) {
-    if (const char* c = code(1)) UiContext::addRecord(c);
+    if (const char* c = code(1)) Context::current().addRecord(c);
     TrafficMapBaseController::viewDidDisappear(animated);
 }
 
 void TrafficResultOnMapView::viewDidAppear(bool animated) {
-    if (const char* c = code(0)) UiContext::addRecord(c);
+    if (const char* c = code(0)) Context::current().addRecord(c);
     TrafficMapBaseController::viewDidAppear(animated);
-    if (auto map = MapScreenContext::mapView()) map->enterCommonStateIfNot();
+    if (auto map = Context::current().mapView()) map->enterCommonStateIfNot();
 }
 
 // ---- nodes ----
@@ -177,16 +178,17 @@ void TrafficResultOnMapView::addOverlayItem() {
 }
 
 void TrafficResultOnMapView::addTrafficStepLineToMap(int step) {
-    auto engine = MapScreenContext::tileEngine();
-    if (!engine || !trafficPlan) return;
+    MapViewHandle& map = mapHandle();
+    if (!map || !trafficPlan) return;
     const uint32_t color = currentIndex == step + 1 ? kCurrentLineColor : kLineColor;
-    engine->addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
+    map.addLines(stepLine(*trafficPlan, step, color), getTrafficLineNameByIndex(step));
 }
 
 void TrafficResultOnMapView::addLines() {
-    auto engine = MapScreenContext::tileEngine();
-    if (!engine) return;
-    engine->removeAllLines();
+    MapViewHandle& map = mapHandle();
+    if (!map) return;
+    // One route at a time on the shared map.
+    map.removeEveryLine();
     if (isPlan()) {
         for (int step = 0; step < stepCount_; ++step)
             if (step + 1 != currentIndex) addTrafficStepLineToMap(step);
@@ -198,7 +200,7 @@ void TrafficResultOnMapView::addLines() {
     PolyLine line(kLineColor, kLineWidth, 1.0f);
     const size_t count = std::min(busline->lonArray.size(), busline->latArray.size());
     for (size_t j = 0; j < count; ++j) line.addLocation({busline->lonArray[j], busline->latArray[j]});
-    engine->addLines(line, kBusLineName);
+    map.addLines(line, kBusLineName);
 }
 
 void TrafficResultOnMapView::addPinAndLines() {
@@ -224,9 +226,9 @@ void TrafficResultOnMapView::setMaxMinLonlat() {
 void TrafficResultOnMapView::setCurrIndex(int index) {
     if (index == currentIndex) return;
     if (isPlan()) {
-        if (auto engine = MapScreenContext::tileEngine()) {
-            engine->setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
-            engine->setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
+        if (MapViewHandle& map = mapHandle()) {
+            map.setLineColor(kLineColor, getTrafficLineNameByIndex(currentIndex - 1));
+            map.setLineColor(kCurrentLineColor, getTrafficLineNameByIndex(index - 1));
         }
         currentIndex = index;
         return;
@@ -236,17 +238,17 @@ void TrafficResultOnMapView::setCurrIndex(int index) {
     };
     const int old = currentIndex;
     if (old > 0 && old < iconCount_ - 1)
-        if (auto pin = pinAt(old)) pin->setImage(UiContext::image("trafficNodeImage"));
+        if (auto pin = pinAt(old)) pin->setImage(Context::current().image("trafficNodeImage"));
     currentIndex = index;
     if (index > 0 && index < iconCount_ - 1)
-        if (auto pin = pinAt(index)) pin->setImage(UiContext::image("busPlanBusNodeImage"));
+        if (auto pin = pinAt(index)) pin->setImage(Context::current().image("busPlanBusNodeImage"));
 }
 
 void TrafficResultOnMapView::setResultMapInitStateWithIndex(int index) {
     setCurrIndex(index);
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     if (index == -1) {
-        if (auto map = MapScreenContext::mapView()) map->setManualZoom(false);
+        if (auto map = Context::current().mapView()) map->setManualZoom(false);
         setMaxMinLonlat();
         fitMapToBox();
         if (engine) zoomLevel_ = engine->getZoomLevel();
@@ -274,9 +276,9 @@ void TrafficResultOnMapView::moveBannerViewToShowPageWithStepIndex(int node) {
 
 void TrafficResultOnMapView::panMapToPinWithIndex(int index) {
     if (index < 0 || static_cast<size_t>(index) >= mapPins_.count()) return;
-    MapEngine* engine = MapScreenContext::mapEngine();
+    MapEngine* engine = Context::current().mapEngine().get();
     if (!engine) return;
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (map && !map->manualZoom) {
         zoomLevel_ = std::max(zoomLevel_, static_cast<int>(kNodeZoomLevel));
         engine->zoomToLevel(static_cast<float>(zoomLevel_));
@@ -286,19 +288,19 @@ void TrafficResultOnMapView::panMapToPinWithIndex(int index) {
 
 void TrafficResultOnMapView::clickTrafficNodeAction(int node) {
     if (shouldNoResponsed_) return;
-    if (trafficPlanType >= 1 && trafficPlanType <= 3) UiContext::addRecord(code(2));
+    if (trafficPlanType >= 1 && trafficPlanType <= 3) Context::current().addRecord(code(2));
     moveBannerViewToShowPageWithStepIndex(node);
 }
 
 void TrafficResultOnMapView::clickBusLineNodeAction(int node) {
     if (shouldNoResponsed_) return;
-    UiContext::addRecord(code(2));
+    Context::current().addRecord(code(2));
     moveBannerViewToShowPageWithStepIndex(node);
 }
 
 void TrafficResultOnMapView::didShowPageWithPageNum(int page) {
     const int count = static_cast<int>(stepDescriptionArray_.size());
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (page == 0) {
         setResultMapInitStateWithIndex(-1);
         if (map) map->enterCommonStateIfNot();
@@ -307,9 +309,9 @@ void TrafficResultOnMapView::didShowPageWithPageNum(int page) {
     if (page < 0 || page > count) return;
     const int node = page - 1;
     if (const char* next = code(3); next && node == ring(currentIndex + 1, count))
-        UiContext::addRecord(next);
+        Context::current().addRecord(next);
     else if (const char* previous = code(4); previous && node == ring(currentIndex - 1, count))
-        UiContext::addRecord(previous);
+        Context::current().addRecord(previous);
     setCurrIndex(node);
     panMapToPinWithIndex(currentIndex);
     if (map) map->enterCommonStateIfNot();
@@ -346,8 +348,8 @@ std::shared_ptr<kit::View> TrafficResultOnMapView::getFirstBannerSubView(const k
     page->backgroundColor = kit::Color::whiteColor();
     if (!busline) return page;
     const std::string description = busline->totalLengthInfo.value_or("") + "          " +
-                                    UiContext::text("operationTime") + " " + busline->serviceTime.value_or("");
-    if (auto block = ViewHelper::getbusLineDescriptionWithBusline(busline.get(), rect.size.width,
+                                    Context::current().text("operationTime") + " " + busline->serviceTime.value_or("");
+    if (auto block = BusLineViewHelper::getbusLineDescriptionWithBusline(busline.get(), rect.size.width,
                                                                   rect.size.height - 20, description)) {
         kit::Rect frame = block->frame();
         frame.origin.y = 10;
@@ -369,13 +371,13 @@ std::vector<std::shared_ptr<kit::View>> TrafficResultOnMapView::getSubViewArrayF
 }
 
 void TrafficResultOnMapView::addBottomView() {
-    const float width = UiContext::screenWidth();
+    const float width = Context::current().screenWidth();
     bottomView_ = kit::make<kit::View>(kit::Rect(0, 0, width, kBarHeight));
     bottomView_->backgroundColor = kit::Color::whiteColor();
-    auto left = kit::make<kit::ImageView>(UiContext::image("leftChevronBigImage"));
+    auto left = kit::make<kit::ImageView>(Context::current().image("leftChevronBigImage"));
     kit::Size leftSize = left->frame().size;
     left->setFrame(kit::Rect(6, (kBarHeight - leftSize.height) / 2, leftSize.width, leftSize.height));
-    auto right = kit::make<kit::ImageView>(UiContext::image("rightChevronBigImage"));
+    auto right = kit::make<kit::ImageView>(Context::current().image("rightChevronBigImage"));
     kit::Size rightSize = right->frame().size;
     right->setFrame(
         kit::Rect(width - 6 - rightSize.width, (kBarHeight - rightSize.height) / 2, rightSize.width, rightSize.height));

@@ -5,7 +5,7 @@
 #include "engine/map_engine.h"
 #include "kit/ui/navigation_controller.h"
 #include "kit/ui/text_field.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 AddrInputController::AddrInputController(int cityId, std::string searchText)
     : cityId(static_cast<unsigned>(cityId)), searchText(std::move(searchText)) {
@@ -15,9 +15,9 @@ AddrInputController::AddrInputController(int cityId, std::string searchText)
 void AddrInputController::viewDidLoad() {
     TextFieldInputController::viewDidLoad();
     addrInputView = AddrInputView::initWithFrame(
-        kit::Rect(0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45), static_cast<int>(cityId),
+        kit::Rect(0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45), static_cast<int>(cityId),
         std::dynamic_pointer_cast<AddrInputViewDelegate>(shared_from_this()));
-    const bool placeholderName = searchText == UiContext::text("myPosition") || searchText == UiContext::text("thePoint");
+    const bool placeholderName = searchText == Context::current().text("myPosition") || searchText == Context::current().text("thePoint");
     if (textField_) {
         textField_->setText(placeholderName ? std::string() : searchText);
         // Only a field on screen can take the keyboard; viewDidAppear asks again.
@@ -61,7 +61,7 @@ void AddrInputController::endEditing() {
 }
 
 void AddrInputController::bookmarkButtonClicked() {
-    UiContext::addRecord("TBC");
+    Context::current().addRecord("TBC");
     endEditing();
     auto picker = BookmarkFolderView::initWithDelegate(
         std::dynamic_pointer_cast<BookmarkFolderViewDelegate>(shared_from_this()));
@@ -70,7 +70,7 @@ void AddrInputController::bookmarkButtonClicked() {
 }
 
 void AddrInputController::selectPositionButtonClicked() {
-    UiContext::addRecord("TBD");
+    Context::current().addRecord("TBD");
     endEditing();
     auto picker = std::make_shared<SelectPointOnMapView>(
         std::dynamic_pointer_cast<SelectPointOnMapViewDelegate>(shared_from_this()), pinTitleType);
@@ -93,6 +93,6 @@ std::optional<std::string> AddrInputController::getCurrentLocationPoiName() {
     if (!engine) return std::nullopt;
     unsigned char flag = 0;
     std::string name = engine->getDefaultPoiNameWithLocation({here.x, here.y}, &flag);
-    if (!name.empty() && name != UiContext::text("unKnownPoi")) return name;
+    if (!name.empty() && name != Context::current().text("unKnownPoi")) return name;
     return engine->getCityNameFromLonLat({here.x, here.y});
 }

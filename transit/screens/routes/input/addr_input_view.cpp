@@ -13,21 +13,19 @@
 #include "search/stores/history_word_array.h"
 #include "search/stores/suggest_word.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 #include "ui/inputs/fill_in_button.h"
 
 namespace {
 
-KovraMapInit* context() { return KovraMapInit::shared(); }
-
 std::shared_ptr<AddrInputView::WordList> routeAddressHistory() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     return c && c->historyWord() ? c->historyWord()->getHistoryWordWithType(HistoryWordArray::kRouteAddress) : nullptr;
 }
 
 int cityAtMapCentre() {
-    auto* c = context();
+    auto* c = KovraMapInit::shared();
     return c && c->mapEngine() ? c->mapEngine()->getCurrentCityId() : 0;
 }
 
@@ -53,12 +51,12 @@ std::shared_ptr<AddrInputView> AddrInputView::initWithFrame(const kit::Rect& fra
 void AddrInputView::addButtonsView() {
     const float width = frame().size.width;
     auto strip = kit::make<ShadowView>(kit::Rect(0, 0, width, kButtonsHeight), 1);
-    if (auto* skin = UiContext::skin()) strip->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) strip->backgroundColor = skin->bgColor();
     const char* bg = "selectPointBgButtonImage";
     const char* pressed = "selectPointBgButtonPressedImage";
     std::vector<std::shared_ptr<ButtonProperty>> buttons{
         ButtonProperty::buttonPropertyWithTitle("我的位置", "woDeWeiZhiImage", bg, pressed),
-        ButtonProperty::buttonPropertyWithTitle(UiContext::text("markedPoint"), "bookmarkPoiImage", bg, pressed),
+        ButtonProperty::buttonPropertyWithTitle(Context::current().text("markedPoint"), "bookmarkPoiImage", bg, pressed),
         ButtonProperty::buttonPropertyWithTitle("地图选点", "diTuXuanDianImage", bg, pressed)};
     std::weak_ptr<ButtonsViewDelegate> buttonsDelegate = delegate;
     buttonsView_ = ButtonsView::create(kit::Rect(0, 0, width, kButtonsHeight), buttonsDelegate, buttons,
@@ -79,7 +77,7 @@ void AddrInputView::setBaseTableDataSourceWithTextField(kit::TextField* field) {
     if (text.empty()) {
         baseTableViewDataSource = history;
     } else if (history) {
-        auto* c = context();
+        auto* c = KovraMapInit::shared();
         suggestHistoryCount_ = 0;
         suggestLocations_.clear();
         if (c && c->suggestWord()) {
@@ -141,7 +139,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     if (!baseTableViewDataSource || path.row < 0 || path.row >= static_cast<int>(baseTableViewDataSource->size()))
         return cell;
     const std::string& entry = (*baseTableViewDataSource)[static_cast<size_t>(path.row)];
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     const float width = frame().size.width;
     if (showsHistory() && path.row == static_cast<int>(baseTableViewDataSource->size()) - 1) {
         kit::Label* label = cell->textLabel();
@@ -165,7 +163,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     auto field = textField.lock();
     const std::string typed = field ? field->text() : std::string();
     auto label = fill_in_button::typedWordLabel(word, typed, kit::Font::system(13));
-    const float x = UiContext::iosVersion() >= 7 ? 40 : 35;
+    const float x = Context::current().iosVersion() >= 7 ? 40 : 35;
     const float labelWidth = width - x - (fillWidth + 20);
     const float h = label->sizeThatFits({0, 0}).height;
     constexpr float kAddressHeight = 15, kGap = 2;
@@ -180,7 +178,7 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
         addressLabel->backgroundColor = kit::Color::clear();
         cell->contentView()->addSubview(addressLabel);
     }
-    cell->imageView()->image = UiContext::image(historyRow ? "hisWordIconImage" : "suggestWordIconImage");
+    cell->imageView()->image = Context::current().image(historyRow ? "hisWordIconImage" : "suggestWordIconImage");
     return cell;
 }
 
@@ -194,16 +192,16 @@ void AddrInputView::selectBaseTableViewRowAtIndexPath(kit::IndexPath path) {
         return;
     if (showsHistory()) {
         if (path.row == static_cast<int>(baseTableViewDataSource->size()) - 1) {
-            const std::string cancel = UiContext::text("cancel");
-            deleteTrafficHistoryAlert = kit::AlertView::create("", UiContext::text("deleteAllHistory"),
+            const std::string cancel = Context::current().text("cancel");
+            deleteTrafficHistoryAlert = kit::AlertView::create("", Context::current().text("deleteAllHistory"),
                                                                std::static_pointer_cast<kit::AlertViewDelegate>(self()),
-                                                               &cancel, {UiContext::text("ok")});
+                                                               &cancel, {Context::current().text("ok")});
             AuxiliaryFunc::showAndRegisterAlertView(deleteTrafficHistoryAlert);
             return;
         }
-        UiContext::addRecord("TBE");
+        Context::current().addRecord("TBE");
     } else {
-        UiContext::addRecord(isHistoryWordWithRow(path.row) ? "TBE" : "TBF");
+        Context::current().addRecord(isHistoryWordWithRow(path.row) ? "TBE" : "TBF");
     }
     std::string word;
     std::optional<std::string> address;
@@ -213,7 +211,7 @@ void AddrInputView::selectBaseTableViewRowAtIndexPath(kit::IndexPath path) {
 }
 
 void AddrInputView::inputButtonClicked(kit::Control& button) {
-    UiContext::addRecord("TBG");
+    Context::current().addRecord("TBG");
     if (!baseTableViewDataSource || button.tag < 0 || button.tag >= static_cast<int>(baseTableViewDataSource->size()))
         return;
     std::string word;
@@ -233,8 +231,8 @@ void AddrInputView::scrollViewDidScroll(kit::ScrollView&) {
 
 void AddrInputView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (deleteTrafficHistoryAlert && &alert == deleteTrafficHistoryAlert.get()) {
-        if (index == 1 && context() && context()->historyWord()) {
-            context()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kRouteAddress);
+        if (index == 1 && KovraMapInit::shared() && KovraMapInit::shared()->historyWord()) {
+            KovraMapInit::shared()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kRouteAddress);
             if (baseTableView) baseTableView->reloadData();
         }
         deleteTrafficHistoryAlert.reset();

@@ -10,7 +10,7 @@
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 namespace {
@@ -26,20 +26,20 @@ AlternativeStationView::AlternativeStationView(std::shared_ptr<TrafficRequest> r
                                                std::weak_ptr<AlternativeStationViewDelegate> delegate)
     : trafficRequest(std::move(request)), delegate(std::move(delegate)) {
     if (trafficRequest) trafficResult_ = trafficRequest->trafficResult();
-    const float width = UiContext::screenWidth(), height = UiContext::screenHeight() - 45;
+    const float width = Context::current().screenWidth(), height = Context::current().screenHeight() - 45;
     baseTableView = kit::make<kit::TableView>(kit::Rect(0, 0, width, height));
     coverView_ = kit::make<kit::View>(kit::Rect(0, 0, width, height));
 }
 
 void AlternativeStationView::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    if (auto* skin = UiContext::skin()) coverView_->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) coverView_->backgroundColor = skin->bgColor();
     baseTableView->dataSource = std::dynamic_pointer_cast<kit::TableViewDataSource>(shared_from_this());
     baseTableView->setDelegate(std::dynamic_pointer_cast<kit::TableViewDelegate>(shared_from_this()));
-    if (UiContext::iosVersion() >= 7) baseTableView->separatorInset = {0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) baseTableView->separatorInset = {0, 0, 0, 0};
     view()->addSubview(baseTableView);
     if (trafficResult_ && !trafficResult_->startAlternativeStationArray.empty()) {
-        setTitle(UiContext::text("selectStartIs"));
+        setTitle(Context::current().text("selectStartIs"));
         showsEnd_ = false;
         baseTableView->reloadData();
         return;
@@ -48,13 +48,13 @@ void AlternativeStationView::viewDidLoad() {
 }
 
 void AlternativeStationView::viewDidAppear(bool animated) {
-    UiContext::addRecord("TF");
+    Context::current().addRecord("TF");
     BaseViewController::viewDidAppear(animated);
 }
 
 void AlternativeStationView::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    UiContext::addRecord("TFC");
+    Context::current().addRecord("TFC");
 }
 
 void AlternativeStationView::leftButtonItemClicked(kit::Control* sender) {
@@ -74,7 +74,7 @@ void AlternativeStationView::setEndTableView() {
         sendRequest();
         return;
     }
-    setTitle(UiContext::text("selectEndIs"));
+    setTitle(Context::current().text("selectEndIs"));
     showsEnd_ = true;
     baseTableView->reloadData();
 }
@@ -88,7 +88,7 @@ std::shared_ptr<kit::TableViewCell> AlternativeStationView::cellForRow(kit::Tabl
     if (path.row < 0 || static_cast<size_t>(path.row) >= stations.size() || !stations[static_cast<size_t>(path.row)])
         return cell;
     const AlternativeStation& station = *stations[static_cast<size_t>(path.row)];
-    auto* skin = UiContext::skin();
+    auto* skin = Context::current().skin().get();
     cell->textLabel()->text = station.stationName.value_or("");
     cell->textLabel()->font = kit::Font::system(15);
     if (skin) cell->textLabel()->textColor = skin->boldContentFontColor();
@@ -109,7 +109,7 @@ void AlternativeStationView::didSelectRow(kit::TableView& table, kit::IndexPath 
     if (!station || !trafficRequest) return;
     auto target = delegate.lock();
     if (!showsEnd_) {
-        UiContext::addRecord("TFA-" + station->stationName.value_or(""));
+        Context::current().addRecord("TFA-" + station->stationName.value_or(""));
         if (target) target->setStartTextAndLocationWithAlternativeStation(station);
         trafficRequest->startName = station->stationName;
         trafficRequest->startLocation = station->location;
@@ -117,7 +117,7 @@ void AlternativeStationView::didSelectRow(kit::TableView& table, kit::IndexPath 
         setEndTableView();
         return;
     }
-    UiContext::addRecord("TFB-" + station->stationName.value_or(""));
+    Context::current().addRecord("TFB-" + station->stationName.value_or(""));
     if (target) target->setEndTextAndLocationWithAlternativeStation(station);
     trafficRequest->endName = station->stationName;
     trafficRequest->endLocation = station->location;
@@ -172,6 +172,6 @@ void AlternativeStationView::fillViewWithTrafficResult(const std::shared_ptr<Req
     if (result)
         message = result->resultStateDes.value_or("");
     else
-        message = UiContext::text("netError");
+        message = Context::current().text("netError");
     if (!message.empty()) AuxiliaryFunc::showOkAlertViewWithMessage(message);
 }

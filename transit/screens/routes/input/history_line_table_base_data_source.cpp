@@ -3,7 +3,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 HistoryLineTableBaseDataSource::HistoryLineTableBaseDataSource() : font_(kit::Font::system(15)) {}
@@ -43,6 +43,6 @@ std::shared_ptr<kit::TableViewCell> HistoryLineTableBaseDataSource::cellForRow(k
     auto cell = plainCell(table);
     auto route = historyLineObjectManager()->getHistoryLineObjectWithIndex(static_cast<size_t>(path.row));
     if (route) cell->textLabel()->text = routeText(*route);
-    if (auto* skin = UiContext::skin()) cell->textLabel()->textColor = skin->boldContentFontColor();
+    if (auto* skin = Context::current().skin().get()) cell->textLabel()->textColor = skin->boldContentFontColor();
     return cell;
 }

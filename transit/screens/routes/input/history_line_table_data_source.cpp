@@ -8,7 +8,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 
 int HistoryLineTableDataSource::numberOfRows(kit::TableView&, int section) {
@@ -26,11 +26,11 @@ std::shared_ptr<kit::TableViewCell> HistoryLineTableDataSource::cellForRow(kit::
     } else {
         auto route = historyLineObjectManager()->getHistoryLineObjectWithIndex(static_cast<size_t>(path.row - 1));
         if (route) cell->textLabel()->text = routeText(*route);
-        if (auto* skin = UiContext::skin()) cell->textLabel()->textColor = skin->boldContentFontColor();
+        if (auto* skin = Context::current().skin().get()) cell->textLabel()->textColor = skin->boldContentFontColor();
     }
     if (path.row + 1 < numberOfRows(table, 0)) {
         KovraMapInit* context = KovraMapInit::shared();
-        auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, UiContext::screenWidth(), 1});
+        auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
         if (context && context->imageOftenUsed()) line->image = context->imageOftenUsed()->lineImage;
         cell->contentView()->addSubview(line);
     }
@@ -41,9 +41,9 @@ std::shared_ptr<kit::View> HistoryLineTableDataSource::getRightAccessoryView() c
     auto more = std::make_shared<kit::Label>();
     more->text = kMore;
     more->font = kit::Font::system(12);
-    if (auto* skin = UiContext::skin()) more->textColor = skin->grayColor();
+    if (auto* skin = Context::current().skin().get()) more->textColor = skin->grayColor();
     more->sizeToFit();
-    auto chevron = std::make_shared<kit::ImageView>(UiContext::image("rightChevronImage"));
+    auto chevron = std::make_shared<kit::ImageView>(Context::current().image("rightChevronImage"));
     kit::Size textSize = more->frame().size, imageSize = chevron->frame().size;
     float height = std::max(textSize.height, imageSize.height);
     more->setFrame({0, (height - textSize.height) / 2, textSize.width, textSize.height});

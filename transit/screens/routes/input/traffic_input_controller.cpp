@@ -7,7 +7,7 @@
 #include "kit/base/utf16.h"
 #include "kit/ui/text_field.h"
 #include "search/records/poi.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 TrafficInputController::TrafficInputController(std::weak_ptr<SetStartEndTextLocationProtocol> delegate, int cityId,
                                                std::string searchText, int setStartEndFlag)
@@ -22,23 +22,23 @@ void TrafficInputController::viewDidLoad() {
 }
 
 void TrafficInputController::viewDidAppear(bool animated) {
-    UiContext::addRecord("TB");
+    Context::current().addRecord("TB");
     AddrInputController::viewDidAppear(animated);
 }
 
 void TrafficInputController::viewWillDisappear(bool animated) {
-    UiContext::addRecord("TBI");
+    Context::current().addRecord("TBI");
     AddrInputController::viewWillDisappear(animated);
 }
 
 std::optional<std::string> TrafficInputController::getPlaceholder() {
-    return UiContext::text(setStartEndFlag != 0 ? "inputEnd" : "inputStart");
+    return Context::current().text(setStartEndFlag != 0 ? "inputEnd" : "inputStart");
 }
 
-std::string TrafficInputController::getRightButtonTitle() { return UiContext::text("cancel"); }
+std::string TrafficInputController::getRightButtonTitle() { return Context::current().text("cancel"); }
 
 std::optional<bool> TrafficInputController::shouldBeginEditing(kit::TextField& field) {
-    UiContext::addRecord("TBA");
+    Context::current().addRecord("TBA");
     if (addrInputView) addrInputView->setBaseTableDataSourceWithTextField(&field);
     return true;
 }
@@ -46,7 +46,7 @@ std::optional<bool> TrafficInputController::shouldBeginEditing(kit::TextField& f
 std::optional<bool> TrafficInputController::shouldReturn(kit::TextField& field) {
     const std::string text = kit::trimSpacesAndTabs(field.text());
     if (text.empty()) {
-        AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("searchKeyNull"));
+        AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("searchKeyNull"));
         return true;
     }
     AuxiliaryFunc::addHistoryWordWithString(text);
@@ -55,15 +55,15 @@ std::optional<bool> TrafficInputController::shouldReturn(kit::TextField& field) 
 }
 
 void TrafficInputController::currentPositionButtonClicked() {
-    UiContext::addRecord("TBB");
+    Context::current().addRecord("TBB");
     kit::Point here = getCurrentLocation();
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->locationManager() || !(here.x > 0 && here.y > 0)) {
-        AuxiliaryFunc::showOkAlertViewWithMessage(UiContext::text("locationFailAndRetry"));
+        AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("locationFailAndRetry"));
         return;
     }
     // The search screen takes the fix when it sends.
-    handBack(UiContext::text("myPosition"), std::nullopt, {0, 0});
+    handBack(Context::current().text("myPosition"), std::nullopt, {0, 0});
 }
 
 void TrafficInputController::selectCellWithText(const std::string& text, const std::optional<std::string>& address,

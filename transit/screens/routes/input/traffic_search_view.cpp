@@ -7,7 +7,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/scroll_view.h"
 #include "ui/base/shadow_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
@@ -34,15 +34,15 @@ void TrafficSearchView::addBottomButtonsView() {
     auto source = dataSource.lock();
     std::vector<std::shared_ptr<ButtonProperty>> buttons;
     if (source) buttons = source->bottomButtonPropertyArray();
-    float width = UiContext::screenWidth();
-    buttonsView_ = ButtonsView::create({0, UiContext::screenHeight() - 88, width, kBottomBarHeight},
+    float width = Context::current().screenWidth();
+    buttonsView_ = ButtonsView::create({0, Context::current().screenHeight() - 88, width, kBottomBarHeight},
                                        std::weak_ptr<ButtonsViewDelegate>(delegate.lock()), buttons,
                                        kit::Color::whiteColor());
     addSubview(buttonsView_);
 }
 
 void TrafficSearchView::addSearchTextBackgroundView() {
-    searchTextBackgroundView_ = std::make_shared<ShadowView>(kit::Rect{0, 0, UiContext::screenWidth(), kPanelHeight}, 1);
+    searchTextBackgroundView_ = std::make_shared<ShadowView>(kit::Rect{0, 0, Context::current().screenWidth(), kPanelHeight}, 1);
     searchTextBackgroundView_->backgroundColor = kit::Color::whiteColor();
     addSubview(searchTextBackgroundView_);
     addSwapButton();
@@ -51,7 +51,7 @@ void TrafficSearchView::addSearchTextBackgroundView() {
     kit::Rect start = startTextField_->frame();
     auto line = ViewHelper::getHLineImageViewWithRect({start.origin.x + 37, kPanelHeight / 2, start.size.width - 26, 1});
     searchTextBackgroundView_->addSubview(line);
-    auto vertical = std::make_shared<kit::ImageView>(UiContext::image("verticalLineImage"));
+    auto vertical = std::make_shared<kit::ImageView>(Context::current().image("verticalLineImage"));
     kit::Size size = vertical->frame().size;
     vertical->setFrame({start.origin.x + 37 - 22 - size.width / 2, kPanelHeight / 2 + 0.5f - size.height / 2,
                         size.width, size.height});
@@ -60,11 +60,11 @@ void TrafficSearchView::addSearchTextBackgroundView() {
 
 void TrafficSearchView::addSwapButton() {
     swapButton_ = kit::Button::create(kit::ButtonType::Custom);
-    auto normal = UiContext::image("swapImg");
+    auto normal = Context::current().image("swapImg");
     swapButton_->setBackgroundImage(normal);
-    swapButton_->setBackgroundImage(UiContext::image("swapPressedImage"), kit::ControlStateHighlighted);
+    swapButton_->setBackgroundImage(Context::current().image("swapPressedImage"), kit::ControlStateHighlighted);
     kit::Size size = normal ? normal->size() : kit::Size{30, 30};
-    swapButton_->setFrame({UiContext::screenWidth() - 8 - size.width, (kPanelHeight - size.height) / 2, size.width,
+    swapButton_->setFrame({Context::current().screenWidth() - 8 - size.width, (kPanelHeight - size.height) / 2, size.width,
                            size.height});
     swapButton_->addTarget(std::static_pointer_cast<TrafficSearchView>(shared_from_this()),
                            &TrafficSearchView::swapButtonClicked, kit::ControlEventTouchUpInside);
@@ -75,7 +75,7 @@ std::shared_ptr<kit::TextField> TrafficSearchView::getTextFieldObjectWithPlaceho
                                                                                      const std::string& leftImageName) {
     auto field = std::make_shared<kit::TextField>();
     field->placeholder = placeholder;
-    field->setLeftView(std::make_shared<kit::ImageView>(UiContext::image(leftImageName)), kit::TextFieldViewMode::Always);
+    field->setLeftView(std::make_shared<kit::ImageView>(Context::current().image(leftImageName)), kit::TextFieldViewMode::Always);
     field->clearButtonMode = kit::TextFieldViewMode::Never;
     field->font = kit::Font::system(15);
     field->contentVerticalAlignment = kit::ContentVerticalAlignment::Center;
@@ -88,7 +88,7 @@ std::shared_ptr<kit::TextField> TrafficSearchView::getTextFieldObjectWithPlaceho
 }
 
 void TrafficSearchView::addStartTextField() {
-    startTextField_ = getTextFieldObjectWithPlaceholder(UiContext::text("inputStart"), "startImage");
+    startTextField_ = getTextFieldObjectWithPlaceholder(Context::current().text("inputStart"), "startImage");
     startTextField_->setFrame({10, 0, swapButton_->frame().origin.x - 18, kPanelHeight / 2});
     if (auto source = dataSource.lock()) startTextField_->setText(source->getStartText());
     setTextFieldColor(*startTextField_);
@@ -96,7 +96,7 @@ void TrafficSearchView::addStartTextField() {
 }
 
 void TrafficSearchView::addEndTextField() {
-    endTextField_ = getTextFieldObjectWithPlaceholder(UiContext::text("inputEnd"), "endImage");
+    endTextField_ = getTextFieldObjectWithPlaceholder(Context::current().text("inputEnd"), "endImage");
     kit::Rect start = startTextField_->frame();
     endTextField_->setFrame({start.origin.x, start.origin.y + start.size.height, start.size.width, start.size.height});
     searchTextBackgroundView_->addSubview(endTextField_);
@@ -104,8 +104,8 @@ void TrafficSearchView::addEndTextField() {
 
 void TrafficSearchView::addBgScrollView() {
     float top = ViewHelper::getBottomY(searchTextBackgroundView_->frame()) + 1;
-    float height = UiContext::screenHeight() - 45 - top - buttonsView_->frame().size.height;
-    bgScrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, top, UiContext::screenWidth(), height});
+    float height = Context::current().screenHeight() - 45 - top - buttonsView_->frame().size.height;
+    bgScrollView_ = std::make_shared<kit::ScrollView>(kit::Rect{0, top, Context::current().screenWidth(), height});
     bgScrollView_->showsHorizontalScrollIndicator = false;
     bgScrollView_->backgroundColor = kit::Color::clear();
     insertSubviewBelow(bgScrollView_, searchTextBackgroundView_.get());
@@ -127,7 +127,7 @@ std::shared_ptr<kit::TableView> TrafficSearchView::getTableViewWithRect(
 
 void TrafficSearchView::addPopularPlaceTable() {
     auto source = dataSource.lock();
-    popularPlaceTable_ = getTableViewWithRect({8, 8, UiContext::screenWidth() - 16, kRowHeight},
+    popularPlaceTable_ = getTableViewWithRect({8, 8, Context::current().screenWidth() - 16, kRowHeight},
                                               source ? source->getPopularPlaceTableDataSource() : nullptr);
     borderViewForPopularPlaceTable_ = ViewGenerator::getBorderViewForView(popularPlaceTable_, kTableBorderInsets);
     bgScrollView_->addSubview(borderViewForPopularPlaceTable_);
@@ -167,7 +167,7 @@ void TrafficSearchView::addHistoryLineTableIfNeededElseResizeView() {
 void TrafficSearchView::resizeBgScrollContentSize() {
     if (borderViewForHistoryLineTable_)
         bgScrollView_->setContentSize(
-            {UiContext::screenWidth(), ViewHelper::getBottomY(borderViewForHistoryLineTable_->frame()) + 13});
+            {Context::current().screenWidth(), ViewHelper::getBottomY(borderViewForHistoryLineTable_->frame()) + 13});
     else
         bgScrollView_->setContentSize(bgScrollView_->frame().size);
 }
@@ -201,7 +201,7 @@ void TrafficSearchView::reloadPopularPlaceTableCellWithRow(size_t row) {
 
 std::optional<bool> TrafficSearchView::shouldBeginEditing(kit::TextField& field) {
     bool isEnd = &field == endTextField_.get();
-    UiContext::addRecord(isEnd ? "TAF" : "TAE");
+    Context::current().addRecord(isEnd ? "TAF" : "TAE");
     if (auto d = delegate.lock()) d->textFieldBeginEdtingWithTag(isEnd ? 1 : 0);
     return false;
 }
@@ -217,7 +217,7 @@ void TrafficSearchView::didSelectRow(kit::TableView& table, kit::IndexPath path)
 }
 
 void TrafficSearchView::swapButtonClicked() {
-    UiContext::addRecord("TAH");
+    Context::current().addRecord("TAH");
     auto d = delegate.lock();
     if (!d) return;
     d->swapButtonClicked();
@@ -229,7 +229,7 @@ void TrafficSearchView::textFieldDidChange(kit::Control& field) {
 }
 
 void TrafficSearchView::setTextFieldColor(kit::TextField& field) {
-    SkinConfigManage* skin = UiContext::skin();
-    bool mine = field.text() == UiContext::text("myPosition");
+    SkinConfigManage* skin = Context::current().skin().get();
+    bool mine = field.text() == Context::current().text("myPosition");
     field.textColor = mine && skin ? skin->myPosTextColor() : kit::Color::black();
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 #include "transit/screens/routes/input/traffic_search_view.h"
 
 class TrafficSearchViewDataSourceImp : public TrafficSearchViewDataSource {

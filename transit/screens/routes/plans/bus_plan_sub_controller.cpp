@@ -6,7 +6,7 @@
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<BusPlanSubController> BusPlanSubController::initWithOriginRequest(
     const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
@@ -69,7 +69,7 @@ void BusPlanSubController::showView() {
 }
 
 void BusPlanSubController::cellClickedAtIndex(int index) {
-    UiContext::addRecord("TGA");
+    Context::current().addRecord("TGA");
     if (!trafficResult) return;
     for (const auto& plan : trafficResult->trafficPlanArray)
         if (plan) PlanRawRecord::fillBase64Data(*plan, *trafficResult);
@@ -80,7 +80,7 @@ void BusPlanSubController::cellClickedAtIndex(int index) {
 }
 
 void BusPlanSubController::swapButtonClicked() {
-    UiContext::addRecord("TGC");
+    Context::current().addRecord("TGC");
     std::weak_ptr<BusPlanSubController> weak = std::static_pointer_cast<BusPlanSubController>(shared_from_this());
     swappedRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
         if (auto self = weak.lock()) self->requestFinished(r, true);

@@ -4,25 +4,25 @@
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
 #include "ui/labels/label_img_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 
 std::shared_ptr<BusPlanView> BusPlanView::initWithDataSource(std::shared_ptr<BusPlanViewDataSourceImp> dataSource,
                                                              std::weak_ptr<BusPlanViewDelegate> delegate) {
-    const float width = UiContext::screenWidth(), height = UiContext::screenHeight() - 45 + 2;
+    const float width = Context::current().screenWidth(), height = Context::current().screenHeight() - 45 + 2;
     auto view = std::make_shared<BusPlanView>(kit::Rect{0, 0, width, height});
     view->dataSource = std::move(dataSource);
     view->delegate = std::move(delegate);
     view->bgView = kit::make<kit::View>(kit::Rect(0, 0, width, height));
-    if (auto* skin = UiContext::skin()) view->bgView->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) view->bgView->backgroundColor = skin->bgColor();
     view->addSubview(view->bgView);
     view->p_addTopTipview();
 
-    view->tableView = kit::make<kit::TableView>(kit::Rect(8, kTableY, width - 16, UiContext::screenHeight() - kTableY));
+    view->tableView = kit::make<kit::TableView>(kit::Rect(8, kTableY, width - 16, Context::current().screenHeight() - kTableY));
     view->tableView->backgroundColor = kit::Color::clear();
     view->tableView->separatorStyle = kit::TableViewSeparatorStyle::None;
-    if (UiContext::iosVersion() >= 7) view->tableView->separatorInset = {0, 0, 0, 0};
+    if (Context::current().iosVersion() >= 7) view->tableView->separatorInset = {0, 0, 0, 0};
     view->tableView->bounces = false;
     view->tableView->setDelegate(std::static_pointer_cast<kit::TableViewDelegate>(view));
     view->borderView = ViewGenerator::getBorderViewForView(view->tableView, kit::EdgeInsets{4, 3, 3, 3});
@@ -60,7 +60,7 @@ void BusPlanView::p_setFooter() {
     }
     const float width = tableView->frame().size.width;
     auto footer = LabelImgView::create(kit::Rect(0, 0, width, kFooterHeight), {}, "", tip,
-                                       UiContext::image("taxiImage"), LabelImgView::kImageLeftTextRight, false, 8);
+                                       Context::current().image("taxiImage"), LabelImgView::kImageLeftTextRight, false, 8);
     footer->setContentEdgeInset({5, 15, 0, 8});
     footer->resetFrameForSubView();
     tableView->setTableFooterView(footer);

@@ -6,7 +6,7 @@
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "kit/ui/table_view_cell.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 int BuslineOptionTableDataSource::numberOfRows(kit::TableView&, int section) {
@@ -26,10 +26,10 @@ std::shared_ptr<kit::TableViewCell> BuslineOptionTableDataSource::cellForRow(kit
     const auto& row = dataSourceArray[path.row];
     cell->textLabel()->text = row ? row->cellTitle : std::string();
     cell->textLabel()->font = font;
-    if (auto* skin = UiContext::skin()) cell->textLabel()->textColor = skin->boldContentFontColor();
-    cell->imageView()->image = row && row->imgName ? UiContext::image(*row->imgName) : nullptr;
+    if (auto* skin = Context::current().skin().get()) cell->textLabel()->textColor = skin->boldContentFontColor();
+    cell->imageView()->image = row && row->imgName ? Context::current().image(*row->imgName) : nullptr;
     if (static_cast<size_t>(path.row) + 1 < dataSourceArray.size()) {
-        auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, UiContext::screenWidth(), 1});
+        auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
         KovraMapInit* context = KovraMapInit::shared();
         if (context && context->imageOftenUsed()) line->image = context->imageOftenUsed()->lineImage;
         line->tag = kSeparatorTag;

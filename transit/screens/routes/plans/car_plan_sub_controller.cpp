@@ -10,7 +10,7 @@
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<CarPlanSubController> CarPlanSubController::initWithOriginRequest(
     const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
@@ -57,7 +57,7 @@ void CarPlanSubController::showView() {
     auto screen = trafficPlanController.lock();
     if (!screen) return;
     screen->setEnableSwipeRightReturn(false);
-    screen->setRightButtonItemWithTitle(UiContext::text("bias"));
+    screen->setRightButtonItemWithTitle(Context::current().text("bias"));
     screen->setSegmentIndexByPlanType(TravelMode::code(PlanType::car));
     screen->view()->addSubview(carPlanView);
     if (auto plan = trafficPlan()) screen->setResultMapInitStateWithTrafficPlan(plan);
@@ -72,14 +72,14 @@ void CarPlanSubController::p_showPromptViewIfNeeded() {
     if (!settings || settings->getConfigStringValueFromKey(kPromptKey) != std::optional<std::string>("YES")) return;
     if (preferencePromptView_ && preferencePromptView_->superview()) return;
     preferencePromptView_ = PromptView::initWithKey(kPromptKey);
-    auto image = UiContext::image("carBiasPromptViewImage");
+    auto image = Context::current().image("carBiasPromptViewImage");
     const float imageWidth = image ? image->size().width : 0;
     preferencePromptView_->addImageWithImage(image, {preferencePromptView_->frame().size.width - imageWidth, 0});
     preferencePromptView_->show();
 }
 
 void CarPlanSubController::rightButtonItemClicked() {
-    UiContext::addRecord("TGK");
+    Context::current().addRecord("TGK");
     carPlanView->showPreferenceTable();
 }
 
@@ -96,7 +96,7 @@ std::shared_ptr<kit::TableViewDataSource> CarPlanSubController::preferenceTableD
 void CarPlanSubController::preferenceSelected(int row) {
     if (row < 0 || row >= static_cast<int>(std::size(kPreferences))) return;
     const Preference& p = kPreferences[row];
-    UiContext::addRecord(p.code);
+    Context::current().addRecord(p.code);
     if (p.bias == trafficRequestBias_) return;
     // A failed request keeps the new bias, so choosing the same row again sends again.
     trafficRequest->bias = p.bias;
@@ -110,7 +110,7 @@ std::shared_ptr<TrafficPlan> CarPlanSubController::trafficPlan() {
 }
 
 void CarPlanSubController::bottomTipClicked() {
-    UiContext::addRecord("TGJ");
+    Context::current().addRecord("TGJ");
     auto plan = trafficPlan();
     if (!plan) return;
     PlanRawRecord::fillBase64Data(*plan, *trafficResult);

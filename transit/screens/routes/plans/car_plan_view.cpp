@@ -2,16 +2,16 @@
 
 #include "kit/ui/image_view.h"
 #include "kit/ui/table_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_generator.h"
 
 std::shared_ptr<CarPlanView> CarPlanView::make() {
-    return std::make_shared<CarPlanView>(kit::Rect{0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45 + 2});
+    return std::make_shared<CarPlanView>(kit::Rect{0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45 + 2});
 }
 
 void CarPlanView::p_addTrafficResultBiasView() {
     trafficResultBiasTable_ = kit::make<kit::TableView>(
-        kit::Rect(UiContext::screenWidth() - 138, 75, kTableWidth, kTableHeight));
+        kit::Rect(Context::current().screenWidth() - 138, 75, kTableWidth, kTableHeight));
     trafficResultBiasTable_->setBackgroundView(nullptr);
     trafficResultBiasTable_->setScrollEnabled(false);
     trafficResultBiasTable_->separatorStyle = kit::TableViewSeparatorStyle::None;

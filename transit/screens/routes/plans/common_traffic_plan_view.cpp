@@ -1,13 +1,12 @@
 #include "transit/screens/routes/plans/common_traffic_plan_view.h"
 
-#include "mapscreen/mapview/map_screen_context.h"
+#include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
-#include "ui/base/ui_context.h"
 
 std::shared_ptr<CommonTrafficPlanView> CommonTrafficPlanView::initWithDataSource(
     std::weak_ptr<CommonTrafficPlanViewDataSource> dataSource, std::weak_ptr<CommonTrafficPlanViewDelegate> delegate) {
     auto view = std::make_shared<CommonTrafficPlanView>(
-        kit::Rect{0, 0, UiContext::screenWidth(), UiContext::screenHeight() - 45 + 2});
+        kit::Rect{0, 0, Context::current().screenWidth(), Context::current().screenHeight() - 45 + 2});
     view->dataSource = std::move(dataSource);
     view->delegate = std::move(delegate);
     return view;
@@ -20,7 +19,7 @@ void CommonTrafficPlanView::loadViews() {
 }
 
 void CommonTrafficPlanView::loadMapPart() {
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
     addSubview(map);
     map->enterInitState();
@@ -37,11 +36,12 @@ void CommonTrafficPlanView::loadMapPart() {
 void CommonTrafficPlanView::loadTipPart() {
     auto source = dataSource.lock();
     trafficPlanTipView = TrafficPlanTipView::initWithFrame(
-        {0, 0, UiContext::screenWidth(), kTipHeight}, source ? source->trafficPlan() : nullptr,
+        {0, 0, Context::current().screenWidth(), kTipHeight}, source ? source->trafficPlan() : nullptr,
         std::static_pointer_cast<CommonTrafficPlanView>(shared_from_this()), TrafficPlanTipView::kBehindTitle);
-    auto map = MapScreenContext::mapView();
+    auto map = Context::current().mapView();
     if (!map) return;
-    map->addViewToBottomBarView(trafficPlanTipView);
+    if (!mapHandle_) mapHandle_ = map->borrow();
+    mapHandle_.addViewToBottomBarView(trafficPlanTipView);
     map->hideBottomBarView(false, true);
 }
 
@@ -50,7 +50,7 @@ void CommonTrafficPlanView::resetStatus() {
     // have put its own tip there before this one is left.
     kit::View* bar = trafficPlanTipView ? trafficPlanTipView->superview() : nullptr;
     if (trafficPlanTipView) trafficPlanTipView->removeFromSuperview();
-    if (auto map = MapScreenContext::mapView()) {
+    if (auto map = Context::current().mapView()) {
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
         map->setNeedPopLocationPinViewLocateResult(true);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "mapscreen/mapview/map_view_handle.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "transit/screens/routes/plans/traffic_plan_view.h"
 
@@ -43,4 +44,8 @@ public:
 protected:
     void loadMapPart();
     void loadTipPart();
+
+private:
+    // The view's loan of the shared map view: the plan's tip in the bottom bar.
+    MapViewHandle mapHandle_;
 };

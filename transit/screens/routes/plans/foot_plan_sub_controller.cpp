@@ -6,7 +6,7 @@
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/waiting/loading_animation_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ std::shared_ptr<TrafficPlan> FootPlanSubController::trafficPlan() {
 }
 
 void FootPlanSubController::bottomTipClicked() {
-    UiContext::addRecord("TGD");
+    Context::current().addRecord("TGD");
     if (!trafficResult || trafficResult->trafficPlanArray.empty()) return;
     auto first = trafficResult->trafficPlanArray.front();
     if (first) PlanRawRecord::fillBase64Data(*first, *trafficResult);

@@ -6,7 +6,7 @@
 #include "transit/screens/routes/plans/foot_plan_sub_controller.h"
 #include "transit/screens/routes/plans/travel_mode_segments.h"
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 std::shared_ptr<TrafficPlanViewController> TrafficPlanViewController::initWithTrafficRequest(
     std::shared_ptr<TrafficRequest> request) {
@@ -45,7 +45,7 @@ std::shared_ptr<TrafficPlanSubController> TrafficPlanViewController::subControll
 
 void TrafficPlanViewController::viewDidLoad() {
     TrafficMapBaseController::viewDidLoad();
-    if (auto* skin = UiContext::skin()) view()->backgroundColor = skin->bgColor();
+    if (auto* skin = Context::current().skin().get()) view()->backgroundColor = skin->bgColor();
     navigationItem().setTitleView(segmentedControl);
     if (currPlanController) segmentedControl->setSelectedSegmentIndex(TravelMode::code(currPlanController->segmentIndex()));
 }
@@ -56,12 +56,12 @@ void TrafficPlanViewController::viewWillAppear(bool animated) {
 }
 
 void TrafficPlanViewController::viewDidAppear(bool animated) {
-    UiContext::addRecord("TG");
+    Context::current().addRecord("TG");
     TrafficMapBaseController::viewDidAppear(animated);
 }
 
 void TrafficPlanViewController::viewWillDisappear(bool animated) {
-    UiContext::addRecord("TGB");
+    Context::current().addRecord("TGB");
     TrafficMapBaseController::viewWillDisappear(animated);
     if (currPlanController) currPlanController->leave();
 }
@@ -86,7 +86,7 @@ void TrafficPlanViewController::swapStartEnd() {
 void TrafficPlanViewController::p_segmentAction(CustomSegmentedControl& control) {
     static const char* const kCodes[] = {"TGE", "TGF", "TGG"};
     int index = control.getSelectedSegmentIndex();
-    if (index >= 0 && index < 3) UiContext::addRecord(kCodes[index]);
+    if (index >= 0 && index < 3) Context::current().addRecord(kCodes[index]);
     auto target = subControllerForPlanType(TravelMode::planTypeForSegment(index));
     if (target && target != currPlanController) trySwitchFromSubController(currPlanController, target);
 }

@@ -7,7 +7,7 @@
 #include "kit/ui/table_view_cell.h"
 #include "transit/screens/routes/plans/traffic_plan_tag_view.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 #include "ui/base/view_helper.h"
 
 int TrafficPlanViewDataSource::numberOfRows(kit::TableView&, int section) {
@@ -32,7 +32,7 @@ std::string TrafficPlanViewDataSource::p_busLineInfoWithTrafficPlan(const Traffi
     if (summary.empty() && plan.trafficStepArray.size() > 1 && plan.trafficStepArray[1] &&
         plan.trafficStepArray[1]->stepDescription)
         summary += *plan.trafficStepArray[1]->stepDescription;
-    if (riding.empty() && summary.empty()) summary = UiContext::text("onFootOnly");
+    if (riding.empty() && summary.empty()) summary = Context::current().text("onFootOnly");
     return summary;
 }
 
@@ -40,7 +40,7 @@ std::shared_ptr<kit::TableViewCell> TrafficPlanViewDataSource::cellForRow(kit::T
     auto cell = kit::TableViewCell::create(kit::TableViewCellStyle::Subtitle);
     cell->contentView()->backgroundColor = kit::Color::whiteColor();
     ViewHelper::setSelectedView(*cell);
-    SkinConfigManage* skin = UiContext::skin();
+    SkinConfigManage* skin = Context::current().skin().get();
     if (path.row >= 0 && static_cast<size_t>(path.row) < trafficPlanArray.size() && trafficPlanArray[path.row]) {
         const TrafficPlan& plan = *trafficPlanArray[path.row];
         cell->textLabel()->text = p_busLineInfoWithTrafficPlan(plan);
@@ -59,6 +59,6 @@ std::shared_ptr<kit::TableViewCell> TrafficPlanViewDataSource::cellForRow(kit::T
         cell->addSubview(tags);
     }
     if (path.row + 1 < static_cast<int>(trafficPlanArray.size()))
-        cell->addSubview(ViewHelper::getImageViewWithName("lineImage", {0, 66, UiContext::screenWidth() - 16, 1}));
+        cell->addSubview(ViewHelper::getImageViewWithName("lineImage", {0, 66, Context::current().screenWidth() - 16, 1}));
     return cell;
 }

@@ -1,7 +1,7 @@
 #include "transit/screens/routes/plans/travel_mode_segments.h"
 
 #include "ui/buttons/custom_segmented_control.h"
-#include "ui/base/ui_context.h"
+#include "context/context.h"
 
 namespace TravelModeSegments {
 
@@ -12,7 +12,7 @@ std::shared_ptr<CustomSegmentedControl> makeSegmentedControl() {
                                               {"footButtonSelectedImage", "footButtonImage"}};
     auto control = CustomSegmentedControl::initWithFrame({0, 1, 165, 45}, 3);
     for (int tag = 0; tag < 3; ++tag)
-        control->setButtonSelectedImage(UiContext::image(kImages[tag][0]), UiContext::image(kImages[tag][1]), tag);
+        control->setButtonSelectedImage(Context::current().image(kImages[tag][0]), Context::current().image(kImages[tag][1]), tag);
     control->resizeFrame();
     control->setSelectedSegmentIndex(0);
     return control;

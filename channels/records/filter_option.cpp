@@ -1,4 +1,4 @@
-#include "search/records/filter_option.h"
+#include "channels/records/filter_option.h"
 
 #include "context/kovra_map_init.h"
 #include "engine/map_engine.h"

@@ -1,4 +1,4 @@
-// The application's line record (a route, a measured path), which the tile engine adapter draws.
+// A line as the tile engine draws it (a route, a measured path): positions, colour, opacity, width.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 
 #include "kit/base/paths.h"
 #include "kit/gfx/image.h"

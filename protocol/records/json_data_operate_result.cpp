@@ -1,4 +1,4 @@
-#include "account/records/json_data_operate_result.h"
+#include "protocol/records/json_data_operate_result.h"
 
 #include "protocol/xobject.h"
 

@@ -1,11 +1,10 @@
-#include "search/requests/poi_request.h"
+#include "protocol/poi_request.h"
 
 #include <cstdio>
 
-#include "account/records/user_info.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/date_format.h"
-#include "search/records/place_object.h"
+#include "protocol/records/place_object.h"
 
 PoiRequest::PoiRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : BaseRequest(std::move(delegate), std::move(finishedRequestAction)) {
@@ -48,8 +47,8 @@ void PoiRequest::createQueryPara() {
         p += piece;
     }
     KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->userInfo() && context->userInfo()->isLoggedIn())
-        p += "&sessionid=" + withoutParameterBreaks(*context->userInfo()->sessionId);
+    if (auto session = context ? context->userSessionId() : std::nullopt; session && !session->empty())
+        p += "&sessionid=" + withoutParameterBreaks(*session);
     if (info) p += "&info=" + withoutParameterBreaks(*info);
     if (appendAction) p += "&appendaction=" + withoutParameterBreaks(*appendAction);
     if (!ext.empty()) p += "&ext=" + withoutParameterBreaks(ext);

@@ -1,8 +1,8 @@
-#include "ui/images/find_image_request.h"
+#include "protocol/images/find_image_request.h"
 
 #include "context/kovra_map_init.h"
 #include "protocol/http_connection.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 
 std::shared_ptr<FindImageRequest> FindImageRequest::initWithDelegate(
     std::weak_ptr<void> delegate, FinishedAction finishedRequestAction) {

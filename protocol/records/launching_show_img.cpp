@@ -1,4 +1,4 @@
-#include "app/launching_show_img.h"
+#include "protocol/records/launching_show_img.h"
 
 #include "context/auxiliary_func.h"
 #include "context/kovra_map_init.h"

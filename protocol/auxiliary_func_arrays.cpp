@@ -1,4 +1,4 @@
-#include "context/auxiliary_func_arrays.h"
+#include "protocol/auxiliary_func_arrays.h"
 
 namespace AuxiliaryFunc {
 

@@ -1,4 +1,4 @@
-#include "mapdata/records/province.h"
+#include "mapdata/screens/province.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "ui/images/picture.h"
+#include "protocol/images/picture.h"
 
 #include "context/kovra_map_init.h"
 #include "protocol/xobject.h"
-#include "ui/images/img_cache.h"
+#include "protocol/images/img_cache.h"
 
 void Picture::parsePictureWithXmap(const std::shared_ptr<Xmap>& map) {
     if (!map || !map->xkeyValuePairArray) return;

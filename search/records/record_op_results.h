@@ -37,3 +37,7 @@ using ShowOpResult = ChannelOpResult<Show, &Show::parseShowWithXmap>;
 using ExhibitionOpResult = ChannelOpResult<Exhibition, &Exhibition::parseExhibitionWithXmap>;
 // A coupon carries no completeness mark.
 using CouponOpResult = ChannelOpResult<Coupon, &Coupon::parseCouponWithXmap, false>;
+
+// A new, empty result of the place or channel record kind that a data type reads into (1, 2, 3,
+// 4, 13, 14, 16, 22); null for other types.
+std::shared_ptr<RequestResult> recordOpResultForDataType(int dty);

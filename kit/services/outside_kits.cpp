@@ -1,0 +1,48 @@
+#include "kit/services/outside_kits.h"
+
+#include <mutex>
+
+#include "kit/device/local_notifications.h"
+#include "kit/device/system_sounds.h"
+#include "kit/services/dictation.h"
+#include "kit/services/message_composer.h"
+#include "kit/ui/web_view.h"
+
+namespace kit {
+
+namespace {
+
+// The one set in use; the guard that installs another keeps the earlier set to put it back.
+struct InUse {
+    std::mutex mutex;
+    OutsideKits kits;
+};
+
+InUse& inUse() {
+    static InUse state;
+    return state;
+}
+
+}  // namespace
+
+OutsideKits::OutsideKits()
+    : messageComposer(std::make_shared<RecordingMessageComposer>()),
+      dictation(std::make_shared<RecordingDictationKit>()),
+      sounds(std::make_shared<RecordingSystemSounds>()),
+      notifications(std::make_shared<RecordingLocalNotifications>()),
+      webFetcher(makeHttpWebFetcher()) {}
+
+OutsideKits OutsideKits::current() {
+    InUse& state = inUse();
+    std::lock_guard lock(state.mutex);
+    return state.kits;
+}
+
+OutsideKits OutsideKits::exchange(OutsideKits kits) {
+    InUse& state = inUse();
+    std::lock_guard lock(state.mutex);
+    std::swap(state.kits, kits);
+    return kits;
+}
+
+}  // namespace kit
