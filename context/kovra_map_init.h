@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/context.h"
+#include "context/context_callbacks.h"
 #include "kit/base/value.h"
 
 namespace kit {
@@ -74,90 +75,8 @@ class SkinLabelIconSource;
 
 class KovraMapInit final : public Context {
 public:
-    // Calls into the layers above the context. The app registers them when it builds the
-    // context (app/kovra_map_init.cpp); tests replace them through Options::callbacks or
-    // callbacks(). An empty one does nothing, or answers no.
-    struct Callbacks {
-        // The action log (the user-behaviour request): codes, the shown launch image's digest,
-        // the start (0), exit (1) and new-day (2) markers, and a fresh log that uploads what the
-        // file held.
-        std::function<void(const std::string& code)> addRecord;
-        std::function<void(const std::optional<std::string>& md5)> setDisplayMd5;
-        std::function<void(int kind)> writeStartExitToFile;
-        std::function<void()> truncateFileToDeleteExit;
-        std::function<void()> newDayIsComing;
-        std::function<void()> reallocAndSendUserBehaviorRequest;
-
-        // Bootstrap login; the server's log-upload switch (nothing before the first answer);
-        // whether its upgrade record carries an upgrade address.
-        std::function<void()> logIn;
-        std::function<std::optional<std::string>()> uploadLogSwitch;
-        std::function<bool()> upgradeUrlOffered;
-
-        // The location service as the application leaves and comes back.
-        std::function<void()> setStateForAppEnterBackground;
-        std::function<void()> setStateForAppEnterForeground;
-
-        // Subway packages: the check for a city after a delay, and its cancelling.
-        std::function<void(int cityId, double seconds)> downloadSubwayMapAfterDelay;
-        std::function<void()> cancelSubwayMapRequest;
-
-        // The shared map view: its tile engine's memory and drawing, and its common state
-        // (north up, no bubbles) after a screen moved the map to a city.
-        std::function<void()> clearTileImageMemoryCache;
-        std::function<void()> drawOff;
-        std::function<void()> drawOn;
-        std::function<void()> enterMapInitState;
-        std::function<void()> refreshMap;
-
-        // The offline map screen's list of cities not downloaded.
-        std::function<void()> writeAllUndownloadCityNameToFile;
-
-        // Sharing to WeChat (scene 0 a chat, 1 the timeline): a PNG picture, a place as a web
-        // page, or a place as the answer to WeChat's pending request for content.
-        std::function<void(const std::vector<uint8_t>& png, int scene)> sendWeChatImage;
-        std::function<void(const std::string& title, const std::string& description,
-                           const std::string& url, int scene)>
-            sendWeChatPlace;
-        std::function<void(const std::string& title, const std::string& description,
-                           const std::string& url)>
-            respondWeChatPlace;
-
-        // Alerts, action sheets and full-screen views registered in the context.
-        std::function<void()> dismissOtherAlertView;
-        std::function<void()> dismissOtherActionSheet;
-        std::function<void()> dismissAllFullScreenView;
-
-        // The login session ended by the server: the user record forgets it and the "more"
-        // screen shows the login entry again.
-        std::function<void()> endLoginSession;
-        // Whether the stack holds the user centre; popping to just below it (no when it is
-        // missing or the root).
-        std::function<bool(const kit::NavigationController& stack)> holdsUserCenter;
-        std::function<bool(kit::NavigationController& stack)> popToBelowUserCenter;
-        // The login screen for a caller (its delegate and what runs after a nick or a login),
-        // popping up over it or not.
-        std::function<std::shared_ptr<kit::ViewController>(
-            std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
-            std::function<void()> loginViewAction, bool popup)>
-            makeLoginScreen;
-
-        // The location service's ties: the city list and the location help screens it opens,
-        // the position report and the user survey it sends on the first fix, and whether a bus
-        // alarm keeps it running in the background.
-        std::function<std::shared_ptr<kit::ViewController>()> makeSwitchCityScreen;
-        std::function<std::shared_ptr<kit::ViewController>()> makeLocationHelpScreen;
-        std::function<void()> sendPositionInfo;
-        std::function<void(int cityId)> retrieveUserSurvey;
-        std::function<bool()> busAlarmEnabled;
-
-        // What the requests below the account's and the places' records ask of them: the
-        // logged-in user's session id (nothing when nobody is logged in), and a new, empty
-        // result of the place or channel record kind that a data type reads into (null for a
-        // kind nobody knows).
-        std::function<std::optional<std::string>()> userSessionId;
-        std::function<std::shared_ptr<RequestResult>(int dty)> recordResultForDataType;
-    };
+    // Calls into the layers above the context (context/context_callbacks.h).
+    using Callbacks = ContextCallbacks;
 
     // How the members of layers above the context that are made on first use are made; the app
     // registers them.
@@ -204,6 +123,7 @@ public:
     static void setShared(KovraMapInit* context);
 
     // The door's answers (context/context.h).
+    const TileEngineMaker& tileEngineMaker() const override { return options_.makeTileEngine; }
     std::string text(const std::string& key) const override;
     std::optional<std::string> setting(const std::string& key) const override;
     void setSetting(const std::string& key, const std::string& value) override;
@@ -214,99 +134,100 @@ public:
 
     // The calls into the layers above, and what they are now.
     Callbacks& callbacks() { return callbacks_; }
+    const Callbacks& callbacks() const override { return callbacks_; }
 
     // Screen and device.
     float screenWidth() const override { return screenWidth_; }
     float screenHeight() const override { return screenHeight_; }
     float iosVersion() const override { return iosVersion_; }
-    float scaleFactor() const { return scaleFactor_; }
-    float screenScale() const { return screenScale_; }
+    float scaleFactor() const override { return scaleFactor_; }
+    float screenScale() const override { return screenScale_; }
     int isIpad() const override { return isIpad_; }
-    float tableGap() const { return tableGap_; }
-    const std::shared_ptr<DeviceInfo>& deviceInfo() const { return deviceInfo_; }
+    float tableGap() const override { return tableGap_; }
+    const std::shared_ptr<DeviceInfo>& deviceInfo() const override { return deviceInfo_; }
 
     // Configuration and look.
-    const std::shared_ptr<ConfigManage>& languageConfig() const { return languageConfig_; }
+    const std::shared_ptr<ConfigManage>& languageConfig() const override { return languageConfig_; }
     const std::shared_ptr<SkinConfigManage>& skin() const override { return skin_; }
-    const std::shared_ptr<SoftSettingConfig>& softSettingConfig() const {
+    const std::shared_ptr<SoftSettingConfig>& softSettingConfig() const override {
         return softSettingConfig_;
     }
-    const std::shared_ptr<ImageOftenUsed>& imageOftenUsed() const { return imageOftenUsed_; }
+    const std::shared_ptr<ImageOftenUsed>& imageOftenUsed() const override { return imageOftenUsed_; }
 
     // Services and requests. A member whose folder has not made it yet is null.
-    const std::shared_ptr<UserBehaviorRequest>& userBehaviorRequest() const {
+    const std::shared_ptr<UserBehaviorRequest>& userBehaviorRequest() const override {
         return userBehaviorRequest_;
     }
     const std::shared_ptr<LogInServer>& logInServer() const { return logInServer_; }
-    const std::shared_ptr<ServerUrlList>& serverUrlList() const { return serverUrlList_; }
+    const std::shared_ptr<ServerUrlList>& serverUrlList() const override { return serverUrlList_; }
     const std::shared_ptr<RetrieveUserSurveyRequest>& retrieveUserSurveyRequest() const {
         return retrieveUserSurveyRequest_;
     }
-    const std::shared_ptr<PoiStatisticsRequest>& poiStatisticsRequest() const {
+    const std::shared_ptr<PoiStatisticsRequest>& poiStatisticsRequest() const override {
         return poiStatisticsRequest_;
     }
     const std::shared_ptr<MapEngine>& mapEngine() const override { return mapEngine_; }
-    const std::shared_ptr<LocationManager>& locationManager() const { return locationManager_; }
+    const std::shared_ptr<LocationManager>& locationManager() const override { return locationManager_; }
     const std::shared_ptr<LocationInfoSender>& locationInfoSender() const {
         return locationInfoSender_;
     }
-    const std::shared_ptr<NetState>& netState() const { return netState_; }
-    const std::shared_ptr<SuggestWord>& suggestWord() const { return suggestWord_; }
-    const std::shared_ptr<HistoryWordArray>& historyWord() const { return historyWord_; }
-    const std::shared_ptr<UserInfo>& userInfo() const { return userInfo_; }
-    const std::shared_ptr<ImgCache>& imgCache() const { return imgCache_; }
+    const std::shared_ptr<NetState>& netState() const override { return netState_; }
+    const std::shared_ptr<SuggestWord>& suggestWord() const override { return suggestWord_; }
+    const std::shared_ptr<HistoryWordArray>& historyWord() const override { return historyWord_; }
+    const std::shared_ptr<UserInfo>& userInfo() const override { return userInfo_; }
+    const std::shared_ptr<ImgCache>& imgCache() const override { return imgCache_; }
     const std::shared_ptr<FindCdv>& findCdv() const { return findCdv_; }
-    const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const {
+    const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const override {
         return groupPurchaseCorpList_;
     }
     const std::shared_ptr<VendorList>& vendorList() const { return vendorList_; }
     const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const {
         return hotelMainViewData_;
     }
-    const std::shared_ptr<PhoneCaller>& phoneCaller() const { return phoneCaller_; }
-    const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const { return autoDismissAlert_; }
+    const std::shared_ptr<PhoneCaller>& phoneCaller() const override { return phoneCaller_; }
+    const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const override { return autoDismissAlert_; }
     const std::shared_ptr<qxMapObjectPool>& mapObjectPool() const { return mapObjectPool_; }
-    std::mutex& downloadMapLock() { return downloadMapLock_; }
-    std::shared_ptr<AlarmManager> alarmManager();
+    std::mutex& downloadMapLock() override { return downloadMapLock_; }
+    std::shared_ptr<AlarmManager> alarmManager() override;
     std::shared_ptr<AlarmTrigger> alarmTrigger();
-    std::shared_ptr<SubwayMapDownloader> subwayMapDownloader();
+    std::shared_ptr<SubwayMapDownloader> subwayMapDownloader() override;
 
     // Screens and views.
-    const std::shared_ptr<MapViewController>& mapViewController() const {
+    const std::shared_ptr<MapViewController>& mapViewController() const override {
         return mapViewController_;
     }
     const std::shared_ptr<MapView>& mapView() const override { return mapView_; }
     const std::shared_ptr<MapTip>& mapTip() const override { return mapTip_; }
     void setMapTip(std::shared_ptr<MapTip> tip) { mapTip_ = std::move(tip); }
-    const std::shared_ptr<NavigationBarView>& navigationBarView() const {
+    const std::shared_ptr<NavigationBarView>& navigationBarView() const override {
         return navigationBarView_;
     }
-    const std::shared_ptr<MoreView>& moreView() const { return moreView_; }
-    const std::shared_ptr<DownloadMapView>& downloadMapView() const { return downloadMapView_; }
-    const std::shared_ptr<TrafficSearchController>& trafficSearchController() const {
+    const std::shared_ptr<MoreView>& moreView() const override { return moreView_; }
+    const std::shared_ptr<DownloadMapView>& downloadMapView() const override { return downloadMapView_; }
+    const std::shared_ptr<TrafficSearchController>& trafficSearchController() const override {
         return trafficSearchController_;
     }
-    const std::shared_ptr<TrafficTypeView>& trafficTypeView() const { return trafficTypeView_; }
-    std::shared_ptr<BusAlarmViewController> busAlarmViewController();
-    std::shared_ptr<LoadingView> loadingView();
-    std::shared_ptr<LoadingAnimationView> loadingAnimationView();
-    std::shared_ptr<LoadMaskView> loadMaskView();
+    const std::shared_ptr<TrafficTypeView>& trafficTypeView() const override { return trafficTypeView_; }
+    std::shared_ptr<BusAlarmViewController> busAlarmViewController() override;
+    std::shared_ptr<LoadingView> loadingView() override;
+    std::shared_ptr<LoadingAnimationView> loadingAnimationView() override;
+    std::shared_ptr<LoadMaskView> loadMaskView() override;
     // How screens open screens of layers above them; filled by the app.
-    const std::shared_ptr<ScreenOpeners>& screenOpeners() const { return screenOpeners_; }
+    const std::shared_ptr<ScreenOpeners>& screenOpeners() const override { return screenOpeners_; }
     // The root map screen, as the screen whose navigation stack is the main one; null before
     // the app made it.
-    std::shared_ptr<kit::ViewController> rootScreen() const { return rootScreen_.lock(); }
+    std::shared_ptr<kit::ViewController> rootScreen() const override { return rootScreen_.lock(); }
 
     // Stores and shared collections.
-    const std::shared_ptr<PoiBookMark>& poiBookMark() const { return poiBookMark_; }
-    const std::shared_ptr<PoiBookMark>& poiRecentBrowser() const { return poiRecentBrowser_; }
-    const std::shared_ptr<TrafficBookmark>& trafficBookMark() const { return trafficBookMark_; }
-    const std::shared_ptr<TrafficBookmark>& trafficRecentBrowser() const {
+    const std::shared_ptr<PoiBookMark>& poiBookMark() const override { return poiBookMark_; }
+    const std::shared_ptr<PoiBookMark>& poiRecentBrowser() const override { return poiRecentBrowser_; }
+    const std::shared_ptr<TrafficBookmark>& trafficBookMark() const override { return trafficBookMark_; }
+    const std::shared_ptr<TrafficBookmark>& trafficRecentBrowser() const override {
         return trafficRecentBrowser_;
     }
     using Dictionary = std::map<std::string, kit::Value>;
     // Filter metadata by city id written as decimal text ("-3" the whole country).
-    using FilterDictionary = std::map<std::string, std::shared_ptr<FilterOption>>;
+    using FilterDictionary = Context::FilterDictionary;
     FilterDictionary& filtersCfvDictionary() { return filtersCfvDictionary_; }
     FilterDictionary& filtersDictionary() { return filtersDictionary_; }
     FilterDictionary& groupPurchaseFiltersDictionary() { return groupPurchaseFiltersDictionary_; }
@@ -314,6 +235,13 @@ public:
     FilterDictionary& showFiltersDictionary() { return showFiltersDictionary_; }
     FilterDictionary& exhibitionFiltersDictionary() { return exhibitionFiltersDictionary_; }
     FilterDictionary& hotelFiltersDictionary() { return hotelFiltersDictionary_; }
+    FilterDictionary* cityFilters() override { return &filtersCfvDictionary_; }
+    FilterDictionary* placeFilters() override { return &filtersDictionary_; }
+    FilterDictionary* groupPurchaseFilters() override { return &groupPurchaseFiltersDictionary_; }
+    FilterDictionary* filmFilters() override { return &filmFiltersDictionary_; }
+    FilterDictionary* showFilters() override { return &showFiltersDictionary_; }
+    FilterDictionary* exhibitionFilters() override { return &exhibitionFiltersDictionary_; }
+    FilterDictionary* hotelFilters() override { return &hotelFiltersDictionary_; }
     Dictionary& ruzaRaduGoldStampDic() { return ruzaRaduGoldStampDic_; }
     Dictionary& ruzaRaduSilverStampDic() { return ruzaRaduSilverStampDic_; }
     // Views now shown, so that they can be dismissed together; the views add and remove
@@ -321,10 +249,13 @@ public:
     std::vector<std::weak_ptr<kit::View>>& fullScreenViewArray() { return fullScreenViewArray_; }
     std::vector<std::weak_ptr<kit::View>>& alertViewArray() { return alertViewArray_; }
     std::vector<std::weak_ptr<kit::View>>& actionSheetArray() { return actionSheetArray_; }
+    ViewList* fullScreenViews() override { return &fullScreenViewArray_; }
+    ViewList* alertViews() override { return &alertViewArray_; }
+    ViewList* actionSheets() override { return &actionSheetArray_; }
 
     // Shared state and flags.
-    const std::string& selectedCity() const { return selectedCity_; }
-    void setSelectedCity(std::string city) { selectedCity_ = std::move(city); }
+    const std::string& selectedCity() const override { return selectedCity_; }
+    void setSelectedCity(std::string city) override { selectedCity_ = std::move(city); }
     unsigned openMethods = 1;
     bool isTouch = false;
     bool isLongPress = false;
@@ -336,26 +267,36 @@ public:
     bool thirdViewIsShowing = false;
     bool hotelOrderListNeedSync = true;
     bool isNavigationControllerIsPushing = false;
-    // Setters under the names the screens use.
-    void setOpenMethods(unsigned value) { openMethods = value; }
-    void setIsTouch(bool value) { isTouch = value; }
-    void setIsLongPress(bool value) { isLongPress = value; }
-    void setIsLocating(bool value) { isLocating = value; }
-    void setMapPinLocation(std::optional<std::pair<double, double>> value) { mapPinLocation = value; }
-    void setInputSearchWord(std::string value) { inputSearchWord = std::move(value); }
-    void setPopToRootViewFromResultOnMapView(bool value) { popToRootViewFromResultOnMapView = value; }
-    void setNeedRemoveLocationPinView(bool value) { needRemoveLocationPinView = value; }
-    void setThirdViewIsShowing(bool value) { thirdViewIsShowing = value; }
+    // The door's getters and setters of the flags (context/context.h).
+    unsigned getOpenMethods() const override { return openMethods; }
+    bool getIsTouch() const override { return isTouch; }
+    bool getIsLongPress() const override { return isLongPress; }
+    bool getIsLocating() const override { return isLocating; }
+    std::optional<std::pair<double, double>> getMapPinLocation() const override { return mapPinLocation; }
+    const std::string& getInputSearchWord() const override { return inputSearchWord; }
+    bool getPopToRootViewFromResultOnMapView() const override { return popToRootViewFromResultOnMapView; }
+    bool getNeedRemoveLocationPinView() const override { return needRemoveLocationPinView; }
+    bool getThirdViewIsShowing() const override { return thirdViewIsShowing; }
+    bool getIsNavigationControllerIsPushing() const override { return isNavigationControllerIsPushing; }
+    void setOpenMethods(unsigned value) override { openMethods = value; }
+    void setIsTouch(bool value) override { isTouch = value; }
+    void setIsLongPress(bool value) override { isLongPress = value; }
+    void setIsLocating(bool value) override { isLocating = value; }
+    void setMapPinLocation(std::optional<std::pair<double, double>> value) override { mapPinLocation = value; }
+    void setInputSearchWord(std::string value) override { inputSearchWord = std::move(value); }
+    void setPopToRootViewFromResultOnMapView(bool value) override { popToRootViewFromResultOnMapView = value; }
+    void setNeedRemoveLocationPinView(bool value) override { needRemoveLocationPinView = value; }
+    void setThirdViewIsShowing(bool value) override { thirdViewIsShowing = value; }
     void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
-    void setIsNavigationControllerIsPushing(bool value) { isNavigationControllerIsPushing = value; }
+    void setIsNavigationControllerIsPushing(bool value) override { isNavigationControllerIsPushing = value; }
 
     // The logged-in user's session id, or nothing; through the app's callback.
-    std::optional<std::string> userSessionId() const {
+    std::optional<std::string> userSessionId() const override {
         return callbacks_.userSessionId ? callbacks_.userSessionId() : std::nullopt;
     }
     // A new, empty result of the record kind that a data type reads into, null for a kind
     // nobody knows; through the app's callback.
-    std::shared_ptr<RequestResult> recordResultForDataType(int dty) const {
+    std::shared_ptr<RequestResult> recordResultForDataType(int dty) const override {
         return callbacks_.recordResultForDataType ? callbacks_.recordResultForDataType(dty) : nullptr;
     }
 
@@ -366,9 +307,6 @@ public:
     void shouldReallocUserBehaviorRequest();
 
     const Options& options() const { return options_; }
-
-protected:
-    std::vector<std::weak_ptr<kit::View>>* fullScreenViews() override { return &fullScreenViewArray_; }
 
 private:
     // The context's own members, made first: screen metrics, device facts, texts, skin,

@@ -6,7 +6,7 @@
 
 #include "context/auxiliary_func.h"
 #include "context/device_info.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/location_manager.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/date.h"
@@ -25,9 +25,9 @@ std::function<MapPoint()>& deviceLocationSource() {
 
 MapPoint deviceLocation() {
     if (const auto& source = deviceLocationSource()) return source();
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager()) return {0, 0};
-    return context->locationManager()->location();
+    const auto& locations = Context::current().locationManager();
+    if (!locations) return {0, 0};
+    return locations->location();
 }
 
 std::vector<uint8_t> encipheredParameters(const std::string& text) {
@@ -48,8 +48,7 @@ constexpr double kReferenceDateSince1970 = 978307200.0;
 
 BaseRequest::BaseRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : delegate_(std::move(delegate)), finishedRequestAction_(std::move(finishedRequestAction)) {
-    if (KovraMapInit* context = KovraMapInit::shared(); context && mapEngine())
-        c = mapEngine()->getCityIdFromCityName(context->selectedCity());
+    if (mapEngine()) c = mapEngine()->getCityIdFromCityName(Context::current().selectedCity());
     // The connection's actions hold `this`: they run only while `alive_` (owned by this
     // request) locks, and the connection dies with the request.
     httpConnection_ = std::make_unique<HttpConnection>(
@@ -70,8 +69,7 @@ void BaseRequest::setDeviceLocationSource(std::function<MapPoint()> source) {
 }
 
 MapEngine* BaseRequest::mapEngine() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->mapEngine().get() : nullptr;
+    return Context::current().mapEngine().get();
 }
 
 void BaseRequest::setDelegate(std::weak_ptr<void> delegate,
@@ -122,9 +120,8 @@ std::string BaseRequest::withoutParameterBreaks(std::string_view value) {
 }
 
 std::string BaseRequest::searchServiceUrl() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->serverUrlList() ? context->serverUrlList()->urlNewPoiTraffic
-                                               : std::string();
+    Context& context = Context::current();
+    return context.serverUrlList() ? context.serverUrlList()->urlNewPoiTraffic : std::string();
 }
 
 void BaseRequest::createQueryPara() {
@@ -133,17 +130,17 @@ void BaseRequest::createQueryPara() {
 }
 
 void BaseRequest::createBaseQueryPara() {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     requestParameter_.clear();
-    if (context && context->deviceInfo()) requestParameter_ = context->deviceInfo()->baseParaStr();
+    if (context.deviceInfo()) requestParameter_ = context.deviceInfo()->baseParaStr();
     if (!at.empty()) requestParameter_ += "&at=" + at;
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "&v=%d&sg=%d&lac=%d&ci=%d&sv=%d&ss=%d&c=%d", v, sg, lac,
                   ci, sv, ss, c);
     requestParameter_ += numbers;
     std::optional<std::string> uuid;
-    if (context && context->softSettingConfig())
-        uuid = context->softSettingConfig()->getConfigStringValueFromKey("uuid");
+    if (context.softSettingConfig())
+        uuid = context.softSettingConfig()->getConfigStringValueFromKey("uuid");
     requestParameter_ += "&clientuid=" + escapeValue(uuid.value_or(""));
     if (!dsrc.empty()) requestParameter_ += "&dsrc=" + escapeValue(dsrc);
     if (!ddst.empty()) requestParameter_ += "&ddst=" + escapeValue(ddst);
@@ -269,8 +266,7 @@ bool BaseRequest::fallBackToDefaultUrl(std::string& listUrl, const std::string& 
 
 void BaseRequest::requestFailed(HttpConnection&) {
     isLoading_ = false;
-    KovraMapInit* context = KovraMapInit::shared();
-    ServerUrlList* list = context ? context->serverUrlList().get() : nullptr;
+    ServerUrlList* list = Context::current().serverUrlList().get();
     bool repeats = false;
     if (at == "u") {
         if (list && fallBackToDefaultUrl(list->urlUserCenter, list->defaultUrlUserCenter())) return;

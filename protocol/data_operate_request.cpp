@@ -2,22 +2,20 @@
 
 #include "protocol/records/json_data_operate_result.h"
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/data_operate_result.h"
 #include "context/server_url_list.h"
 
 namespace {
 
 std::string searchUrl() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->serverUrlList() ? context->serverUrlList()->urlNewPoiTraffic
-                                               : std::string();
+    Context& context = Context::current();
+    return context.serverUrlList() ? context.serverUrlList()->urlNewPoiTraffic : std::string();
 }
 
 // The logged-in user's session id, or nothing.
 std::optional<std::string> sessionId() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->userSessionId() : std::nullopt;
+    return Context::current().userSessionId();
 }
 
 }  // namespace
@@ -57,8 +55,7 @@ void RetrieveDataOperateRequest::appendOwnPieces() {
 std::shared_ptr<RequestResult> RetrieveDataOperateRequest::resultForDataType(int dty) {
     if (dty == 21) return std::make_shared<UserSurveyOpResult>();
     // Places and channel records belong to the records above the protocol.
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->recordResultForDataType(dty) : nullptr;
+    return Context::current().recordResultForDataType(dty);
 }
 
 void RetrieveDataOperateRequest::resetParaForNewRequest() {

@@ -1,7 +1,7 @@
 #include "protocol/feedback_request.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/navigation_controller.h"
 #include "context/server_url_list.h"
@@ -21,10 +21,10 @@ FeedbackRequest::FeedbackRequest(std::weak_ptr<void> delegate,
 }
 
 std::string FeedbackRequest::defaultFeedbackUrl() {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     ServerUrlList fallback;
     const ServerUrlList& list =
-        context && context->serverUrlList() ? *context->serverUrlList() : fallback;
+        context.serverUrlList() ? *context.serverUrlList() : fallback;
     return ServerUrlList::composeServerUrl(list.defaultHost(ServerUrlList::kSearchHost),
                                            ServerUrlList::kNewPoiTrafficPath);
 }
@@ -66,15 +66,12 @@ void FeedbackRequest::requestFailed(HttpConnection&) {
 
 void FeedbackRequest::commonHandleWithResult(const std::shared_ptr<FeedbackResult>& result,
                                              kit::NavigationController* navigationController) {
-    KovraMapInit* context = KovraMapInit::shared();
     const bool accepted = result && result->responseCode == 200;
     // The loading view and the confirmation are the screens' views: the app's observer shows them.
     std::map<std::string, kit::Value> info{{"accepted", kit::Value(accepted)}};
     if (accepted) info["message"] = kit::Value(AuxiliaryFunc::languageText("successToSubmitFeedback"));
     kit::NotificationCenter::defaultCenter().post(kReportHandledNotification, {}, std::move(info));
-    auto record = [context](const char* code) {
-        if (context) context->addRecord(code);
-    };
+    auto record = [](const char* code) { Context::current().addRecord(code); };
     if (accepted) {
         if (navigationController) navigationController->popViewController(true);
         record("SJB");

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/records/launching_show_img.h"
 #include "context/launching_show_img_config_manage.h"
 #include "context/net_state.h"
@@ -29,9 +29,9 @@ std::optional<std::string> text(const std::shared_ptr<Xobject>& value) {
 }
 
 std::optional<std::string> setting(const char* key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->softSettingConfig()) return std::nullopt;
-    return context->softSettingConfig()->getConfigStringValueFromKey(key);
+    const auto& settings = Context::current().softSettingConfig();
+    if (!settings) return std::nullopt;
+    return settings->getConfigStringValueFromKey(key);
 }
 
 // The maps of the array under key 1 of the map.
@@ -122,8 +122,7 @@ void LogInServer::resetConnectTime() {
 void LogInServer::createQueryPara() {
     BaseRequest::createQueryPara();
     requestParameter_ += "&fe=update";
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->openMethods == 2) requestParameter_ += "&dsrc=weixin";
+    if (Context::current().getOpenMethods() == 2) requestParameter_ += "&dsrc=weixin";
     if (setting("firstSetup") == "YES")
         requestParameter_ += "&firstlogin=0";
     else if (setting("updateSetup") == "YES")
@@ -184,13 +183,13 @@ void LogInServer::getResultWithXobject(const std::shared_ptr<Xmap>& map,
 }
 
 void LogInServer::parseServerList(const Xmap& map) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->serverUrlList()) return;
+    Context& context = Context::current();
+    if (!context.serverUrlList()) return;
     std::vector<std::pair<int, std::string>> hosts;
     if (map.xkeyValuePairArray)
         for (const auto& pair : *map.xkeyValuePairArray)
             if (auto host = text(pair.xObject)) hosts.emplace_back(pair.key, *host);
-    context->serverUrlList()->applyServerList(
+    context.serverUrlList()->applyServerList(
         hosts, [](const std::string& host) { return serverIsAvailable(host); });
 }
 
@@ -217,16 +216,16 @@ bool LogInServer::newVersionIsComing() const {
 }
 
 void LogInServer::setParameterWithResult() {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     if (upgradeSoftwareVersion_->upgradeUrl) {
         kit::NotificationCenter::defaultCenter().post(kUpgradeOfferedNotification);
-        const bool wifi = context && context->netState() && context->netState()->isReachableViaWiFi();
+        const bool wifi = context.netState() && context.netState()->isReachableViaWiFi();
         if (wifi && (setting("promptNewVersionAlert") != "NO" || newVersionIsComing()))
             promptUpdateSoftware();
     }
     if (!uploadLogSwitch_ || *uploadLogSwitch_ == "on") {
-        if (context && context->userBehaviorRequest())
-            context->userBehaviorRequest()->sendUserBehaviorRequest();
+        if (context.userBehaviorRequest())
+            context.userBehaviorRequest()->sendUserBehaviorRequest();
     }
 }
 
@@ -249,12 +248,12 @@ void LogInServer::willPresentAlertView(kit::AlertView& alert) {
 }
 
 void LogInServer::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     if (index == 1) {
         if (upgradeSoftwareVersion_->upgradeUrl && urlOpener)
             urlOpener->openUrl(*upgradeSoftwareVersion_->upgradeUrl);
-    } else if (index == 0 && context && context->softSettingConfig()) {
-        auto& settings = *context->softSettingConfig();
+    } else if (index == 0 && context.softSettingConfig()) {
+        auto& settings = *context.softSettingConfig();
         settings.setValue(std::string("NO"), "promptNewVersionAlert");
         settings.setValue(upgradeSoftwareVersion_->version, "latestPromptNewVersionAlertVersion");
         settings.writeToFile();

@@ -1,14 +1,13 @@
 #include "protocol/notice_request.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/server_url_list.h"
 
 namespace {
 
 std::string noticeUrl() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->serverUrlList() ? context->serverUrlList()->urlNotice
-                                               : std::string();
+    Context& context = Context::current();
+    return context.serverUrlList() ? context.serverUrlList()->urlNotice : std::string();
 }
 
 }  // namespace

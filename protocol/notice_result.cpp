@@ -1,6 +1,6 @@
 #include "protocol/notice_result.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ std::optional<std::string> Notice::bannerUrl(const std::string& url, bool tablet
 }
 
 void Notice::parseNoticeWithXmap(const Xmap& map) {
-    KovraMapInit* context = KovraMapInit::shared();
-    parseNoticeWithXmap(map, context && context->isIpad() == 1);
+    parseNoticeWithXmap(map, Context::current().isIpad() == 1);
 }
 
 void Notice::parseNoticeWithXmap(const Xmap& map, bool tablet) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/base/date_format.h"
 #include "protocol/records/place_object.h"
 
@@ -46,8 +46,7 @@ void PoiRequest::createQueryPara() {
         std::snprintf(piece, sizeof piece, "&cx=%f&cy=%f", static_cast<double>(cx), static_cast<double>(cy));
         p += piece;
     }
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto session = context ? context->userSessionId() : std::nullopt; session && !session->empty())
+    if (auto session = Context::current().userSessionId(); session && !session->empty())
         p += "&sessionid=" + withoutParameterBreaks(*session);
     if (info) p += "&info=" + withoutParameterBreaks(*info);
     if (appendAction) p += "&appendaction=" + withoutParameterBreaks(*appendAction);

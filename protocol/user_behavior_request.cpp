@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
@@ -110,9 +110,9 @@ void UserBehaviorRequest::getRecord() {
 
 std::string UserBehaviorRequest::withoutSecrets(std::string code) const {
     // Codes carry what a person typed; a session id must not reach the file in the clear.
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->softSettingConfig()) return code;
-    auto session = context->softSettingConfig()->getConfigStringValueFromKey("sessionId");
+    const auto& settings = Context::current().softSettingConfig();
+    if (!settings) return code;
+    auto session = settings->getConfigStringValueFromKey("sessionId");
     if (!session || session->size() < 4) return code;
     for (size_t at = code.find(*session); at != std::string::npos;
          at = code.find(*session, at + 3))

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/records/user_info.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/soft_setting_config.h"
 #include "protocol/xobject.h"
 
@@ -29,12 +29,12 @@ void RuzaRadu::parseRuzaRaduWithXmap(const Xmap* map) {
 }
 
 int RuzaRadu::getRuzaRaduType() const {
-    KovraMapInit* context = KovraMapInit::shared();
-    const UserInfo* user = context ? context->userInfo().get() : nullptr;
+    Context& context = Context::current();
+    const UserInfo* user = context.userInfo().get();
     if (user && user->isLoggedIn()) return userId == user->userId ? 1 : 0;
     std::optional<std::string> uuid;
-    if (context && context->softSettingConfig())
-        uuid = context->softSettingConfig()->getConfigStringValueFromKey("uuid");
+    if (context.softSettingConfig())
+        uuid = context.softSettingConfig()->getConfigStringValueFromKey("uuid");
     return userId < 0 && clientId && uuid && *clientId == *uuid ? 2 : 0;
 }
 

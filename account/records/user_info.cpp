@@ -1,12 +1,11 @@
 #include "account/records/user_info.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/soft_setting_config.h"
 
 namespace {
 SoftSettingConfig* settings() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->softSettingConfig().get() : nullptr;
+    return Context::current().softSettingConfig().get();
 }
 }  // namespace
 

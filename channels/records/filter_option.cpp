@@ -1,6 +1,6 @@
 #include "channels/records/filter_option.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "protocol/decode_xobject.h"
@@ -65,8 +65,7 @@ std::shared_ptr<FilterOption> FilterOption::initWithCityId(int cityId, int dty, 
 void FilterOption::setFilePath(int cityId, int dty, int subty) {
     this->cityId = cityId;
     filePath.reset();
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     std::optional<std::string> province = engine ? engine->getProvincePinYinNameByCityId(cityId) : std::nullopt;
     if (!province || !isPlainFolderName(*province)) return;
     std::filesystem::path folder = kit::Paths::documents() / "mapdata" / *province;

@@ -1,15 +1,15 @@
 #include "channels/records/group_purchase_corp_list.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
 
 void GroupPurchaseCorpList::sendNewRequest() {
     if (isLoading) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->mapEngine())
-        cityId = context->mapEngine()->getCityIdFromCityName(context->selectedCity());
+    Context& context = Context::current();
+    if (context.mapEngine())
+        cityId = context.mapEngine()->getCityIdFromCityName(context.selectedCity());
     ++requestsSent;
 }
 

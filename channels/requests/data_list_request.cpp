@@ -1,6 +1,6 @@
 #include "channels/requests/data_list_request.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 
 DataListRequest::DataListRequest(int dty, std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : PoiRequest(std::move(delegate), std::move(finishedRequestAction)) {
@@ -8,13 +8,12 @@ DataListRequest::DataListRequest(int dty, std::weak_ptr<void> delegate, Finished
 }
 
 FilterDictionary* DataListRequest::filtersDictionary() const {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return nullptr;
+    Context& context = Context::current();
     switch (dty) {
-        case 2: return &context->groupPurchaseFiltersDictionary();
-        case 4: return &context->filmFiltersDictionary();
-        case 13: return &context->showFiltersDictionary();
-        case 14: return &context->exhibitionFiltersDictionary();
+        case 2: return context.groupPurchaseFilters();
+        case 4: return context.filmFilters();
+        case 13: return context.showFilters();
+        case 14: return context.exhibitionFilters();
         default: return nullptr;
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "context/auxiliary_func_alerts.h"
 #include "kit/base/paths.h"
@@ -138,9 +138,9 @@ void SubwayMapDownloader::setCurrentCityUpdateState(bool updated) {
 // ---- local packages ----
 
 std::optional<std::string> SubwayMapDownloader::getSubwayMapDirPathByCityId(int32_t cityId) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->mapEngine()) return std::nullopt;
-    auto name = context->mapEngine()->getCityENameFromCityId(cityId);
+    Context& context = Context::current();
+    if (!context.mapEngine()) return std::nullopt;
+    auto name = context.mapEngine()->getCityENameFromCityId(cityId);
     if (!name || !HttpFileDownlodRequest::isPlainFileName("sw_" + *name)) return std::nullopt;
     return (subwayMapFolder() / ("sw_" + *name)).string();
 }

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/base/paths.h"
 #include "context/server_url_list.h"
 
@@ -13,7 +13,7 @@ std::mutex& urlLock() {
 }
 }  // namespace
 
-MapDataContext MapDataContext::of(const KovraMapInit& context) {
+MapDataContext MapDataContext::of(const Context& context) {
     MapDataContext data;
     data.documentsFolder = kit::Paths::documents().string();
     data.serverUrlList = context.serverUrlList();

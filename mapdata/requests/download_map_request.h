@@ -10,7 +10,7 @@
 
 #include "mapdata/requests/light_weight_http_connect.h"
 
-class KovraMapInit;
+class Context;
 class MapEngine;
 class ServerUrlList;
 
@@ -26,7 +26,7 @@ struct MapDataContext {
     std::shared_ptr<kit::HttpSendCanceller> blockingSends = {};
 
     // The context's server list and engine, and the Documents folder.
-    static MapDataContext of(const KovraMapInit& context);
+    static MapDataContext of(const Context& context);
 
     // The data folder of the engine: Documents/mapdata.
     std::string mapDataFolder() const { return documentsFolder + "/mapdata"; }

@@ -1,6 +1,6 @@
 #include "mapdata/requests/file_download_request.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/server_url_list.h"
 
 void FileDownloadResult::parseResultWithXmap(const Xmap& map) {
@@ -15,8 +15,8 @@ void FileDownloadResult::parseResultWithXmap(const Xmap& map) {
 FileDownloadRequest::FileDownloadRequest(std::weak_ptr<void> delegate,
                                          FinishedRequestAction finishedRequestAction)
     : BaseRequest(std::move(delegate), std::move(finishedRequestAction)) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->serverUrlList()) requestUrl = context->serverUrlList()->urlFileDownload;
+    Context& context = Context::current();
+    if (context.serverUrlList()) requestUrl = context.serverUrlList()->urlFileDownload;
     httpConnection().setTimeOutSeconds(kTimeOutSeconds);
 }
 

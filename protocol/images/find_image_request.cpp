@@ -1,6 +1,6 @@
 #include "protocol/images/find_image_request.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/http_connection.h"
 #include "protocol/images/img_cache.h"
 
@@ -43,8 +43,8 @@ void FindImageRequest::finishedData(HttpConnection&, const std::vector<uint8_t>&
     serverData_.insert(serverData_.end(), body.begin(), body.end());
     auto delegate = delegate_.lock();
     if (!delegate || !finishedRequestAction_) return;
-    if (KovraMapInit* context = KovraMapInit::shared(); context && context->imgCache())
-        context->imgCache()->writeToFileWithName(requestUrl_, serverData_);
+    if (const auto& cache = Context::current().imgCache())
+        cache->writeToFileWithName(requestUrl_, serverData_);
     auto action = finishedRequestAction_;
     action(*this, serverData_);
 }

@@ -1,6 +1,6 @@
 #include "protocol/images/picture.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/xobject.h"
 #include "protocol/images/img_cache.h"
 
@@ -17,7 +17,7 @@ void Picture::parsePictureWithXmap(const std::shared_ptr<Xmap>& map) {
     }
     if (url_ && data_) {
         dataStatus_ = Cached;
-        if (KovraMapInit* context = KovraMapInit::shared(); context && context->imgCache())
-            context->imgCache()->writeToFileWithName(url_, data_);
+        if (const auto& cache = Context::current().imgCache())
+            cache->writeToFileWithName(url_, data_);
     }
 }

@@ -1,7 +1,7 @@
 #include "protocol/records/launching_show_img.h"
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/xobject.h"
 
 void LaunchingShowImg::parseLaunchingShowImg(const Xmap* map) {
@@ -12,12 +12,12 @@ void LaunchingShowImg::parseLaunchingShowImg(const Xmap* map) {
         switch (pair.key) {
         case 1: {
             if (!text->string || text->string->empty()) break;
-            KovraMapInit* context = KovraMapInit::shared();
+            Context& context = Context::current();
             int w = 640, h = 960;
-            if (context && context->isIpad()) {
+            if (context.isIpad()) {
                 w = 1536;
                 h = 2048;
-            } else if (context && context->screenHeight() > 480) {
+            } else if (context.screenHeight() > 480) {
                 h = 1136;
             }
             imgUrl = AuxiliaryFunc::composeUrl(text->string, w, h);

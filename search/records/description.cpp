@@ -1,7 +1,7 @@
 #include "search/records/description.h"
 
 #include "protocol/auxiliary_func_arrays.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/skin_config_manage.h"
 
 namespace {
@@ -96,6 +96,6 @@ std::string Description::starImageName() {
 
 std::shared_ptr<kit::Image> Description::starImage() {
     std::string name = starImageName();
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->getImage(name) : nullptr;
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->getImage(name) : nullptr;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
@@ -50,8 +50,7 @@ std::shared_ptr<HistoryWordItem> HistoryWordItem::initWithCityId(int cityId, int
     auto item = std::make_shared<HistoryWordItem>();
     item->cityId = cityId;
     item->type = type;
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     std::optional<std::string> province = engine ? engine->getProvincePinYinNameByCityId(cityId) : std::nullopt;
     if (!province || province->empty()) return item;
     const auto folder = kit::Paths::documents() / "mapdata" / *province;

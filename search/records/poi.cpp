@@ -2,7 +2,7 @@
 
 #include "account/records/ruza_radu.h"
 #include "account/records/user_info.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "channels/records/channel_records.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "search/records/hotel_poi.h"
@@ -23,8 +23,8 @@ std::optional<std::string> joined(const std::vector<std::string>& list) {
 float degrees(int64_t value) { return static_cast<float>(static_cast<double>(value) / 100000.0); }
 
 bool isLoggedIn() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->userInfo() && context->userInfo()->isLoggedIn();
+    Context& context = Context::current();
+    return context.userInfo() && context.userInfo()->isLoggedIn();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "account/records/ruza_radu.h"
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/language_format.h"
 #include "context/skin_config_manage.h"
 #include "channels/records/dynamic_poi_abstract.h"
@@ -66,14 +66,14 @@ PoiCellViewDataSource::Text PoiCellViewDataSource::aPoiImageName() const {
 
 std::shared_ptr<kit::Image> PoiCellViewDataSource::dishImage() const {
     if (!hasDishes) return nullptr;
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->getImage("dishTagImage") : nullptr;
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->getImage("dishTagImage") : nullptr;
 }
 
 PoiCellViewDataSource::Text PoiCellViewDataSource::stampImageName(const char* red, const char* gray) const {
     if (!showStamp) return std::nullopt;
-    KovraMapInit* context = KovraMapInit::shared();
-    bool loggedIn = context && context->userInfo() && context->userInfo()->isLoggedIn();
+    Context& context = Context::current();
+    bool loggedIn = context.userInfo() && context.userInfo()->isLoggedIn();
     if ((poi_->property & 1) && loggedIn) return red;
     if ((poi_->property & 2) && !loggedIn) return gray;
     return std::nullopt;

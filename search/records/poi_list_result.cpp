@@ -1,14 +1,11 @@
 #include "search/records/poi_list_result.h"
 
 #include "protocol/auxiliary_func_arrays.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 
 namespace {
 
-FilterDictionary* cityFiltersDictionary() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? &context->filtersCfvDictionary() : nullptr;
-}
+FilterDictionary* cityFiltersDictionary() { return Context::current().cityFilters(); }
 
 }  // namespace
 
@@ -53,8 +50,7 @@ void PoiListResult::parsePoiListResultWithXmap(const Xmap* map) {
 }
 
 PoiSearchResult::PoiSearchResult(int cityId) : PoiListResult(cityId) {
-    KovraMapInit* context = KovraMapInit::shared();
-    filtersDic = context ? &context->filtersDictionary() : nullptr;
+    filtersDic = Context::current().placeFilters();
 }
 
 void PoiSearchResult::parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data) {

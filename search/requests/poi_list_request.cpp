@@ -1,7 +1,7 @@
 #include "search/requests/poi_list_request.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 
 PoiListRequest::PoiListRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : PoiRequest(std::move(delegate), std::move(finishedRequestAction)) {
@@ -10,18 +10,16 @@ PoiListRequest::PoiListRequest(std::weak_ptr<void> delegate, FinishedRequestActi
 }
 
 std::optional<std::string> PoiListRequest::getFilterOptionVersion(int cityId) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return std::nullopt;
+    Context& context = Context::current();
     FilterDictionary* dic = nullptr;
     int dataType = 1;
     if (cityId == FilterOption::kWholeCountry) {
-        dic = &context->filtersDictionary();
+        dic = context.placeFilters();
         dataType = dty;
     } else if (cityId >= 1) {
-        dic = &context->filtersCfvDictionary();
-    } else {
-        return std::nullopt;
+        dic = context.cityFilters();
     }
+    if (!dic) return std::nullopt;
     std::shared_ptr<FilterOption>& option = (*dic)[std::to_string(cityId)];
     if (!option) option = FilterOption::initWithCityId(cityId, dataType);
     return option ? option->getFilterVersion() : std::nullopt;

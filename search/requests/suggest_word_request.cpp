@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/base/paths.h"
 #include "context/server_url_list.h"
 
@@ -95,8 +95,8 @@ void SuggestWordRequest::createQueryPara() {
 }
 
 void SuggestWordRequest::queryWithPlainPara() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->serverUrlList()) requestUrl = context->serverUrlList()->urlSuggestWord;
+    Context& context = Context::current();
+    if (context.serverUrlList()) requestUrl = context.serverUrlList()->urlSuggestWord;
     decodeCake = std::make_unique<DecodeCake>(cakeOwner_, [this](uint16_t code) { responseAction(code); });
     decodeCake->setByteStreamAction(
         [this](std::span<const uint8_t> data, DataRange range) { saveByteStream(data, range); });

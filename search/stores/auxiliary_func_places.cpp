@@ -1,7 +1,7 @@
 #include "search/stores/auxiliary_func_places.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/location_manager.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
@@ -10,15 +10,15 @@
 namespace AuxiliaryFunc {
 
 std::shared_ptr<PlaceObject> getCurrentSearchPlaceObject() {
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context && context->mapEngine() ? context->mapEngine().get() : nullptr;
-    if (context && engine && context->locationManager()) {
-        MapPoint location = context->locationManager()->location();
+    Context& context = Context::current();
+    MapEngine* engine = context.mapEngine().get();
+    if (engine && context.locationManager()) {
+        MapPoint location = context.locationManager()->location();
         if (location.x > 0 && location.y > 0) {
             MapPoint screen = engine->getFramePointFromLatlon(location);
             int metres = engine->getScaleInMeters(engine->getZoomLevel());
-            if (screen.x > 0 && screen.x < context->screenWidth() && screen.y > 0 &&
-                screen.y < context->screenHeight() && metres <= 1000)
+            if (screen.x > 0 && screen.x < context.screenWidth() && screen.y > 0 &&
+                screen.y < context.screenHeight() && metres <= 1000)
                 return std::make_shared<PlaceObject>(languageText("myPosition"), location.x,
                                                      location.y, 1);
         }
@@ -30,9 +30,9 @@ std::shared_ptr<PlaceObject> getCurrentSearchPlaceObject() {
 void addHistoryWordWithString(const std::string& word, const std::optional<std::string>& address,
                               kit::Point location) {
     if (word == languageText("myPosition") || word == languageText("thePoint")) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->historyWord()) return;
-    context->historyWord()->addHistoryWordWithType(1, word, address, location);
+    Context& context = Context::current();
+    if (!context.historyWord()) return;
+    context.historyWord()->addHistoryWordWithType(1, word, address, location);
 }
 
 void addHistoryWordWithString(const std::string& word) {

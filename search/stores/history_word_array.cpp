@@ -1,6 +1,6 @@
 #include "search/stores/history_word_array.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 
 namespace {
@@ -57,8 +57,7 @@ void HistoryWordArray::writeAllHistoryWord() {
 
 void HistoryWordArray::addHistoryWordToItem(HistoryWordItem& item, int type) {
     addHistoryWordToItem(item, HistoryWordItem::kWholeCountryCityId, type);
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     if (!engine) return;
     for (const std::string& province : engine->getAllProvinces()) {
         auto cities = engine->getAllCitiesOfProvince(province);

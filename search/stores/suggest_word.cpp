@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "engine/qx_suggest.h"
 #include "engine/qx_text_code.h"

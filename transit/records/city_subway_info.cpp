@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 
@@ -95,6 +95,5 @@ std::vector<std::string> CitySubwayInfo::getSubwayCityArray(MapEngine* engine) c
 }
 
 std::vector<std::string> CitySubwayInfo::getSubwayCityArray() const {
-    KovraMapInit* context = KovraMapInit::shared();
-    return getSubwayCityArray(context ? context->mapEngine().get() : nullptr);
+    return getSubwayCityArray(Context::current().mapEngine().get());
 }

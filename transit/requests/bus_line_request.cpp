@@ -3,15 +3,14 @@
 #include <cstdio>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 
 BusLineRequest::BusLineRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : BaseRequest(std::move(delegate), std::move(finishedRequestAction)) {
     at = "b";
     v = 13;
     requestUrl = searchServiceUrl();
-    KovraMapInit* context = KovraMapInit::shared();
-    s = context && context->isIpad() ? 20 : 10;
+    s = Context::current().isIpad() ? 20 : 10;
 }
 
 void BusLineRequest::createQueryPara() {

@@ -4,7 +4,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
@@ -255,8 +254,8 @@ std::shared_ptr<kit::Image> BaseViewController::getStrechableImageWithName(const
 void BaseViewController::rightButtonItemClicked(kit::Control*) {}
 
 void BaseViewController::leftButtonItemClicked(kit::Control*) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (Context::current().iosVersion() >= 7 && context && context->isNavigationControllerIsPushing) return;
+    Context& context = Context::current();
+    if (context.iosVersion() >= 7 && context.getIsNavigationControllerIsPushing()) return;
     Context::current().addRecord("EAE");
     if (kit::NavigationController* navigation = navigationController()) navigation->popViewController(true);
 }
@@ -327,7 +326,7 @@ void BaseViewController::displaySMSComposerSheetWithBody(
                                    if (auto self = std::dynamic_pointer_cast<BaseViewController>(weak.lock()))
                                        self->messageComposeViewControllerDidFinishWithResult(result);
                                });
-    if (KovraMapInit* context = KovraMapInit::shared()) context->setThirdViewIsShowing(true);
+    Context::current().setThirdViewIsShowing(true);
 }
 
 void BaseViewController::messageComposeViewControllerDidFinishWithResult(kit::MessageComposeResult result) {
@@ -338,5 +337,5 @@ void BaseViewController::messageComposeViewControllerDidFinishWithResult(kit::Me
                                                    std::weak_ptr<kit::AlertViewDelegate>(self), &cancel));
     }
     // The composer closes itself when it reports; only the flag is ours.
-    if (KovraMapInit* context = KovraMapInit::shared()) context->setThirdViewIsShowing(false);
+    Context::current().setThirdViewIsShowing(false);
 }

@@ -1,7 +1,6 @@
 #include "ui/base/custom_navigation_bar_button.h"
 
 #include "context/image_often_used.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
@@ -11,8 +10,7 @@
 namespace {
 
 ImageOftenUsed* images() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->imageOftenUsed().get() : nullptr;
+    return Context::current().imageOftenUsed().get();
 }
 
 constexpr kit::Color kTitleOrange = kit::Color::rgb(0xFF9000);

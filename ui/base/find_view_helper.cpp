@@ -1,6 +1,5 @@
 #include "ui/base/find_view_helper.h"
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/image_view.h"

@@ -5,7 +5,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
-#include "context/kovra_map_init.h"
 
 namespace {
 
@@ -23,10 +22,9 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 void unlistSheet(const kit::View* sheet) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    auto& sheets = context->actionSheetArray();
-    std::erase_if(sheets, [sheet](const std::weak_ptr<kit::View>& w) {
+    auto* sheets = Context::current().actionSheets();
+    if (!sheets) return;
+    std::erase_if(*sheets, [sheet](const std::weak_ptr<kit::View>& w) {
         auto v = w.lock();
         return !v || v.get() == sheet;
     });
@@ -71,8 +69,8 @@ void PhoneCaller::showCallerWithTitle(const std::string& title, const std::vecto
     std::vector<std::string> buttons(numbers.begin(),
                                      numbers.begin() + std::min<size_t>(numbers.size(), kMaxNumbersInSheet));
     std::string cancel = AuxiliaryFunc::languageText("cancel");
-    KovraMapInit* context = KovraMapInit::shared();
-    bool tablet = context && context->isIpad();
+    Context& context = Context::current();
+    bool tablet = context.isIpad();
     if (tablet) {
         // A tablet's sheet has no cancel button of its own; the last button plays it.
         actionSheet_ = kit::ActionSheet::create(title, weak_from_this(), nullptr, nullptr, buttons);
@@ -82,11 +80,10 @@ void PhoneCaller::showCallerWithTitle(const std::string& title, const std::vecto
     }
     // Both the main stack's view and the key window put the sheet at the bottom of the key window.
     actionSheet_->showInView(nullptr);
-    if (context) {
-        auto& sheets = context->actionSheetArray();
-        bool listed = std::any_of(sheets.begin(), sheets.end(),
+    if (auto* sheets = context.actionSheets()) {
+        bool listed = std::any_of(sheets->begin(), sheets->end(),
                                   [this](const std::weak_ptr<kit::View>& w) { return w.lock() == actionSheet_; });
-        if (!listed) sheets.push_back(actionSheet_);
+        if (!listed) sheets->push_back(actionSheet_);
     }
 }
 

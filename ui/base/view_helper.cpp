@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "kit/gfx/graphics_context.h"
@@ -106,8 +105,7 @@ std::shared_ptr<kit::Image> ViewHelper::overlyImageWithBackImg(const std::shared
 }
 
 std::shared_ptr<kit::Image> ViewHelper::getImageOfView(kit::View& view) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return kit::ViewRenderer::render(view, context ? context->screenScale() : 2, false);
+    return kit::ViewRenderer::render(view, Context::current().screenScale(), false);
 }
 
 std::shared_ptr<kit::ImageView> ViewHelper::addHLineImageViewToBottom(kit::View& view, float lineWidth) {
@@ -338,8 +336,8 @@ std::shared_ptr<kit::Button> ViewHelper::getMicrophoneButtonWithTarget(Action ac
 
 std::shared_ptr<kit::DictationSession> ViewHelper::getIflyRecognizerViewWithCenter(kit::Point center) {
     std::string appId = kDictationAppIdDefault;
-    if (KovraMapInit* context = KovraMapInit::shared(); context && context->softSettingConfig())
-        if (auto stored = context->softSettingConfig()->getConfigStringValueFromKey(kDictationAppIdKey);
+    if (const auto& settings = Context::current().softSettingConfig())
+        if (auto stored = settings->getConfigStringValueFromKey(kDictationAppIdKey);
             stored && !stored->empty())
             appId = *stored;
     auto dictation = dictationKit();

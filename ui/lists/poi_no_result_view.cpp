@@ -1,6 +1,5 @@
 #include "ui/lists/poi_no_result_view.h"
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"
@@ -16,9 +15,9 @@ POINoResultView::POINoResultView(const kit::Rect& frame) : kit::View(frame) {
     imgView_->image = image;
     noResultLabel_ = std::make_shared<kit::Label>();
     noResultLabel_->textAlignment = kit::TextAlignment::Center;
-    KovraMapInit* context = KovraMapInit::shared();
-    noResultLabel_->textColor = context && context->skin() ? context->skin()->isLoadingTextColor()
-                                                           : kit::Color::rgb(0x6C6C6C);
+    Context& context = Context::current();
+    noResultLabel_->textColor = context.skin() ? context.skin()->isLoadingTextColor()
+                                               : kit::Color::rgb(0x6C6C6C);
     noResultLabel_->font = kit::Font::system(14);
     noResultLabel_->numberOfLines = 0;
     noResultLabel_->backgroundColor = kit::Color::clear();

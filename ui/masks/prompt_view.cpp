@@ -1,6 +1,5 @@
 #include "ui/masks/prompt_view.h"
 
-#include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/animator.h"
@@ -56,14 +55,15 @@ std::shared_ptr<kit::ImageView> PromptView::addFullScreenImageWithImage(
 }
 
 void PromptView::removeFindView() {
-    if (KovraMapInit* context = KovraMapInit::shared(); context && context->softSettingConfig()) {
-        context->softSettingConfig()->setValue(std::string("NO"), key_);
-        context->softSettingConfig()->writeToFile();
+    Context& context = Context::current();
+    if (const auto& settings = context.softSettingConfig()) {
+        settings->setValue(std::string("NO"), key_);
+        settings->writeToFile();
     }
     auto self = std::static_pointer_cast<PromptView>(shared_from_this());
     // Out of the list now; still on screen while it fades.
-    if (KovraMapInit* context = KovraMapInit::shared())
-        std::erase_if(context->fullScreenViewArray(), [&](const std::weak_ptr<kit::View>& w) {
+    if (auto* shown = context.fullScreenViews())
+        std::erase_if(*shown, [&](const std::weak_ptr<kit::View>& w) {
             auto shown = w.lock();
             return !shown || shown == self;
         });

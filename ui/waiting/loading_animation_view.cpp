@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
@@ -24,9 +23,8 @@ constexpr float kCancelPanelWidth = 174;
 constexpr float kCancelAreaWidth = 55;
 
 kit::Color loadingTextColor() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->isLoadingTextColor()
-                                      : kit::Color::rgb(0x6C6C6C);
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->isLoadingTextColor() : kit::Color::rgb(0x6C6C6C);
 }
 
 }  // namespace

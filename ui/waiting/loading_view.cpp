@@ -1,6 +1,5 @@
 #include "ui/waiting/loading_view.h"
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/activity_indicator.h"
@@ -11,9 +10,8 @@
 namespace {
 
 kit::Color loadingTextColor() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->isLoadingTextColor()
-                                      : kit::Color::rgb(0x6C6C6C);
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->isLoadingTextColor() : kit::Color::rgb(0x6C6C6C);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// The context's calls into the layers above it, apart from context/context.h so that only their
+// callers pay for std::function.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RequestResult;
+
+namespace kit {
+class NavigationController;
+class ViewController;
+}  // namespace kit
+
+// Calls into the layers above the context. The app registers them when it builds the
+// context (app/kovra_map_init.cpp); tests replace them through Options::callbacks or
+// callbacks(). An empty one does nothing, or answers no.
+struct ContextCallbacks {
+    // The action log (the user-behaviour request): codes, the shown launch image's digest,
+    // the start (0), exit (1) and new-day (2) markers, and a fresh log that uploads what the
+    // file held.
+    std::function<void(const std::string& code)> addRecord;
+    std::function<void(const std::optional<std::string>& md5)> setDisplayMd5;
+    std::function<void(int kind)> writeStartExitToFile;
+    std::function<void()> truncateFileToDeleteExit;
+    std::function<void()> newDayIsComing;
+    std::function<void()> reallocAndSendUserBehaviorRequest;
+
+    // Bootstrap login; the server's log-upload switch (nothing before the first answer);
+    // whether its upgrade record carries an upgrade address.
+    std::function<void()> logIn;
+    std::function<std::optional<std::string>()> uploadLogSwitch;
+    std::function<bool()> upgradeUrlOffered;
+
+    // The location service as the application leaves and comes back.
+    std::function<void()> setStateForAppEnterBackground;
+    std::function<void()> setStateForAppEnterForeground;
+
+    // Subway packages: the check for a city after a delay, and its cancelling.
+    std::function<void(int cityId, double seconds)> downloadSubwayMapAfterDelay;
+    std::function<void()> cancelSubwayMapRequest;
+
+    // The shared map view: its tile engine's memory and drawing, and its common state
+    // (north up, no bubbles) after a screen moved the map to a city.
+    std::function<void()> clearTileImageMemoryCache;
+    std::function<void()> drawOff;
+    std::function<void()> drawOn;
+    std::function<void()> enterMapInitState;
+    std::function<void()> refreshMap;
+
+    // The offline map screen's list of cities not downloaded.
+    std::function<void()> writeAllUndownloadCityNameToFile;
+
+    // Sharing to WeChat (scene 0 a chat, 1 the timeline): a PNG picture, a place as a web
+    // page, or a place as the answer to WeChat's pending request for content.
+    std::function<void(const std::vector<uint8_t>& png, int scene)> sendWeChatImage;
+    std::function<void(const std::string& title, const std::string& description,
+                       const std::string& url, int scene)>
+        sendWeChatPlace;
+    std::function<void(const std::string& title, const std::string& description,
+                       const std::string& url)>
+        respondWeChatPlace;
+
+    // Alerts, action sheets and full-screen views registered in the context.
+    std::function<void()> dismissOtherAlertView;
+    std::function<void()> dismissOtherActionSheet;
+    std::function<void()> dismissAllFullScreenView;
+
+    // The login session ended by the server: the user record forgets it and the "more"
+    // screen shows the login entry again.
+    std::function<void()> endLoginSession;
+    // Whether the stack holds the user centre; popping to just below it (no when it is
+    // missing or the root).
+    std::function<bool(const kit::NavigationController& stack)> holdsUserCenter;
+    std::function<bool(kit::NavigationController& stack)> popToBelowUserCenter;
+    // The login screen for a caller (its delegate and what runs after a nick or a login),
+    // popping up over it or not.
+    std::function<std::shared_ptr<kit::ViewController>(
+        std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
+        std::function<void()> loginViewAction, bool popup)>
+        makeLoginScreen;
+
+    // The location service's ties: the city list and the location help screens it opens,
+    // the position report and the user survey it sends on the first fix, and whether a bus
+    // alarm keeps it running in the background.
+    std::function<std::shared_ptr<kit::ViewController>()> makeSwitchCityScreen;
+    std::function<std::shared_ptr<kit::ViewController>()> makeLocationHelpScreen;
+    std::function<void()> sendPositionInfo;
+    std::function<void(int cityId)> retrieveUserSurvey;
+    std::function<bool()> busAlarmEnabled;
+
+    // What the requests below the account's and the places' records ask of them: the
+    // logged-in user's session id (nothing when nobody is logged in), and a new, empty
+    // result of the place or channel record kind that a data type reads into (null for a
+    // kind nobody knows).
+    std::function<std::optional<std::string>()> userSessionId;
+    std::function<std::shared_ptr<RequestResult>(int dty)> recordResultForDataType;
+};
