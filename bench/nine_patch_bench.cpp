@@ -5,12 +5,8 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-<<<<<<< HEAD
-#include "ui/base/nine_patch_drawable.h"
-#include "tests/support/source_paths.h"
-=======
 #include "render/nine_patch_drawable.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

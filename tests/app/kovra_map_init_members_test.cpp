@@ -15,12 +15,8 @@
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
-<<<<<<< HEAD
-#include "ui/base/nine_patch_drawable.h"
-#include "tests/support/source_paths.h"
-=======
 #include "render/nine_patch_drawable.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

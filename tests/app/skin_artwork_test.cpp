@@ -13,12 +13,8 @@
 #include "kit/base/plist.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-<<<<<<< HEAD
-#include "ui/base/nine_patch_drawable.h"
-#include "tests/support/source_paths.h"
-=======
 #include "render/nine_patch_drawable.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

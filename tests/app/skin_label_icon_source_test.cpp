@@ -6,12 +6,8 @@
 #include "engine/qx_render.h"
 #include "kit/gfx/text_measurer.h"
 #include "render/qx_label.h"
-<<<<<<< HEAD
-#include "ui/base/nine_patch_drawable.h"
-#include "tests/support/source_paths.h"
-=======
 #include "render/nine_patch_drawable.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

@@ -23,12 +23,8 @@
 #include "tests/support/place_answer_builder.h"
 #include "transit/screens/subway/subway_screens.h"
 #include "ui/masks/prompt_view.h"
-<<<<<<< HEAD
-#include "ui/base/ui_context.h"
-#include "tests/support/source_paths.h"
-=======
 #include "context/context.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

@@ -22,12 +22,8 @@
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "ui/base/shadow_view.h"
-<<<<<<< HEAD
-#include "ui/base/ui_context.h"
-#include "tests/support/source_paths.h"
-=======
 #include "context/context.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

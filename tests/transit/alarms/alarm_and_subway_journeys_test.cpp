@@ -28,12 +28,8 @@
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
 #include "ui/labels/label_img_view.h"
-<<<<<<< HEAD
-#include "ui/base/ui_context.h"
-#include "tests/support/source_paths.h"
-=======
 #include "context/context.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace fs = std::filesystem;
 

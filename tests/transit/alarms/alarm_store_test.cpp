@@ -39,15 +39,10 @@ class AlarmStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-<<<<<<< HEAD
-        kit::Paths::setResources(testing_support::sourceResources());
-        AlarmEntry::setSystemSounds(sounds);
-=======
         kit::Paths::setResources(testing_support::sourceResources());
         AppDelegate::Environment environment;
         environment.sounds = sounds;
         standIns.emplace(environment);
->>>>>>> main
     }
     std::optional<AppDelegate::StandIns> standIns;
     void TearDown() override {

@@ -32,12 +32,8 @@
 #include "transit/screens/buslines/busline_result_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
-<<<<<<< HEAD
-#include "ui/base/ui_context.h"
-#include "tests/support/source_paths.h"
-=======
 #include "context/context.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 

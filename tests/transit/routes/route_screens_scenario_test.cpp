@@ -33,12 +33,8 @@
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/masks/mask_view_with_table.h"
-<<<<<<< HEAD
-#include "ui/base/ui_context.h"
-#include "tests/support/source_paths.h"
-=======
 #include "context/context.h"
->>>>>>> main
+#include "tests/support/source_paths.h"
 
 namespace {
 
