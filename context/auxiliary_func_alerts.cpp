@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "context/config_manage.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
+#include "context/context_callbacks.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
@@ -21,9 +22,9 @@
 namespace AuxiliaryFunc {
 
 std::string languageText(const std::string& key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->languageConfig()) return key;
-    return context->languageConfig()->getConfigStringValueFromKey(key).value_or(key);
+    const auto& texts = Context::current().languageConfig();
+    if (!texts) return key;
+    return texts->getConfigStringValueFromKey(key).value_or(key);
 }
 
 namespace {
@@ -31,33 +32,29 @@ namespace {
 // The user record forgets the session (and writes its settings); the "more" screen shows
 // the login entry again.
 void endLoginSession() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->callbacks().endLoginSession) context->callbacks().endLoginSession();
+    if (const auto& end = Context::current().callbacks().endLoginSession) end();
 }
 
 // The user centre and the login screen belong to the account screens, which the app reaches
 // for the context.
-KovraMapInit::Callbacks* ties() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? &context->callbacks() : nullptr;
-}
+const ContextCallbacks& ties() { return Context::current().callbacks(); }
 
 bool holdsUserCenter(const kit::NavigationController& stack) {
-    auto* t = ties();
-    return t && t->holdsUserCenter && t->holdsUserCenter(stack);
+    const auto& t = ties();
+    return t.holdsUserCenter && t.holdsUserCenter(stack);
 }
 
 bool popToBelowUserCenter(kit::NavigationController& stack) {
-    auto* t = ties();
-    return t && t->popToBelowUserCenter && t->popToBelowUserCenter(stack);
+    const auto& t = ties();
+    return t.popToBelowUserCenter && t.popToBelowUserCenter(stack);
 }
 
 void pushLoginScreen(kit::NavigationController& stack, std::weak_ptr<void> delegate,
                      std::function<void()> nickViewAction, std::function<void()> loginViewAction,
                      bool popup) {
-    auto* t = ties();
-    if (!t || !t->makeLoginScreen) return;
-    auto login = t->makeLoginScreen(std::move(delegate), std::move(nickViewAction),
+    const auto& t = ties();
+    if (!t.makeLoginScreen) return;
+    auto login = t.makeLoginScreen(std::move(delegate), std::move(nickViewAction),
                                     std::move(loginViewAction), popup);
     if (!login) return;
     login->hidesBottomBarWhenPushed = true;
@@ -99,19 +96,17 @@ std::optional<std::string> getResponseDesWithResponseCode(int code) {
 void showAndRegisterAlertView(const std::shared_ptr<kit::AlertView>& alert) {
     if (!alert) return;
     alert->show();
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    auto& list = context->alertViewArray();
-    bool listed = std::any_of(list.begin(), list.end(),
+    auto* list = Context::current().alertViews();
+    if (!list) return;
+    bool listed = std::any_of(list->begin(), list->end(),
                               [&](const std::weak_ptr<kit::View>& w) { return w.lock() == alert; });
-    if (!listed) list.push_back(alert);
+    if (!listed) list->push_back(alert);
 }
 
 void unregisterAlertView(const kit::View* alert) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    auto& list = context->alertViewArray();
-    std::erase_if(list, [&](const std::weak_ptr<kit::View>& w) {
+    auto* list = Context::current().alertViews();
+    if (!list) return;
+    std::erase_if(*list, [&](const std::weak_ptr<kit::View>& w) {
         auto view = w.lock();
         return !view || view.get() == alert;
     });
@@ -145,11 +140,11 @@ std::shared_ptr<kit::AlertView> showOkAlertViewWithMessage(
 }
 
 void dismissOtherAlertView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
+    auto* list = Context::current().alertViews();
+    if (!list) return;
     // Dismissing runs delegates that may touch the list: work on a copy.
     std::vector<std::shared_ptr<kit::AlertView>> visible;
-    for (const auto& w : context->alertViewArray())
+    for (const auto& w : *list)
         if (auto alert = std::dynamic_pointer_cast<kit::AlertView>(w.lock()))
             if (alert->isVisible()) visible.push_back(alert);
     for (const auto& alert : visible) {
@@ -168,10 +163,10 @@ void dismissOtherActionSheet() {
 }
 
 void dismissAllFullScreenView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
+    auto* list = Context::current().fullScreenViews();
+    if (!list) return;
     std::vector<std::shared_ptr<kit::View>> views;
-    for (const auto& w : context->fullScreenViewArray())
+    for (const auto& w : *list)
         if (auto view = w.lock()) views.push_back(view);
     for (const auto& view : views) view->removeFromSuperview();
 }
@@ -190,8 +185,7 @@ void setSingleLineAlertViewFrame(kit::AlertView& alert) {
 }
 
 std::shared_ptr<kit::NavigationController> mainNavigationController() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto root = context ? context->rootScreen() : nullptr) {
+    if (auto root = Context::current().rootScreen()) {
         if (kit::NavigationController* nav = root->navigationController())
             if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(nav->shared_from_this()))
                 return stack;
@@ -244,11 +238,9 @@ void setExtraCellLineHidden(kit::TableView* tableView) {
 
 void drawBottomline(kit::View* view, float y) {
     if (!view) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    float width = context ? context->screenWidth() : view->bounds().size.width;
-    auto line = std::make_shared<kit::View>(kit::Rect(0, y - 1, width, 1));
-    line->setBackgroundColor(context && context->skin() ? context->skin()->borderColor()
-                                                        : kit::Color::rgb(0xCDCDCD));
+    Context& context = Context::current();
+    auto line = std::make_shared<kit::View>(kit::Rect(0, y - 1, context.screenWidth(), 1));
+    line->setBackgroundColor(context.skin() ? context.skin()->borderColor() : kit::Color::rgb(0xCDCDCD));
     view->addSubview(line);
 }
 
@@ -288,10 +280,10 @@ std::shared_ptr<kit::Image> mergeImage(const std::shared_ptr<kit::Image>& image,
 }
 
 void moveMapToSelectedCityIfNesessary() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->mapEngine()) return;
-    MapEngine& engine = *context->mapEngine();
-    int cityId = engine.getCityIdFromCityName(context->selectedCity());
+    Context& context = Context::current();
+    if (!context.mapEngine()) return;
+    MapEngine& engine = *context.mapEngine();
+    int cityId = engine.getCityIdFromCityName(context.selectedCity());
     if (cityId != engine.getCurrentCityId()) engine.moveMapToCityWithCityId(cityId);
 }
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "context/config_manage.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
 
@@ -20,13 +20,13 @@ bool AppMapEngineEnvironment::createDir(const std::string& path) {
 }
 
 std::string AppMapEngineEnvironment::localizedString(const std::string& key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->languageConfig()) return key;
-    return context->languageConfig()->getConfigStringValueFromKey(key).value_or(key);
+    const auto& texts = Context::current().languageConfig();
+    if (!texts) return key;
+    return texts->getConfigStringValueFromKey(key).value_or(key);
 }
 
 std::optional<MapPoint> AppMapEngineEnvironment::currentLocation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager()) return std::nullopt;
-    return context->locationManager()->location();
+    const auto& locations = Context::current().locationManager();
+    if (!locations) return std::nullopt;
+    return locations->location();
 }

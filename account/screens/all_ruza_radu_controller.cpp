@@ -2,12 +2,12 @@
 
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "search/records/poi.h"
 
 std::shared_ptr<RuzaRadu> AllRuzaRaduController::pushPublishRuzaRaduViewWithPoi(const Poi& poi, bool& success) {
-    KovraMapInit* context = KovraMapInit::shared();
-    bool loggedIn = context && context->userInfo() && context->userInfo()->isLoggedIn();
+    Context& context = Context::current();
+    bool loggedIn = context.userInfo() && context.userInfo()->isLoggedIn();
     bool ownFirst = (poi.property & 1 && loggedIn) || (poi.property & 2 && !loggedIn);
     std::shared_ptr<RuzaRadu> first;
     if (poi.ruzaRaduResult && !poi.ruzaRaduResult->ruzaRaduArray.empty()) first = poi.ruzaRaduResult->ruzaRaduArray.front();

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "channels/records/group_purchase_corp_list.h"
-#include "context/kovra_map_init.h"
 #include "kit/gfx/image.h"
 #include "context/context.h"
 
 std::shared_ptr<kit::Image> GroupPurchaseViewHelper::getGroupPurchaseTriImage(int64_t corpId) {
     if (corpId < 1) return nullptr;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->groupPurchaseCorpList()) {
-        auto corp = context->groupPurchaseCorpList()->getGroupPurchaseCorpWithKey(std::to_string(corpId));
+    Context& context = Context::current();
+    if (context.groupPurchaseCorpList()) {
+        auto corp = context.groupPurchaseCorpList()->getGroupPurchaseCorpWithKey(std::to_string(corpId));
         if (corp && corp->logo)
             if (auto logo = kit::Image::fromBytes(*corp->logo, 2)) return logo;
     }

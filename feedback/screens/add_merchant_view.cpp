@@ -1,14 +1,14 @@
 #include "feedback/screens/add_merchant_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "engine/map_engine.h"
 
 void AddMerchantView::selectCityWithCityId(int cityId) {
     merchantCityId = cityId;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->mapEngine()) return;
-    cityFieldText = context->mapEngine()->getCityNameFromCityId(cityId).value_or("");
+    Context& context = Context::current();
+    if (!context.mapEngine()) return;
+    cityFieldText = context.mapEngine()->getCityNameFromCityId(cityId).value_or("");
 }
 
 void AddMerchantView::switchHotelCity() {

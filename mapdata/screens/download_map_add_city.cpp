@@ -5,7 +5,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/image_often_used.h"
-#include "context/kovra_map_init.h"
 #include "context/net_state.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -130,8 +129,8 @@ std::shared_ptr<kit::TableViewCell> DownloadMapView::cellForRow(kit::TableView& 
     cell->textLabel()->font = kit::Font::system(13);
     if (skin) ViewHelper::setBgView(*cell, skin->cellSelectedColor());
     auto line = std::make_shared<kit::ImageView>(kit::Rect{0, kAddCityRowHeight - 1, table.bounds().size.width, 1});
-    if (KovraMapInit* context = KovraMapInit::shared(); context && context->imageOftenUsed())
-        line->image = context->imageOftenUsed()->lineImage;
+    if (const auto& images = Context::current().imageOftenUsed())
+        line->image = images->lineImage;
     cell->contentView()->addSubview(line);
     const bool defaultList = addCityTableDataSource_ == &defaultAddCityTableDataSource_;
     if (defaultList && isInsertedRow(path.row)) {
@@ -257,8 +256,8 @@ void DownloadMapView::didSelectAddCityRow(int row) {
 }
 
 bool DownloadMapView::checkNetwork() {
-    KovraMapInit* context = KovraMapInit::shared();
-    const bool reachable = context && context->netState() ? context->netState()->isReachable() : NetState().isReachable();
+    Context& context = Context::current();
+    const bool reachable = context.netState() ? context.netState()->isReachable() : NetState().isReachable();
     if (!reachable) netErrorAlert_ = AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("netError"));
     return reachable;
 }

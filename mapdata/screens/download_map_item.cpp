@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/net_state.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -39,11 +38,7 @@ kit::Color downloadingColor() {
                      kit::Color::rgb(0xFF9000));
 }
 
-std::mutex& downloadLock() {
-    static std::mutex fallback;
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->downloadMapLock() : fallback;
-}
+std::mutex& downloadLock() { return Context::current().downloadMapLock(); }
 
 // A version text as the server writes it: five decimal numbers joined by dots. Anything else
 // must not make a city upgradable, since an upgrade deletes the city's data.
@@ -412,16 +407,15 @@ void DownloadMapItem::presentOperateMapSheet() {
     if (Context::current().isIpad())
         if (auto stack = AuxiliaryFunc::mainNavigationController()) host = stack->view().get();
     sheet_->showInView(host);
-    if (KovraMapInit* context = KovraMapInit::shared()) context->actionSheetArray().push_back(sheet_);
+    if (auto* sheets = Context::current().actionSheets()) sheets->push_back(sheet_);
     g_sheetShowing = true;
 }
 
 void DownloadMapItem::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
     auto keep = std::static_pointer_cast<DownloadMapItem>(shared_from_this());
     g_sheetShowing = false;
-    if (KovraMapInit* context = KovraMapInit::shared()) {
-        auto& sheets = context->actionSheetArray();
-        std::erase_if(sheets, [&](const std::weak_ptr<kit::View>& w) {
+    if (auto* sheets = Context::current().actionSheets()) {
+        std::erase_if(*sheets, [&](const std::weak_ptr<kit::View>& w) {
             auto v = w.lock();
             return !v || v.get() == &sheet;
         });
@@ -478,7 +472,7 @@ void DownloadMapItem::alertViewClickedButtonAtIndex(kit::AlertView& alert, int i
 void DownloadMapItem::goToMap() { CitySwitching::switchToCity(cityName_); }
 
 bool DownloadMapItem::networkReachable() const {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->netState()) return context->netState()->isReachable();
+    Context& context = Context::current();
+    if (context.netState()) return context.netState()->isReachable();
     return NetState().isReachable();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
@@ -23,8 +22,7 @@ namespace {
 
 
 std::shared_ptr<LoadingView> contextLoadingView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingView() : nullptr;
+    return Context::current().loadingView();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "context/image_often_used.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "kit/ui/label.h"
 #include "context/skin_config_manage.h"
@@ -44,8 +43,8 @@ std::shared_ptr<kit::TableViewCell> styledCell(kit::TableView& table, const std:
     if (line && !cell->contentView()->viewWithTag(kSeparatorTag)) {
         auto separator = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
         separator->tag = kSeparatorTag;
-        if (KovraMapInit* context = KovraMapInit::shared(); context && context->imageOftenUsed())
-            separator->image = context->imageOftenUsed()->lineImage;
+        if (const auto& images = Context::current().imageOftenUsed())
+            separator->image = images->lineImage;
         cell->contentView()->addSubview(separator);
     }
     return cell;
@@ -155,9 +154,9 @@ std::shared_ptr<SearchTableDataSource> ProvinceCityDataSource::getDataSourceBySe
 
 void ProvinceCityDataSource::resetLocationCityName() {
     std::string name;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (engine_ && context && context->locationManager())
-        name = engine_->getCityNameFromLonLat(context->locationManager()->location());
+    Context& context = Context::current();
+    if (engine_ && context.locationManager())
+        name = engine_->getCityNameFromLonLat(context.locationManager()->location());
     if (name.empty() || name == Context::current().text("unknownCity")) name = Context::current().text("canNotLocation");
     locationCityName_ = name;
 }

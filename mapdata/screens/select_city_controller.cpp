@@ -1,6 +1,5 @@
 #include "mapdata/screens/select_city_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/switch_city_controller.h"

@@ -1,7 +1,6 @@
 #include "mapdata/screens/switch_city_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/city_switching.h"
 #include "context/context.h"
@@ -21,8 +20,7 @@ bool showLocationAlertFor(const std::string& cityName) {
 }
 
 std::shared_ptr<MapEngine> engine() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->mapEngine() : nullptr;
+    return Context::current().mapEngine();
 }
 
 }  // namespace CityScreens

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
@@ -143,9 +142,9 @@ void LocationPinInfoView::resetLocation(MapPoint location, float accuracy) {
     if (!near.empty()) {
         nameLabel_->text = format("%@附近", near);
         nameLabel_->font = kit::Font::system(14);
-        auto* context = KovraMapInit::shared();
-        nameLabel_->textColor = context && context->skin() ? context->skin()->contentFontColor()
-                                                           : kit::Color::rgb(0x8B8B8B);
+        Context& context = Context::current();
+        nameLabel_->textColor = context.skin() ? context.skin()->contentFontColor()
+                                               : kit::Color::rgb(0x8B8B8B);
     }
     setNeedsDisplay();
 }
@@ -246,9 +245,8 @@ void LocationPinInfoView::onSearchTrafficButtonClicked() {
 void LocationPinInfoView::onShowDetailButtonClicked() { pushPoiDetailViewController(); }
 
 void LocationPinInfoView::pushPoiDetailViewController() {
-    auto* context = KovraMapInit::shared();
-    auto hideLoading = [context] {
-        if (context && context->loadingAnimationView()) context->loadingAnimationView()->hideLoadingView();
+    auto hideLoading = [] {
+        if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
     };
     if (!poi_) {
         hideLoading();

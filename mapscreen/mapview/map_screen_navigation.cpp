@@ -1,12 +1,11 @@
 #include "mapscreen/mapview/map_screen_navigation.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/ui/navigation_controller.h"
 #include "ui/base/screen_openers.h"
 
 const ScreenOpeners* MapScreenNavigation::openers() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenOpeners().get() : nullptr;
+    return Context::current().screenOpeners().get();
 }
 
 kit::NavigationController* MapScreenNavigation::navigation() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
@@ -29,14 +28,14 @@ namespace {
 std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
                                                     std::unique_ptr<qxMapDownloadService>& downloader,
                                                     std::shared_ptr<MapDownloadTaskForwarder>& forwarder) {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     GeoMapView::Options options;
-    options.contentScale = context->screenScale();
+    options.contentScale = context.screenScale();
     options.cachesFolder = kit::Paths::documents();
     options.startThreads = false;
     // A startup alert joins the context's alerts, so that the dismiss helpers reach it.
     auto listAlert = [](const std::shared_ptr<kit::View>& alert) {
-        if (KovraMapInit* c = KovraMapInit::shared()) c->alertViewArray().push_back(alert);
+        if (auto* alerts = Context::current().alertViews()) alerts->push_back(alert);
     };
     auto engine = TileEngineGeoImp::initWithTileMapViewRect({0, 0, frame.size.width, frame.size.height},
                                                             options, listAlert);
@@ -44,7 +43,7 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
         GeoTileThreadPool* pool = map->tileThreadPool.get();
         forwarder = std::make_shared<MapDownloadTaskForwarder>([pool] { pool->doDownloadSuccess(); },
                                                                [pool] { pool->doDownloadFailed(); });
-        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::of(*context));
+        downloader = std::make_unique<qxMapDownloadService>(MapDataContext::of(context));
         downloader->onDownloadDone = [] { kit::RunLoop::main().post([] {}); };
         pool->lostDataHandler = downloader->lostDataHandler(forwarder);
         downloader->startThread();
@@ -57,18 +56,18 @@ std::shared_ptr<TileEngineGeoImp> makeGeoTileEngine(const kit::Rect& frame,
 }  // namespace
 
 std::shared_ptr<MapView> MapView::initWithFrame(const kit::Rect& frame) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->options().makeTileEngine)
-        return initWithFrame(frame, context->options().makeTileEngine(frame));
+    Context& context = Context::current();
+    if (context.tileEngineMaker())
+        return initWithFrame(frame, context.tileEngineMaker()(frame));
     auto view = std::make_shared<MapView>(frame);
     std::shared_ptr<TileEngine> engine;
-    if (context && context->mapEngine())
+    if (context.mapEngine())
         engine = makeGeoTileEngine(frame, view->downloader_, view->forwarder_);
     view->tileEngine_ = engine;
     view->build();
     // The map opens where it was left (the settings keep the centre and zoom on leaving).
-    if (engine && context->softSettingConfig()) {
-        const auto& settings = context->softSettingConfig();
+    if (engine && context.softSettingConfig()) {
+        const auto& settings = context.softSettingConfig();
         double lon = settings->getConfigFloatValueFromKey("mapCenterPointLon");
         double lat = settings->getConfigFloatValueFromKey("mapCenterPointLat");
         long zoom = settings->getConfigIntValueFromKey("zoomLevel", 10);
@@ -346,8 +345,8 @@ void MapView::p_enterNonDueNorth() {
     std::optional<std::string> stored = Context::current().setting("enterNotDueNorthTimes");
     long times = 0;
     if (stored) {
-        auto* c = KovraMapInit::shared();
-        times = c && c->softSettingConfig() ? c->softSettingConfig()->getConfigIntValueFromKey("enterNotDueNorthTimes", 10) : 0;
+        Context& c = Context::current();
+        times = c.softSettingConfig() ? c.softSettingConfig()->getConfigIntValueFromKey("enterNotDueNorthTimes", 10) : 0;
         if (times < 0) times = 0;
     }
     if (times > 2 || enterNonDueNorthImageView_) return;

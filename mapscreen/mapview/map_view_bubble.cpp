@@ -1,6 +1,5 @@
 // The shared map view's location bubble, the pin of a tapped label or long-pressed point, and
 // the move of the GPS button, zoom buttons and scale bar that makes room for the bubble.
-#include "context/kovra_map_init.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
@@ -134,11 +133,10 @@ void MapView::timerFired() {
 }
 
 void MapView::removeLocationPinInfoView() {
-    if (auto* c = KovraMapInit::shared()) {
-        c->isTouch = false;
-        c->isLongPress = false;
-        c->isLocating = false;
-    }
+    Context& c = Context::current();
+    c.setIsTouch(false);
+    c.setIsLongPress(false);
+    c.setIsLocating(false);
     auto bubble = locationPinInfoView_;
     if (bubble->superview() != this) return;
     locationPinInfoViewShowing = false;
@@ -186,15 +184,14 @@ void MapView::disappearLocationPinInfoView() {
 }
 
 void MapView::addLocationPinInfoViewWithLocation(MapPoint t) {
-    auto* c = KovraMapInit::shared();
-    if (!c) return;
-    if (c->isLocating) {
+    Context& c = Context::current();
+    if (c.getIsLocating()) {
         locationPinInfoView_->resetLocation(Context::current().deviceLocation(),
                                             static_cast<float>(Context::current().horizontalAccuracy()));
-    } else if (c->isLongPress) {
+    } else if (c.getIsLongPress()) {
         addLongPressPinWithLocation(t);
         locationPinInfoView_->resetLocation(t, true);
-    } else if (c->isTouch) {
+    } else if (c.getIsTouch()) {
         addMapPoiPinWithLocation(tileEngine_ ? tileEngine_->getPinLabelLatlon() : MapPoint{});
         locationPinInfoView_->resetLocation(t, false);
     } else {

@@ -1,7 +1,6 @@
 // The shared map view's location states and its handlers of map events and location updates.
 #include <cmath>
 
-#include "context/kovra_map_init.h"
 #include "kit/device/location_provider.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/button.h"
@@ -18,9 +17,9 @@ void post(const char* name, kit::Value object = {}) {
     kit::NotificationCenter::defaultCenter().post(name, std::move(object));
 }
 bool servicesEnabled() {
-    auto* c = KovraMapInit::shared();
-    if (!c || !c->locationManager() || !c->locationManager()->locationManager()) return true;
-    return c->locationManager()->locationManager()->servicesEnabled();
+    Context& c = Context::current();
+    if (!c.locationManager() || !c.locationManager()->locationManager()) return true;
+    return c.locationManager()->locationManager()->servicesEnabled();
 }
 }  // namespace
 
@@ -41,7 +40,7 @@ void MapView::showAlert(const std::string& message) {
     auto alert = kit::AlertView::create("", message, std::weak_ptr<kit::AlertViewDelegate>(self), nullptr,
                                         {Context::current().text("ok")});
     alert->show();
-    if (auto* c = KovraMapInit::shared()) c->alertViewArray().push_back(alert);
+    if (auto* alerts = Context::current().alertViews()) alerts->push_back(alert);
 }
 
 void MapView::gpsButtonClicked() {
@@ -63,16 +62,14 @@ void MapView::gpsButtonClicked() {
 
 void MapView::switchLoactionState() {
     removeMapPoiPin();
-    auto* c = KovraMapInit::shared();
+    Context& c = Context::current();
     if (gpsButtonState_ == kCommon) {
         Context::current().addRecord("EBF");
         const MapPoint p = Context::current().deviceLocation();
         if (p.x == 0 && p.y == 0) return;
-        if (c) {
-            c->isLocating = true;
-            c->isTouch = false;
-            c->isLongPress = false;
-        }
+        c.setIsLocating(true);
+        c.setIsTouch(false);
+        c.setIsLongPress(false);
         hideLocatingImageView(true);
         gpsButtonState_ = kFollowing;
         if (MapEngine* engine = Context::current().mapEngine().get(); engine && engine->getZoomLevel() < 15 && tileEngine_)
@@ -87,7 +84,7 @@ void MapView::switchLoactionState() {
             addLocationPinInfoView();
         } else {
             disappearLocationPinInfoView();
-            if (c) c->isLocating = false;
+            c.setIsLocating(false);
         }
     } else if (gpsButtonState_ == kFollowing) {
         Context::current().addRecord("DAI");
@@ -157,8 +154,7 @@ void MapView::changeImage() {
 
 void MapView::addCompass() {
     compassPin_.reset();
-    auto* c = KovraMapInit::shared();
-    const std::string key = "compassImage" + std::to_string(c ? c->isIpad() : 0);
+    const std::string key = "compassImage" + std::to_string(Context::current().isIpad());
     compassPin_ = MapPin::initWithImage(Context::current().image(key), Context::current().deviceLocation(), 0, 0, nullptr);
     if (tileEngine_) tileEngine_->addPin(compassPin_, TileEngine::kPinOverlay);
     refreshMap();
@@ -220,8 +216,7 @@ void MapView::updateDirectionWithDirectionNumber(std::optional<double> direction
 // --- Map events ---
 
 void MapView::handleMoveBegin() {
-    auto* c = KovraMapInit::shared();
-    if (c && c->isLocating) removeLocationPinInfoView();
+    if (Context::current().getIsLocating()) removeLocationPinInfoView();
     enterCommonStateIfNot();
     post(kMovedBegin);
 }
@@ -234,10 +229,9 @@ void MapView::handleMovedOff(kit::Size stepInPixels) {
 
 void MapView::handleMovedEnd() {
     MapEngine* engine = Context::current().mapEngine().get();
-    auto* c = KovraMapInit::shared();
-    if (engine && c) {
+    if (engine) {
         // A centre outside every city keeps the city chosen before.
-        if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
+        if (auto city = engine->getCurrentCityName(); city && !city->empty()) Context::current().setSelectedCity(*city);
     }
     post(kMovedEnd);
 }
@@ -289,7 +283,7 @@ void MapView::handleZoomEnd() {
 
 void MapView::handleLocationTouched(MapPoint t) {
     MapEngine* engine = Context::current().mapEngine().get();
-    auto* c = KovraMapInit::shared();
+    Context& c = Context::current();
     const MapPoint s = Context::current().framePoint(t);
     auto overlay = getMapPinOverlay();
     // A tap on the hidden marker's spot counts too.
@@ -300,26 +294,24 @@ void MapView::handleLocationTouched(MapPoint t) {
             addLocationPinInfoView();
         } else {
             disappearLocationPinInfoView();
-            if (c) c->isLocating = false;
+            c.setIsLocating(false);
         }
     }
     const int old = gpsButtonState_;
     enterCommonStateIfNot();
     overlay->handleLocationTouched(t);
-    if (engine && c) {
-        if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
+    if (engine) {
+        if (auto city = engine->getCurrentCityName(); city && !city->empty()) c.setSelectedCity(*city);
     }
     const int hit = overlay->getClickedPinImageViewIndexWithLocation(t);
     if (needPopLocationPinViewTouchResult && hit < 0 && !onMarker) {
         if (tileEngine_ && tileEngine_->pinPoiLabelWithPoint(t) && old != kCompass) {
             Context::current().addRecord("DAK");
-            if (c) {
-                c->isTouch = true;
-                c->isLongPress = false;
-                c->isLocating = false;
-            }
+            c.setIsTouch(true);
+            c.setIsLongPress(false);
+            c.setIsLocating(false);
             const MapPoint l = tileEngine_->getPinLabelLatlon();
-            if (c) c->mapPinLocation = std::make_pair(static_cast<double>(l.x), static_cast<double>(l.y));
+            c.setMapPinLocation(std::make_pair(static_cast<double>(l.x), static_cast<double>(l.y)));
             std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
             resetMapPointPinWithLocation(l, [weak, l] {
                 auto v = weak.lock();
@@ -347,12 +339,11 @@ void MapView::handleLongPressed(MapPoint t) {
     if (!needPopLocationPinViewLongPressResult) return;
     Context::current().addRecord("DAN");
     removeMapPoiPin();
-    if (auto* c = KovraMapInit::shared()) {
-        c->isTouch = false;
-        c->isLocating = false;
-        c->isLongPress = true;
-        c->mapPinLocation = std::make_pair(static_cast<double>(t.x), static_cast<double>(t.y));
-    }
+    Context& c = Context::current();
+    c.setIsTouch(false);
+    c.setIsLocating(false);
+    c.setIsLongPress(true);
+    c.setMapPinLocation(std::make_pair(static_cast<double>(t.x), static_cast<double>(t.y)));
     std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
     resetMapPointPinWithLocation(t, [weak, t] {
         auto v = weak.lock();

@@ -1,7 +1,6 @@
 // The shared map view's tool suite: the panel with its four tools and the zoom-button check
 // box, and the map capture.
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/button.h"

@@ -1,7 +1,6 @@
 #include "mapscreen/mapview/select_point_on_map_view.h"
 
 #include "search/stores/auxiliary_func_places.h"
-#include "context/kovra_map_init.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/button.h"
 #include "kit/ui/image_view.h"
@@ -123,9 +122,8 @@ void SelectPointOnMapView::viewWillDisappear(bool animated) {
     if (preMapStateSnapShot_) {
         MapStateSnapshot::restoreMapToMapStateSnapshot(*preMapStateSnapShot_);
         MapEngine* engine = Context::current().mapEngine().get();
-        auto* c = KovraMapInit::shared();
-        if (engine && c) {
-            if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
+        if (engine) {
+            if (auto city = engine->getCurrentCityName(); city && !city->empty()) Context::current().setSelectedCity(*city);
         }
     }
     bottomView_->removeFromSuperview();

@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
 #include "kit/gfx/attributed_string.h"
 #include "kit/ui/button.h"
 #include "kit/ui/navigation_controller.h"
@@ -96,10 +95,10 @@ void DistanceMeasuringController::viewWillDisappear(bool animated) {
     if (map) {
         map->setNeedPopLocationPinViewTouchResult(true);
         map->setNeedPopLocationPinViewLongPressResult(true);
-        auto* c = KovraMapInit::shared();
-        if (c && (c->isLongPress || c->isTouch || c->isLocating) && c->mapPinLocation) {
+        Context& c = Context::current();
+        if ((c.getIsLongPress() || c.getIsTouch() || c.getIsLocating()) && c.getMapPinLocation()) {
             map->addLocationPinInfoViewWithLocation(
-                {static_cast<float>(c->mapPinLocation->first), static_cast<float>(c->mapPinLocation->second)});
+                {static_cast<float>(c.getMapPinLocation()->first), static_cast<float>(c.getMapPinLocation()->second)});
         }
     }
     clear();

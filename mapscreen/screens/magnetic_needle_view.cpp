@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
 #include "kit/device/location_provider.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -52,8 +51,8 @@ std::shared_ptr<kit::Label> MagneticNeedleView::addLabelWithFrame(kit::Rect fram
 }
 
 std::optional<kit::LocationFix> MagneticNeedleView::currentFix() const {
-    auto* c = KovraMapInit::shared();
-    return c && c->locationManager() ? c->locationManager()->lastFix() : std::nullopt;
+    Context& c = Context::current();
+    return c.locationManager() ? c.locationManager()->lastFix() : std::nullopt;
 }
 
 void MagneticNeedleView::setGPSInfoWithLocation(const std::optional<kit::LocationFix>& fix) {

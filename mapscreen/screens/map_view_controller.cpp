@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -21,7 +20,7 @@ bool settingIsYes(const char* key) { return Context::current().setting(key) == "
 
 MapViewController::MapViewController() {
     setEnableSwipeRightReturn(false);
-    if (auto* c = KovraMapInit::shared()) navigationBarView_ = c->navigationBarView();
+    navigationBarView_ = Context::current().navigationBarView();
 }
 
 void MapViewController::viewDidLoad() {
@@ -44,10 +43,10 @@ void MapViewController::addUserEducationView() {
         view()->addSubview(userEducationView1_);
     }
     if (settingIsYes("updateSetup") || settingIsYes("firstSetup")) userEducationNumber_ = 1;
-    auto* c = KovraMapInit::shared();
+    Context& c = Context::current();
     const float w = Context::current().screenWidth();
     const float h = Context::current().screenHeight();
-    const bool tablet = c && c->isIpad();
+    const bool tablet = c.isIpad();
     const char* pattern = tablet || h <= 480 ? "userEducation%dImage" : "userEducation5%dImage";
     auto& scroll = *userEducationScrollView_;
     scroll.backgroundColor = kit::Color::clear();
@@ -62,11 +61,11 @@ void MapViewController::addUserEducationView() {
         char name[64];
         std::snprintf(name, sizeof name, pattern, i);
         auto page = std::make_shared<kit::ImageView>(kit::Rect{w * i, 0, w, h + 20});
-        page->image = c && c->skin() ? c->skin()->getImageWithDevInfo(name) : nullptr;
+        page->image = c.skin() ? c.skin()->getImageWithDevInfo(name) : nullptr;
         page->userInteractionEnabled = true;
         scroll.addSubview(page);
         if (i != userEducationNumber_ - 1) continue;
-        auto art = c && c->skin() ? c->skin()->getImageWithDevInfo("rushExperienceImage") : nullptr;
+        auto art = c.skin() ? c.skin()->getImageWithDevInfo("rushExperienceImage") : nullptr;
         const kit::Size s = art ? art->size() : kit::Size{150, 44};
         auto button = kit::Button::create(kit::ButtonType::Custom,
                                           {w * i + (w - s.width) * 0.5f, h - (tablet ? 180.0f : 90.0f), s.width, s.height});
@@ -103,12 +102,12 @@ void MapViewController::showPromptViewIfNeeded() {
 }
 
 void MapViewController::handlePromptViewEvent(PromptView& overlay) {
-    auto* c = KovraMapInit::shared();
-    if (!c || !c->locationManager() || &overlay != mainPagePromptView_.get()) return;
-    const MapPoint p = c->locationManager()->location();
+    Context& c = Context::current();
+    if (!c.locationManager() || &overlay != mainPagePromptView_.get()) return;
+    const MapPoint p = c.locationManager()->location();
     if (p.x != 0 || p.y != 0) return;
-    c->locationManager()->setShouldAlert(true);
-    c->locationManager()->setLocationFailState();
+    c.locationManager()->setShouldAlert(true);
+    c.locationManager()->setLocationFailState();
 }
 
 void MapViewController::viewWillAppear(bool animated) {
@@ -141,11 +140,10 @@ void MapViewController::viewDidAppear(bool animated) {
     if (Context::isValidPosition(here)) {
         engine->moveMapToLocation(here);
         if (map) map->refreshMap();
-        if (auto* c = KovraMapInit::shared()) c->setSelectedCity(engine->getCityNameFromLonLat(here));
+        Context::current().setSelectedCity(engine->getCityNameFromLonLat(here));
         return;
     }
-    auto* c = KovraMapInit::shared();
-    const auto& settings = c ? c->softSettingConfig() : nullptr;
+    const auto& settings = Context::current().softSettingConfig();
     if (!settings) return;
     const MapPoint saved{static_cast<float>(settings->getConfigFloatValueFromKey("mapCenterPointLon")),
                          static_cast<float>(settings->getConfigFloatValueFromKey("mapCenterPointLat"))};

@@ -4,7 +4,7 @@
 
 #include "search/stores/auxiliary_func_places.h"
 #include "context/context.h"
-#include "context/kovra_map_init.h"
+#include "context/context_callbacks.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "kit/ui/button.h"
@@ -50,8 +50,8 @@ std::shared_ptr<kit::Button> barButton(kit::Rect frame, const std::string& title
 void NavigationBarView::build() {
     const float w = Context::current().screenWidth();
     setFrame({0, 0, w, 48});
-    auto* context = KovraMapInit::shared();
-    backgroundColor = context && context->skin() ? context->skin()->bgColor() : kit::Color::rgb(0xEBEBEB);
+    Context& context = Context::current();
+    backgroundColor = context.skin() ? context.skin()->bgColor() : kit::Color::rgb(0xEBEBEB);
     localSearchButton_ = barButton({0, 0, (w - 50) * 0.5f, 48}, Context::current().text("local"), "searchLocalImage");
     addSubview(localSearchButton_);
     auto gap1 = std::make_shared<kit::ImageView>(Context::current().image("navigationBarGapLine1Image"));
@@ -75,11 +75,11 @@ void NavigationBarView::build() {
 }
 
 void NavigationBarView::setBannerImageView() {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     auto prompt = Context::current().setting("openUpgradePrompt");
-    const bool offered = (!prompt || *prompt == "YES") && context && context->callbacks().upgradeUrlOffered &&
-                         context->callbacks().upgradeUrlOffered();
-    if (context && context->moreView()) context->moreView()->setHasNewVersion(offered);
+    const bool offered = (!prompt || *prompt == "YES") && context.callbacks().upgradeUrlOffered &&
+                         context.callbacks().upgradeUrlOffered();
+    if (context.moreView()) context.moreView()->setHasNewVersion(offered);
     if (!offered) {
         bannerImageView_->removeFromSuperview();
         return;
@@ -117,8 +117,7 @@ NoticeRequest& NavigationBarView::ensureNoticeRequest() {
 
 void NavigationBarView::moreButtonClicked() {
     Context::current().addRecord("DAE");
-    KovraMapInit* context = KovraMapInit::shared();
-    auto more = context ? context->moreView() : nullptr;
+    auto more = Context::current().moreView();
     if (more && more->noticeArray().empty()) ensureNoticeRequest().sendRequest();
     MapScreenNavigation::push(more, true);
 }
@@ -126,16 +125,16 @@ void NavigationBarView::moreButtonClicked() {
 void NavigationBarView::noticeRequestFinished(const std::shared_ptr<NoticeResult>& result) {
     if (!result || result->noticeArray.empty()) return;
     downloadNoticeImageWithNoticeArray(result->noticeArray);
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->moreView()) {
-        context->moreView()->setNoticeArray(result->noticeArray);
-        context->moreView()->reloadScrollView();
+    Context& context = Context::current();
+    if (context.moreView()) {
+        context.moreView()->setNoticeArray(result->noticeArray);
+        context.moreView()->reloadScrollView();
     }
 }
 
 bool NavigationBarView::imageCached(const std::string& url) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->imgCache() && context->imgCache()->imageIsExist(url);
+    Context& context = Context::current();
+    return context.imgCache() && context.imgCache()->imageIsExist(url);
 }
 
 void NavigationBarView::downloadNoticeImageWithNoticeArray(const std::vector<std::shared_ptr<Notice>>& notices) {

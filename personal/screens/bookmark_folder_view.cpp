@@ -1,6 +1,5 @@
 #include "personal/screens/bookmark_folder_view.h"
 
-#include "context/kovra_map_init.h"
 #include "personal/stores/bookmark.h"
 #include "search/records/poi.h"
 #include "context/context.h"
@@ -8,8 +7,7 @@
 namespace {
 
 PoiBookMark* bookmarks() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->poiBookMark().get() : nullptr;
+    return Context::current().poiBookMark().get();
 }
 
 }  // namespace

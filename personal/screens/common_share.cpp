@@ -3,15 +3,15 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
 #include "context/context.h"
-#include "context/kovra_map_init.h"
+#include "context/context_callbacks.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
 #include "search/records/poi.h"
 
 namespace {
 std::string text(const char* key) {
-    KovraMapInit* c = KovraMapInit::shared();
-    return c && c->languageConfig() ? c->languageConfig()->getConfigStringValueFromKey(key).value_or(key) : key;
+    Context& c = Context::current();
+    return c.languageConfig() ? c.languageConfig()->getConfigStringValueFromKey(key).value_or(key) : key;
 }
 }  // namespace
 
@@ -22,19 +22,19 @@ void CommonShare::showShareSheet() {
     titles.push_back(text("sendWXSceneSession"));
     titles.push_back(text("sendWXSceneTimeline"));
     sheet_ = kit::ActionSheet::create("", weak_from_this(), &cancel, nullptr, titles);
-    KovraMapInit* c = KovraMapInit::shared();
+    Context& c = Context::current();
     // On a tablet over the main stack's view, elsewhere over the key window.
-    auto nav = Context::current().isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
+    auto nav = c.isIpad() ? AuxiliaryFunc::mainNavigationController() : nullptr;
     if (nav && nav->view())
         sheet_->showInView(nav->view().get());
     else if (auto window = kit::Application::shared().keyWindow())
         sheet_->showInView(window.get());
-    if (c) c->actionSheetArray().push_back(sheet_);
+    if (auto* sheets = c.actionSheets()) sheets->push_back(sheet_);
 }
 
 void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
-    if (KovraMapInit* c = KovraMapInit::shared())
-        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+    if (auto* sheets = Context::current().actionSheets())
+        std::erase_if(*sheets, [&](const std::weak_ptr<kit::View>& v) {
             auto view = v.lock();
             return !view || view.get() == &sheet;
         });
@@ -54,15 +54,15 @@ void CommonShare::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int i
 }
 
 void WeiXinShare::sendImage(const std::shared_ptr<kit::Image>& image, int scene) {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (image && c && c->callbacks().sendWeChatImage) c->callbacks().sendWeChatImage(image->pngData(), scene);
+    const auto& send = Context::current().callbacks().sendWeChatImage;
+    if (image && send) send(image->pngData(), scene);
 }
 
 void CommonShare::hideShareSheet() {
     if (!sheet_ || !sheet_->superview()) return;
     sheet_->dismissWithClickedButtonIndex(sheet_->cancelButtonIndex, false);
-    if (KovraMapInit* c = KovraMapInit::shared())
-        std::erase_if(c->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+    if (auto* sheets = Context::current().actionSheets())
+        std::erase_if(*sheets, [&](const std::weak_ptr<kit::View>& v) {
             auto view = v.lock();
             return !view || view == sheet_;
         });
@@ -70,12 +70,12 @@ void CommonShare::hideShareSheet() {
 
 void WeiXinShare::sendPoi(const std::shared_ptr<Poi>& poi, int scene) {
     if (!poi) return;
-    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().sendWeChatPlace)
-        c->callbacks().sendWeChatPlace(poi->name, poi->address.value_or(""), "", scene);
+    if (const auto& send = Context::current().callbacks().sendWeChatPlace)
+        send(poi->name, poi->address.value_or(""), "", scene);
 }
 
 void WeiXinShare::respPoi(const std::shared_ptr<Poi>& poi) {
     if (!poi) return;
-    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().respondWeChatPlace)
-        c->callbacks().respondWeChatPlace(poi->name, poi->address.value_or(""), "");
+    if (const auto& respond = Context::current().callbacks().respondWeChatPlace)
+        respond(poi->name, poi->address.value_or(""), "");
 }

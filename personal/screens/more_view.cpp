@@ -2,22 +2,22 @@
 
 #include "account/records/user_info.h"
 #include "context/context.h"
+#include "context/context_callbacks.h"
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/screens/switch_city_controller.h"
 
 void MoreView::resetUserCenterItem() {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto session = context && context->userInfo() ? context->userInfo()->sessionId : std::nullopt;
+    Context& context = Context::current();
+    auto session = context.userInfo() ? context.userInfo()->sessionId : std::nullopt;
     userCenterItem_ = session && !session->empty();
 }
 
 void MoreView::downloadMapView() {
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     auto stack = AuxiliaryFunc::mainNavigationController();
-    if (context && context->downloadMapView() && stack) stack->pushViewController(context->downloadMapView(), true);
+    if (context.downloadMapView() && stack) stack->pushViewController(context.downloadMapView(), true);
 }
 
 void MoreView::switchCityView() {
@@ -28,5 +28,5 @@ void MoreView::switchCityView() {
 
 void MoreView::reloadApps() {
     Context::current().addRecord("MAQ");
-    if (KovraMapInit* c = KovraMapInit::shared(); c && c->callbacks().logIn) c->callbacks().logIn();
+    if (const auto& logIn = Context::current().callbacks().logIn) logIn();
 }

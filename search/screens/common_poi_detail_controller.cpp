@@ -1,6 +1,6 @@
 #include "search/screens/common_poi_detail_controller.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/ui/navigation_controller.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "search/screens/detail/common_poi_detail_view.h"
@@ -27,6 +27,6 @@ void CommonPoiDetailController::rightButtonItemClicked(kit::Control* sender) {
     PoiDetailBaseController::rightButtonItemClicked(sender);
     auto map = PoiResultOnMapController::initWithPoi(poi, shouldReplace());
     map->fromCommonPoiList = true;
-    if (KovraMapInit* context = KovraMapInit::shared()) context->setNeedRemoveLocationPinView(true);
+    Context::current().setNeedRemoveLocationPinView(true);
     if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
 }

@@ -2,7 +2,7 @@
 
 #include "account/screens/publish_ruza_radu_view.h"
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "protocol/data_operate_request.h"
 #include "search/records/record_op_results.h"
 #include "search/screens/common_poi_detail_controller.h"
@@ -12,8 +12,7 @@
 namespace {
 
 LoadingAnimationView* loadingAnimation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingAnimationView().get() : nullptr;
+    return Context::current().loadingAnimationView().get();
 }
 
 }  // namespace
@@ -108,8 +107,7 @@ void LoadingController::pushPoiDetailViewController() {
         detail = std::make_shared<CommonPoiDetailController>(poi, shouldReplace, true);
     } else if (poi->subtype == 1) {
         // The hotel detail lives above the search screens: the app makes it.
-        KovraMapInit* context = KovraMapInit::shared();
-        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
+        const ScreenOpeners* openers = Context::current().screenOpeners().get();
         if (openers && openers->makeHotelDetail)
             detail = std::dynamic_pointer_cast<PoiDetailBaseController>(
                 openers->makeHotelDetail(poi, shouldReplace, true, *checkInDate, *checkOutDate));

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "channels/requests/data_list_request.h"
@@ -71,7 +70,7 @@ std::shared_ptr<LocalSearchController> LocalSearchController::self() {
 
 void LocalSearchController::pushHotelHome() {
     // The hotel screens live above the search screens: the app makes them.
-    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = Context::current().screenOpeners().get();
     if (openers && openers->makeHotelHome) pushAnimated(openers->makeHotelHome(cityId_));
 }
 
@@ -142,9 +141,9 @@ void LocalSearchController::viewWillDisappear(bool animated) {
 }
 
 void LocalSearchController::showPromptViewIfNeeded() {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c || !c->softSettingConfig()) return;
-    if (c->softSettingConfig()->getConfigStringValueFromKey(kPromptSetting) != std::optional<std::string>("YES")) return;
+    Context& c = Context::current();
+    if (!c.softSettingConfig()) return;
+    if (c.softSettingConfig()->getConfigStringValueFromKey(kPromptSetting) != std::optional<std::string>("YES")) return;
     localSearchPagePromptView_ = PromptView::initWithKey(kPromptSetting);
     localSearchPagePromptView_->addImageWithName("locationTipPromptViewImage", {0, 0});
     auto custom = Context::current().image("customCategoryPromptViewImage");
@@ -199,7 +198,7 @@ bool LocalSearchController::hasSubwayMapViewControllerBefore() const {
 }
 
 void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
-    if (KovraMapInit* c = KovraMapInit::shared()) c->setInputSearchWord("");
+    Context::current().setInputSearchWord("");
     currentSearchCategory_ = name;
     if (name == "+") {
         switchCustomCategoryView();
@@ -228,7 +227,7 @@ void LocalSearchController::SelectedCategoryWithName(const std::string& name) {
 }
 
 void LocalSearchController::SelectedChannelWithName(const std::string& channel) {
-    if (KovraMapInit* c = KovraMapInit::shared()) c->setInputSearchWord("");
+    Context::current().setInputSearchWord("");
     const std::string name = channel == "影片" ? "看电影" : channel;
     currentSearchCategory_ = name;
     if (findCategoryDicIncludeName(name)) {
@@ -249,15 +248,13 @@ void LocalSearchController::addPoiRequest() {
 }
 
 void LocalSearchController::showLoading() {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c) return;
-    auto loading = c->loadingAnimationView();
+    auto loading = Context::current().loadingAnimationView();
     loading->setDelegate(std::static_pointer_cast<LoadingAnimationViewDelegate>(self()));
     loading->showModalBlackBgWithCancelBtnLoadingViewWithText(Context::current().text("isLoading"));
 }
 
 void LocalSearchController::hideLoading() {
-    if (KovraMapInit* c = KovraMapInit::shared()) c->loadingAnimationView()->hideLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
 }
 
 void LocalSearchController::sendRequestWithSearchKey(const std::string& key) {
@@ -267,8 +264,8 @@ void LocalSearchController::sendRequestWithSearchKey(const std::string& key) {
         poiListRequest_->bias = "2";
     } else if (key == kSubwayMap) {
         if (hasSubwayMapViewControllerBefore()) popToRootViewFromLocalSearchView_ = true;
-        KovraMapInit* c = KovraMapInit::shared();
-        if (c && c->mapView()) c->mapView()->subwayMap();
+        Context& c = Context::current();
+        if (c.mapView()) c.mapView()->subwayMap();
         return;
     } else if (key == kBookableHotel) {
         popToRootViewFromLocalSearchView_ = true;

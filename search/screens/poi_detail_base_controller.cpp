@@ -4,7 +4,6 @@
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
-#include "context/kovra_map_init.h"
 #include "channels/records/data_list_result.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/requests/film_request.h"
@@ -26,13 +25,13 @@ namespace {
 MapPoint mapPoint(kit::Point p) { return {p.x, p.y}; }
 
 int cityOfPosition(const Poi& poi) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->mapEngine() ? context->mapEngine()->getCityIdFromLonLat(mapPoint(poi.location)) : 0;
+    Context& context = Context::current();
+    return context.mapEngine() ? context.mapEngine()->getCityIdFromLonLat(mapPoint(poi.location)) : 0;
 }
 
 bool loggedIn() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->userInfo() && context->userInfo()->isLoggedIn();
+    Context& context = Context::current();
+    return context.userInfo() && context.userInfo()->isLoggedIn();
 }
 
 bool accepted(int code) { return code == 200 || code == 201; }
@@ -134,13 +133,11 @@ void PoiDetailBaseController::leftButtonItemClicked(kit::Control* sender) {
 void PoiDetailBaseController::rightButtonItemClicked(kit::Control*) { Context::current().addRecord("SEA"); }
 
 void PoiDetailBaseController::addPoiDetailBaseView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->openMethods == 2 && commonShare) commonShare->hideShareSheet();
+    if (Context::current().getOpenMethods() == 2 && commonShare) commonShare->hideShareSheet();
 }
 
 void PoiDetailBaseController::showOrHideWXShareButton() {
-    KovraMapInit* context = KovraMapInit::shared();
-    wxShareButtonShown_ = context && context->openMethods == 2;
+    wxShareButtonShown_ = Context::current().getOpenMethods() == 2;
     if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->showOrHideWXShareButton();
 }
 
@@ -214,9 +211,8 @@ void PoiDetailBaseController::sendRequests() {
 void PoiDetailBaseController::requestRuzaRadu() {
     if (ruzaRaduRequestSuccess || !ruzaRaduRequest) return;
     countRequest(kReviews);
-    KovraMapInit* context = KovraMapInit::shared();
     ruzaRaduRequest->setDelegate(self(), requestAction(self(), &PoiDetailBaseController::ruzaRaduRequestFinishedAction));
-    ruzaRaduRequest->setS(context && context->isIpad() ? 20 : 10);
+    ruzaRaduRequest->setS(Context::current().isIpad() ? 20 : 10);
     ruzaRaduRequest->setRef("POI");
     ruzaRaduRequest->setPoiId(poi->uuid);
     ruzaRaduRequest->setC(poi->cityId);
@@ -236,8 +232,7 @@ void PoiDetailBaseController::requestSignatureDishes() {
 
 void PoiDetailBaseController::requestFilms() {
     countRequest(kFilms);
-    KovraMapInit* context = KovraMapInit::shared();
-    bool tablet = context && context->isIpad();
+    bool tablet = Context::current().isIpad();
     filmListRequest_ = std::make_shared<FilmRequest>(self(), requestAction(self(), &PoiDetailBaseController::filmRequestFinished));
     filmListRequest_->setC(poi->cityId);
     filmListRequest_->setPoiId(poi->uuid);
@@ -371,8 +366,8 @@ void PoiDetailBaseController::showRegisteredOkAlert(const std::string& message) 
 void PoiDetailBaseController::cancelRequests() {
     currentRequestCount_ = 0;
     counted_.fill(false);
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->loadingAnimationView()) context->loadingAnimationView()->hideLoadingView();
+    Context& context = Context::current();
+    if (context.loadingAnimationView()) context.loadingAnimationView()->hideLoadingView();
     if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->hideBottomLoadingView();
     cancelPoiRequest();
     // Every side request stops, the dish request and the station search included, so that none
@@ -393,8 +388,7 @@ void PoiDetailBaseController::requestImagesWithFilmResult(const std::shared_ptr<
     if (!films || films->dataListArray.empty()) return;
     FilmPictureQueue& queue = FilmPictureQueue::shared();
     if (!queue.ownedBy(this)) setImageRequest();
-    KovraMapInit* context = KovraMapInit::shared();
-    ImgCache* cache = context ? context->imgCache().get() : nullptr;
+    ImgCache* cache = Context::current().imgCache().get();
     for (size_t n = 0; n < films->dataListArray.size(); ++n) {
         auto film = std::dynamic_pointer_cast<Film>(films->dataListArray[n]);
         if (!film || !film->listPicture) continue;
@@ -410,11 +404,10 @@ void PoiDetailBaseController::requestImagesWithFilmResult(const std::shared_ptr<
 
 void PoiDetailBaseController::addToRecentBrowserOrBookmarkIfNeed() {
     if (!poi || !(poiInfoIsEnough() || shouldReplace_)) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context) return;
-    if (context->poiRecentBrowser()) context->poiRecentBrowser()->addRecord(poi);
-    if (context->poiBookMark() && context->poiBookMark()->hasBookmarkRecord(*poi))
-        context->poiBookMark()->shouldReplaceObject(poi);
+    Context& context = Context::current();
+    if (context.poiRecentBrowser()) context.poiRecentBrowser()->addRecord(poi);
+    if (context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(*poi))
+        context.poiBookMark()->shouldReplaceObject(poi);
 }
 
 // ---- review stamps ----

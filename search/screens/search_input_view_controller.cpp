@@ -5,7 +5,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "search/stores/auxiliary_func_places.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/requests/group_purchase_request.h"
@@ -149,15 +148,15 @@ void SearchInputViewController::addPoiRequest() {
 // ---- the word list ----
 
 bool SearchInputViewController::showsHistory() const {
-    auto* history = KovraMapInit::shared() && KovraMapInit::shared()->historyWord() ? KovraMapInit::shared()->historyWord().get() : nullptr;
+    auto* history = Context::current().historyWord().get();
     return history && shownList_ && shownList_ == history->getHistoryWordWithType(HistoryWordArray::kPlace);
 }
 
 void SearchInputViewController::setSuggestWordArrayWithSearchText(const std::string& text) {
-    auto* history = KovraMapInit::shared() && KovraMapInit::shared()->historyWord() ? KovraMapInit::shared()->historyWord().get() : nullptr;
+    auto* history = Context::current().historyWord().get();
     auto historyList = history ? history->getHistoryWordWithType(HistoryWordArray::kPlace) : nullptr;
-    if (!text.empty() && historyList && KovraMapInit::shared()->suggestWord()) {
-        KovraMapInit::shared()->suggestWord()->getSuggestWordWithKey(&text, suggestWordArray.get(), 2, historyList.get(),
+    if (!text.empty() && historyList && Context::current().suggestWord()) {
+        Context::current().suggestWord()->getSuggestWordWithKey(&text, suggestWordArray.get(), 2, historyList.get(),
                                                         cityAtMapCentre());
         shownList_ = suggestWordArray;
     } else if (!text.empty()) {
@@ -217,8 +216,8 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     label->setFrame(kit::Rect(x, (kRowHeight - h) / 2 + 0.5f, width - 16 - x - fillWidth, h));
     cell->contentView()->addSubview(label);
 
-    const bool historyRow = history || path.row < (KovraMapInit::shared() && KovraMapInit::shared()->suggestWord()
-                                                       ? KovraMapInit::shared()->suggestWord()->historyWordCount()
+    const bool historyRow = history || path.row < (Context::current().suggestWord()
+                                                       ? Context::current().suggestWord()->historyWordCount()
                                                        : 0);
     cell->imageView()->image = Context::current().image(historyRow ? "hisWordIconImage" : "suggestWordIconImage");
     return cell;
@@ -274,20 +273,22 @@ void SearchInputViewController::applyBasePlace(PoiRequest& request) {
 }
 
 std::shared_ptr<LoadingAnimationView> SearchInputViewController::loadingView() {
-    if (!loadingView_) loadingView_ = KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : std::make_shared<LoadingAnimationView>();
+    // The shared loading view; a screen built without the application makes its own.
+    if (!loadingView_) loadingView_ = Context::current().loadingAnimationView();
+    if (!loadingView_) loadingView_ = std::make_shared<LoadingAnimationView>();
     return loadingView_;
 }
 
 void SearchInputViewController::sendRequestWithSearchKey(const std::string& key) {
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setInputSearchWord(key);
+    Context::current().setInputSearchWord(key);
     const std::string word = kit::trimSpacesAndTabs(key);
     if (word.empty()) {
         auto alert = kit::AlertView::create("", Context::current().text("searchKeyNull"), self(), nullptr, {Context::current().text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(alert);
         return;
     }
-    if (KovraMapInit::shared() && KovraMapInit::shared()->historyWord())
-        KovraMapInit::shared()->historyWord()->addHistoryWordWithType(HistoryWordArray::kPlace, word);
+    if (Context::current().historyWord())
+        Context::current().historyWord()->addHistoryWordWithType(HistoryWordArray::kPlace, word);
     if (!poiListRequest) return;
     applyBasePlace(*poiListRequest);
     auto waiting = loadingView();
@@ -301,7 +302,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
     // Routing may replace this screen: keep it alive to the end.
     auto keep = self();
     loadingView()->hideLoadingView();
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setPopToRootViewFromResultOnMapView(false);
+    Context::current().setPopToRootViewFromResultOnMapView(false);
     auto result = std::dynamic_pointer_cast<PoiSearchResult>(answer);
     std::string message;
     if (!result) {
@@ -313,7 +314,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
         auto navigation = AuxiliaryFunc::mainNavigationController();
         if (result->cityCenterAndBoundsResult) {
             redrawMapWithCityCenterAndBoundsResult(*result->cityCenterAndBoundsResult);
-            if (KovraMapInit::shared() && KovraMapInit::shared()->mapView()) KovraMapInit::shared()->mapView()->enterInitState();
+            if (Context::current().mapView()) Context::current().mapView()->enterInitState();
             if (navigation) navigation->popToRootViewController(false);
             return;
         }
@@ -329,7 +330,7 @@ void SearchInputViewController::didFinishedRequestAction(const std::shared_ptr<R
         } else if (!result->dataListArray.empty()) {
             if (needPopView && navigation) navigation->popViewController(false);
             if (result->displayMode != 0) {
-                if (KovraMapInit::shared()) KovraMapInit::shared()->setPopToRootViewFromResultOnMapView(true);
+                Context::current().setPopToRootViewFromResultOnMapView(true);
                 showMapViewWithPoiSearchResult(result);
             } else {
                 auto list = PoiSearchResultView::initWithPoiSearchRequest(poiListRequest, basePlace);
@@ -354,7 +355,7 @@ void SearchInputViewController::showMapViewWithPoiSearchResult(const std::shared
     auto map = PoiResultOnMapController::initWithResultArray(places, 0, true, 0, basePlace, false);
     map->fromCommonPoiList = true;
     map->poiRawDataArray = result->rawPoiDataArray;
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setNeedRemoveLocationPinView(true);
+    Context::current().setNeedRemoveLocationPinView(true);
     AuxiliaryFunc::replaceCurrentControllerWithController(map);
 }
 
@@ -378,7 +379,7 @@ void SearchInputViewController::redrawMapWithCityCenterAndBoundsResult(const Cit
     if (!mapEngine) return;
     float zoom = mapEngine->getScopeZoomLevelWithleftTopPoint(MapPoint{minLon, minLat}, MapPoint{maxLon, maxLat}, 0);
     mapEngine->moveMapToLocation(MapPoint{cx, cy}, zoom);
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setSelectedCity(mapEngine->getCityNameFromLonLat(MapPoint{cx, cy}));
+    Context::current().setSelectedCity(mapEngine->getCityNameFromLonLat(MapPoint{cx, cy}));
 }
 
 void SearchInputViewController::maskTableCellClicked(int index) {
@@ -413,7 +414,7 @@ void SearchInputViewController::searchFood() { fillTextFieldAndSendRequestWithSe
 
 void SearchInputViewController::searchHotel() {
     // The hotel screens live above the search screens: the app makes them.
-    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = Context::current().screenOpeners().get();
     if (openers && openers->makeHotelHome)
         AuxiliaryFunc::replaceCurrentControllerWithController(openers->makeHotelHome(cityAtMapCentre()));
 }
@@ -490,8 +491,8 @@ void SearchInputViewController::grouponListRequestFinishedAction(const std::shar
 void SearchInputViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     alert.dismissWithClickedButtonIndex(index, true);
     if (deleteHistoryWordAlert && &alert == deleteHistoryWordAlert.get()) {
-        if (index == 1 && KovraMapInit::shared() && KovraMapInit::shared()->historyWord()) {
-            KovraMapInit::shared()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kPlace);
+        if (index == 1 && Context::current().historyWord()) {
+            Context::current().historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kPlace);
             if (baseTableView) baseTableView->reloadData();
         }
         AuxiliaryFunc::unregisterAlertView(&alert);

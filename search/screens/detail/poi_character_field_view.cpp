@@ -1,6 +1,6 @@
 #include "search/screens/detail/poi_character_field_view.h"
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/config_manage.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
@@ -11,20 +11,20 @@ namespace {
 
 // The language text of the key, or nothing when the table lacks it.
 std::optional<std::string> titleFor(const char* key) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->languageConfig()) return std::nullopt;
-    return context->languageConfig()->getConfigStringValueFromKey(key);
+    Context& context = Context::current();
+    if (!context.languageConfig()) return std::nullopt;
+    return context.languageConfig()->getConfigStringValueFromKey(key);
 }
 
 std::shared_ptr<kit::Image> skinImage(const std::string& name) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->getImage(name) : nullptr;
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->getImage(name) : nullptr;
 }
 
 kit::Color skinColor(bool title) {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->skin()) return kit::Color::black();
-    return title ? context->skin()->titleFontColor() : context->skin()->contentFontColor();
+    Context& context = Context::current();
+    if (!context.skin()) return kit::Color::black();
+    return title ? context.skin()->titleFontColor() : context.skin()->contentFontColor();
 }
 
 }  // namespace

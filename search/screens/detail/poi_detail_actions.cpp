@@ -8,7 +8,6 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/data_extensions.h"
-#include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/exhibition_detail_controller.h"
@@ -73,15 +72,14 @@ void PoiDetailBaseController::arroundSearchButtonClicked() {
     auto navigation = AuxiliaryFunc::mainNavigationController();
     if (!navigation) return;
     bool prompt = false;
-    if (KovraMapInit* c = KovraMapInit::shared(); c && c->softSettingConfig())
-        prompt = c->softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
+    if (const auto& settings = Context::current().softSettingConfig())
+        prompt = settings->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
     navigation->pushViewController(screen, !prompt);
 }
 
 void PoiDetailBaseController::bookmarkButtonClicked(kit::Button&, LabelImgView& view) {
     bookmarkView_ = std::static_pointer_cast<LabelImgView>(view.shared_from_this());
-    KovraMapInit* c = KovraMapInit::shared();
-    auto store = c ? c->poiBookMark() : nullptr;
+    auto store = Context::current().poiBookMark();
     if (!store) return;
     if (store->hasBookmarkRecord(*poi)) {
         Context::current().addRecord("SET");
@@ -176,11 +174,11 @@ std::string PoiDetailBaseController::smsText() const {
 // ---- merchant block ----
 
 void PoiDetailBaseController::addressTableItemClicked(int) {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c || poi->name.empty() || !MapEngine::locationIsInChina({poi->location.x, poi->location.y})) return;
+    Context& c = Context::current();
+    if (poi->name.empty() || !MapEngine::locationIsInChina({poi->location.x, poi->location.y})) return;
     auto place = std::make_shared<PlaceObject>(poi->name, poi->location);
     place->setAddress(poi->address);
-    if (c->trafficTypeView()) c->trafficTypeView()->showWithPlaceObject(place);
+    if (c.trafficTypeView()) c.trafficTypeView()->showWithPlaceObject(place);
 }
 
 std::vector<std::string> PoiDetailBaseController::telephoneNumbers(const std::string& tel) {
@@ -199,10 +197,10 @@ std::vector<std::string> PoiDetailBaseController::telephoneNumbers(const std::st
 }
 
 void PoiDetailBaseController::telTableItemClicked(int) {
-    KovraMapInit* c = KovraMapInit::shared();
+    Context& c = Context::current();
     auto tel = poi->telText();
-    if (!c || !c->phoneCaller() || !tel) return;
-    c->phoneCaller()->showCallerWithPhoneNumbers(telephoneNumbers(*tel), {});
+    if (!c.phoneCaller() || !tel) return;
+    c.phoneCaller()->showCallerWithPhoneNumbers(telephoneNumbers(*tel), {});
 }
 
 // ---- reviews ----
@@ -320,8 +318,7 @@ void PoiDetailBaseController::busLineClicked(const std::shared_ptr<BusLine>& bus
 
 void PoiDetailBaseController::searchBusStations(const std::string& stationName) {
     Context::current().addRecord("SEBK");
-    KovraMapInit* c = KovraMapInit::shared();
-    if (auto loading = c ? c->loadingAnimationView() : nullptr) {
+    if (auto loading = Context::current().loadingAnimationView()) {
         loading->setDelegate(self());
         loading->showModalBlackBgWithCancelBtnLoadingView();
     }
@@ -333,8 +330,8 @@ void PoiDetailBaseController::searchBusStations(const std::string& stationName) 
 
 void PoiDetailBaseController::busLineRequestFinish(const std::shared_ptr<BusLineResult>& result) {
     stationSearchRunning_ = false;
-    KovraMapInit* c = KovraMapInit::shared();
-    if (auto loading = c ? c->loadingAnimationView() : nullptr) loading->hideLoadingView();
+    Context& c = Context::current();
+    if (auto loading = c.loadingAnimationView()) loading->hideLoadingView();
     const char* key = nullptr;
     if (!result) {
         key = "netError";
@@ -347,8 +344,8 @@ void PoiDetailBaseController::busLineRequestFinish(const std::shared_ptr<BusLine
     } else if (result->type == BusLineResult::kUnsupported) {
         key = "buslineUnsupported";
     }
-    if (!key || !c || !c->languageConfig()) return;
-    if (auto message = c->languageConfig()->getConfigStringValueFromKey(key)) showRegisteredOkAlert(*message);
+    if (!key || !c.languageConfig()) return;
+    if (auto message = c.languageConfig()->getConfigStringValueFromKey(key)) showRegisteredOkAlert(*message);
 }
 
 void PoiDetailBaseController::modalBlackBackGroundViewClosed() {
@@ -376,7 +373,7 @@ void PoiDetailBaseController::recommandPoiClicked(const std::shared_ptr<Poi>& re
 void PoiDetailBaseController::weiXinShareButtonClicked(kit::Button*) {
     Context::current().addRecord("SEAD");
     WeiXinShare::respPoi(poi);
-    if (KovraMapInit* c = KovraMapInit::shared()) c->openMethods = 1;
+    Context::current().setOpenMethods(1);
 }
 
 // ---- alerts ----
@@ -388,7 +385,7 @@ void PoiDetailBaseController::alertViewClickedButtonAtIndex(kit::AlertView& aler
     } else if (alert.tag == kCancelBookmarkTag) {
         if (index == 1) {
             Context::current().addRecord("SEU");
-            if (KovraMapInit* c = KovraMapInit::shared(); c && c->poiBookMark()) c->poiBookMark()->deleteRecord(*poi);
+            if (const auto& bookmarks = Context::current().poiBookMark()) bookmarks->deleteRecord(*poi);
             if (PoiDetailBaseView* view = getPoiDetailBaseView(); view && bookmarkView_) view->reloadBookmarkImage(*bookmarkView_);
         } else {
             Context::current().addRecord("SEV");

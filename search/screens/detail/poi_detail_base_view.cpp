@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "search/records/description.h"
@@ -12,18 +12,16 @@ PoiDetailBaseView::PoiDetailBaseView(Token) {}
 PoiDetailBaseView::~PoiDetailBaseView() = default;
 
 float PoiDetailBaseView::screenWidth() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenWidth() : 320;
+    return Context::current().screenWidth();
 }
 
 float PoiDetailBaseView::screenHeight() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->screenHeight() : 480;
+    return Context::current().screenHeight();
 }
 
 std::shared_ptr<kit::Image> PoiDetailBaseView::skinImage(const std::string& name) {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->skin() ? context->skin()->getImage(name) : nullptr;
+    Context& context = Context::current();
+    return context.skin() ? context.skin()->getImage(name) : nullptr;
 }
 
 void PoiDetailBaseView::build(std::weak_ptr<PoiDetailBaseViewDataSource> dataSource,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "channels/records/data_list_result.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/dynamic_poi_base_table.h"
@@ -106,8 +106,8 @@ std::vector<std::shared_ptr<Poi>> PoiDetailBaseViewDataSourceImp::recommandPoiTa
 bool PoiDetailBaseViewDataSourceImp::showRecommandPoi() { return poi_ && poi_->showRecommandPoi; }
 
 bool PoiDetailBaseViewDataSourceImp::isBookmarked() const {
-    KovraMapInit* context = KovraMapInit::shared();
-    return poi_ && context && context->poiBookMark() && context->poiBookMark()->hasBookmarkRecord(*poi_);
+    Context& context = Context::current();
+    return poi_ && context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(*poi_);
 }
 
 std::vector<std::shared_ptr<ButtonProperty>> PoiDetailBaseViewDataSourceImp::bottomButtonPropertyArray() {

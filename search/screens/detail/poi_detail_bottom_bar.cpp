@@ -1,7 +1,7 @@
 // The bar of bottom buttons of the place detail view, the WeChat button over it, the menu
 // button, the bar's hiding on scroll and the loading indicator above it.
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/animator.h"
@@ -45,8 +45,7 @@ void PoiDetailBaseView::addWXShareButtonToView(kit::View& bar) {
 
 void PoiDetailBaseView::showOrHideWXShareButton() {
     if (!weiXinShareButton_) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    weiXinShareButton_->hidden = !(context && context->openMethods == 2);
+    weiXinShareButton_->hidden = !(Context::current().getOpenMethods() == 2);
 }
 
 void PoiDetailBaseView::addButtonView() {
@@ -92,8 +91,7 @@ void PoiDetailBaseView::moveFilterViewToHide(bool hide) {
 }
 
 void PoiDetailBaseView::showBottomLoadingView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto loading = context ? context->loadingView() : nullptr;
+    auto loading = Context::current().loadingView();
     if (!loading) return;
     float bar = bottomToolBtnsView_ ? bottomToolBtnsView_->frame().size.height : 0;
     float y = frame().size.height - bar - 5 - loading->frame().size.height;
@@ -102,6 +100,5 @@ void PoiDetailBaseView::showBottomLoadingView() {
 }
 
 void PoiDetailBaseView::hideBottomLoadingView() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto loading = context ? context->loadingView() : nullptr) loading->hideLoadingView();
+    if (auto loading = Context::current().loadingView()) loading->hideLoadingView();
 }

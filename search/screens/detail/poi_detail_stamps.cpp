@@ -1,7 +1,7 @@
 // The review stamps of the place detail view: the small pair on the top block and the large
 // stamp pressed onto it after a review was published.
 #include "account/records/user_info.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/animator.h"
 #include "search/screens/detail/poi_detail_base_view.h"
@@ -18,8 +18,8 @@ struct Step {
 constexpr Step kSteps[] = {{1.0, 0.5f}, {0.4, 0.7f}, {0.2, 0.65f}, {0.4, 0.155f}};
 
 bool loggedIn() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->userInfo() && context->userInfo()->isLoggedIn();
+    Context& context = Context::current();
+    return context.userInfo() && context.userInfo()->isLoggedIn();
 }
 
 }  // namespace

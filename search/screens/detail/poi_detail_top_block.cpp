@@ -1,6 +1,6 @@
 // The first part of the place detail view: the top block and the merchant block.
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "channels/screens/merchant_info_view.h"
 #include "kit/base/utf16.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
 #include "search/records/poi.h"

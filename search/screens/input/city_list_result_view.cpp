@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/ui/label.h"
@@ -12,8 +11,7 @@
 std::shared_ptr<CityListResultView> CityListResultView::initWithCityList(
     std::weak_ptr<MaskViewWithTableDelegate> delegate, const std::vector<std::shared_ptr<CityAndNumberResult>>& cities,
     int selectedIndex) {
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     std::vector<kit::Value> rows;
     for (const auto& city : cities) {
         std::string name = engine ? engine->getCityNameFromCityId(city->cityId).value_or("") : "";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "kit/ui/animator.h"
@@ -26,8 +25,7 @@ kit::Color contentColour() {
 }
 
 SoftSettingConfig* settings() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->softSettingConfig().get() : nullptr;
+    return Context::current().softSettingConfig().get();
 }
 
 float bottomOf(const kit::View& view) { return view.frame().origin.y + view.frame().size.height; }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "context/data_extensions.h"
-#include "context/kovra_map_init.h"
 #include "search/records/hotel_poi.h"
 #include "kit/ui/navigation_controller.h"
 #include "context/context.h"
@@ -67,9 +66,10 @@ std::shared_ptr<Poi> PoiResultOnMapController::poiAt(int index) const {
 
 void PoiResultOnMapController::viewDidAppear(bool animated) {
     ResultOnMapController::viewDidAppear(animated);
-    Context::current().addRecord("SD");
-    if (auto* c = KovraMapInit::shared(); c && c->popToRootViewFromResultOnMapView) {
-        c->popToRootViewFromResultOnMapView = false;
+    Context& c = Context::current();
+    c.addRecord("SD");
+    if (c.getPopToRootViewFromResultOnMapView()) {
+        c.setPopToRootViewFromResultOnMapView(false);
         needPopToRootView = true;
     }
 }
@@ -85,7 +85,7 @@ void PoiResultOnMapController::leftButtonItemClicked(kit::Control* sender) {
         return;
     }
     if (auto map = Context::current().mapView()) map->removeLocationPinInfoViewAndMapPoiPin();
-    if (auto* c = KovraMapInit::shared()) c->popToRootViewFromResultOnMapView = false;
+    Context::current().setPopToRootViewFromResultOnMapView(false);
     if (kit::NavigationController* nav = MapScreenNavigation::navigation()) nav->popToRootViewController(true);
 }
 
@@ -170,6 +170,6 @@ void PoiResultOnMapController::pushDetailViewWithResult(const kit::Value& value)
         loading->checkOutDate = checkOutDate;
     }
     MapScreenNavigation::push(loading, true);
-    if (auto* c = KovraMapInit::shared(); c && c->poiStatisticsRequest())
-        c->poiStatisticsRequest()->sendPoiStatisticsRequest(poi->index, hotel ? 1 : 0, *poi->uuid, "SD");
+    if (const auto& statistics = Context::current().poiStatisticsRequest())
+        statistics->sendPoiStatisticsRequest(poi->index, hotel ? 1 : 0, *poi->uuid, "SD");
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
@@ -32,16 +31,14 @@ void ResultOnMapController::viewDidLoad() {
 void ResultOnMapController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     firstTimeShowTipView = true;
-    auto* c = KovraMapInit::shared();
+    Context& c = Context::current();
     auto map = Context::current().mapView();
-    if (c) {
-        c->isTouch = false;
-        c->isLongPress = false;
-        c->isLocating = false;
-        if (c->needRemoveLocationPinView && map) {
-            map->removeLocationPinInfoViewAndMapPoiPin();
-            c->needRemoveLocationPinView = false;
-        }
+    c.setIsTouch(false);
+    c.setIsLongPress(false);
+    c.setIsLocating(false);
+    if (c.getNeedRemoveLocationPinView() && map) {
+        map->removeLocationPinInfoViewAndMapPoiPin();
+        c.setNeedRemoveLocationPinView(false);
     }
     if (map && resultOnMapView_) {
         map->setNeedPopLocationPinViewLocateResult(false);
@@ -168,8 +165,8 @@ void ResultOnMapController::searchAroundClicked(int index) {
 
 void ResultOnMapController::searchTrafficClicked(int index) {
     auto place = getCurrentPlaceObject(index);
-    auto* c = KovraMapInit::shared();
-    if (place && c && c->trafficTypeView()) c->trafficTypeView()->showWithPlaceObject(place);
+    Context& c = Context::current();
+    if (place && c.trafficTypeView()) c.trafficTypeView()->showWithPlaceObject(place);
 }
 
 void ResultOnMapController::popToPrevControllerName(const std::string& prev, const std::string& next) {

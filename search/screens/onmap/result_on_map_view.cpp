@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "context/kovra_map_init.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"
@@ -21,8 +20,7 @@ ResultOnMapView::ResultOnMapView(const kit::Rect& frame, std::weak_ptr<ResultOnM
                                  std::shared_ptr<PlaceObject> basePlace)
     : kit::View(frame), dataSource_(std::move(dataSource)), delegate_(std::move(delegate)),
       basePlace_(std::move(basePlace)) {
-    auto* c = KovraMapInit::shared();
-    if (c && c->skin()) backgroundColor = kit::Color::rgb(0xE0E0E0);
+    if (Context::current().skin()) backgroundColor = kit::Color::rgb(0xE0E0E0);
     userInteractionEnabled = true;
     if (auto map = Context::current().mapView()) map->setManualZoom(false);
 }
@@ -177,9 +175,7 @@ void ResultOnMapView::moveMapToPoiImageViewWithIndex(int index, bool animated) {
         engine->moveMapToLocation(target);
         redrawMapPinsWithIndex(index);
     }
-    if (auto* c = KovraMapInit::shared()) {
-        if (auto city = engine->getCurrentCityName(); city && !city->empty()) c->setSelectedCity(*city);
-    }
+    if (auto city = engine->getCurrentCityName(); city && !city->empty()) Context::current().setSelectedCity(*city);
     if (auto d = delegate_.lock()) d->showTipViewOfPinIndex(index);
 }
 

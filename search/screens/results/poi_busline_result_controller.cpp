@@ -1,7 +1,6 @@
 #include "search/screens/results/poi_busline_result_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "search/records/poi_list_result.h"
 #include "search/screens/results/poi_search_result_view.h"
 #include "context/context.h"
@@ -9,8 +8,7 @@
 namespace {
 
 std::shared_ptr<LoadingAnimationView> sharedLoading() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingAnimationView() : nullptr;
+    return Context::current().loadingAnimationView();
 }
 
 std::shared_ptr<BusLineResult> busLinesOf(const std::shared_ptr<RequestResult>& answer) {

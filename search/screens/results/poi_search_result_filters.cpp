@@ -4,7 +4,6 @@
 #include <set>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
 #include "channels/records/picker_object.h"
 #include "channels/screens/default_picker_data_source.h"
 #include "kit/ui/animator.h"
@@ -183,7 +182,7 @@ void PoiSearchResultView::scrollViewDidEndDragging(kit::ScrollView&, bool) {
 // ---- the picker ----
 
 void PoiSearchResultView::filterButtonClicked(kit::Control& control) {
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setInputSearchWord("");
+    Context::current().setInputSearchWord("");
     auto* button = dynamic_cast<kit::Button*>(&control);
     if (!button || isLoading_ || animating_) return;
     if (button->tag == filterButtonTag_ && pickerIsOpen()) {
@@ -436,13 +435,15 @@ std::string PoiSearchResultView::setFltStrWithType(int type) {
 }
 
 int PoiSearchResultView::formatFilterOptionWithtype(int type) {
-    if (type < 0 || type > 2 || !KovraMapInit::shared()) return -1;
+    if (type < 0 || type > 2) return -1;
+    Context& context = Context::current();
+    FilterDictionary* dictionary = type == 0 ? context.cityFilters() : context.placeFilters();
+    if (!dictionary) return -1;
     std::optional<FilterOptionValueInfo::Items> values;
     if (type == 0)
-        values = storedValues(KovraMapInit::shared()->filtersCfvDictionary(),
-                              std::to_string(poiListRequest_ ? poiListRequest_->c : 0), 0);
+        values = storedValues(*dictionary, std::to_string(poiListRequest_ ? poiListRequest_->c : 0), 0);
     else
-        values = storedValues(KovraMapInit::shared()->filtersDictionary(), std::to_string(FilterOption::kWholeCountry), type);
+        values = storedValues(*dictionary, std::to_string(FilterOption::kWholeCountry), type);
     if (!values) return -1;
     auto picker = type == 0 ? scopePicker_ : type == 1 ? typePicker_ : sortPicker_;
     return picker ? picker->formatFilterOptionWithFilterOptionValueItemArray(values) : -1;

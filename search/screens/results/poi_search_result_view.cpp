@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "feedback/screens/add_merchant_view.h"
@@ -363,8 +362,7 @@ void PoiSearchResultView::didSelectRow(kit::TableView& table, kit::IndexPath pat
     }
     Context::current().addRecord("SCQ");
     auto form = std::make_shared<AddMerchantView>(poiListRequest_ ? poiListRequest_->c : 0,
-                                                  KovraMapInit::shared() ? std::optional<std::string>(KovraMapInit::shared()->inputSearchWord)
-                                                            : std::nullopt);
+                                                  Context::current().getInputSearchWord());
     form->hidesBottomBarWhenPushed = true;
     if (auto navigation = AuxiliaryFunc::mainNavigationController()) navigation->pushViewController(form, true);
 }
@@ -389,23 +387,23 @@ void PoiSearchResultView::didSelectedPoiCellView(const std::shared_ptr<Poi>& poi
     } else if (auto navigation = AuxiliaryFunc::mainNavigationController()) {
         navigation->pushViewController(std::make_shared<LoadingController>(poi, false), true);
     }
-    if (KovraMapInit::shared() && KovraMapInit::shared()->poiStatisticsRequest())
-        KovraMapInit::shared()->poiStatisticsRequest()->sendPoiStatisticsRequest(row, subType, *poi->uuid, "SC");
+    if (Context::current().poiStatisticsRequest())
+        Context::current().poiStatisticsRequest()->sendPoiStatisticsRequest(row, subType, *poi->uuid, "SC");
 }
 
 void PoiSearchResultView::navigatePoiDetailViewWithPoi(const std::shared_ptr<Poi>& poi) {
-    MapEngine* engine = KovraMapInit::shared() ? KovraMapInit::shared()->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     if (engine) poi->cityId = engine->getCityIdFromLonLat(MapPoint{poi->location.x, poi->location.y});
     if (auto navigation = AuxiliaryFunc::mainNavigationController())
         navigation->pushViewController(std::make_shared<CommonPoiDetailController>(poi, false, true), true);
 }
 
 void PoiSearchResultView::navigateHotelPoiDetailViewWithPoi(const std::shared_ptr<Poi>& poi) {
-    MapEngine* engine = KovraMapInit::shared() ? KovraMapInit::shared()->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     if (engine) poi->cityId = engine->getCityIdFromLonLat(MapPoint{poi->location.x, poi->location.y});
     const kit::Date now = kit::Date::now();
     // The hotel detail lives above the search screens: the app makes it.
-    const ScreenOpeners* openers = KovraMapInit::shared() ? KovraMapInit::shared()->screenOpeners().get() : nullptr;
+    const ScreenOpeners* openers = Context::current().screenOpeners().get();
     if (!openers || !openers->makeHotelDetail) {
         // Nothing opens, so the list must keep answering taps.
         cellClicked_ = false;
@@ -449,7 +447,7 @@ void PoiSearchResultView::rightButtonItemClicked(kit::Control*) {
     auto map = PoiResultOnMapController::initWithResultArray(window, d, true, a - d, basePlace_, false);
     map->fromCommonPoiList = true;
     if (auto result = currentResult()) map->poiRawDataArray = result->rawPoiDataArray;
-    if (KovraMapInit::shared()) KovraMapInit::shared()->setNeedRemoveLocationPinView(true);
+    Context::current().setNeedRemoveLocationPinView(true);
     if (auto navigation = AuxiliaryFunc::mainNavigationController()) navigation->pushViewController(map, true);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/application.h"
@@ -18,9 +18,9 @@ constexpr const char* kEnterBackground = "applicationDidEnterBackground";
 constexpr const char* kEnterForeground = "applicationWillEnterForeground";
 
 MapPoint currentLocation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager()) return {-1, -1};
-    return context->locationManager()->location();
+    Context& context = Context::current();
+    if (!context.locationManager()) return {-1, -1};
+    return context.locationManager()->location();
 }
 
 }  // namespace
@@ -94,8 +94,7 @@ void AlarmTrigger::p_checkAllAlarms() {
     auto entries = alarmManager_->getEnabledEntries();
     if (!entries || entries->empty()) {
         if (background) {
-            if (KovraMapInit* context = KovraMapInit::shared())
-                if (context->locationManager()) context->locationManager()->stopLocationManager();
+            if (const auto& locations = Context::current().locationManager()) locations->stopLocationManager();
         }
         return;
     }

@@ -1,6 +1,5 @@
 #include "transit/screens/alarms/bus_alarm_add_view_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -53,8 +52,8 @@ void BusAlarmAddViewController::didSelectRow(kit::TableView& tableView, kit::Ind
 }
 
 void BusAlarmAddViewController::p_pushBuslineInputController(int searchType) {
-    KovraMapInit* context = KovraMapInit::shared();
-    const int city = context && context->mapEngine() ? context->mapEngine()->getCurrentCityId() : -1;
+    Context& context = Context::current();
+    const int city = context.mapEngine() ? context.mapEngine()->getCurrentCityId() : -1;
     auto input = BuslineInputController::initWithCityId(city, searchType, 1);
     input->hidesBottomBarWhenPushed = true;
     if (kit::NavigationController* nav = navigationController()) nav->pushViewController(input, true);

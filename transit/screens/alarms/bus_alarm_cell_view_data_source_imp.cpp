@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "context/auxiliary_func.h"
-#include "context/kovra_map_init.h"
+#include "context/context.h"
 #include "context/location_manager.h"
 #include "transit/records/alarm_entry.h"
 
@@ -22,9 +22,9 @@ std::string BusAlarmCellViewDataSourceImp::distanceText(float metres) {
 }
 
 std::optional<std::string> BusAlarmCellViewDataSourceImp::betweenDistanceDescription() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager() || !alarm_ || !alarm_->station) return std::nullopt;
-    const MapPoint here = context->locationManager()->location();
+    Context& context = Context::current();
+    if (!context.locationManager() || !alarm_ || !alarm_->station) return std::nullopt;
+    const MapPoint here = context.locationManager()->location();
     if (!(here.x > 0 && here.y > 0)) return std::nullopt;
     const auto metres =
         static_cast<float>(AuxiliaryFunc::distanceFromLocation({here.x, here.y}, alarm_->station->latlon));

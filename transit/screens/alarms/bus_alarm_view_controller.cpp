@@ -1,7 +1,6 @@
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/image_view.h"
@@ -32,8 +31,7 @@ BusAlarmViewController::~BusAlarmViewController() {
 }
 
 std::shared_ptr<AlarmManager> BusAlarmViewController::store() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->alarmManager() : nullptr;
+    return Context::current().alarmManager();
 }
 
 std::shared_ptr<AlarmEntry> BusAlarmViewController::alarmAtRow(int row) const {
@@ -180,8 +178,7 @@ void BusAlarmViewController::rightButtonItemClicked(kit::Control*) {
 void BusAlarmViewController::cellViewSwitchSetOn(BusAlarmCellView& cell, bool on) {
     auto alarm = alarmAtRow(cell.tag);
     if (!alarm) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    auto location = context ? context->locationManager() : nullptr;
+    auto location = Context::current().locationManager();
     const MapPoint here = location ? location->location() : MapPoint{-1, -1};
     if (here.x > 0 && here.y > 0) {
         alarm->enabled = on;

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "kit/runloop/run_loop.h"
@@ -60,9 +59,9 @@ std::shared_ptr<ButtonProperty> BuslineDetailView::bookmarkButtonProperty(bool b
 }
 
 bool BuslineDetailView::isBookmarked() const {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c || !c->trafficBookMark() || !busline) return false;
-    return c->trafficBookMark()->hasBookmarkRecord(TrafficBookmark::writeRecord(*busline));
+    Context& c = Context::current();
+    if (!c.trafficBookMark() || !busline) return false;
+    return c.trafficBookMark()->hasBookmarkRecord(TrafficBookmark::writeRecord(*busline));
 }
 
 std::string BuslineDetailView::getTitleInfo() const {
@@ -89,8 +88,8 @@ void BuslineDetailView::viewDidLoad() {
     baseTableView->backgroundColor = background;
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
     view()->addSubview(baseTableView);
-    KovraMapInit* c = KovraMapInit::shared();
-    if (c && c->trafficRecentBrowser() && busline) c->trafficRecentBrowser()->addRecord(TrafficBookmark::writeRecord(*busline));
+    Context& c = Context::current();
+    if (c.trafficRecentBrowser() && busline) c.trafficRecentBrowser()->addRecord(TrafficBookmark::writeRecord(*busline));
     view()->addSubview(buttonsView_);
     const std::string info = getTitleInfo();
     heightForHeader_ = 40;
@@ -232,9 +231,8 @@ void BuslineDetailView::maskTableCellClicked(int row) {
     if (!busline) return;
     const auto& places = busline->busStopList();
     if (row < 0 || row >= static_cast<int>(places.size())) return;
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c) return;
-    auto location = c->locationManager();
+    Context& c = Context::current();
+    auto location = c.locationManager();
     if (location) {
         const MapPoint here = location->location();
         // A failed location (0, 0) asks for help and adds nothing; while still locating the
@@ -245,7 +243,9 @@ void BuslineDetailView::maskTableCellClicked(int row) {
             return;
         }
     }
-    c->alarmManager()->addEntry(AlarmEntry::defaultAlarmWithStaton(places[static_cast<size_t>(row)]));
+    auto alarms = c.alarmManager();
+    if (!alarms) return;
+    alarms->addEntry(AlarmEntry::defaultAlarmWithStaton(places[static_cast<size_t>(row)]));
     p_showSetupSucessMessage();
 }
 
@@ -263,8 +263,8 @@ void BuslineDetailView::p_showSetupSucessMessage() {
 }
 
 void BuslineDetailView::bookmarkAction() {
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c || !c->trafficBookMark() || !busline) return;
+    Context& c = Context::current();
+    if (!c.trafficBookMark() || !busline) return;
     if (isBookmarked()) {
         const std::string cancel = Context::current().text("cancel");
         cancelBookmarkAlert_ = kit::AlertView::create(Context::current().text("cancelBookmark"), "",
@@ -276,14 +276,14 @@ void BuslineDetailView::bookmarkAction() {
     auto done = kit::AlertView::create("", Context::current().text("bookmarkOk"));
     done->show();
     done->dismissWithClickedButtonIndex(0, false);
-    c->trafficBookMark()->addRecord(TrafficBookmark::writeRecord(*busline));
+    c.trafficBookMark()->addRecord(TrafficBookmark::writeRecord(*busline));
     buttonsView_->reloadViewWithIndex(1, bookmarkButtonProperty(true));
 }
 
 void BuslineDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (&alert == cancelBookmarkAlert_.get() && index == 1) {
-        KovraMapInit* c = KovraMapInit::shared();
-        if (c && c->trafficBookMark() && busline) c->trafficBookMark()->deleteRecord(TrafficBookmark::writeRecord(*busline));
+        Context& c = Context::current();
+        if (c.trafficBookMark() && busline) c.trafficBookMark()->deleteRecord(TrafficBookmark::writeRecord(*busline));
         buttonsView_->reloadViewWithIndex(1, bookmarkButtonProperty(false));
     }
     AuxiliaryFunc::unregisterAlertView(&alert);
@@ -304,23 +304,21 @@ void BuslineDetailView::presentOperateShareSheet() {
         host = window.get();
     }
     operateShareSheet_->showInView(host);
-    KovraMapInit* c = KovraMapInit::shared();
-    if (!c) return;
-    auto& sheets = c->actionSheetArray();
-    const bool listed = std::any_of(sheets.begin(), sheets.end(),
+    auto* sheets = Context::current().actionSheets();
+    if (!sheets) return;
+    const bool listed = std::any_of(sheets->begin(), sheets->end(),
                                     [&](const std::weak_ptr<kit::View>& w) { return w.lock() == operateShareSheet_; });
-    if (!listed) sheets.push_back(operateShareSheet_);
+    if (!listed) sheets->push_back(operateShareSheet_);
 }
 
 void BuslineDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
-    if (KovraMapInit* c = KovraMapInit::shared()) {
-        auto& sheets = c->actionSheetArray();
-        sheets.erase(std::remove_if(sheets.begin(), sheets.end(),
-                                    [&](const std::weak_ptr<kit::View>& w) {
-                                        auto v = w.lock();
-                                        return !v || v.get() == &sheet;
-                                    }),
-                     sheets.end());
+    if (auto* sheets = Context::current().actionSheets()) {
+        sheets->erase(std::remove_if(sheets->begin(), sheets->end(),
+                                     [&](const std::weak_ptr<kit::View>& w) {
+                                         auto v = w.lock();
+                                         return !v || v.get() == &sheet;
+                                     }),
+                      sheets->end());
     }
     if (index < 0) {
         Context::current().addRecord("TPE");

@@ -1,7 +1,6 @@
 #include "transit/screens/buslines/busline_input_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-std::shared_ptr<LoadingAnimationView> sharedLoading() { return KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : nullptr; }
+std::shared_ptr<LoadingAnimationView> sharedLoading() { return Context::current().loadingAnimationView(); }
 
 }  // namespace
 
@@ -158,11 +157,11 @@ void BuslineInputController::busLineSearch() {
     }
     endEditing();
     showSearching();
-    if (auto* c = KovraMapInit::shared(); c && c->historyWord()) c->historyWord()->addHistoryWordWithType(HistoryWordArray::kBusLine, key);
+    if (const auto& history = Context::current().historyWord()) history->addHistoryWordWithType(HistoryWordArray::kBusLine, key);
     buslineInputView_->setBuslineTableDataSourceWithText(key);
     retargetRequest();
-    auto* c = KovraMapInit::shared();
-    busLineRequest_->c = c && c->mapEngine() ? c->mapEngine()->getCurrentCityId() : cityId_;
+    Context& c = Context::current();
+    busLineRequest_->c = c.mapEngine() ? c.mapEngine()->getCurrentCityId() : cityId_;
     busLineRequest_->k = key;
     busLineRequest_->sendNewBusLineRequest();
     p_addTextFieldAgain();
@@ -188,8 +187,8 @@ void BuslineInputController::fuJinZhanDianButtonClicked() {
 }
 
 void BuslineInputController::localBuslineSearch(int bty) {
-    auto* c = KovraMapInit::shared();
-    const MapPoint here = c && c->locationManager() ? c->locationManager()->location() : MapPoint{0, 0};
+    Context& c = Context::current();
+    const MapPoint here = c.locationManager() ? c.locationManager()->location() : MapPoint{0, 0};
     if (!(here.x > 0 && here.y > 0)) {
         alert(Context::current().text("locationFailAndRetry"));
         return;
@@ -201,7 +200,7 @@ void BuslineInputController::localBuslineSearch(int bty) {
     busLineRequest_->x = here.x;
     busLineRequest_->y = here.y;
     busLineRequest_->k.reset();
-    busLineRequest_->c = c->mapEngine() ? c->mapEngine()->getCityIdFromLonLat(here) : cityId_;
+    busLineRequest_->c = c.mapEngine() ? c.mapEngine()->getCityIdFromLonLat(here) : cityId_;
     busLineRequest_->sendNewBusLineRequest();
     p_addTextFieldAgain();
     textField_->setEnabled(false);

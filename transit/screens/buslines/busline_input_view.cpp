@@ -1,7 +1,6 @@
 #include "transit/screens/buslines/busline_input_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -19,20 +18,20 @@
 namespace {
 
 bool positionKnown() {
-    auto* c = KovraMapInit::shared();
-    if (!c || !c->locationManager()) return false;
-    const MapPoint here = c->locationManager()->location();
+    Context& c = Context::current();
+    if (!c.locationManager()) return false;
+    const MapPoint here = c.locationManager()->location();
     return here.x > 0 && here.y > 0;
 }
 
 std::shared_ptr<BuslineInputView::WordList> busLineHistory() {
-    auto* c = KovraMapInit::shared();
-    return c && c->historyWord() ? c->historyWord()->getHistoryWordWithType(HistoryWordArray::kBusLine) : nullptr;
+    Context& c = Context::current();
+    return c.historyWord() ? c.historyWord()->getHistoryWordWithType(HistoryWordArray::kBusLine) : nullptr;
 }
 
 int historyWordCount() {
-    auto* c = KovraMapInit::shared();
-    return c && c->suggestWord() ? c->suggestWord()->historyWordCount() : 0;
+    Context& c = Context::current();
+    return c.suggestWord() ? c.suggestWord()->historyWordCount() : 0;
 }
 
 }  // namespace
@@ -94,10 +93,10 @@ void BuslineInputView::setBuslineTableDataSourceWithText(const std::string& text
     if (text.empty()) {
         busLineTableDataSource_ = history;
     } else {
-        auto* c = KovraMapInit::shared();
-        if (history && c && c->suggestWord()) {
-            const int city = c->mapEngine() ? c->mapEngine()->getCurrentCityId() : 0;
-            c->suggestWord()->getSuggestWordWithKey(&text, suggestWord_.get(), 0, history.get(), city);
+        Context& c = Context::current();
+        if (history && c.suggestWord()) {
+            const int city = c.mapEngine() ? c.mapEngine()->getCurrentCityId() : 0;
+            c.suggestWord()->getSuggestWordWithKey(&text, suggestWord_.get(), 0, history.get(), city);
         } else {
             suggestWord_->clear();
         }
@@ -231,8 +230,8 @@ void BuslineInputView::scrollViewDidScroll(kit::ScrollView&) {
 void BuslineInputView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (deleteBuslineHistoryAlert_ && &alert == deleteBuslineHistoryAlert_.get()) {
         if (index == 1) {
-            if (auto* c = KovraMapInit::shared(); c && c->historyWord())
-                c->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kBusLine);
+            if (const auto& history = Context::current().historyWord())
+                history->clearAllHistoryWordWithType(HistoryWordArray::kBusLine);
             if (busLineTable_) busLineTable_->reloadData();
         }
         deleteBuslineHistoryAlert_.reset();

@@ -4,7 +4,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/data_extensions.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -18,11 +17,11 @@
 
 namespace {
 
-std::shared_ptr<LoadingAnimationView> sharedLoading() { return KovraMapInit::shared() ? KovraMapInit::shared()->loadingAnimationView() : nullptr; }
+std::shared_ptr<LoadingAnimationView> sharedLoading() { return Context::current().loadingAnimationView(); }
 
 int cityAt(kit::Point location) {
-    auto* c = KovraMapInit::shared();
-    return c && c->mapEngine() ? c->mapEngine()->getCityIdFromLonLat(MapPoint{location.x, location.y}) : 0;
+    Context& c = Context::current();
+    return c.mapEngine() ? c.mapEngine()->getCityIdFromLonLat(MapPoint{location.x, location.y}) : 0;
 }
 
 }  // namespace
@@ -273,8 +272,7 @@ void BuslineResultController::didSelectObjectForBusAlarmTypeAtIndex(int index) {
 }
 
 bool BuslineResultController::locationUsableForAlarm() {
-    auto* c = KovraMapInit::shared();
-    auto location = c ? c->locationManager() : nullptr;
+    auto location = Context::current().locationManager();
     if (!location) return true;
     const MapPoint here = location->location();
     // Only a failed location stops it: while still locating the alarm is added.
@@ -287,9 +285,9 @@ bool BuslineResultController::locationUsableForAlarm() {
 }
 
 void BuslineResultController::addAlarmForPlace(const std::shared_ptr<Place>& place) {
-    auto* c = KovraMapInit::shared();
-    if (!c || !place) return;
-    c->alarmManager()->addEntry(AlarmEntry::defaultAlarmWithStaton(place));
+    auto alarms = Context::current().alarmManager();
+    if (!alarms || !place) return;
+    alarms->addEntry(AlarmEntry::defaultAlarmWithStaton(place));
     p_backToBusAlarmViewController();
 }
 
@@ -316,8 +314,7 @@ void BuslineResultController::maskTableCellClicked(int row) {
 }
 
 void BuslineResultController::p_backToBusAlarmViewController() {
-    auto* c = KovraMapInit::shared();
-    auto alarms = c ? c->busAlarmViewController() : nullptr;
+    auto alarms = Context::current().busAlarmViewController();
     auto* navigation = navigationController();
     // Only a list on the stack can be gone back to; otherwise the alarm stays added and this
     // list stays.

@@ -3,7 +3,6 @@
 #include "context/auxiliary_func.h"
 #include "context/auxiliary_func_alerts.h"
 #include "search/stores/auxiliary_func_places.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
@@ -27,20 +26,19 @@
 namespace {
 
 int currentCityId() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context && context->mapEngine() ? context->mapEngine()->getCurrentCityId() : 0;
+    Context& context = Context::current();
+    return context.mapEngine() ? context.mapEngine()->getCurrentCityId() : 0;
 }
 
 kit::Point deviceLocation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager()) return {-1, -1};
-    MapPoint p = context->locationManager()->location();
+    Context& context = Context::current();
+    if (!context.locationManager()) return {-1, -1};
+    MapPoint p = context.locationManager()->location();
     return {p.x, p.y};
 }
 
 std::shared_ptr<LoadingAnimationView> sharedLoading() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingAnimationView() : nullptr;
+    return Context::current().loadingAnimationView();
 }
 
 bool isMyPosition(const std::string& name) { return name == Context::current().text("myPosition"); }
@@ -440,8 +438,8 @@ void TrafficSearchController::buttonsViewButtonLabelImageView(ButtonsView&, kit:
             break;
         case 3: {
             Context::current().addRecord("TAJ");
-            KovraMapInit* context = KovraMapInit::shared();
-            if (context && context->mapView()) context->mapView()->subwayMap();
+            Context& context = Context::current();
+            if (context.mapView()) context.mapView()->subwayMap();
             break;
         }
         default: break;
@@ -449,8 +447,7 @@ void TrafficSearchController::buttonsViewButtonLabelImageView(ButtonsView&, kit:
 }
 
 void TrafficSearchController::alarmButtonClicked() {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto alarms = context ? context->busAlarmViewController() : nullptr;
+    auto alarms = Context::current().busAlarmViewController();
     if (!alarms) return;
     alarms->hidesBottomBarWhenPushed = true;
     if (auto* nav = navigationController()) nav->pushViewController(alarms, true);

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "engine/map_engine.h"
 #include "kit/base/date.h"
@@ -89,8 +88,7 @@ ShowAndDownloadSubwayStrategy::~ShowAndDownloadSubwayStrategy() {
 }
 
 void ShowAndDownloadSubwayStrategy::setUp(int32_t cityId) {
-    KovraMapInit* context = KovraMapInit::shared();
-    subwayDownloader_ = context ? context->subwayMapDownloader() : nullptr;
+    subwayDownloader_ = Context::current().subwayMapDownloader();
     if (subwayDownloader_) {
         subwayDownloader_->cancelRequest();
         subwayDownloader_->setCityId(cityId);
@@ -137,17 +135,16 @@ std::string ShowAndDownloadSubwayStrategy::pageAddress(const std::string& linkDi
 void ShowAndDownloadSubwayStrategy::webViewLoadSubway() {
     auto webView = webView_.lock();
     if (!webView || !makeLinkToSubwayMapDir()) return;
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     std::string name;
-    if (context && context->mapEngine()) name = context->mapEngine()->getCityENameFromCityId(cid_).value_or("");
+    if (context.mapEngine()) name = context.mapEngine()->getCityENameFromCityId(cid_).value_or("");
     const MapPoint here =
-        context && context->locationManager() ? context->locationManager()->location() : MapPoint{-1, -1};
+        context.locationManager() ? context.locationManager()->location() : MapPoint{-1, -1};
     webView->loadUrl(pageAddress(*linkDirName_, name, here.x, here.y));
 }
 
 void ShowAndDownloadSubwayStrategy::showLoading(const std::string& text) {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto loading = context ? context->loadingAnimationView() : nullptr;
+    auto loading = Context::current().loadingAnimationView();
     auto screen = viewController_.lock();
     if (!loading) return;
     loading->showLoadingViewWithText(text);
@@ -155,8 +152,7 @@ void ShowAndDownloadSubwayStrategy::showLoading(const std::string& text) {
 }
 
 void ShowAndDownloadSubwayStrategy::hideLoading() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto loading = context ? context->loadingAnimationView() : nullptr) loading->hideLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
 }
 
 // ---- package present ----
@@ -170,8 +166,8 @@ void SubwayMapExistStrategy::loadSubwayMapToWebViewFinished() {
     if (subwayDownloader_) subwayDownloader_->checkUpdate();
     hideLoading();
     if (subwayDownloader_ && subwayDownloader_->getCurrentCityUpdateState()) {
-        KovraMapInit* context = KovraMapInit::shared();
-        if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(kUpdatedMessage);
+        Context& context = Context::current();
+        if (context.autoDismissAlert()) context.autoDismissAlert()->showAlertViewWithMsg(kUpdatedMessage);
         hideLoading();
         subwayDownloader_->setCurrentCityUpdateState(false);
     }

@@ -1,6 +1,5 @@
 #include "transit/screens/subway/subway_city_list_view_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/ui/label.h"
@@ -52,8 +51,7 @@ void SubwayCityListViewController::viewWillAppear(bool animated) {
 void SubwayCityListViewController::didSelectRow(kit::TableView& tableView, kit::IndexPath path) {
     tableView.deselectRow(path, true);
     if (path.row < 0 || path.row >= static_cast<int>(baseTableViewDataSource.size())) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     if (!engine) return;
     const int cityId = engine->getCityIdFromCityName(baseTableViewDataSource[static_cast<size_t>(path.row)]);
     auto subway = std::make_shared<SubwayMapViewController>(cityId);

@@ -8,7 +8,6 @@
 #include "account/screens/my_ruza_radu_view.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/soft_setting_config.h"
-#include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/navigation_controller.h"
@@ -71,9 +70,9 @@ SubwayMapViewController::~SubwayMapViewController() = default;
 
 void SubwayMapViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    KovraMapInit* context = KovraMapInit::shared();
+    Context& context = Context::current();
     std::string city;
-    if (context && context->mapEngine()) city = context->mapEngine()->getCityNameFromCityId(cid).value_or("");
+    if (context.mapEngine()) city = context.mapEngine()->getCityNameFromCityId(cid).value_or("");
     setTitle(city + "地铁图");
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
     addViews();
@@ -115,8 +114,7 @@ void SubwayMapViewController::viewDidAppear(bool animated) {
 
 void SubwayMapViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto loading = context ? context->loadingAnimationView() : nullptr) loading->hideLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
 }
 
 bool SubwayMapViewController::webViewShouldStartLoad(kit::WebView&, const std::string& url, kit::WebNavigationType) {
@@ -148,8 +146,7 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         poi->setCityId(cid);
         Context::current().addRecord("SSA");
         // The place screens live above the transit screens: the app makes them.
-        KovraMapInit* context = KovraMapInit::shared();
-        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
+        const ScreenOpeners* openers = Context::current().screenOpeners().get();
         kit::NavigationController* nav = navigationController();
         if (nav && openers && openers->makePlaceDetail)
             nav->pushViewController(openers->makePlaceDetail(poi, false), true);
@@ -159,10 +156,10 @@ void SubwayMapViewController::handleCall(const std::string& functionName, int, c
         if (!lon || !lat) return;
         auto place = std::make_shared<PlaceObject>(args[3].get<std::string>(), *lon, *lat, PlaceObject::kChosenPlace);
         Context::current().addRecord("SSB");
-        KovraMapInit* context = KovraMapInit::shared();
-        const bool prompted = context && context->softSettingConfig() &&
-                              context->softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
-        const ScreenOpeners* openers = context ? context->screenOpeners().get() : nullptr;
+        Context& context = Context::current();
+        const bool prompted = context.softSettingConfig() &&
+                              context.softSettingConfig()->getConfigStringValueFromKey("showLocalSearchPagePrompt") == "YES";
+        const ScreenOpeners* openers = context.screenOpeners().get();
         auto nav = AuxiliaryFunc::mainNavigationController();
         if (nav && openers && openers->makeNearbySearch)
             nav->pushViewController(openers->makeNearbySearch(place, false), !prompted);

@@ -1,7 +1,6 @@
 #include "transit/screens/routes/details/bus_detail_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "kit/runloop/run_loop.h"
 #include "transit/stores/alarm_manager.h"
@@ -29,8 +28,8 @@ void BusDetailController::alarmStationSelectedWithIndex(int index) {
     auto plan = trafficPlanArray[static_cast<size_t>(showIndex)];
     auto stations = plan ? plan->busStationList() : std::nullopt;
     if (!stations || index < 0 || static_cast<size_t>(index) >= stations->size()) return;
-    KovraMapInit* context = KovraMapInit::shared();
-    auto locationManager = context ? context->locationManager() : nullptr;
+    Context& context = Context::current();
+    auto locationManager = context.locationManager();
     MapPoint here = locationManager ? locationManager->location() : MapPoint{0, 0};
     // Only a failed location stops it: the alarm needs the stop's position, not the fix.
     if (here.x == 0 && here.y == 0) {
@@ -40,7 +39,7 @@ void BusDetailController::alarmStationSelectedWithIndex(int index) {
         }
         return;
     }
-    if (auto alarms = context ? context->alarmManager() : nullptr)
+    if (auto alarms = context.alarmManager())
         alarms->addEntry(AlarmEntry::defaultAlarmWithStaton((*stations)[static_cast<size_t>(index)]));
     if (alarmAlertTimer_) alarmAlertTimer_->invalidate();
     alarmAlert_ = kit::AlertView::create("", Context::current().text("alarmSetupSucess"),

@@ -1,6 +1,5 @@
 #include "transit/screens/routes/details/traffic_detail_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "context/language_format.h"
 #include "feedback/screens/debug_view.h"
 #include "kit/ui/navigation_controller.h"
@@ -15,9 +14,9 @@ void TrafficDetailController::setUp(std::vector<std::shared_ptr<TrafficPlan>> pl
     trafficPlanArray = std::move(plans);
     std::shared_ptr<TrafficPlan> plan;
     if (index >= 0 && static_cast<size_t>(index) < trafficPlanArray.size()) plan = trafficPlanArray[index];
-    KovraMapInit* context = KovraMapInit::shared();
-    if (plan && context && context->trafficRecentBrowser())
-        context->trafficRecentBrowser()->addRecord(*plan);
+    Context& context = Context::current();
+    if (plan && context.trafficRecentBrowser())
+        context.trafficRecentBrowser()->addRecord(*plan);
     dataSource = getDataSourceWithTrafficPlanArray(trafficPlanArray, plan);
 }
 
@@ -85,15 +84,15 @@ void TrafficDetailController::pushTrafficResultOnMapViewWithIndex(int stepIndex)
 }
 
 void TrafficDetailController::bookmarkAction() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto plan = planOnShow(); plan && context && context->trafficBookMark())
-        context->trafficBookMark()->addRecord(*plan);
+    Context& context = Context::current();
+    if (auto plan = planOnShow(); plan && context.trafficBookMark())
+        context.trafficBookMark()->addRecord(*plan);
 }
 
 void TrafficDetailController::cancelBookmarkAction() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (auto plan = planOnShow(); plan && context && context->trafficBookMark())
-        context->trafficBookMark()->deleteRecord(*plan);
+    Context& context = Context::current();
+    if (auto plan = planOnShow(); plan && context.trafficBookMark())
+        context.trafficBookMark()->deleteRecord(*plan);
 }
 
 std::string TrafficDetailController::shareMessageForPlan(const TrafficPlan& plan) {

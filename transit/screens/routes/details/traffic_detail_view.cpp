@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "kit/ui/animator.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
@@ -74,8 +73,8 @@ void TrafficDetailView::bookmarkAction() {
         return;
     }
     Context::current().addRecord("THB");
-    KovraMapInit* context = KovraMapInit::shared();
-    if (context && context->autoDismissAlert()) context->autoDismissAlert()->showAlertViewWithMsg(Context::current().text("bookmarkOk"));
+    Context& context = Context::current();
+    if (context.autoDismissAlert()) context.autoDismissAlert()->showAlertViewWithMsg(Context::current().text("bookmarkOk"));
     if (auto d = delegate.lock()) d->bookmarkAction();
     reloadBookmarkView();
 }
@@ -102,17 +101,16 @@ void TrafficDetailView::presentOperateShareSheet() {
         operateShareSheet_->showInView(window.get());
     else
         operateShareSheet_->showInView(this);
-    if (KovraMapInit* context = KovraMapInit::shared()) {
-        auto& sheets = context->actionSheetArray();
-        const bool listed = std::any_of(sheets.begin(), sheets.end(),
+    if (auto* sheets = Context::current().actionSheets()) {
+        const bool listed = std::any_of(sheets->begin(), sheets->end(),
                                         [&](const std::weak_ptr<kit::View>& v) { return v.lock() == operateShareSheet_; });
-        if (!listed) sheets.push_back(operateShareSheet_);
+        if (!listed) sheets->push_back(operateShareSheet_);
     }
 }
 
 void TrafficDetailView::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) {
-    if (KovraMapInit* context = KovraMapInit::shared())
-        std::erase_if(context->actionSheetArray(), [&](const std::weak_ptr<kit::View>& v) {
+    if (auto* sheets = Context::current().actionSheets())
+        std::erase_if(*sheets, [&](const std::weak_ptr<kit::View>& v) {
             auto view = v.lock();
             return !view || view.get() == &sheet;
         });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/application.h"
 #include "kit/ui/image_view.h"
@@ -18,9 +17,9 @@ TrafficDetailViewDataSourceImp::TrafficDetailViewDataSourceImp(std::vector<std::
     : trafficPlan(std::move(plan)), trafficPlanArray(std::move(plans)), cellTitleFont(kit::Font::system(13)) {}
 
 bool TrafficDetailViewDataSourceImp::hasBookmarked() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!trafficPlan || !context || !context->trafficBookMark()) return false;
-    return context->trafficBookMark()->hasBookmarkRecord(*trafficPlan);
+    Context& context = Context::current();
+    if (!trafficPlan || !context.trafficBookMark()) return false;
+    return context.trafficBookMark()->hasBookmarkRecord(*trafficPlan);
 }
 
 std::shared_ptr<ButtonProperty> TrafficDetailViewDataSourceImp::bookmarkButton() {

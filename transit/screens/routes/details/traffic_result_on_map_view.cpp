@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -48,9 +47,9 @@ std::shared_ptr<TrafficResultOnMapView> TrafficResultOnMapView::initWithTrafficP
         screen->stepCount_ = static_cast<int>(plan->trafficStepArray.size());
         screen->iconCount_ = screen->stepCount_ + 2;
         // Walking routes are not kept among the recent routes.
-        KovraMapInit* context = KovraMapInit::shared();
-        if (trafficPlanType != 1 && context && context->trafficRecentBrowser())
-            context->trafficRecentBrowser()->addRecord(*plan);
+        Context& context = Context::current();
+        if (trafficPlanType != 1 && context.trafficRecentBrowser())
+            context.trafficRecentBrowser()->addRecord(*plan);
     }
     return screen;
 }

@@ -1,6 +1,5 @@
 #include "transit/screens/routes/input/addr_input_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "engine/map_engine.h"
 #include "kit/ui/navigation_controller.h"
@@ -79,17 +78,16 @@ void AddrInputController::selectPositionButtonClicked() {
 }
 
 kit::Point AddrInputController::getCurrentLocation() {
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager()) return {0, 0};
-    MapPoint p = context->locationManager()->location();
+    Context& context = Context::current();
+    if (!context.locationManager()) return {0, 0};
+    MapPoint p = context.locationManager()->location();
     return {p.x, p.y};
 }
 
 std::optional<std::string> AddrInputController::getCurrentLocationPoiName() {
     kit::Point here = getCurrentLocation();
     if (!(here.x > 0 && here.y > 0)) return std::nullopt;
-    KovraMapInit* context = KovraMapInit::shared();
-    MapEngine* engine = context ? context->mapEngine().get() : nullptr;
+    MapEngine* engine = Context::current().mapEngine().get();
     if (!engine) return std::nullopt;
     unsigned char flag = 0;
     std::string name = engine->getDefaultPoiNameWithLocation({here.x, here.y}, &flag);

@@ -1,7 +1,6 @@
 #include "transit/screens/routes/input/addr_input_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/base/utf16.h"
@@ -20,13 +19,13 @@
 namespace {
 
 std::shared_ptr<AddrInputView::WordList> routeAddressHistory() {
-    auto* c = KovraMapInit::shared();
-    return c && c->historyWord() ? c->historyWord()->getHistoryWordWithType(HistoryWordArray::kRouteAddress) : nullptr;
+    Context& c = Context::current();
+    return c.historyWord() ? c.historyWord()->getHistoryWordWithType(HistoryWordArray::kRouteAddress) : nullptr;
 }
 
 int cityAtMapCentre() {
-    auto* c = KovraMapInit::shared();
-    return c && c->mapEngine() ? c->mapEngine()->getCurrentCityId() : 0;
+    Context& c = Context::current();
+    return c.mapEngine() ? c.mapEngine()->getCurrentCityId() : 0;
 }
 
 }  // namespace
@@ -77,13 +76,13 @@ void AddrInputView::setBaseTableDataSourceWithTextField(kit::TextField* field) {
     if (text.empty()) {
         baseTableViewDataSource = history;
     } else if (history) {
-        auto* c = KovraMapInit::shared();
+        Context& c = Context::current();
         suggestHistoryCount_ = 0;
         suggestLocations_.clear();
-        if (c && c->suggestWord()) {
-            c->suggestWord()->getSuggestWordWithKey(&text, suggestWord.get(), 0, history.get(), cityAtMapCentre());
-            suggestHistoryCount_ = c->suggestWord()->historyWordCount();
-            suggestLocations_ = c->suggestWord()->wordLocations();
+        if (c.suggestWord()) {
+            c.suggestWord()->getSuggestWordWithKey(&text, suggestWord.get(), 0, history.get(), cityAtMapCentre());
+            suggestHistoryCount_ = c.suggestWord()->historyWordCount();
+            suggestLocations_ = c.suggestWord()->wordLocations();
         } else {
             suggestWord->clear();
         }
@@ -231,8 +230,8 @@ void AddrInputView::scrollViewDidScroll(kit::ScrollView&) {
 
 void AddrInputView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (deleteTrafficHistoryAlert && &alert == deleteTrafficHistoryAlert.get()) {
-        if (index == 1 && KovraMapInit::shared() && KovraMapInit::shared()->historyWord()) {
-            KovraMapInit::shared()->historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kRouteAddress);
+        if (index == 1 && Context::current().historyWord()) {
+            Context::current().historyWord()->clearAllHistoryWordWithType(HistoryWordArray::kRouteAddress);
             if (baseTableView) baseTableView->reloadData();
         }
         deleteTrafficHistoryAlert.reset();

@@ -2,7 +2,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "search/stores/auxiliary_func_places.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/label.h"
 #include "kit/ui/navigation_controller.h"
@@ -16,8 +15,7 @@
 namespace {
 
 std::shared_ptr<LoadingAnimationView> sharedLoading() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingAnimationView() : nullptr;
+    return Context::current().loadingAnimationView();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "context/image_often_used.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -29,9 +28,9 @@ std::shared_ptr<kit::TableViewCell> HistoryLineTableDataSource::cellForRow(kit::
         if (auto* skin = Context::current().skin().get()) cell->textLabel()->textColor = skin->boldContentFontColor();
     }
     if (path.row + 1 < numberOfRows(table, 0)) {
-        KovraMapInit* context = KovraMapInit::shared();
+        Context& context = Context::current();
         auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
-        if (context && context->imageOftenUsed()) line->image = context->imageOftenUsed()->lineImage;
+        if (context.imageOftenUsed()) line->image = context.imageOftenUsed()->lineImage;
         cell->contentView()->addSubview(line);
     }
     return cell;

@@ -2,7 +2,6 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "search/stores/auxiliary_func_places.h"
-#include "context/kovra_map_init.h"
 #include "context/location_manager.h"
 #include "kit/base/utf16.h"
 #include "kit/ui/text_field.h"
@@ -57,8 +56,7 @@ std::optional<bool> TrafficInputController::shouldReturn(kit::TextField& field) 
 void TrafficInputController::currentPositionButtonClicked() {
     Context::current().addRecord("TBB");
     kit::Point here = getCurrentLocation();
-    KovraMapInit* context = KovraMapInit::shared();
-    if (!context || !context->locationManager() || !(here.x > 0 && here.y > 0)) {
+    if (!Context::current().locationManager() || !(here.x > 0 && here.y > 0)) {
         AuxiliaryFunc::showOkAlertViewWithMessage(Context::current().text("locationFailAndRetry"));
         return;
     }

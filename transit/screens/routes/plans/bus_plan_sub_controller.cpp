@@ -1,6 +1,5 @@
 #include "transit/screens/routes/plans/bus_plan_sub_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
 #include "transit/records/plan_raw_record.h"
@@ -35,12 +34,12 @@ void BusPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handle
 }
 
 void BusPlanSubController::sendRequest(const std::shared_ptr<TrafficRequest>& request) {
-    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
     request->sendRequest();
 }
 
 void BusPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result, bool swapped) {
-    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->hideLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
     auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
     if (!isGoodResult(answer.get())) {
         answerPendingHandler(false);

@@ -1,7 +1,6 @@
 #include "transit/screens/routes/plans/busline_option_table_data_source.h"
 
 #include "context/image_often_used.h"
-#include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/image_view.h"
 #include "kit/ui/label.h"
@@ -30,8 +29,8 @@ std::shared_ptr<kit::TableViewCell> BuslineOptionTableDataSource::cellForRow(kit
     cell->imageView()->image = row && row->imgName ? Context::current().image(*row->imgName) : nullptr;
     if (static_cast<size_t>(path.row) + 1 < dataSourceArray.size()) {
         auto line = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
-        KovraMapInit* context = KovraMapInit::shared();
-        if (context && context->imageOftenUsed()) line->image = context->imageOftenUsed()->lineImage;
+        Context& context = Context::current();
+        if (context.imageOftenUsed()) line->image = context.imageOftenUsed()->lineImage;
         line->tag = kSeparatorTag;
         cell->contentView()->addSubview(line);
     }

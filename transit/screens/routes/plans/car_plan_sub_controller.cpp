@@ -1,7 +1,6 @@
 #include "transit/screens/routes/plans/car_plan_sub_controller.h"
 
 #include "context/soft_setting_config.h"
-#include "context/kovra_map_init.h"
 #include "kit/gfx/image.h"
 #include "transit/screens/routes/plans/busline_option_table_data_source.h"
 #include "ui/masks/prompt_view.h"
@@ -33,13 +32,13 @@ void CarPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handle
         showView();
         return;
     }
-    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
     if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
     trafficRequest->sendRequest();
 }
 
 void CarPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result) {
-    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->hideLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
     auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
     if (!isGoodResult(answer.get())) {
         answerPendingHandler(false);
@@ -67,8 +66,7 @@ void CarPlanSubController::showView() {
 }
 
 void CarPlanSubController::p_showPromptViewIfNeeded() {
-    KovraMapInit* context = KovraMapInit::shared();
-    auto settings = context ? context->softSettingConfig() : nullptr;
+    auto settings = Context::current().softSettingConfig();
     if (!settings || settings->getConfigStringValueFromKey(kPromptKey) != std::optional<std::string>("YES")) return;
     if (preferencePromptView_ && preferencePromptView_->superview()) return;
     preferencePromptView_ = PromptView::initWithKey(kPromptKey);
@@ -100,7 +98,7 @@ void CarPlanSubController::preferenceSelected(int row) {
     if (p.bias == trafficRequestBias_) return;
     // A failed request keeps the new bias, so choosing the same row again sends again.
     trafficRequest->bias = p.bias;
-    if (KovraMapInit* context = KovraMapInit::shared()) context->loadingAnimationView()->showModalBlackBgLoadingView();
+    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
     trafficRequest->sendRequest();
 }
 

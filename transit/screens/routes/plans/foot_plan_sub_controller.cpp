@@ -1,6 +1,5 @@
 #include "transit/screens/routes/plans/foot_plan_sub_controller.h"
 
-#include "context/kovra_map_init.h"
 #include "kit/ui/navigation_controller.h"
 #include "transit/screens/routes/details/foot_detail_controller.h"
 #include "transit/records/plan_raw_record.h"
@@ -11,8 +10,7 @@
 namespace {
 
 std::shared_ptr<LoadingAnimationView> sharedLoading() {
-    KovraMapInit* context = KovraMapInit::shared();
-    return context ? context->loadingAnimationView() : nullptr;
+    return Context::current().loadingAnimationView();
 }
 
 }  // namespace
