@@ -19,8 +19,8 @@
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "context/server_url_list.h"
@@ -102,7 +102,9 @@ bool mapAtRest(MapView* map) {
 
 int main(int argc, char** argv) {
     std::string data = defaultDataFolder();
-    std::string resources = KOVRA_SOURCE_RESOURCES;
+    // Run from a build folder inside a clone, the clone's resources; --resources says otherwise.
+    std::string resources = kit::Paths::sourceTreeResources().string();
+    if (resources.empty()) resources = "resources";
     std::string screenshot;
     double runSeconds = -1;
     kit::DeviceProfile profile;

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
+#include "engine/base/qx_cache.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/downloads/download_map_manager.h"
@@ -22,6 +22,7 @@
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct City {
     int64_t tileBytes = 0;
 
     City() {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(resources.path());
         env->resources = resources.str();

@@ -10,20 +10,21 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ public:
     StripMap() {
         const auto res = dir_.path() / "res", data = dir_.path() / "data";
         std::filesystem::create_directories(res);
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    res / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(res);
         qx_style_install_hooks();

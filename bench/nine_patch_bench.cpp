@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 void BM_NinePatchGetImage120x40(benchmark::State& state) {
-    auto file = std::filesystem::path(KOVRA_SOURCE_RESOURCES) / "qxmap-icon.bundle" / "mapIcon" /
+    auto file = std::filesystem::path(testing_support::sourceResources()) / "qxmap-icon.bundle" / "mapIcon" /
                 "ic_map_county.9.png";
     auto source = kit::Image::fromFile(file.string(), 1);
     if (!source) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
+#include "engine/base/qx_cache.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/screens/download_map_item.h"
@@ -22,6 +22,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Country {
     std::shared_ptr<MapEngine> engine;
 
     Country() {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder b = testing_support::ResourceBuilder::smallCountry();
         b.cities.clear();

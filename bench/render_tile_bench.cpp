@@ -7,14 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_render.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "engine/draw/qx_render.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Setup {
     qx_tile_params params;
 
     Setup() {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(resources.path());
         qx_style_install_hooks();

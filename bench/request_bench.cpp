@@ -8,13 +8,14 @@
 #include "kit/base/paths.h"
 #include "protocol/data_operate_request.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 void BM_BuildCompressEncipherRequest(benchmark::State& state) {
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
-    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::Paths::setResources(testing_support::sourceResources());
     KovraMapInit::Options options;
     options.withMap = false;
     options.withScreens = false;

@@ -11,7 +11,7 @@
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/temp_dir.h"
 #include "transit/screens/routes/details/bus_detail_view_data_source_imp.h"
 #include "transit/screens/routes/plans/bus_plan_sub_controller.h"
@@ -23,13 +23,14 @@
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "tests/support/map_screen_world.h"
 #include "ui/buttons/custom_segmented_control.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 struct Context {
     Context() {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $KOVRA_BUILD_DIR).
+# Configures (once) and builds into build/ (or $KOVRA_BUILD_DIR): every target, or only the
+# targets named in $KOVRA_TARGETS. Arguments go to the first configure.
+# Everyone builds with the same flags (-O2, no debug information), so CI and a developer's build
+# share the compiler cache. For debug information, use a folder of its own:
+#   KOVRA_BUILD_DIR=build-debug scripts/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${KOVRA_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 # Compiles with debug information hit the cache from any clone or worktree, not only this folder.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-# CI builds without debug information, which only slows compiling and linking there.
-EXTRA=()
-if [ "${CI:-}" = "true" ]; then EXTRA+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}" "$@"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
 fi
-cmake --build "$BUILD_DIR"
+if [ -n "${KOVRA_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086  # a list of target names
+  cmake --build "$BUILD_DIR" --target $KOVRA_TARGETS
+else
+  cmake --build "$BUILD_DIR"
+fi

@@ -8,15 +8,39 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not present, skipped"; exit 0
 fi
 cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-targets=$(find build-fuzz -maxdepth 0 >/dev/null; ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
-for t in $targets; do
-  cmake --build build-fuzz --target "fuzz_$t"
-  corpus="build-fuzz/corpus/$t"; artifacts="build-fuzz/artifacts/$t"; mkdir -p "$corpus" "$artifacts"
-  seeds=""; [ -d "tests/fuzz/seeds/$t" ] && seeds="tests/fuzz/seeds/$t"
-  echo "fuzz: $t for ${SECONDS_PER_TARGET}s"
+targets=$(ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
+# One build call for every target and the libraries they share.
+# shellcheck disable=SC2046  # a list of target names
+cmake --build build-fuzz --target $(for t in $targets; do echo "fuzz_$t"; done)
+run_one() {
+  local t="$1"
+  local corpus="build-fuzz/corpus/$t" artifacts="build-fuzz/artifacts/$t" seeds=""
+  mkdir -p "$corpus" "$artifacts"
+  [ -d "tests/fuzz/seeds/$t" ] && seeds="tests/fuzz/seeds/$t"
+  # shellcheck disable=SC2086  # no seeds is no argument
   "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
-    -artifact_prefix="$artifacts/" "$corpus" $seeds 2>&1 | tail -3
+    -artifact_prefix="$artifacts/" "$corpus" $seeds > "build-fuzz/$t.log" 2>&1
+}
+# Two targets at a time; any target's failure fails the pass, after its output is shown.
+set -- $targets
+status=0
+while [ $# -gt 0 ]; do
+  pids=(); names=()
+  for _ in 1 2; do
+    [ $# -gt 0 ] || break
+    echo "fuzz: $1 for ${SECONDS_PER_TARGET}s"
+    run_one "$1" & pids+=($!); names+=("$1"); shift
+  done
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      echo "fuzz: ${names[$i]} failed"; cat "build-fuzz/${names[$i]}.log"; status=1
+    else
+      tail -n 2 "build-fuzz/${names[$i]}.log"
+    fi
+  done
 done
+exit $status

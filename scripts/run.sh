@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# Only the program and the tools this script runs: no tests or benchmarks before the first picture.
+KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_map_server screen_tour" \
+  scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 RUN_DIR="$PWD/build/run"
 # A fresh data folder each run, unless one is given.

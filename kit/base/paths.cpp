@@ -140,6 +140,17 @@ void Paths::reset() {
     roots().temporary.clear();
 }
 
+fs::path Paths::sourceTreeResources() {
+    std::error_code error;
+    fs::path dir = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return {};
+    for (; !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_regular_file(dir / "resources" / "fonts.conf", error)) return dir / "resources";
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
 bool writeFileAtomically(const fs::path& file, std::span<const uint8_t> bytes) {
     if (file.filename().empty()) return false;
     fs::path dir = file.parent_path();

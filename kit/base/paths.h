@@ -28,6 +28,10 @@ public:
     static void setTemporary(const std::filesystem::path& dir);
     // Forgets every setting, back to the fall-backs above.
     static void reset();
+    // The resources/ folder of the source tree that holds the running program (a build folder
+    // inside a clone): the first folder up from the executable with resources/fonts.conf.
+    // Empty when there is none (an installed program).
+    static std::filesystem::path sourceTreeResources();
 };
 
 // Largest file read whole by default; bigger files are refused, not truncated.

@@ -7,13 +7,14 @@
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 TEST(UserInfo, ReadsTheSessionFromTheSettingsAndClearsIt) {
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
-    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::Paths::setResources(testing_support::sourceResources());
     KovraMapInit::Options o;
     o.withMap = false;
     o.withScreens = false;

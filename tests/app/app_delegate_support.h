@@ -19,8 +19,9 @@
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace app_test {
 
@@ -78,7 +79,7 @@ protected:
         phone.scale = 2;
         kit::Application::shared().setDevice(phone);
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         setWallTime("2014-12-11 03:00:00");
         services = std::make_shared<RecordingServices>();
         launchStore = std::make_shared<LaunchingShowImgConfigManage>(docs / LaunchingShowImgConfigManage::kFileName);

@@ -9,6 +9,7 @@
 #include "kit/base/paths.h"
 #include "mapdata/downloads/subway_map_downloader.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class ContextCallbacks : public ::testing::Test {
 protected:
     ContextCallbacks() {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
     }
     ~ContextCallbacks() override { kit::Paths::reset(); }
     static KovraMapInit::Options options() {

@@ -6,9 +6,10 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
-#include "kit/ui/application.h"
-#include "render/qx_map_object_pool.h"
+#include "kit/ui/base/application.h"
+#include "render/labels/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class KovraMapInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         saved = kit::Application::shared().device();
     }
     void TearDown() override {

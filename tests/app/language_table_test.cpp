@@ -1,6 +1,7 @@
 #include "context/language_config.h"
 
 #include "kit/base/paths.h"
+#include "tests/support/source_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,13 @@ namespace fs = std::filesystem;
 
 class LanguageTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { kit::Paths::setResources(KOVRA_SOURCE_RESOURCES); }
+    void SetUp() override { kit::Paths::setResources(testing_support::sourceResources()); }
     void TearDown() override { kit::Paths::reset(); }
 };
 
 // Every key the program looks up, found by the look-up call in the product sources.
 std::set<std::string> keysNamedInSources() {
-    fs::path root = fs::path(KOVRA_SOURCE_RESOURCES).parent_path();
+    fs::path root = fs::path(testing_support::sourceResources()).parent_path();
     const std::regex lookUp(R"(languageConfig(\(\))?\s*->\s*getConfigStringValueFromKey\(\s*\"([^\"]*)\")");
     std::set<std::string> keys;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {

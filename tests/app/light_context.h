@@ -6,6 +6,7 @@
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -13,7 +14,7 @@ class LightContext {
 public:
     LightContext() {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
     }
     ~LightContext() {
         context.reset();

@@ -20,6 +20,7 @@
 #include "protocol/records/place_object.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class LocationServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         kit::Date::setClock([this] { return now; });
     }
     void TearDown() override {

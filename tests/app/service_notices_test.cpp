@@ -8,6 +8,7 @@
 #include "personal/screens/more_view.h"
 #include "protocol/log_in_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class ServiceNoticesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         context = std::make_unique<KovraMapInit>(o);

@@ -13,12 +13,13 @@
 #include "kit/base/plist.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kResources = KOVRA_SOURCE_RESOURCES;
+const fs::path kResources = testing_support::sourceResources();
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kTransit = 0xFF1E7BE0, kFood = 0xFFF57C00,
                    kLodging = 0xFF8E44AD;

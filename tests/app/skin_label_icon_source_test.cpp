@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/gfx/text_measurer.h"
-#include "render/qx_label.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/qx_label.h"
+#include "render/labels/nine_patch_drawable.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 TEST(SkinLabelIconSourceTest, ServesIconsBackgroundsAndPoolOfTheSkin) {
     SkinEnvironment env;
     env.screenScale = 1;
-    env.resources = KOVRA_SOURCE_RESOURCES;
+    env.resources = testing_support::sourceResources();
     env.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     env.deleteTexture = [](uint32_t) {};
     auto skin = SkinConfigManage::initWithFile(env.resources / "defaultSkin", env);

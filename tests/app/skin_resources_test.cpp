@@ -6,11 +6,12 @@
 #include "context/skin_config_manage.h"
 #include "kit/base/plist.h"
 #include "kit/gfx/image.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kResources = KOVRA_SOURCE_RESOURCES;
+const fs::path kResources = testing_support::sourceResources();
 
 struct MarkerRun {
     int count = 0, start = -1, end = -1;

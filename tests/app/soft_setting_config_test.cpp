@@ -3,6 +3,7 @@
 #include "kit/base/paths.h"
 #include "kit/base/plist.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class SoftSettingConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
     }
     void TearDown() override { kit::Paths::reset(); }
 

@@ -22,12 +22,13 @@
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "protocol/data_operate_request.h"
 #include "protocol/log_in_server.h"
 #include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
     // first start then finds every kind of server there. The first bootstrap host refuses.
     std::filesystem::path resourcesWithHosts() {
         namespace fs = std::filesystem;
-        const fs::path source = KOVRA_SOURCE_RESOURCES;
+        const fs::path source = testing_support::sourceResources();
         const fs::path target = resources.path();
         for (const auto& entry : fs::directory_iterator(source))
             if (entry.path().filename() != SoftSettingConfig::kDefaultFileName)

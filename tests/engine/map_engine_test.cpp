@@ -8,6 +8,7 @@
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     void SetUp() override {
         env->resources = resources.str();
         env->documents = documents.str();
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml", resources / "render_config.xml");
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml", resources / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(resources.path());
         engine = std::make_unique<MapEngine>(env);
         engine->tileEngine = tiles;

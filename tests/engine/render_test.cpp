@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "engine/qx_draw.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_style.h"
+#include "engine/draw/qx_draw.h"
+#include "engine/base/qx_frame.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/render_fixture.h"
+#include "tests/support/source_paths.h"
 
 using testing_support::cairo_pixel;
 using testing_support::TileFeature;
@@ -32,7 +33,7 @@ TileFeature feature(int type, std::vector<testing_support::TilePoint> pts, const
 
 class RenderTest : public testing_support::RenderFixture {
 protected:
-    void SetUp() override { set_up(KOVRA_SOURCE_RESOURCES "/kovramapres"); }
+    void SetUp() override { set_up(testing_support::sourceResources() + "/kovramapres"); }
 
     _qx_label* render(const std::vector<const qx_decoded_tile*>& tiles, int zoom = 16, int x = kX, int y = kY) {
         return qx_render_decoded(x, y, zoom, tiles.data(), (int)tiles.size(), &count_);

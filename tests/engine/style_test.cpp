@@ -1,5 +1,6 @@
 // Style file reading: defaults, levels, sub-types, number bases and refused values.
-#include "engine/qx_style.h"
+#include "engine/draw/qx_style.h"
+#include "tests/support/source_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST(StyleTest, MissingElementsGiveTheStyleError) {
 // The delivered file loads completely: every type of both sets is filled and has a draw position.
 TEST(StyleTest, DeliveredStyleFileIsComplete) {
     qx_style_set city, national;
-    ASSERT_EQ(0, qx_style_load(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml", &city, &national));
+    ASSERT_EQ(0, qx_style_load((testing_support::sourceResources() + "/kovramapres/render_config.xml").c_str(), &city, &national));
     for (const qx_style_set* set : {&city, &national}) {
         ASSERT_GT(set->type_num, 0);
         for (int t = 0; t < set->type_num; ++t) {

@@ -3,15 +3,16 @@
 
 #include <string>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_cities.h"
-#include "engine/qx_render.h"
-#include "engine/qx_status.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/data/qx_cities.h"
+#include "engine/draw/qx_render.h"
+#include "engine/base/qx_status.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/resource_builder.h"
+#include "tests/support/source_paths.h"
 
 using testing_support::cairo_pixel;
 using testing_support::TileFeature;
@@ -29,7 +30,7 @@ class TileLoadTest : public testing_support::RenderFixture {
 protected:
     testing_support::TempDir tables_;
     void SetUp() override {
-        set_up(KOVRA_SOURCE_RESOURCES "/kovramapres");
+        set_up(testing_support::sourceResources() + "/kovramapres");
         // The test country's tables name the whole-country region's files "quanguo/quanguo".
         testing_support::ResourceBuilder::smallCountry().write(tables_.path());
         ASSERT_EQ(0, _qx_resource_tables_load(tables_.str().c_str()));

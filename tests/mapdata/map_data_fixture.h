@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_region_file.h"
-#include "engine/qx_render.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "engine/data/qx_region_file.h"
+#include "engine/draw/qx_render.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/requests/download_map_request.h"
@@ -26,6 +26,7 @@
 #include "tests/support/resource_builder.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 class MapDataFixture : public ::testing::Test {
 protected:
@@ -34,7 +35,7 @@ protected:
     static constexpr double kWait = 20;  // real seconds a loopback exchange may take at most
 
     void SetUp() override {
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    resources / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(resources.path());
         env->resources = resources.str();

@@ -20,6 +20,7 @@
 #include "tests/support/protocol_server.h"
 #include "tests/support/subway_package_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace fs = std::filesystem;
 using testing_support::SubwayPackageServer;
@@ -65,7 +66,7 @@ protected:
     }
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         context = std::make_unique<KovraMapInit>(withEngine());
         downloader = SubwayMapDownloader::init();
         downloader->setCityId(kBeijing);

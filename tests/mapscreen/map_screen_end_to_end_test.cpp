@@ -15,16 +15,16 @@
 
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_style.h"
 #include "kit/device/location_provider.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
 #include "mapscreen/screens/magnetic_needle_view.h"
@@ -35,13 +35,14 @@
 #include "mapscreen/screens/map_view_controller.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "personal/screens/snatch_screen_controller.h"
-#include "render/geo_util.h"
+#include "render/base/geo_util.h"
 #include "tests/support/gl_required.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/real_map_screen.h"
 #include "tests/support/sample_city.h"
 #include "transit/screens/routes/traffic_type_view.h"
 #include "ui/buttons/custom_segmented_control.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
         if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
-        outDir = std::filesystem::path(KOVRA_SCREENSHOT_DIR) / "map_screen_end_to_end";
+        outDir = std::filesystem::path(testing_support::screenshotDir()) / "map_screen_end_to_end";
         std::filesystem::remove_all(outDir);
         std::filesystem::create_directories(outDir);
         screen = std::make_unique<testing_support::RealMapScreen>(

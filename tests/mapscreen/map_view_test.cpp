@@ -10,9 +10,10 @@
 #include "kit/base/paths.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/gl_required.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
     if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
-    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::Paths::setResources(testing_support::sourceResources());
     kit::VirtualClock clock;
     // Something else keeps the map view: the render threads still stop with the context.
     std::shared_ptr<MapView> kept;
@@ -59,7 +60,7 @@ namespace {
 TEST(MapView, LongPressPinAndCaptureOverTheGlAdapter) {
     testing_support::TempDir docs;
     kit::Paths::setDocuments(docs.path());
-    kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+    kit::Paths::setResources(testing_support::sourceResources());
     kit::VirtualClock clock;
     {
         KovraMapInit::Options o;

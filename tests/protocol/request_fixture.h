@@ -18,6 +18,7 @@
 #include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace request_testing {
 
@@ -45,7 +46,7 @@ class RequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         kit::Reachability::shared().reset();
         makeContext(false);
     }

@@ -11,21 +11,22 @@
 #include <vector>
 
 #include "context/skin_label_icon_source.h"
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
-#include "render/qx_grid.h"
-#include "render/qx_label.h"
-#include "render/qx_label_pass.h"
-#include "render/qx_map_object_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
+#include "render/labels/qx_grid.h"
+#include "render/labels/qx_label.h"
+#include "render/labels/qx_label_pass.h"
+#include "render/labels/qx_map_object_pool.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(LabelPassTest, NewLabelTakesTheFreeSideButAShownOneFadesOnItsOwn) {
 TEST_F(LabelPassTest, TextOnABackgroundSitsInsideIt) {
     SkinEnvironment env;
     env.screenScale = 1;
-    env.resources = KOVRA_SOURCE_RESOURCES;
+    env.resources = testing_support::sourceResources();
     env.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     auto skin = SkinConfigManage::initWithFile(env.resources / "defaultSkin", env);
     ASSERT_TRUE(skin);

@@ -11,20 +11,20 @@
 #include <memory>
 #include <optional>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_style.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/window.h"
 #include "render/tile_pin.h"
 #include "render/poly_line.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
-#include "render/geo_util.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
+#include "render/base/geo_util.h"
 #include "render/tile_engine_geo_imp.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
@@ -32,6 +32,7 @@
 #include "tests/support/tile_builder.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
         driver_ = std::make_unique<testing_support::UiDriver>();
         const auto res = dir_.path() / "res", data = dir_.path() / "data";
         std::filesystem::create_directories(res);
-        std::filesystem::copy_file(KOVRA_SOURCE_RESOURCES "/kovramapres/render_config.xml",
+        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
                                    res / "render_config.xml");
         testing_support::ResourceBuilder::smallCountry().write(res);
         qx_style_install_hooks();

@@ -12,8 +12,8 @@
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
 #include "context/server_url_list.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "search/screens/local_search_controller.h"
@@ -24,6 +24,7 @@
 #include "transit/screens/subway/subway_screens.h"
 #include "ui/masks/prompt_view.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ using namespace search_testing;
 using namespace testing_support;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/nearby_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 bool near(kit::Color a, kit::Color b) {

@@ -13,6 +13,7 @@
 #include "tests/search/request_probe.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class PlaceRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;

@@ -10,8 +10,8 @@
 #include "context/auxiliary_func_alerts.h"
 #include "engine/map_engine.h"
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "search/stores/history_word_array.h"
 #include "search/screens/loading_controller.h"
@@ -23,6 +23,7 @@
 #include "tests/support/place_answer_builder.h"
 #include "ui/base/shadow_view.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ using namespace search_testing;
 using namespace testing_support;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/place_search_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 bool isWhite(kit::Color c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }

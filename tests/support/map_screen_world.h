@@ -16,6 +16,7 @@
 #include "tests/support/fake_tile_engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -39,7 +40,7 @@ public:
     MapScreenWorld() : MapScreenWorld(MapScreenSetup{}) {}
     explicit MapScreenWorld(const MapScreenSetup& setup) : driver(setup.profile) {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.callbacks.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
         o.withScreens = setup.withScreens;

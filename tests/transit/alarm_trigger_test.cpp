@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class AlarmTriggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
     }
     void TearDown() override { kit::Paths::reset(); }
     KovraMapInit::Options light() {

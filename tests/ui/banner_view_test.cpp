@@ -3,11 +3,12 @@
 
 #include <filesystem>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/custom_page_control.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ TEST_F(BannerViewTest, TurnsEveryFourSecondsAndADragRestartsTheWait) {
     EXPECT_EQ(log->pages, std::vector<int>{1}) << "no turn before 4 s after the drag";
     ui.advance(0.5);
     EXPECT_EQ(log->pages, (std::vector<int>{1, 2}));
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
-    EXPECT_TRUE(ui.screenshot(KOVRA_SCREENSHOT_DIR "/banner_turned.png"));
+    std::filesystem::create_directories(testing_support::screenshotDir());
+    EXPECT_TRUE(ui.screenshot(testing_support::screenshotDir() + "/banner_turned.png"));
 }
 
 TEST_F(BannerViewTest, PagesSetFromOutsideStayWithinTheRealPages) {

@@ -10,10 +10,11 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/view_controller.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -27,7 +28,7 @@ protected:
     explicit ComponentTest(kit::DeviceProfile profile = {}) : ui(profile) {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setTemporary(temporary.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;

@@ -11,6 +11,7 @@
 #include "kit/base/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 // The action codes the context records, in order, in place of its log.
 struct RecordedActions {
@@ -21,7 +22,7 @@ class DrivenContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options options;
         options.withMap = false;
         options.withScreens = false;

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "tests/support/picker_sample_screen.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/base/phone_caller.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class PickersEndToEndTest : public DrivenContextTest {
 protected:
     void SetUp() override {
         DrivenContextTest::SetUp();
-        std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+        std::filesystem::create_directories(testing_support::screenshotDir());
         context->phoneCaller()->urlOpener = opener;
         navigation = std::make_shared<kit::NavigationController>(std::make_shared<BaseViewController>());
         ui.setRoot(navigation);
@@ -26,7 +27,7 @@ protected:
         navigation->pushViewController(screen, false);
         ui.advance(0.5);
     }
-    void shoot(const std::string& name) { EXPECT_TRUE(ui.screenshot(std::string(KOVRA_SCREENSHOT_DIR) + "/" + name + ".png")) << name; }
+    void shoot(const std::string& name) { EXPECT_TRUE(ui.screenshot(std::string(testing_support::screenshotDir()) + "/" + name + ".png")) << name; }
     bool tapRow(kit::TableView& table, kit::IndexPath path) {
         return ui.tap(table.convertRectTo(table.rectForRow(path), nullptr).center());
     }

@@ -8,10 +8,10 @@
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "tests/app/light_context.h"
 #include "tests/support/component_sample_screen.h"
 #include "tests/support/sample_page_server.h"
@@ -21,6 +21,7 @@
 #include "ui/lists/default_table_data_source.h"
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/inputs/text_field_tip.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using testing_support::LightContext;
 using testing_support::SamplePageServer;
 using testing_support::UiDriver;
 
-std::string shot(const std::string& name) { return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name; }
+std::string shot(const std::string& name) { return std::string(testing_support::screenshotDir()) + "/" + name; }
 
 // The action codes the context records, in order, in place of its log.
 struct RecordedActions {

@@ -5,18 +5,19 @@
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/window.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/window.h"
 #include "tests/support/temp_dir.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/buttons/buttons_view.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/base/view_helper.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         kit::Application::reset();
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;

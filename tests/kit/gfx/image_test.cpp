@@ -8,6 +8,7 @@
 
 #include "kit/gfx/graphics_context.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(ImageTest, PngAndJpegRoundTrip) {
 // headers. Several PNG colour types and depths, interlaced, baseline and progressive JPEG.
 TEST(ImageTest, EveryFuzzSeedDecodesAtItsSize) {
     const std::filesystem::path seeds =
-        std::filesystem::path(KOVRA_SOURCE_RESOURCES).parent_path() / "tests/fuzz/seeds/image_decode";
+        std::filesystem::path(testing_support::sourceResources()).parent_path() / "tests/fuzz/seeds/image_decode";
     const struct {
         const char* file;
         int width, height;

@@ -5,11 +5,12 @@
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
 TEST(PangoTextTest, MeasuresLatinAndChineseWithTheConfiguredFonts) {
-    ASSERT_TRUE(kit::loadFontConfiguration(KOVRA_SOURCE_RESOURCES "/fonts.conf"));
+    ASSERT_TRUE(kit::loadFontConfiguration(testing_support::sourceResources() + "/fonts.conf"));
     EXPECT_FALSE(kit::loadFontConfiguration("/nonexistent/fonts.conf"));
     kit::PangoTextMeasurer m;
     float w10 = m.width("Hello", kit::Font::system(10));

@@ -4,10 +4,11 @@
 
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/containers/table_view.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/source_paths.h"
 
 using namespace kit;
 using testing_support::UiDriver;
@@ -58,7 +59,7 @@ void expectColor(Color actual, Color expected, const char* what) {
 }
 
 TEST(Screenshot, SampleScreenWithBarTableAndAlert) {
-    loadFontConfiguration(KOVRA_SOURCE_RESOURCES "/fonts.conf");
+    loadFontConfiguration(testing_support::sourceResources() + "/fonts.conf");
     UiDriver ui;
     // Pictures measure with the fonts they draw with.
     Application::shared().setTextMeasurer(
@@ -68,7 +69,7 @@ TEST(Screenshot, SampleScreenWithBarTableAndAlert) {
     ui.setRoot(nav);
     ui.settle();
 
-    const std::string shots = KOVRA_SCREENSHOT_DIR;
+    const std::string shots = testing_support::screenshotDir();
     std::filesystem::create_directories(shots);
     ASSERT_TRUE(ui.screenshot(shots + "/sample_screen_plain.png"));
     expectColor(ui.pixel({5, 40}), Color::rgb(0xF7F7F7), "navigation bar");

@@ -11,15 +11,16 @@
 #include "context/location_manager.h"
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapdata/records/city_list_file.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/screens/switch_city_controller.h"
 #include "personal/screens/more_view.h"
 #include "tests/mapdata/screens/offline_world.h"
 #include "tests/support/suggest_builder.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using Item = DownloadMapItem;
 using testing_support::MapDataServer;
 
 std::string shot(const std::string& name) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
-    return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name;
+    std::filesystem::create_directories(testing_support::screenshotDir());
+    return std::string(testing_support::screenshotDir()) + "/" + name;
 }
 
 // Whether the codes appear in the log in this order (other codes may lie between).

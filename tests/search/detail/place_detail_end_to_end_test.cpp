@@ -14,8 +14,8 @@
 #include "channels/screens/film_table_view.h"
 #include "kit/gfx/image.h"
 #include "kit/services/message_composer.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "personal/stores/bookmark.h"
 #include "account/records/user_info.h"
 #include "search/screens/common_poi_detail_controller.h"
@@ -27,6 +27,7 @@
 #include "ui/buttons/buttons_view.h"
 #include "ui/labels/label_img_view.h"
 #include "ui/base/phone_caller.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ using namespace detail_testing;
 using namespace testing_support;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/place_detail_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 // The result list the detail opens from: one row per place, each opening the loading screen.

@@ -9,8 +9,8 @@
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/switch_control.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/controls/switch_control.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "context/server_url_list.h"
 #include "search/screens/loading_controller.h"
@@ -29,6 +29,7 @@
 #include "ui/buttons/buttons_view.h"
 #include "ui/labels/label_img_view.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +42,8 @@ using Answer = ProtocolServer::Answer;
 constexpr double kWait = 10;  // real seconds; only reached when something is broken
 
 std::string shot(const char* name) {
-    fs::create_directories(KOVRA_SCREENSHOT_DIR);
-    return std::string(KOVRA_SCREENSHOT_DIR) + "/" + name;
+    fs::create_directories(testing_support::screenshotDir());
+    return std::string(testing_support::screenshotDir()) + "/" + name;
 }
 
 class Journeys : public ::testing::Test {

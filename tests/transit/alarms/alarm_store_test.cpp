@@ -13,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class AlarmStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         AppDelegate::Environment environment;
         environment.sounds = sounds;
         standIns.emplace(environment);
@@ -277,7 +278,7 @@ TEST_F(AlarmStoreTest, OneToneAtATimeAndNoneOutsideTheList) {
     ASSERT_EQ(AlarmEntry::getSoundList().size(), 6u);
     EXPECT_EQ(AlarmEntry::getDistanceList(), (std::vector<uint32_t>{500, 1000, 1500, 2000, 2500}));
     for (const auto& [name, ext] : AlarmEntry::getSoundList())
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(KOVRA_SOURCE_RESOURCES) / "sounds" /
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(testing_support::sourceResources()) / "sounds" /
                                                      (name + "." + ext)))
             << name;
 

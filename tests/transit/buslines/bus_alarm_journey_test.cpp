@@ -17,8 +17,8 @@
 #include "kit/device/system_sounds.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/application.h"
-#include "kit/ui/switch_control.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/switch_control.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "tests/transit/buslines/busline_world.h"
 #include "transit/stores/alarm_manager.h"
@@ -33,6 +33,7 @@
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "ui/buttons/buttons_view.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ using namespace busline_testing;
 constexpr double kMetresPerDegreeOfLatitude = 110574.0;
 
 std::string shot(int n) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     char name[64];
     std::snprintf(name, sizeof name, "/bus_alarm_%02d.png", n);
-    return std::string(KOVRA_SCREENSHOT_DIR) + name;
+    return std::string(testing_support::screenshotDir()) + name;
 }
 
 testing_support::MapScreenSetup journeySetup(const std::string& host) {

@@ -11,6 +11,7 @@
 #include "transit/records/place.h"
 #include "transit/stores/history_line_object_manager.h"
 #include "transit/records/travel_mode.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class RouteHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(KOVRA_SOURCE_RESOURCES);
+        kit::Paths::setResources(testing_support::sourceResources());
         remake();
     }
     void TearDown() override {

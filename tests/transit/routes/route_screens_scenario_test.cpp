@@ -9,7 +9,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "context/server_url_list.h"
@@ -34,6 +34,7 @@
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/masks/mask_view_with_table.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
     void SetUp() override {
         auto* display = kit::GLDisplay::shared();
         if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
-        std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+        std::filesystem::create_directories(testing_support::screenshotDir());
         screen = std::make_unique<RealMapScreen>(
             kit::Size{320, 568}, std::map<std::string, std::string>{{"firstSetup", "NO"},
                                                                     {"updateSetup", "NO"},
@@ -109,7 +110,7 @@ protected:
         screen->settleMap();
         shot = renderWindowWithMap(ui().window(), world->map.get(), 2);
         ASSERT_TRUE(shot);
-        shot->writePng((std::filesystem::path(KOVRA_SCREENSHOT_DIR) / name).string());
+        shot->writePng((std::filesystem::path(testing_support::screenshotDir()) / name).string());
     }
     // The picture's colour where the map shows the position.
     kit::Color pixelAt(MapPoint lonlat) const {

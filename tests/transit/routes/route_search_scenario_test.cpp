@@ -20,6 +20,7 @@
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "context/context.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool anyPixelNear(UiDriver& ui, kit::Rect r, kit::Color c) {
 }
 
 TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToTheRecentRoutes) {
-    std::filesystem::create_directories(KOVRA_SCREENSHOT_DIR);
+    std::filesystem::create_directories(testing_support::screenshotDir());
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
     AppDelegate::Environment environment;
     environment.messageComposer = composer;
@@ -55,7 +56,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     auto search = std::dynamic_pointer_cast<TrafficSearchController>(w.nav().topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->segmentedControl()->getSelectedSegmentIndex(), 0);
-    ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_search.png"));
+    ASSERT_TRUE(w.ui().screenshot(testing_support::screenshotDir() + "/route_search.png"));
     auto start = search->trafficSearchView()->startTextField();
     EXPECT_TRUE(anyPixelNear(w.ui(), start->convertRectTo(start->bounds(), nullptr), Context::current().skin()->myPosTextColor()));
 
@@ -70,7 +71,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     ASSERT_TRUE(w.searched(*search));
     auto plans = std::dynamic_pointer_cast<TrafficPlanViewController>(w.nav().topViewController());
     ASSERT_TRUE(plans);
-    ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_plans.png"));
+    ASSERT_TRUE(w.ui().screenshot(testing_support::screenshotDir() + "/route_plans.png"));
     // Swap (a new bus request), car, walking, and back to bus without a request.
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(4, 40), busPlan(5, 40)})));
     ASSERT_TRUE(w.buttonWithImage("swapImg"));
@@ -98,7 +99,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     banner->setCurrentPageStatusWithPageNum(1);
     w.ui().settle(1);
     EXPECT_EQ(detail->showIndex, 1);
-    ASSERT_TRUE(w.ui().screenshot(KOVRA_SCREENSHOT_DIR "/route_detail.png"));
+    ASSERT_TRUE(w.ui().screenshot(testing_support::screenshotDir() + "/route_detail.png"));
 
     // Bookmark, share by SMS, error report, back.
     auto* bar = w.ui().find<ButtonsView>();
