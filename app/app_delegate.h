@@ -11,7 +11,7 @@
 #include "kit/services/outside_kits.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 
 namespace kit {
 class Analytics;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "context/kovra_map_init.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "search/screens/loading_controller.h"
 #include "search/records/poi.h"

@@ -3,7 +3,7 @@
 #include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_main_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
 #include "mapscreen/screens/map_view_controller.h"

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
+#include "engine/base/qx_cache.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/downloads/download_map_manager.h"

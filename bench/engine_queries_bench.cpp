@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_cities.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_log.h"
+#include "engine/base/qx_cache.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_log.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "kit/gl/gl_context.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gl/gl_drawable.h"
-#include "render/geo_image_util.h"
+#include "render/tiles/geo_image_util.h"
 
 namespace {
 

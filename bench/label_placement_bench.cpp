@@ -9,17 +9,17 @@
 #include <random>
 #include <vector>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
-#include "render/qx_grid.h"
-#include "render/qx_label.h"
-#include "render/qx_label_pass.h"
-#include "render/qx_label_placement.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
+#include "render/labels/qx_grid.h"
+#include "render/labels/qx_label.h"
+#include "render/labels/qx_label_pass.h"
+#include "render/labels/qx_label_placement.h"
 
 namespace {
 

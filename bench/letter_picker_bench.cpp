@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/base/utf16.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "ui/pickers/custom_picker_view.h"
 #include "ui/pickers/filter_data_source.h"
 #include "ui/pickers/hanzi_initial_letter.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/view_renderer.h"
+#include "kit/ui/base/view_renderer.h"
 #include "mapscreen/mapview/map_view.h"
 #include "tests/support/real_map_screen.h"
 

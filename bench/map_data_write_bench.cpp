@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
-#include "engine/qx_render.h"
+#include "engine/base/qx_cache.h"
+#include "engine/draw/qx_render.h"
 #include "mapdata/requests/map_tile_request.h"
 #include "context/server_url_list.h"
 #include "tests/support/cake_writer.h"

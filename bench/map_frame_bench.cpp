@@ -10,16 +10,16 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"

@@ -13,11 +13,11 @@
 
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_shape.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_shape.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
 #include "tests/support/source_paths.h"
 
 namespace {

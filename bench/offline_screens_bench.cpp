@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
+#include "engine/base/qx_cache.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/screens/download_map_item.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_render.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "engine/draw/qx_render.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"

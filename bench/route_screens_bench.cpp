@@ -11,7 +11,7 @@
 #include "kit/base/paths.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/temp_dir.h"
 #include "transit/screens/routes/details/bus_detail_view_data_source_imp.h"
 #include "transit/screens/routes/plans/bus_plan_sub_controller.h"

@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "kit/gfx/graphics_context.h"
-#include "kit/ui/application.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/view_renderer.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/base/view_renderer.h"
+#include "kit/ui/base/window.h"
 
 using namespace kit;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/labels/rt_label.h"

@@ -1,7 +1,7 @@
 # Helpers that build the layers of cmake/layers.cmake.
 
-define_property(GLOBAL PROPERTY KOVRA_OBJECT_LIBS
-  BRIEF_DOCS "object libraries of kovramap_core" FULL_DOCS "in layering order")
+define_property(GLOBAL PROPERTY KOVRA_LAYERS
+  BRIEF_DOCS "the layer libraries" FULL_DOCS "in declaration order, bottom up")
 
 # The standard headers most sources include (directly or through ours): parsing them was half or
 # more of each compile. Only standard headers go in: they never change, so an edit of one of our
@@ -12,12 +12,10 @@ set(KOVRA_PCH_CORE
   <cstdlib> <cstring> <deque> <filesystem> <functional> <iomanip> <list> <map> <memory> <mutex>
   <optional> <set> <span> <sstream> <string> <string_view> <tuple> <unordered_map> <utility>
   <variant> <vector>)
-# The test programs, the tools and the benchmarks add the test frameworks.
-set(KOVRA_PCH_TEST ${KOVRA_PCH_CORE} <gtest/gtest.h> <gmock/gmock.h>)
 
-# kovra_precompiled_headers(target CORE|TEST): the target compiles with the precompiled headers
-# of that kind. The first target to ask makes them and the others reuse its file, which needs
-# the same compile flags: CORE for the layers, TEST for what links kovra_test_support.
+# kovra_precompiled_headers(target CORE): the target compiles with the precompiled headers of
+# that kind. The first target to ask makes them and the others reuse its file, which needs the
+# same compile flags (the layers all have them).
 function(kovra_precompiled_headers target kind)
   if(NOT KOVRA_PCH)
     return()
@@ -77,9 +75,8 @@ function(kovra_unity target)
   target_sources(${target} PRIVATE ${batches})
 endfunction()
 
-# kovra_layer(name FOLDERS ... LINKS ... SOURCES ...): one layer of cmake/layers.cmake, an OBJECT
-# library of the *.cpp under its folders (main.cpp excepted) that takes the usage requirements of
-# the layers it links.
+# kovra_layer(name FOLDERS ... LINKS ... SOURCES ...): one layer of cmake/layers.cmake, a static
+# library of the *.cpp under its folders (main.cpp excepted) that links the layers it names.
 function(kovra_layer name)
   cmake_parse_arguments(L "" "" "FOLDERS;LINKS;SOURCES" ${ARGN})
   set(sources)
@@ -92,19 +89,28 @@ function(kovra_layer name)
   foreach(extra IN LISTS L_SOURCES)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/${extra})
   endforeach()
-  add_library(${name} OBJECT ${sources})
+  add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC kovra_deps ${L_LINKS})
   kovra_precompiled_headers(${name} CORE)
   kovra_unity(${name})
-  set_property(GLOBAL APPEND PROPERTY KOVRA_OBJECT_LIBS ${name})
+  set_property(GLOBAL APPEND PROPERTY KOVRA_LAYERS ${name})
 endfunction()
 
+# kovramap_core: every layer, for the program, the tools and the tests that drive whole screens.
 function(kovra_core_library)
-  get_property(libs GLOBAL PROPERTY KOVRA_OBJECT_LIBS)
-  set(objects)
-  foreach(lib IN LISTS libs)
-    list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+  get_property(layers GLOBAL PROPERTY KOVRA_LAYERS)
+  list(GET layers -1 top)
+  add_library(kovramap_core INTERFACE)
+  target_link_libraries(kovramap_core INTERFACE ${top})
+endfunction()
+
+# One small program per layer that links the whole of the layer's library and only the layers it
+# names: a layer that calls into a layer above it, which no include check can see when the call
+# hides behind a forward declaration, fails to link here.
+function(kovra_layer_link_checks)
+  get_property(layers GLOBAL PROPERTY KOVRA_LAYERS)
+  foreach(layer IN LISTS layers)
+    add_executable(layer_link_${layer} ${PROJECT_SOURCE_DIR}/cmake/layer_link_main.cpp)
+    target_link_libraries(layer_link_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
   endforeach()
-  add_library(kovramap_core STATIC ${objects})
-  target_link_libraries(kovramap_core PUBLIC kovra_deps)
 endfunction()

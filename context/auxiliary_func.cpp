@@ -4,7 +4,7 @@
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"
 #include "kit/device/location_provider.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 
 #include <fcntl.h>
 #include <locale.h>

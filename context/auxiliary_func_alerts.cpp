@@ -12,12 +12,12 @@
 #include "kit/base/utf16.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/text_field.h"
-#include "kit/ui/view_controller.h"
-#include "kit/ui/view_renderer.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/base/view_controller.h"
+#include "kit/ui/base/view_renderer.h"
 
 namespace AuxiliaryFunc {
 

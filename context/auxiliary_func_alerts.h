@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/alert_view.h"
-#include "kit/ui/application.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/window.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/window.h"
 
 namespace kit {
 class Image;

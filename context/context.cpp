@@ -6,8 +6,8 @@
 #include "context/context_callbacks.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 #include "render/tile_engine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "kit/device/device_identity.h"
 #include "kit/device/telephony.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 
 #include <optional>
 #include <string>

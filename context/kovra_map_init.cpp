@@ -12,8 +12,8 @@
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/device/device_identity.h"
-#include "kit/ui/application.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/view_controller.h"
 
 namespace {
 KovraMapInit* g_context = nullptr;

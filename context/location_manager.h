@@ -9,7 +9,7 @@
 
 #include "engine/map_engine.h"
 #include "kit/device/location_provider.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 
 
 // A raw position as the receiver gives it, in degrees.

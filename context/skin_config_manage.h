@@ -15,7 +15,7 @@
 #include "context/config_manage.h"
 #include "kit/base/geometry.h"
 #include "kit/gfx/image.h"
-#include "render/geo_dictionary.h"
+#include "render/base/geo_dictionary.h"
 
 class qxNinePatchDrawable;
 

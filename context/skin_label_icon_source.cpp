@@ -1,6 +1,6 @@
 #include "context/skin_label_icon_source.h"
 
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
 
 int32_t SkinLabelIconSource::mapIconCount() const { return kMapIconCount; }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "context/skin_config_manage.h"
-#include "render/qx_label_icon_source.h"
+#include "render/labels/qx_label_icon_source.h"
 
 class SkinLabelIconSource : public qxLabelIconSource {
 public:

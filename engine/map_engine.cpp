@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <strings.h>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_region_file.h"
-#include "engine/qx_style.h"
-#include "engine/qx_suggest.h"
-#include "engine/qx_text_code.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/data/qx_region_file.h"
+#include "engine/draw/qx_style.h"
+#include "engine/data/qx_suggest.h"
+#include "engine/base/qx_text_code.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "protocol/user_behavior_request.h"
 

@@ -15,7 +15,7 @@
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "protocol/images/find_image_request.h"
 
 namespace {

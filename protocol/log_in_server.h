@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/device/url_opener.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 #include "protocol/base_request.h"
 #include "context/server_url_list.h"
 

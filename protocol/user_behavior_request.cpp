@@ -15,7 +15,7 @@
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "protocol/feedback_request.h"
 
 namespace {

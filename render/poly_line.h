@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/map_engine.h"
-#include "render/geo_position.h"
+#include "render/base/geo_position.h"
 
 class PolyLine {
 public:

@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/alert_view.h"
-#include "render/geo_config.h"
-#include "render/geo_overlay.h"
-#include "render/geo_pin.h"
-#include "render/geo_shape.h"
-#include "render/qx_label.h"
-#include "render/qx_label_pass.h"
-#include "render/qx_scale_view.h"
+#include "kit/ui/containers/alert_view.h"
+#include "render/base/geo_config.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_pin.h"
+#include "render/overlays/geo_shape.h"
+#include "render/labels/qx_label.h"
+#include "render/labels/qx_label_pass.h"
+#include "render/labels/qx_scale_view.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "kit/base/geometry.h"
 #include "render/tile_pin.h"
 #include "render/poly_line.h"
-#include "render/geo_map_view.h"
+#include "render/view/geo_map_view.h"
 #include "render/tile_engine.h"
 
 // The receiver of map events. Every operation is optional: the defaults do nothing.

@@ -1,6 +1,6 @@
 #include "render/tile_pin.h"
 
-#include "render/geo_pin.h"
+#include "render/overlays/geo_pin.h"
 #include "render/tile_engine_geo_imp.h"
 
 void TilePin::setImage(std::shared_ptr<kit::Image> newImage) {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_render.h"
-#include "engine/qx_style.h"
-#include "engine/qx_text_code.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_render.h"
+#include "engine/draw/qx_style.h"
+#include "engine/base/qx_text_code.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_frame.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_frame.h"
 #include "tests/support/map_data_server.h"
 
 int main(int argc, char** argv) {

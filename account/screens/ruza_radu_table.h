@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "account/records/ruza_radu.h"
-#include "kit/ui/button.h"
-#include "kit/ui/view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/base/view.h"
 
 class RuzaRaduTableDelegate {
 public:

@@ -1,7 +1,7 @@
 #include "channels/screens/detail_rows_table.h"
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "ui/base/view_helper.h"
 
 void DetailRowsTable::layoutRows(float headerHeight, const std::string& headerText, const std::vector<Row>& rows) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 // The table keeps the frame its owner gives it; totalHeight is the height that shows every row.
 class DetailRowsTable : public kit::View {

@@ -1,6 +1,6 @@
 #include "channels/screens/merchant_info_view.h"
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "search/records/poi.h"
 #include "ui/base/view_helper.h"
 

@@ -6,7 +6,7 @@
 #include "kit/device/system_sounds.h"
 #include "kit/services/dictation.h"
 #include "kit/services/message_composer.h"
-#include "kit/ui/web_view.h"
+#include "kit/ui/containers/web_view.h"
 
 namespace kit {
 

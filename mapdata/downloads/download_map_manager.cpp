@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/map_engine.h"
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/requests/map_meta_request.h"
 #include "mapdata/requests/map_tile_request.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_frame.h"
+#include "engine/base/qx_frame.h"
 #include "kit/runloop/named_thread.h"
 #include "mapdata/requests/download_map_request.h"
 #include "mapdata/downloads/recent_map_data_asks.h"

@@ -9,9 +9,9 @@
 #include "context/net_state.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/label.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/base/view_controller.h"
 #include "mapdata/screens/city_switching.h"
 #include "context/context.h"
 

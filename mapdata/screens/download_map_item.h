@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/base/view.h"
 #include "mapdata/downloads/download_map_manager.h"
 #include "mapdata/requests/map_region_vd_request.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/search_bar.h"
+#include "kit/ui/controls/search_bar.h"
 #include "mapdata/requests/map_region_vd_request.h"
 #include "mapdata/screens/download_map_item.h"
 #include "mapdata/screens/province.h"

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "kit/base/utf16.h"
-#include "kit/ui/label.h"
-#include "kit/ui/text_input.h"
-#include "kit/ui/view_factory.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/controls/text_input.h"
+#include "kit/ui/base/view_factory.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

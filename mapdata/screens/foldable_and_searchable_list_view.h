@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/search_bar.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/controls/search_bar.h"
+#include "kit/ui/containers/table_view.h"
 #include "mapdata/screens/province_city_data_source.h"
 #include "mapdata/screens/sub_table_cell.h"
 

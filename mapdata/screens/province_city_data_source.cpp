@@ -4,11 +4,11 @@
 
 #include "context/image_often_used.h"
 #include "context/location_manager.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 
 class MapEngine;
 

@@ -1,7 +1,7 @@
 #include "mapdata/screens/select_city_controller.h"
 
 #include "engine/map_engine.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapdata/screens/switch_city_controller.h"
 #include "context/context.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "kit/ui/view_factory.h"
+#include "kit/ui/base/view_factory.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "kit/ui/table_view.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/containers/table_view_cell.h"
 
 class SubTableViewDelegate {
 public:

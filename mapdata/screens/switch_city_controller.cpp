@@ -1,7 +1,7 @@
 #include "mapdata/screens/switch_city_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapdata/screens/city_switching.h"
 #include "context/context.h"
 

@@ -1,8 +1,8 @@
 #include "mapdata/screens/switch_city_view.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 std::shared_ptr<SwitchCityView> SwitchCityView::initWithFrame(const kit::Rect& frame,

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view.h"

@@ -8,7 +8,7 @@
 
 #include "engine/map_engine.h"
 #include "kit/base/date.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Button;

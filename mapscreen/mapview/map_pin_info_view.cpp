@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "search/records/poi.h"

@@ -1,7 +1,7 @@
 #include "mapscreen/mapview/map_screen_navigation.h"
 
 #include "context/context.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "ui/base/screen_openers.h"
 
 const ScreenOpeners* MapScreenNavigation::openers() {

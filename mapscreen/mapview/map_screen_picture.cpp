@@ -1,9 +1,9 @@
 #include "mapscreen/mapview/map_screen_picture.h"
 
 #include "kit/gfx/image.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/view_renderer.h"
-#include "kit/ui/window.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/base/view_renderer.h"
+#include "kit/ui/base/window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_views.h"
 

@@ -1,6 +1,6 @@
 #include "mapscreen/mapview/map_tip.h"
 
-#include "kit/ui/animator.h"
+#include "kit/ui/base/animator.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip_view.h"
 #include "mapscreen/mapview/map_view.h"

@@ -4,8 +4,8 @@
 
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/base/application.h"
 #include "context/context.h"
 #include "render/tile_engine.h"
 

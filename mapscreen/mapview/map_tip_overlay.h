@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "context/location_manager.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "mapscreen/mapview/map_pins.h"
 
 namespace kit {

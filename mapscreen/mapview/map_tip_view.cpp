@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "context/location_manager.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/map_engine.h"
 #include "kit/gfx/attributed_string.h"
 #include "kit/gfx/font.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "ui/labels/rt_label.h"
 
 namespace kit {

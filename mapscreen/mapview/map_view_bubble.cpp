@@ -1,8 +1,8 @@
 // The shared map view's location bubble, the pin of a tapped label or long-pressed point, and
 // the move of the GPS button, zoom buttons and scale bar that makes room for the bubble.
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/button.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/button.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_view.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_overlay.h"

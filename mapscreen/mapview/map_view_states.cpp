@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "kit/device/location_provider.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_overlay.h"

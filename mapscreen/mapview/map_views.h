@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 
 class MapViews : public kit::View {

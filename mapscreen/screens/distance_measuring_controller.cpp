@@ -5,8 +5,8 @@
 
 #include "context/auxiliary_func.h"
 #include "kit/gfx/attributed_string.h"
-#include "kit/ui/button.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_view.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_tip.h"

@@ -1,7 +1,7 @@
 #include "mapscreen/screens/distance_measuring_view.h"
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 

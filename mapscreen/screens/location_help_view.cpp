@@ -1,7 +1,7 @@
 #include "mapscreen/screens/location_help_view.h"
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 
 LocationHelpView::LocationHelpView() : locationHelpView_(std::make_shared<kit::ImageView>()) {}

@@ -1,7 +1,7 @@
 #include "mapscreen/screens/magnetic_needle_controller.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/magnetic_needle_view.h"
 #include "context/context.h"
 

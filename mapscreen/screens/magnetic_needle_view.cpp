@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "kit/device/location_provider.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

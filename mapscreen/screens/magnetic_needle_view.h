@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "context/location_manager.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class ImageView;

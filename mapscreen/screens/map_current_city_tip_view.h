@@ -1,7 +1,7 @@
 // A plain view that takes the one shared map view in when its screen is about to show.
 #pragma once
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class MapCurrentCityTipView : public kit::View {
 public:

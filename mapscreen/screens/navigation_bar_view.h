@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Button;

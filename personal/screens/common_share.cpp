@@ -4,8 +4,8 @@
 #include "context/config_manage.h"
 #include "context/context.h"
 #include "context/context_callbacks.h"
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 #include "search/records/poi.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/action_sheet.h"
+#include "kit/ui/containers/action_sheet.h"
 
 class Poi;
 

@@ -4,7 +4,7 @@
 #include "context/context.h"
 #include "context/context_callbacks.h"
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/screens/switch_city_controller.h"
 

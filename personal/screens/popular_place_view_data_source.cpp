@@ -1,7 +1,7 @@
 #include "personal/screens/popular_place_view_data_source.h"
 
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "personal/stores/popular_place_object_manager.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 
 class PopularPlaceViewDataSource : public kit::TableViewDataSource {
 public:

@@ -1,7 +1,7 @@
 #include "search/screens/common_poi_detail_controller.h"
 
 #include "context/context.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "search/screens/detail/common_poi_detail_view.h"
 #include "search/screens/detail/poi_detail_base_view_data_source_imp.h"

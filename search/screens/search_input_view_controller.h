@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "protocol/records/place_object.h"
 #include "ui/waiting/loading_animation_view.h"

@@ -6,8 +6,8 @@
 
 #include "context/context.h"
 #include "engine/map_engine.h"
-#include "engine/qx_suggest.h"
-#include "engine/qx_text_code.h"
+#include "engine/data/qx_suggest.h"
+#include "engine/base/qx_text_code.h"
 #include "kit/base/paths.h"
 #include "kit/base/utf16.h"
 #include "search/records/history_word_item.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/window.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/window.h"
 #include "tests/app/app_delegate_support.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 

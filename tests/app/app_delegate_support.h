@@ -19,7 +19,7 @@
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 

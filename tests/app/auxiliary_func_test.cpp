@@ -1,6 +1,6 @@
 #include "context/auxiliary_func.h"
 
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

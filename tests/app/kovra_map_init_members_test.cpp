@@ -8,14 +8,14 @@
 #include "channels/records/group_purchase_corp_list.h"
 #include "hotel/records/vendor_list.h"
 #include "kit/base/paths.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "personal/stores/bookmark.h"
-#include "render/qx_map_object_pool.h"
+#include "render/labels/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
 #include "tests/support/source_paths.h"
 
 namespace {

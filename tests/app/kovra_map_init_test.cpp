@@ -6,8 +6,8 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/paths.h"
-#include "kit/ui/application.h"
-#include "render/qx_map_object_pool.h"
+#include "kit/ui/base/application.h"
+#include "render/labels/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 

@@ -7,11 +7,11 @@
 
 #include "context/config_manage.h"
 #include "context/soft_setting_config.h"
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/base/view_controller.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
 

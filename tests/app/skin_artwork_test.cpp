@@ -13,7 +13,7 @@
 #include "kit/base/plist.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
 #include "tests/support/source_paths.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/gfx/text_measurer.h"
-#include "render/qx_label.h"
-#include "render/nine_patch_drawable.h"
+#include "render/labels/qx_label.h"
+#include "render/labels/nine_patch_drawable.h"
 #include "tests/support/source_paths.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kit/services/dictation.h"
 #include "kit/services/message_composer.h"
 #include "kit/services/outside_kits.h"
-#include "kit/ui/web_view.h"
+#include "kit/ui/containers/web_view.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "protocol/data_operate_request.h"
 #include "protocol/log_in_server.h"
 #include "context/server_url_list.h"

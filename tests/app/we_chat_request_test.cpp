@@ -3,8 +3,8 @@
 
 #include "app/resp_for_we_chat_controller.h"
 #include "context/soft_setting_config.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/window.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/window.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/poi_detail_base_controller.h"
 #include "search/requests/poi_statistics_request.h"

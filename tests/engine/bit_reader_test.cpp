@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/qx_bits.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_status.h"
+#include "engine/base/qx_bits.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_status.h"
 
 namespace {
 

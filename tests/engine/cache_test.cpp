@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_hash.h"
-#include "engine/qx_log.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_hash.h"
+#include "engine/base/qx_log.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_log.h"
-#include "engine/qx_status.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_log.h"
+#include "engine/base/qx_status.h"
 #include "tests/engine/small_country_engine.h"
 
 namespace {

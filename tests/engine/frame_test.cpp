@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_file.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_log.h"
-#include "engine/qx_point_array.h"
-#include "engine/qx_status.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_file.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_log.h"
+#include "engine/base/qx_point_array.h"
+#include "engine/base/qx_status.h"
 #include "tests/engine/small_country_engine.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_geometry.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_geometry.h"
 #include "tests/engine/small_country_engine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/qx_lock.h"
+#include "engine/base/qx_lock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/qx_status.h"
+#include "engine/base/qx_status.h"
 #include "tests/engine/region_fixture.h"
 
 using namespace testing_support;

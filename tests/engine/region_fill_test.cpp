@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/qx_status.h"
+#include "engine/base/qx_status.h"
 #include "tests/engine/region_fixture.h"
 
 using namespace testing_support;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_region_file.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "engine/data/qx_region_file.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/suggest_builder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/qx_status.h"
+#include "engine/base/qx_status.h"
 #include "tests/engine/region_fixture.h"
 
 using namespace testing_support;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/qx_draw.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_style.h"
+#include "engine/draw/qx_draw.h"
+#include "engine/base/qx_frame.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/source_paths.h"
 

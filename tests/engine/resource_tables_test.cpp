@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_log.h"
-#include "engine/qx_status.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_log.h"
+#include "engine/base/qx_status.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/qx_frame.h"
+#include "engine/base/qx_frame.h"
 #include "tests/support/resource_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // Style file reading: defaults, levels, sub-types, number bases and refused values.
-#include "engine/qx_style.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/source_paths.h"
 
 #include <gtest/gtest.h>

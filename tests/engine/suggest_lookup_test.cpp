@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_suggest.h"
+#include "engine/data/qx_suggest.h"
 #include "tests/support/suggest_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/qx_tile.h"
+#include "engine/data/qx_tile.h"
 #include "tests/support/tile_builder.h"
 
 using testing_support::TileFeature;

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_geometry.h"
-#include "engine/qx_cities.h"
-#include "engine/qx_render.h"
-#include "engine/qx_status.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/data/qx_cities.h"
+#include "engine/draw/qx_render.h"
+#include "engine/base/qx_status.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/resource_builder.h"

@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/qx_cache.h"
-#include "engine/qx_cities.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_log.h"
-#include "engine/qx_region_file.h"
+#include "engine/base/qx_cache.h"
+#include "engine/data/qx_cities.h"
+#include "engine/base/qx_frame.h"
+#include "engine/base/qx_log.h"
+#include "engine/data/qx_region_file.h"
 
 namespace {
 

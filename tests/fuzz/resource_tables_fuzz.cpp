@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_table_loaders.h"
+#include "engine/data/qx_table_loaders.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_log.h"
-#include "engine/qx_suggest.h"
+#include "engine/base/qx_log.h"
+#include "engine/data/qx_suggest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/qx_tile.h"
+#include "engine/data/qx_tile.h"
 
 namespace {
 

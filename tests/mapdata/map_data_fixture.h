@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/map_engine.h"
-#include "engine/qx_cache.h"
-#include "engine/qx_frame.h"
-#include "engine/qx_region_file.h"
-#include "engine/qx_render.h"
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "engine/data/qx_region_file.h"
+#include "engine/draw/qx_render.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/requests/download_map_request.h"

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "engine/qx_geometry.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_geometry.h"
+#include "engine/draw/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "mapdata/downloads/qx_map_download_service.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 #include "tests/mapdata/map_data_fixture.h"
 #include "tests/support/tile_builder.h"
 #include "tests/support/gl_required.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/onmap/exhibition_result_on_map_controller.h"
 #include "search/screens/onmap/film_result_on_map_controller.h"
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/button.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_view.h"

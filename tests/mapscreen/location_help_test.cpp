@@ -4,9 +4,9 @@
 #include "context/language_config.h"
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/location_help_view.h"
 #include "tests/support/map_screen_world.h"
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "mapscreen/mapview/map_pin.h"
 #include "mapscreen/mapview/map_pins.h"
 #include "render/poly_line.h"
 #include "mapscreen/mapview/target_action_command.h"
-#include "render/geo_pin.h"
+#include "render/overlays/geo_pin.h"
 #include "render/tile_engine_geo_imp.h"
 
 namespace {

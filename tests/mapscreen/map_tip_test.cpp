@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "kit/ui/animator.h"
-#include "kit/ui/label.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/label.h"
 #include "mapscreen/mapview/map_views.h"
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_tip_view.h"

@@ -3,9 +3,9 @@
 
 #include "context/config_manage.h"
 #include "context/soft_setting_config.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "tests/support/map_screen_world.h"
 

@@ -10,7 +10,7 @@
 #include "kit/base/paths.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/gl_required.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"

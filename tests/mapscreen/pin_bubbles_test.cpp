@@ -2,8 +2,8 @@
 // group-purchase summaries, buttons reported with the bubble's tag.
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "search/screens/onmap/find_pin_info_views.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "search/records/poi.h"

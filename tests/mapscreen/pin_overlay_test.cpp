@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/target_action_command.h"
 #include "tests/support/map_screen_world.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/mapview/map_state_snapshot.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"

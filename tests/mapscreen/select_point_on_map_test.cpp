@@ -1,10 +1,10 @@
 // Point selection: captions by type, the zoom to 15 and the map put back, confirm, the hint.
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/mapview/select_point_on_map_view.h"
 #include "tests/support/map_screen_world.h"
 

@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "engine/map_engine.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "mapdata/downloads/subway_map_downloader.h"
 #include "context/server_url_list.h"
 #include "tests/support/protocol_server.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
 #include "tests/support/map_screen_world.h"

@@ -9,7 +9,7 @@
 #include "kit/base/paths.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "protocol/user_behavior_request.h"
 #include "tests/protocol/request_fixture.h"
 

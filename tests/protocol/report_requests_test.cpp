@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/view_controller.h"
 #include "protocol/feedback_request.h"
 #include "protocol/notice_request.h"
 #include "protocol/user_behavior_request.h"

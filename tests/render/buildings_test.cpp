@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "render/geo_info_window.h"
-#include "render/qx_building.h"
-#include "render/qx_scale_view.h"
-#include "render/qx_tile_info.h"
+#include "render/view/geo_info_window.h"
+#include "render/overlays/qx_building.h"
+#include "render/labels/qx_scale_view.h"
+#include "render/tiles/qx_tile_info.h"
 #include "tests/render/gl_fixture.h"
 
 namespace {

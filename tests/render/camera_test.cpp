@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "kit/runloop/clock.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/qx_grid.h"
+#include "render/labels/qx_grid.h"
 
 namespace {
 

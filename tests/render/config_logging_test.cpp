@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/geo_config.h"
+#include "render/base/geo_config.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/geo_position.h"
+#include "render/base/geo_position.h"
 
 namespace {
 

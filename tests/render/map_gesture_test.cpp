@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "kit/gl/gl_display.h"
-#include "kit/ui/window.h"
-#include "render/geo_config.h"
+#include "kit/ui/base/window.h"
+#include "render/base/geo_config.h"
 #include "kit/gfx/image.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_pin.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_pin.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/gl_required.h"
 

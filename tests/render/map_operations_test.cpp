@@ -12,12 +12,12 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "render/geo_config.h"
-#include "render/geo_info_window.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_shape.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_info_window.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_shape.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 #include "tests/support/gl_required.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_shape.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_shape.h"
 #include "tests/support/gl_required.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <random>
 #include <set>
 
-#include "render/geo_config.h"
-#include "render/geo_overlay.h"
-#include "render/geo_util.h"
+#include "render/base/geo_config.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/base/geo_util.h"
 
 namespace {
 

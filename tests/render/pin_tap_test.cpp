@@ -8,11 +8,11 @@
 
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
-#include "kit/ui/window.h"
-#include "render/geo_config.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_shape.h"
+#include "kit/ui/base/window.h"
+#include "render/base/geo_config.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_shape.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/gl_required.h"
 

@@ -7,11 +7,11 @@
 
 #include "kit/gfx/image.h"
 #include "kit/runloop/clock.h"
-#include "render/geo_map_mode.h"
-#include "render/geo_map_view.h"
-#include "render/geo_overlay.h"
-#include "render/geo_pin.h"
-#include "render/geo_util.h"
+#include "render/view/geo_map_mode.h"
+#include "render/view/geo_map_view.h"
+#include "render/overlays/geo_overlay.h"
+#include "render/overlays/geo_pin.h"
+#include "render/base/geo_util.h"
 #include "tests/render/gl_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "render/geo_config.h"
-#include "render/geo_util.h"
+#include "render/base/geo_config.h"
+#include "render/base/geo_util.h"
 
 namespace {
 

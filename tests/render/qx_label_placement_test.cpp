@@ -1,12 +1,12 @@
-#include "render/qx_label_placement.h"
+#include "render/labels/qx_label_placement.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/runloop/clock.h"
-#include "render/geo_config.h"
-#include "render/qx_label.h"
+#include "render/base/geo_config.h"
+#include "render/labels/qx_label.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "render/qx_label.h"
+#include "render/labels/qx_label.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "gl_fixture.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/text_measurer.h"
-#include "render/geo_config.h"
-#include "render/nine_patch_drawable.h"
+#include "render/base/geo_config.h"
+#include "render/labels/nine_patch_drawable.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "render/geo_config.h"
-#include "render/geo_shape.h"
-#include "render/geo_util.h"
-#include "render/qx_smooth_line.h"
+#include "render/base/geo_config.h"
+#include "render/overlays/geo_shape.h"
+#include "render/base/geo_util.h"
+#include "render/overlays/qx_smooth_line.h"
 #include "tests/render/gl_fixture.h"
 
 namespace {

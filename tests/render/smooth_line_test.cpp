@@ -5,7 +5,7 @@
 
 #include "tests/render/gl_fixture.h"
 #include "kit/gfx/image.h"
-#include "render/qx_smooth_line.h"
+#include "render/overlays/qx_smooth_line.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "tests/render/gl_fixture.h"
 #include "kit/gfx/image.h"
-#include "render/geo_config.h"
-#include "render/geo_image_util.h"
-#include "render/geo_util.h"
+#include "render/base/geo_config.h"
+#include "render/tiles/geo_image_util.h"
+#include "render/base/geo_util.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "kit/runloop/notification_center.h"
-#include "render/geo_config.h"
-#include "render/geo_dictionary.h"
-#include "render/geo_tile.h"
-#include "render/geo_tile_cache.h"
+#include "render/base/geo_config.h"
+#include "render/base/geo_dictionary.h"
+#include "render/tiles/geo_tile.h"
+#include "render/tiles/geo_tile_cache.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 // leads, the last entry's category chooser on the channel's row, and a chosen category's name.
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/input/merchant_type_data_source.h"
 #include "search/screens/nearby/channel_cell_view.h"

@@ -7,7 +7,7 @@
 #include "context/soft_setting_config.h"
 #include "channels/requests/data_list_request.h"
 #include "hotel/screens/hotel_main_view.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "search/screens/nearby/channel_cell_view.h"
 #include "search/screens/nearby/local_search_data_source.h"
 #include "search/requests/poi_list_request.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/local_search_controller.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"

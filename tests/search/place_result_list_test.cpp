@@ -6,7 +6,7 @@
 #include "channels/records/picker_object.h"
 #include "engine/map_engine.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/loading_controller.h"

@@ -2,8 +2,8 @@
 // screen where they are ticked.
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/nearby/custom_category_view_controller.h"
 #include "search/screens/nearby/local_search_data_source.h"
 #include "tests/support/map_screen_world.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "search/screens/search_input_view_controller.h"
 #include "tests/support/map_screen_world.h"

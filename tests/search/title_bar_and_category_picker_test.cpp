@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/results/search_title_view.h"
 #include "tests/search/search_screen_fixture.h"

@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "context/kovra_map_init.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "ui/inputs/border_text_field_view.h"
 #include "ui/lists/default_table_data_source.h"
 #include "protocol/images/find_image_request.h"

@@ -5,7 +5,7 @@
 
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/qx_text_code.h"
+#include "engine/base/qx_text_code.h"
 #include "tests/support/cake_writer.h"
 #include "tests/support/suggest_builder.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/picker_sample_screen.h"
 
 #include "context/kovra_map_init.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "ui/base/phone_caller.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/qx_cities.h"
-#include "engine/qx_style.h"
+#include "engine/data/qx_cities.h"
+#include "engine/draw/qx_style.h"
 #include "kit/gl/display_link.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/downloads/qx_map_download_service.h"
 #include "context/server_url_list.h"
-#include "render/geo_map_view.h"
-#include "render/geo_tile_thread_pool.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
 #include "render/tile_engine_geo_imp.h"
 #include "tests/support/map_data_server.h"
 #include "tests/support/map_screen_world.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/qx_geometry.h"
+#include "engine/base/qx_geometry.h"
 #include "tests/support/suggest_builder.h"
 
 namespace testing_support {

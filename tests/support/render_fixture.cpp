@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/qx_frame.h"
-#include "engine/qx_style.h"
+#include "engine/base/qx_frame.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/resource_builder.h"
 
 namespace testing_support {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_render.h"
+#include "engine/draw/qx_render.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
 

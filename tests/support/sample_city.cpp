@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/qx_geometry.h"
+#include "engine/base/qx_geometry.h"
 #include "tests/support/tile_builder.h"
 
 namespace testing_support {

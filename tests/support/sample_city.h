@@ -2,7 +2,7 @@
 // buildings and Chinese names, as the sample run and the end-to-end tests draw it.
 #pragma once
 
-#include "engine/qx_style.h"
+#include "engine/draw/qx_style.h"
 #include "tests/support/region_builder.h"
 
 namespace testing_support {

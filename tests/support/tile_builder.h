@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_style.h"
-#include "engine/qx_tile.h"
+#include "engine/draw/qx_style.h"
+#include "engine/data/qx_tile.h"
 
 namespace testing_support {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <sstream>
 
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/text_field.h"
-#include "kit/ui/text_view.h"
-#include "kit/ui/view_renderer.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/controls/text_view.h"
+#include "kit/ui/base/view_renderer.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/alert_view.h"
-#include "kit/ui/application.h"
-#include "kit/ui/gesture_recognizer.h"
-#include "kit/ui/view_controller.h"
-#include "kit/ui/window.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/gesture_recognizer.h"
+#include "kit/ui/base/view_controller.h"
+#include "kit/ui/base/window.h"
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 #include "kit/device/system_sounds.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"

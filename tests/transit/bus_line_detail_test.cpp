@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/services/message_composer.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "personal/stores/bookmark.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/stores/alarm_manager.h"

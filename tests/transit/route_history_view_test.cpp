@@ -1,7 +1,7 @@
 // The route history view: its rows go to the delegate; once cleared it shows the no-record text.
 #include <gtest/gtest.h>
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/screens/buslines/history_line_view.h"
 

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"

@@ -13,7 +13,7 @@
 #include "context/location_manager.h"
 #include "kit/base/paths.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "personal/screens/bookmark_view.h"
 #include "context/server_url_list.h"
 #include "search/screens/loading_controller.h"

@@ -2,9 +2,9 @@
 // trains and exits with its bus-station button.
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "protocol/decode_xobject.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/place_answer_builder.h"

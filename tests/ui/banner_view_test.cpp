@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/custom_page_control.h"

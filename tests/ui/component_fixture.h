@@ -10,8 +10,8 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/base/view_controller.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/source_paths.h"

@@ -1,7 +1,7 @@
 // The list picker: shown and committed rows, layout, letter groups with the index bar, snapping.
 #include <gtest/gtest.h>
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/pickers/custom_picker_view.h"
 #include "ui/pickers/filter_data_source.h"

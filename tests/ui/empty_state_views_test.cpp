@@ -4,9 +4,9 @@
 
 #include "context/config_manage.h"
 #include "context/soft_setting_config.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/component_fixture.h"
 #include "ui/masks/auto_disappear_image_view.h"
 #include "ui/waiting/lamp_view.h"

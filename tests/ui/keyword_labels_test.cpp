@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/view_renderer.h"
+#include "kit/ui/base/view_renderer.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
 #include "ui/labels/font_label.h"

@@ -1,8 +1,8 @@
 // Image-and-label buttons, the moving-touch button, rows of buttons and the no-record view.
 #include <gtest/gtest.h>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/buttons/buttons_view.h"
 #include "ui/buttons/custom_button.h"

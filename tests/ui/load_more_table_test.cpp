@@ -3,8 +3,8 @@
 
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
 #include "ui/lists/cell_table_view.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/component_fixture.h"
 #include "ui/masks/mask_view_with_table.h"
 

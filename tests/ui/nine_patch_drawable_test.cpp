@@ -1,4 +1,4 @@
-#include "render/nine_patch_drawable.h"
+#include "render/labels/nine_patch_drawable.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

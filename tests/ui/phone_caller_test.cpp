@@ -1,7 +1,7 @@
 // Dialling from the screens: one number at once, several from a sheet, the log codes and the alert.
 #include <gtest/gtest.h>
 
-#include "kit/ui/action_sheet.h"
+#include "kit/ui/containers/action_sheet.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/base/phone_caller.h"
 

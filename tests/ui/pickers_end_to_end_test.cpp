@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "tests/support/picker_sample_screen.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/base/phone_caller.h"

@@ -1,8 +1,8 @@
 // The skinned search bar's wrong-entry mark, and the header bar of choice panels.
 #include <gtest/gtest.h>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/inputs/custom_search_bar.h"
 #include "ui/masks/ok_cancel_view.h"

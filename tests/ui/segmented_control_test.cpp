@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "tests/ui/component_fixture.h"
 
 namespace {

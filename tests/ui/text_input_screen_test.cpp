@@ -1,7 +1,7 @@
 // Input screens with a search field in the bar, left only through their right button.
 #include <gtest/gtest.h>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/inputs/text_field_input_controller.h"
 

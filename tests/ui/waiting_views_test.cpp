@@ -2,10 +2,10 @@
 // spinner view, the load mask and the short confirmation.
 #include <gtest/gtest.h>
 
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/component_fixture.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "ui/masks/load_mask_view.h"

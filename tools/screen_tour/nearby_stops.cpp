@@ -1,7 +1,7 @@
 // Screen tour stops of the nearby search, the bus-alarm pieces and the subway city list.
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "search/screens/local_search_controller.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/records/alarm_entry.h"

@@ -5,7 +5,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "context/server_url_list.h"
 #include "search/stores/history_word_array.h"
 #include "search/screens/input/merchant_type_controller.h"

@@ -7,10 +7,10 @@
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/button.h"
-#include "kit/ui/gesture_recognizer.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/base/gesture_recognizer.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "ui/base/custom_navigation_bar_button.h"
 
 BaseViewController::BaseViewController() = default;

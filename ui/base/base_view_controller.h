@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kit/services/message_composer.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/view_controller.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/base/view_controller.h"
 
 namespace kit {
 class Button;

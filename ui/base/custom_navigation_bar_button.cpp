@@ -4,7 +4,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "context/context.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // skin's bar and the context's transition flag.
 #pragma once
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 
 class CustomNavigationController : public kit::NavigationController,
                                    public kit::NavigationControllerDelegate {

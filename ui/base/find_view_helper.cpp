@@ -2,9 +2,9 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/base/text.h"
 #include "context/context.h"

@@ -1,7 +1,7 @@
 #include "ui/base/image_border_decorate_view.h"
 
 #include "kit/gfx/image.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "ui/base/view_generator.h"
 
 std::shared_ptr<ImageBorderDecorateView> ImageBorderDecorateView::create(std::shared_ptr<kit::Image> image,

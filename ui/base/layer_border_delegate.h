@@ -1,7 +1,7 @@
 // Strokes chosen sides of a layer: the red outline of form rows that failed validation.
 #pragma once
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class LayerBorderDelegate : public kit::LayerPainter {
 public:

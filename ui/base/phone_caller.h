@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/device/url_opener.h"
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/alert_view.h"
 
 class PhoneCaller : public kit::ActionSheetDelegate, public std::enable_shared_from_this<PhoneCaller> {
 public:

@@ -1,7 +1,7 @@
 #include "ui/base/shadow_view.h"
 
 #include "kit/gfx/image.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 
 ShadowView::ShadowView(const kit::Rect& frame, int shadowPosition)

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class ImageView;

@@ -1,7 +1,7 @@
 #include "ui/base/title_view.h"
 
-#include "kit/ui/animator.h"
-#include "kit/ui/label.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Label;

@@ -2,10 +2,10 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/application.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view.h"
 #include "context/context.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/scroll_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/base/view.h"
 #include "ui/base/shadow_view.h"
 
 class CustomPageControl;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/base/geometry.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "ui/labels/label_img_view.h"
 
 // What one button of a row shows: caption, skin image names and the disabled look.

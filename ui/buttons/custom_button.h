@@ -1,7 +1,7 @@
 // A button for rows inside scrolling lists: a touch that moves is not a tap.
 #pragma once
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 
 class CustomButton : public kit::Button {
 public:

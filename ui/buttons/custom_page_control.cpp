@@ -1,6 +1,6 @@
 #include "ui/buttons/custom_page_control.h"
 
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 
 CustomPageControl::CustomPageControl(const kit::Rect& frame)

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/page_control.h"
+#include "kit/ui/controls/page_control.h"
 
 class CustomPageControl : public kit::PageControl {
 public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "context/context.h"
 
 CustomSegmentedControl::CustomSegmentedControl(const kit::Rect& frame, int numberButton)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/gfx/font.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Button;

@@ -1,7 +1,7 @@
 #include "ui/images/image_view_animation.h"
 
-#include "kit/ui/animator.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/image_view.h"
 
 void setImageWithCurveEaseInAnimation(kit::ImageView& view, std::shared_ptr<kit::Image> image) {
     view.image = std::move(image);

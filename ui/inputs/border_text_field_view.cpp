@@ -1,6 +1,6 @@
 #include "ui/inputs/border_text_field_view.h"
 
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "ui/inputs/text_field_tip.h"
 #include "ui/base/view_generator.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/text_field.h"
-#include "kit/ui/view.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/base/view.h"
 
 class TextField_Tip;
 

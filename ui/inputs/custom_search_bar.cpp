@@ -1,6 +1,6 @@
 #include "ui/inputs/custom_search_bar.h"
 
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 
 CustomSearchBar::CustomSearchBar(const kit::Rect& frame, int) : kit::View(frame) { initSubView(); }

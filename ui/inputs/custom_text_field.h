@@ -1,7 +1,7 @@
 // A text field with adjustable free space before and after its text.
 #pragma once
 
-#include "kit/ui/text_field.h"
+#include "kit/ui/controls/text_field.h"
 
 class CustomTextField : public kit::TextField {
 public:

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 
 namespace fill_in_button {
 

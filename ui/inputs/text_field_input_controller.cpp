@@ -1,8 +1,8 @@
 #include "ui/inputs/text_field_input_controller.h"
 
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 
 TextFieldInputController::TextFieldInputController() {

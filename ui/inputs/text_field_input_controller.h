@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/text_field.h"
+#include "kit/ui/controls/text_field.h"
 #include "ui/base/base_view_controller.h"
 
 class TextFieldInputController : public BaseViewController, public kit::TextFieldDelegate {

@@ -1,7 +1,7 @@
 #include "ui/inputs/text_field_tip_delegate_object.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 #include "ui/inputs/text_field_tip.h"
 #include "context/context.h"
 

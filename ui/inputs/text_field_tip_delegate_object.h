@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/text_field.h"
+#include "kit/ui/controls/text_field.h"
 
 // What a form screen answers about its fields; every answer is optional.
 class TextFieldTipDelegateProtocol : public kit::TextFieldDelegate {

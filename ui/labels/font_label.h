@@ -7,7 +7,7 @@
 
 #include "kit/base/utf16.h"
 #include "kit/gfx/attributed_string.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 
 class FontLabel : public kit::Label {
 public:

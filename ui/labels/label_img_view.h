@@ -6,9 +6,9 @@
 #include <string>
 
 #include "kit/gfx/image.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 
 class LabelImgView;
 

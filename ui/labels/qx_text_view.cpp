@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kit/base/utf16.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 
 std::shared_ptr<QXTextView> QXTextView::initWithContent(const std::string* content, const kit::Font& font, int n) {
     if (!content) return nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/gfx/font.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class QXTextView : public kit::View {
 public:

@@ -6,7 +6,7 @@
 
 #include "kit/gfx/attributed_string.h"
 #include "kit/gfx/text_layout.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 
 class RTLabel : public kit::Label {
 public:

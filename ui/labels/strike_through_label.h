@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 
 class StrikeThroughLabel : public kit::Label {
 public:

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "context/context.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/containers/table_view_cell.h"
 
 class FitSizeTableViewCell : public kit::TableViewCell {
 public:

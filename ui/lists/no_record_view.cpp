@@ -1,8 +1,8 @@
 #include "ui/lists/no_record_view.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 NoRecordView::NoRecordView(const kit::Rect& frame, float yOff, const std::string& imageName,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class NoRecordView : public kit::View {
 public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Button;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 
 class TableCellViewDataSource : public kit::TableViewDataSource {
 public:

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "ui/lists/ego_refresh_table_footer_view.h"
 
 class UITableViewPull;

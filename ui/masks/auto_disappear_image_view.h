@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 
 class AutoDisappearImageView : public kit::ImageView {
 public:

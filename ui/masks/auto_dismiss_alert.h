@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 
 class AutoDismissAlert : public kit::AlertViewDelegate,
                          public std::enable_shared_from_this<AutoDismissAlert> {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class LoadingAnimationView;
 

@@ -1,7 +1,7 @@
 #include "ui/masks/mask_view.h"
 
-#include "kit/ui/animator.h"
-#include "kit/ui/button.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/button.h"
 #include "context/context.h"
 
 std::shared_ptr<MaskView> MaskView::initWithContentView(std::shared_ptr<kit::View> contentView,

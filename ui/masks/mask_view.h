@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Button;

@@ -1,9 +1,9 @@
 #include "ui/masks/mask_view_with_table.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "ui/lists/table_cell_view_data_source.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"

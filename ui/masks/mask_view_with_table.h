@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/base/value.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "ui/masks/mask_view.h"
 
 class TableCellViewDataSource;

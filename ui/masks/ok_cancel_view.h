@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "kit/ui/button.h"
-#include "kit/ui/view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/base/view.h"
 
 class OkCancelViewDelegate {
 public:

@@ -2,9 +2,9 @@
 
 #include "context/soft_setting_config.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 
 std::shared_ptr<PromptView> PromptView::initWithKey(const std::string& key, bool needBackgroundColor) {

@@ -5,7 +5,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

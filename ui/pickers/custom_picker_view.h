@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/section_index_view.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/section_index_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "ui/pickers/letter_sections.h"
 
 class CustomPickerView;

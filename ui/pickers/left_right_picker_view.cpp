@@ -1,6 +1,6 @@
 #include "ui/pickers/left_right_picker_view.h"
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 void LeftRightPickerView::initWithDelegate(std::weak_ptr<LeftRightPickerViewDelegate> delegate,

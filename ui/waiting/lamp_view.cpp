@@ -1,8 +1,8 @@
 #include "ui/waiting/lamp_view.h"
 
-#include "kit/ui/animator.h"
-#include "kit/ui/application.h"
-#include "kit/ui/label.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/label.h"
 
 LampView::LampView(const kit::Rect& frame) : kit::View(frame) {
     leftLabel_ = std::make_shared<kit::Label>(kit::Rect{0, 0, frame.size.width, frame.size.height});

@@ -7,11 +7,11 @@
 #include "context/skin_config_manage.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/base/window.h"
 #include "context/context.h"
 
 namespace {

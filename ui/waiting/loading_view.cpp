@@ -2,9 +2,9 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "context/config_manage.h"
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "search/records/description.h"
 
 namespace {

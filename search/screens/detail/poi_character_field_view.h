@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/image_view.h"
 
 class Description;
 

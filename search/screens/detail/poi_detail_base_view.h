@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "search/screens/detail/poi_detail_base_view_protocols.h"
 
 namespace kit {

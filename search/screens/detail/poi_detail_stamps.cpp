@@ -3,7 +3,7 @@
 #include "account/records/user_info.h"
 #include "context/context.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/animator.h"
+#include "kit/ui/base/animator.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 
 namespace {

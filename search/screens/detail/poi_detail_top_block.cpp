@@ -5,7 +5,7 @@
 #include "channels/screens/merchant_info_view.h"
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/records/description.h"
 #include "ui/labels/font_label.h"

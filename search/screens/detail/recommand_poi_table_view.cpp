@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "context/context.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "search/records/poi.h"
 #include "search/records/description.h"
 #include "ui/base/find_view_helper.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "search/screens/detail/poi_detail_base_view_protocols.h"
 
 class Poi;

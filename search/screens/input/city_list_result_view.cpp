@@ -4,8 +4,8 @@
 
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "context/context.h"
 
 std::shared_ptr<CityListResultView> CityListResultView::initWithCityList(

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "search/screens/input/merchant_type_controller.h"
 
 class MerchantTypeDataSource;

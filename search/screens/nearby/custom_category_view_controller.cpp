@@ -1,8 +1,8 @@
 #include "search/screens/nearby/custom_category_view_controller.h"
 
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "search/screens/nearby/local_search_data_source.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/scroll_view.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/base/view.h"
 #include "search/screens/nearby/channel_cell_view.h"
 
 class LocalSearchDataSource;

@@ -1,7 +1,7 @@
 #include "search/screens/onmap/find_pin_info_views.h"
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 
 std::shared_ptr<FindPinInfoView> FindPinInfoView::initWithName(std::string name, int hotLevel) {
     auto view = std::make_shared<FindPinInfoView>();

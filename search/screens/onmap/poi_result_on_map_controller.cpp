@@ -4,7 +4,7 @@
 
 #include "context/data_extensions.h"
 #include "search/records/hotel_poi.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "search/screens/loading_controller.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "search/screens/local_search_controller.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/base/value.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "mapscreen/mapview/map_pin_info_view.h"
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view_handle.h"

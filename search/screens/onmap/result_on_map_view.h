@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "mapscreen/mapview/map_pins.h"
 #include "mapscreen/mapview/map_view_handle.h"
 #include "search/screens/onmap/result_on_map_view_data_source.h"

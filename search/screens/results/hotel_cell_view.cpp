@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "ui/base/find_view_helper.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/base/view.h"
 #include "search/records/poi_cell_view_data_source.h"
 
 class HotelCellView : public kit::View {

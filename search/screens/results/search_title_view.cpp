@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/ui/gesture_recognizer.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/base/gesture_recognizer.h"
+#include "kit/ui/controls/image_view.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

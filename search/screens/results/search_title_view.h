@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/base/view.h"
 #include "protocol/records/place_object.h"
 
 class SearchTitleDelegate {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/alert_view.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

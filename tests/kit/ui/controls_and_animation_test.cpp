@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/page_control.h"
-#include "kit/ui/section_index_view.h"
-#include "kit/ui/slider.h"
-#include "kit/ui/switch_control.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/controls/page_control.h"
+#include "kit/ui/containers/section_index_view.h"
+#include "kit/ui/controls/slider.h"
+#include "kit/ui/controls/switch_control.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/date_format.h"
-#include "kit/ui/date_picker.h"
+#include "kit/ui/controls/date_picker.h"
 
 using namespace kit;
 

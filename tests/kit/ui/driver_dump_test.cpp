@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/text_field.h"
-#include "kit/ui/view_factory.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/base/view_factory.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

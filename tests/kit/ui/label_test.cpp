@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

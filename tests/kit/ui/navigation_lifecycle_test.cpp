@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

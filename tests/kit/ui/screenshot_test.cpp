@@ -4,9 +4,9 @@
 
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/containers/table_view.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/source_paths.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

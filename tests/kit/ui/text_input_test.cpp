@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/text_field.h"
-#include "kit/ui/text_view.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/controls/text_view.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

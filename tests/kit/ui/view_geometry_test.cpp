@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/view.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/view.h"
+#include "kit/ui/base/window.h"
 
 using namespace kit;
 

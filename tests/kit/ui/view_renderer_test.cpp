@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/graphics_context.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/view_renderer.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/base/view_renderer.h"
 #include "tests/support/ui_driver.h"
 
 using namespace kit;

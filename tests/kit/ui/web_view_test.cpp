@@ -4,7 +4,7 @@
 
 #include "app/app_delegate.h"
 #include "kit/runloop/clock.h"
-#include "kit/ui/web_view.h"
+#include "kit/ui/containers/web_view.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"

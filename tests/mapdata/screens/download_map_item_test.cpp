@@ -6,9 +6,9 @@
 
 #include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/activity_indicator.h"
-#include "kit/ui/label.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/controls/activity_indicator.h"
+#include "kit/ui/controls/label.h"
 #include "tests/mapdata/screens/offline_world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/plist.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "mapdata/records/city_list_file.h"
 #include "tests/mapdata/screens/offline_world.h"
 #include "ui/buttons/custom_segmented_control.h"

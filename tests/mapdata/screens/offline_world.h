@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qx_cache.h"
+#include "engine/base/qx_cache.h"
 #include "kit/net/http_client.h"
 #include "kit/net/reachability.h"
 #include "kit/runloop/run_loop.h"

@@ -7,7 +7,7 @@
 #include "channels/records/channel_records.h"
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/poi_channel_screens.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 #include "personal/stores/bookmark.h"
 #include "transit/requests/bus_line_request.h"
 #include "search/screens/common_poi_detail_controller.h"

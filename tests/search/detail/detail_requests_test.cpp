@@ -7,7 +7,7 @@
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
 #include "channels/records/data_list_result.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 #include "kit/gfx/image.h"
 #include "channels/screens/film_table_view.h"
 #include "hotel/screens/hotel_detail_view_controller.h"

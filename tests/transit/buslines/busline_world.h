@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"

@@ -6,7 +6,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "search/stores/auxiliary_func_places.h"
 #include "kit/base/paths.h"
-#include "kit/ui/text_field.h"
+#include "kit/ui/controls/text_field.h"
 #include "mapscreen/mapview/select_point_on_map_view.h"
 #include "personal/stores/bookmark.h"
 #include "personal/screens/bookmark_folder_view.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "transit/screens/routes/plans/bus_plan_view_data_source_imp.h"
 #include "transit/screens/routes/plans/busline_option_table_data_source.h"
@@ -9,8 +9,8 @@
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "transit/screens/routes/plans/traffic_plan_view_data_source.h"
 #include "ui/base/view_helper.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/table_view_cell.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/language_format.h"
 #include "kit/services/message_composer.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "personal/stores/bookmark.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/runloop/notification_center.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "mapscreen/mapview/map_view.h"
 #include "personal/stores/bookmark.h"
 #include "tests/transit/routes/route_world.h"

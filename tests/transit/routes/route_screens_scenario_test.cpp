@@ -9,7 +9,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gfx/image.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "context/server_url_list.h"

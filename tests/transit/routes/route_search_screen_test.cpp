@@ -2,7 +2,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/location_manager.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "search/stores/history_word_array.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/input/alternative_station_view.h"

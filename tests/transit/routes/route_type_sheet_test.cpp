@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/traffic_type_view.h"

@@ -10,14 +10,14 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/server_url_list.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/route_answer_builder.h"
 #include "transit/stores/history_line_object_manager.h"
 #include "transit/screens/routes/traffic_search_controller.h"
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace route_testing {

@@ -5,8 +5,8 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/base/value.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "context/context.h"
 
 inline void setAlarmPickerCellText(kit::TableViewCell& cell, const std::string& text) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "context/location_manager.h"
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 
 class AlarmEntry;
 class AlarmManager;

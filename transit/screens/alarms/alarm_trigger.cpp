@@ -6,7 +6,7 @@
 #include "context/context.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/application.h"
+#include "kit/ui/base/application.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/alarm_queue_imp.h"

@@ -1,9 +1,9 @@
 #include "transit/screens/alarms/bus_alarm_add_view_controller.h"
 
 #include "engine/map_engine.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_input_controller.h"
 #include "context/context.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
-#include "kit/ui/switch_control.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/controls/switch_control.h"
 #include "transit/screens/alarms/bus_alarm_cell_view_data_source_imp.h"
 #include "transit/screens/alarms/bus_alarm_distance_view.h"
 #include "transit/screens/alarms/system_alarm_list_view.h"

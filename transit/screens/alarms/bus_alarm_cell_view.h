@@ -7,7 +7,7 @@
 #include <string>
 
 #include "context/location_manager.h"
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "ui/masks/mask_view_with_table.h"
 
 class BusAlarmCellView;

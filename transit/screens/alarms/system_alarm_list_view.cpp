@@ -1,7 +1,7 @@
 #include "context/context.h"
 #include "transit/screens/alarms/system_alarm_list_view.h"
 
-#include "kit/ui/button.h"
+#include "kit/ui/controls/button.h"
 #include "transit/screens/alarms/alarm_picker_cells.h"
 
 std::shared_ptr<SystemAlarmListView> SystemAlarmListView::initWithDelegate(

@@ -1,7 +1,7 @@
 #include "transit/screens/buslines/bus_line_table_view.h"
 
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/records/bus_line.h"
 
 class BusLineTableDelegate {

@@ -1,7 +1,7 @@
 #include "transit/screens/buslines/bus_line_view_helper.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "transit/records/bus_line.h"
 #include "context/context.h"
 

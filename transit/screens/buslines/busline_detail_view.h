@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/action_sheet.h"
+#include "kit/ui/containers/action_sheet.h"
 #include "transit/records/bus_line.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "ui/base/base_view_controller.h"

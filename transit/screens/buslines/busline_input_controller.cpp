@@ -5,7 +5,7 @@
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
 #include "kit/base/utf16.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "search/stores/history_word_array.h"
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_result_controller.h"

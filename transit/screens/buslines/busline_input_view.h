@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/alert_view.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/text_field.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/base/view.h"
 #include "ui/buttons/buttons_view.h"
 
 class BuslineInputViewDelegate : public ButtonsViewDelegate {

@@ -7,7 +7,7 @@
 #include "context/location_manager.h"
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/alarm_station_mask_view_with_table.h"

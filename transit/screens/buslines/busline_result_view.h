@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "transit/screens/buslines/busline_result_view_data_source.h"
 #include "ui/lists/ui_table_view_pull.h"
 

@@ -5,9 +5,9 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "ui/labels/rt_label.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"

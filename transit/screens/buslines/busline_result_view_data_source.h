@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/records/bus_line.h"
 
 class RTLabel;

@@ -1,7 +1,7 @@
 #include "transit/screens/buslines/history_line_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 std::shared_ptr<HistoryLineView> HistoryLineView::initWithFrame(const kit::Rect& frame,

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "kit/ui/table_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/base/view.h"
 
 namespace kit {
 class Label;

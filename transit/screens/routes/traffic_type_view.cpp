@@ -1,8 +1,8 @@
 #include "transit/screens/routes/traffic_type_view.h"
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/button.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/alert_view.h"
+#include "kit/ui/containers/alert_view.h"
 #include "mapdata/downloads/subway_map_downloader.h"
 
 class LoadingAnimationView;

@@ -2,8 +2,8 @@
 
 #include "context/skin_config_manage.h"
 #include "engine/map_engine.h"
-#include "kit/ui/label.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "transit/records/city_subway_info.h"
 #include "transit/screens/subway/subway_screens.h"
 #include "context/context.h"

@@ -10,7 +10,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/runloop/run_loop.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "personal/screens/bookmark_view.h"
 #include "protocol/records/place_object.h"
 #include "search/records/poi.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "kit/ui/web_view.h"
+#include "kit/ui/containers/web_view.h"
 #include "ui/base/base_view_controller.h"
 
 class ShowAndDownloadSubwayStrategy;

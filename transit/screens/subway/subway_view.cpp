@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "kit/ui/application.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "transit/records/subway_info.h"
 
 namespace kit {

@@ -2,7 +2,7 @@
 
 #include "context/language_format.h"
 #include "feedback/screens/debug_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "personal/stores/bookmark.h"

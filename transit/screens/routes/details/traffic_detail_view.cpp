@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "context/auxiliary_func_alerts.h"
-#include "kit/ui/animator.h"
-#include "kit/ui/application.h"
-#include "kit/ui/window.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "context/context.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/action_sheet.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/records/traffic_plan.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/buttons_view.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/application.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "personal/stores/bookmark.h"
 #include "ui/labels/rt_label.h"
 #include "context/context.h"

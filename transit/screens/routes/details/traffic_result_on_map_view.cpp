@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/tile_engine.h"

@@ -2,8 +2,8 @@
 
 #include "context/location_manager.h"
 #include "engine/map_engine.h"
-#include "kit/ui/navigation_controller.h"
-#include "kit/ui/text_field.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/controls/text_field.h"
 #include "context/context.h"
 
 AddrInputController::AddrInputController(int cityId, std::string searchText)

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "kit/base/geometry.h"
-#include "kit/ui/alert_view.h"
-#include "kit/ui/table_view.h"
-#include "kit/ui/view.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/base/view.h"
 #include "ui/buttons/buttons_view.h"
 
 namespace kit {

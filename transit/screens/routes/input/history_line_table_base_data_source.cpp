@@ -1,8 +1,8 @@
 #include "transit/screens/routes/input/history_line_table_base_data_source.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
 

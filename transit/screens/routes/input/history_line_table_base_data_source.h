@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/gfx/font.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/stores/history_line_object_manager.h"
 
 class HistoryLineTableBaseDataSource : public kit::TableViewDataSource {

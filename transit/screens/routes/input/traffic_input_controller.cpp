@@ -4,7 +4,7 @@
 #include "search/stores/auxiliary_func_places.h"
 #include "context/location_manager.h"
 #include "kit/base/utf16.h"
-#include "kit/ui/text_field.h"
+#include "kit/ui/controls/text_field.h"
 #include "search/records/poi.h"
 #include "context/context.h"
 

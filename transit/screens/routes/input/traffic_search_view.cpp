@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/scroll_view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "ui/base/shadow_view.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/table_view.h"
-#include "kit/ui/text_field.h"
+#include "kit/ui/containers/table_view.h"
+#include "kit/ui/controls/text_field.h"
 #include "ui/buttons/buttons_view.h"
 
 class ShadowView;

@@ -1,8 +1,8 @@
 #include "transit/screens/routes/plans/bus_plan_view.h"
 
 #include "context/skin_config_manage.h"
-#include "kit/ui/button.h"
-#include "kit/ui/image_view.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
 #include "ui/labels/label_img_view.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"

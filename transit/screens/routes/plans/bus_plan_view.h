@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "transit/screens/routes/plans/bus_plan_view_data_source_imp.h"
 #include "transit/screens/routes/plans/traffic_plan_view.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/gfx/font.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/screens/routes/plans/busline_option_table_cell_data_source_object.h"
 
 class BuslineOptionTableDataSource : public kit::TableViewDataSource {

@@ -4,7 +4,7 @@
 #include "kit/gfx/image.h"
 #include "transit/screens/routes/plans/busline_option_table_data_source.h"
 #include "ui/masks/prompt_view.h"
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "transit/screens/routes/details/car_detail_controller.h"
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"

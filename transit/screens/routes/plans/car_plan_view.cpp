@@ -1,7 +1,7 @@
 #include "transit/screens/routes/plans/car_plan_view.h"
 
-#include "kit/ui/image_view.h"
-#include "kit/ui/table_view.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 

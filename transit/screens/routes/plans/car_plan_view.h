@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/ui/table_view.h"
+#include "kit/ui/containers/table_view.h"
 #include "transit/screens/routes/plans/common_traffic_plan_view.h"
 #include "ui/masks/mask_view.h"
 

@@ -1,6 +1,6 @@
 #include "transit/screens/routes/plans/foot_plan_sub_controller.h"
 
-#include "kit/ui/navigation_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "transit/screens/routes/details/foot_detail_controller.h"
 #include "transit/records/plan_raw_record.h"
 #include "transit/screens/routes/plans/traffic_plan_view_controller.h"

@@ -1,6 +1,6 @@
 #include "transit/screens/routes/plans/traffic_plan_tag_view.h"
 
-#include "kit/ui/label.h"
+#include "kit/ui/controls/label.h"
 #include "ui/base/view_helper.h"
 
 std::optional<kit::Color> TrafficPlanTagView::colorForTagType(int32_t tagType) {

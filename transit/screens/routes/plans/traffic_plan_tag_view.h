@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 #include "transit/records/plan_tag.h"
 
 class TrafficPlanTagView : public kit::View {

@@ -1,7 +1,7 @@
 // The base of the per-mode plan views of the route plan screen; its steps do nothing.
 #pragma once
 
-#include "kit/ui/view.h"
+#include "kit/ui/base/view.h"
 
 class TrafficPlanView : public kit::View {
 public:

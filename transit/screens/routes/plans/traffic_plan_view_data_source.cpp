@@ -2,9 +2,9 @@
 
 #include "context/skin_config_manage.h"
 #include "kit/base/utf16.h"
-#include "kit/ui/image_view.h"
-#include "kit/ui/label.h"
-#include "kit/ui/table_view_cell.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "transit/screens/routes/plans/traffic_plan_tag_view.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "context/context.h"

@@ -1,0 +1,22 @@
+// Draws a view tree with cairo: for screenshots, view capture and the application's own pictures.
+#pragma once
+
+#include <memory>
+
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "kit/ui/base/view.h"
+
+namespace kit {
+
+class ViewRenderer {
+public:
+    // The view's bounds as an image of the view's size at the scale; null for an empty view.
+    static std::shared_ptr<Image> render(View& view, float scale, bool opaque = false);
+    // Draws the view and its subtree where the context's user space is the view's superview space.
+    static void drawView(View& view, GraphicsContext& context);
+    // Draws what the view itself shows (background, border, content), in its bounds space.
+    static void drawOwnContent(View& view, GraphicsContext& context);
+};
+
+}  // namespace kit

@@ -1,0 +1,68 @@
+// A multi-line editable text with a placeholder; user edits run should-change -> apply -> did-change.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/gfx/font.h"
+#include "kit/gfx/text_measurer.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/controls/text_input.h"
+
+namespace kit {
+
+class TextView;
+
+class TextViewDelegate : public ScrollViewDelegate {
+public:
+    virtual std::optional<bool> shouldBeginEditing(TextView&) { return std::nullopt; }
+    virtual void didBeginEditing(TextView&) {}
+    virtual std::optional<bool> shouldEndEditing(TextView&) { return std::nullopt; }
+    virtual void didEndEditing(TextView&) {}
+    virtual std::optional<bool> shouldChangeText(TextView&, Range, const std::string&) { return std::nullopt; }
+    virtual void didChange(TextView&) {}
+};
+
+class TextView : public ScrollView, public TextInput {
+public:
+    static constexpr const char* kTextDidChangeNotification = "TextViewTextDidChangeNotification";
+    static constexpr float kInset = 8;
+
+    explicit TextView(const Rect& frame = Rect());
+    std::string className() const override { return "TextView"; }
+    std::string describe() const override;
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& text);  // no did-change
+    std::string placeholder;                // shown while the text is empty
+    Font font = Font::system(17);
+    Color textColor = Color::black();
+    Color placeholderColor = Color::white(0.7f);
+    TextAlignment textAlignment = TextAlignment::Left;
+    bool editable = true;
+    void setTextViewDelegate(const std::shared_ptr<TextViewDelegate>& d);
+    std::weak_ptr<TextViewDelegate> textViewDelegate;
+
+    bool isEditing() const { return editing_; }
+    bool becomeFirstResponder();
+    bool resignFirstResponder() override;
+    Range selectedRange() const { return selection_; }
+
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
+    bool replace(Range range, const std::string& text) override;
+    void returnKey() override { insertText("\n"); }
+
+    void touchesEnded(const TouchSet& touches) override;
+    bool drawsContent() const override { return true; }
+    void draw(GraphicsContext& context, const Rect& rect) override;
+
+private:
+    void updateContentSize();
+    std::string text_;
+    Range selection_{0, 0};
+    bool editing_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,285 @@
+#include "render/tiles/geo_tile_thread_pool.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/base/qx_cache.h"
+#include "engine/base/qx_frame.h"
+#include "kit/gl/gl_context.h"
+#include "kit/runloop/run_loop.h"
+#include "render/base/geo_config.h"
+#include "render/tiles/geo_image_util.h"
+#include "render/view/geo_map_view.h"
+#include "render/tiles/qx_tile_info.h"
+
+GeoTileThreadPool::GeoTileThreadPool(GeoMapView& mapView, kit::GLContext* mainContext,
+                                     const std::filesystem::path& cachesFolder)
+    : mapView_(mapView),
+      mainContext_(mainContext),
+      requestTiles_(static_cast<size_t>(std::max(TILE_THREAD_COUNT, 0))),
+      alive_(std::make_shared<std::atomic<bool>>(true)) {
+    if (!cachesFolder.empty()) {
+        tileCache_ = std::make_unique<GeoTileCache>(cachesFolder, [this] { waitOnReading(); });
+    }
+}
+
+GeoTileThreadPool::~GeoTileThreadPool() {
+    GeoLogger::debug("TileThreadPool dealloc");
+    stopAllThreads();
+    alive_->store(false);
+    if (timer_) timer_->invalidate();
+    tileCache_.reset();
+}
+
+void GeoTileThreadPool::startAllThreads() {
+    if (!threads_.empty()) return;
+    stop_ = false;
+    awake_ = static_cast<int>(requestTiles_.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(requestTiles_.size()); ++i) {
+        threads_.emplace_back("tile render " + std::to_string(i), [this, i] {
+            runThread(i);
+            --awake_;  // a thread that ended waits for nothing either
+        });
+    }
+}
+
+void GeoTileThreadPool::stopAllThreads() {
+    stop_ = true;
+    // Each waiter checks stop under its mutex before waiting, so a notify under the same mutex
+    // cannot be lost.
+    const std::pair<std::mutex*, std::condition_variable*> waits[] = {
+        {&queueMutex_, &queueCond_}, {&slotMutex_, &slotCond_}, {&renderMutex_, &renderCond_}};
+    for (const auto& [mutex, cond] : waits) {
+        std::lock_guard<std::mutex> lock(*mutex);
+        cond->notify_all();
+    }
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+}
+
+void GeoTileThreadPool::addRequestTiles(std::vector<GeoTile> tiles) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    tilesWaitForLoading_ = std::move(tiles);
+    wakeOne(queueSleepers_, queueWakes_, queueCond_);
+}
+
+void GeoTileThreadPool::fallAsleep(int& sleepers) {
+    ++sleepers;
+    --awake_;
+}
+
+void GeoTileThreadPool::wokeUp(int& sleepers, int& wakes) {
+    if (wakes > 0) {
+        --wakes;  // counted awake by the notify
+    } else {
+        --sleepers;  // woken by stop or spuriously
+        ++awake_;
+    }
+}
+
+void GeoTileThreadPool::wakeOne(int& sleepers, int& wakes, std::condition_variable& cond) {
+    if (sleepers > 0) {
+        --sleepers;
+        ++wakes;
+        ++awake_;
+    }
+    cond.notify_one();
+}
+
+std::vector<GeoTile> GeoTileThreadPool::queuedTiles() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return tilesWaitForLoading_;
+}
+
+size_t GeoTileThreadPool::tilesInProgress() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return tilesWaitForLoading_.size() + tilesTaken_;
+}
+
+GeoXYZ GeoTileThreadPool::engineTileOf(const GeoXYZ& v) {
+    const int64_t n = int64_t{1} << std::max(v.z - 1, 0);
+    const int64_t ex = (v.x + n) % (2 * n);
+    const int64_t ey = n - 1 - v.y;
+    return {static_cast<int32_t>(ex), static_cast<int32_t>(ey), v.z};
+}
+
+void GeoTileThreadPool::addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, GLuint texRef,
+                                    const GeoTile& tile,
+                                    const std::vector<std::shared_ptr<qxBuilding>>& buildings) {
+    auto info = qxTileInfo::qxTileInfoWithLabel(std::move(labels), texRef);
+    info->addBuildings(buildings, tile);
+    mapView_.tileInfos->setObject(info, tile.copy());
+    tilesStored_.fetch_add(1);
+    refreshMap();
+}
+
+GLuint GeoTileThreadPool::getTileTexRefWithBuf(const uint16_t* buf, int32_t size) {
+    if (!buf || size <= 0 || size > GeoImageUtil::kMaxTextureSide) return 0;
+    GLuint tex = GeoImageUtil::newLinearTexture();
+    const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(size) * 2;
+    if (!GeoImageUtil::bmp565bufdata2Texture(buf, bytes, tex, 1, {size, size}, {size, size})) {
+        GeoLogger::warn(geoFormat("getTileTexRefWithBuf gen texture failed:%d", tex));
+        glDeleteTextures(1, &tex);
+        return 0;
+    }
+    return tex;
+}
+
+void GeoTileThreadPool::refreshMap() {
+    std::weak_ptr<std::atomic<bool>> alive = alive_;
+    GeoMapView* view = &mapView_;
+    kit::RunLoop::main().post([alive, view] {
+        auto a = alive.lock();
+        if (a && a->load()) view->refreshMap();
+    });
+}
+
+void GeoTileThreadPool::clearImageCache() {
+    if (tileCache_) tileCache_->clearCache();
+}
+
+void GeoTileThreadPool::clearMemCache() {
+    qx_clear_caches();
+    qx_clear_render_results();
+}
+
+void GeoTileThreadPool::doDownloadSuccess() { refreshMap(); }
+
+void GeoTileThreadPool::doDownloadFailed() {
+    std::weak_ptr<std::atomic<bool>> alive = alive_;
+    GeoTileThreadPool* self = this;
+    kit::RunLoop::main().post([alive, self] {
+        auto a = alive.lock();
+        if (!a || !a->load()) return;
+        if (self->timer_) self->timer_->invalidate();
+        self->timer_ = kit::Timer::schedule(15.0, false, [alive, self](kit::Timer&) {
+            auto b = alive.lock();
+            if (b && b->load()) self->refreshMap();
+        });
+    });
+}
+
+void GeoTileThreadPool::waitOnReading() {
+    std::unique_lock<std::mutex> lock(slotMutex_);
+    bool busy = false;
+    for (const auto& s : requestTiles_) busy = busy || s.has_value();
+    if (busy && !stop_) slotCond_.wait(lock);
+}
+
+void GeoTileThreadPool::runThread(int32_t i) {
+    std::unique_ptr<kit::GLContext> context = mainContext_ ? kit::GLContext::create() : nullptr;
+    kit::GLThreadScope scope(context.get());
+    if (!scope.ok()) {
+        GeoLogger::fatal(geoFormat("TileThreadPool runThread %d has no GL context", i));
+        return;
+    }
+    // The engine draws at its own tile size: the buffers follow it, whatever TILE_SIZE says.
+    qx_render_context_init(nullptr, 8, false);
+    const qx_render_context* rc = qx_render_context_get();
+    tileSide_ = rc && rc->width > 0 && rc->width <= GeoImageUtil::kMaxTextureSide ? rc->width : 0;
+    const size_t pixels = static_cast<size_t>(tileSide_) * static_cast<size_t>(tileSide_);
+    std::vector<uint32_t> rgba(pixels);
+    std::vector<uint16_t> rgb565(pixels);
+    if (tileSide_ == 0 ||
+        qx_render_context_init(reinterpret_cast<unsigned char*>(rgba.data()), 8, true) != 0) {
+        GeoLogger::fatal(geoFormat("TileThreadPool runThread %d has no engine context", i));
+        qx_render_context_destroy();
+        return;
+    }
+    bool missing = false;
+    while (!stop_) {
+        if (i > 0 && missing) {
+            std::unique_lock<std::mutex> lock(renderMutex_);
+            if (!stop_) {
+                fallAsleep(renderSleepers_);
+                renderCond_.wait(lock);
+                wokeUp(renderSleepers_, renderWakes_);
+            }
+        }
+        std::optional<GeoTile> tile;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            if (tilesWaitForLoading_.empty() && !stop_) {
+                fallAsleep(queueSleepers_);
+                queueCond_.wait(lock);
+                wokeUp(queueSleepers_, queueWakes_);
+            }
+            if (!tilesWaitForLoading_.empty()) {
+                tile = std::move(tilesWaitForLoading_.front());
+                tilesWaitForLoading_.erase(tilesWaitForLoading_.begin());
+                ++tilesTaken_;
+            }
+        }
+        if (!tile) continue;
+        auto doneWithTile = [this] {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            --tilesTaken_;
+        };
+        if (stop_) {
+            doneWithTile();
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(slotMutex_);
+            bool taken = false;
+            for (const auto& s : requestTiles_) taken = taken || (s && *s == *tile);
+            if (taken) {
+                doneWithTile();
+                continue;
+            }
+            requestTiles_[static_cast<size_t>(i)] = tile->copy();
+        }
+        try {
+            missing = renderTile(*tile, rgba.data(), rgb565.data(), missing);
+        } catch (const std::exception& e) {
+            GeoLogger::warn(geoFormat("TileThreadPool runThread e.name:%s,e.reason:%s",
+                                      "std::exception", e.what()));
+        }
+        {
+            std::lock_guard<std::mutex> lock(slotMutex_);
+            requestTiles_[static_cast<size_t>(i)].reset();
+            bool allEmpty = true;
+            for (const auto& s : requestTiles_) allEmpty = allEmpty && !s.has_value();
+            if (allEmpty) slotCond_.notify_all();
+        }
+        doneWithTile();
+    }
+    qx_render_context_destroy();
+}
+
+bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t* rgb565,
+                                   bool lastMissing) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
+        if (mapView_.tileInfos->containsKey(tile)) return lastMissing;
+    }
+    const GeoXYZ e = engineTileOf(tile.xyz());
+    int labelCount = 0;
+    _qx_label* labels = qx_render_tile(e.x, e.y, e.z, &labelCount);
+    if (!labels && qx_get_error() != 0) {
+        int count = 0;
+        _qx_lostdata* lost = qx_get_lost_data_list(&count);
+        if (lost && count >= 1 && lostDataHandler) {
+            lostDataHandler(lost, std::min(count, static_cast<int>(QX_LOST_DATA_MAX)));
+        }
+        return true;
+    }
+    GeoImageUtil::bmpbufToBmp565(rgba, tileSide_, tileSide_, rgb565);
+    int buildingCount = 0;
+    _qx_building* records = qx_get_tile_buildings(&buildingCount);
+    auto buildings = qxBuilding::convertEngineBuildings(records, buildingCount);
+    std::vector<std::shared_ptr<qxLabel>> converted;
+    if (labelConverter) converted = labelConverter(labels, labelCount, tile.xyz());
+    {
+        // The upload waits for the frame being drawn: Mesa's software driver was seen to crash
+        // in a texture upload on a render thread while the main thread drew a frame.
+        std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
+        const GLuint tex = getTileTexRefWithBuf(rgb565, tileSide_);
+        if (tex == 0) return lastMissing;
+        kit::GLContext::finishUploads();
+        addTileInfo(std::move(converted), tex, tile, buildings);
+    }
+    std::lock_guard<std::mutex> lock(renderMutex_);
+    wakeOne(renderSleepers_, renderWakes_, renderCond_);
+    return false;
+}

@@ -1,0 +1,116 @@
+// The tile render threads: they take the tiles the frame lacks from a shared queue, have the
+// engine draw each one, turn the picture into an RGB565 texture on a GL context of the map
+// view's share group and store one tile record in the map view under its drawing lock.
+#pragma once
+
+#include <GLES/gl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/draw/qx_render.h"
+#include "kit/runloop/named_thread.h"
+#include "render/tiles/geo_tile.h"
+#include "render/tiles/geo_tile_cache.h"
+#include "render/overlays/qx_building.h"
+
+class GeoMapView;
+class qxLabel;
+
+namespace kit {
+class GLContext;
+class Timer;
+}  // namespace kit
+
+class GeoTileThreadPool {
+public:
+    // Engine label records of a view tile to label objects; without one tiles carry no labels.
+    using LabelConverter = std::function<std::vector<std::shared_ptr<qxLabel>>(
+        _qx_label* labels, int count, const GeoXYZ& xyz)>;
+    // The on-demand downloader's offer of a task (dropped by it when busy). The pool reports
+    // the outcome back through doDownloadSuccess / doDownloadFailed.
+    using LostDataHandler = std::function<void(const _qx_lostdata* records, int count)>;
+
+    // The tile disk cache lives under cachesFolder; none when it is empty.
+    GeoTileThreadPool(GeoMapView& mapView, kit::GLContext* mainContext,
+                      const std::filesystem::path& cachesFolder);
+    // Stops, wakes and joins every thread before anything it holds goes.
+    ~GeoTileThreadPool();
+    GeoTileThreadPool(const GeoTileThreadPool&) = delete;
+    GeoTileThreadPool& operator=(const GeoTileThreadPool&) = delete;
+
+    void startAllThreads();
+    // Sets stop, wakes every waiting thread and joins them.
+    void stopAllThreads();
+    // Replaces the queue (most wanted first) and wakes one thread.
+    void addRequestTiles(std::vector<GeoTile> tiles);
+    // Caller holds the map view's drawing lock.
+    void addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, GLuint texRef,
+                     const GeoTile& tile, const std::vector<std::shared_ptr<qxBuilding>>& buildings);
+    // A linear, clamped RGB565 texture of size x size pixels in the current context; 0 on failure.
+    static GLuint getTileTexRefWithBuf(const uint16_t* buf, int32_t size);
+    // Asks the map view, on the main loop and without waiting, to resume drawing.
+    void refreshMap();
+    void clearImageCache();
+    void clearMemCache();
+    void doDownloadSuccess();
+    void doDownloadFailed();
+
+    // Engine tile address of a view tile: rows from the north, columns from the date line.
+    static GeoXYZ engineTileOf(const GeoXYZ& view);
+
+    LabelConverter labelConverter;
+    LostDataHandler lostDataHandler;
+
+    // Observation for callers and tests.
+    std::vector<GeoTile> queuedTiles();
+    unsigned long tilesStored() const { return tilesStored_.load(); }
+    // Every thread waits for work and no wake-up is on its way: nothing happens until the next
+    // frame or download (tests wait for this between frames).
+    bool allThreadsWaiting() const { return awake_.load() == 0; }
+    // Tiles queued or being drawn; none once the threads have done all they were given.
+    size_t tilesInProgress();
+    size_t threadCount() const { return threads_.size(); }
+    GeoTileCache* tileCache() { return tileCache_.get(); }
+
+private:
+    void runThread(int32_t i);
+    // One pass's work on a taken tile; true when the engine lacked data for it.
+    bool renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t* rgb565, bool lastMissing);
+    void waitOnReading();
+    // Bookkeeping of allThreadsWaiting around the waits for work; a thread a notify wakes counts
+    // as awake from the notify on. Called under the wait's mutex.
+    void fallAsleep(int& sleepers);
+    void wokeUp(int& sleepers, int& wakes);
+    void wakeOne(int& sleepers, int& wakes, std::condition_variable& cond);
+
+    GeoMapView& mapView_;
+    kit::GLContext* mainContext_;
+    std::mutex queueMutex_;
+    std::condition_variable queueCond_;  // tilesWaitForLoadingLock
+    std::vector<GeoTile> tilesWaitForLoading_;
+    std::mutex slotMutex_;
+    std::condition_variable slotCond_;  // tilesReadingLock
+    std::vector<std::optional<GeoTile>> requestTiles_;
+    std::mutex renderMutex_;
+    std::condition_variable renderCond_;  // renderLock
+    std::atomic<bool> stop_{false};
+    // Side of the engine's tile pictures (the same for every thread).
+    std::atomic<int32_t> tileSide_{0};
+    std::atomic<unsigned long> tilesStored_{0};
+    std::atomic<int> awake_{0};
+    int queueSleepers_ = 0, queueWakes_ = 0;    // under queueMutex_
+    int renderSleepers_ = 0, renderWakes_ = 0;  // under renderMutex_
+    size_t tilesTaken_ = 0;  // taken from the queue and not yet done with (under queueMutex_)
+    std::shared_ptr<std::atomic<bool>> alive_;
+    std::shared_ptr<kit::Timer> timer_;
+    std::unique_ptr<GeoTileCache> tileCache_;
+    std::vector<kit::NamedThread> threads_;
+};
