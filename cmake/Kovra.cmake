@@ -3,6 +3,78 @@
 define_property(GLOBAL PROPERTY KOVRA_LAYERS
   BRIEF_DOCS "the layer libraries" FULL_DOCS "in declaration order, bottom up")
 
+# The standard headers most sources include (directly or through ours): parsing them was half or
+# more of each compile. Only standard headers go in: they never change, so an edit of one of our
+# headers never recompiles every file nor misses the compiler cache everywhere, and the layers
+# see no header of a layer above them. Adding our own view and context headers saved ~2 %.
+set(KOVRA_PCH_CORE
+  <algorithm> <array> <atomic> <cmath> <condition_variable> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <deque> <filesystem> <functional> <iomanip> <list> <map> <memory> <mutex>
+  <optional> <set> <span> <sstream> <string> <string_view> <tuple> <unordered_map> <utility>
+  <variant> <vector>)
+
+# kovra_precompiled_headers(target CORE): the target compiles with the precompiled headers of
+# that kind. The first target to ask makes them and the others reuse its file, which needs the
+# same compile flags (the layers all have them).
+function(kovra_precompiled_headers target kind)
+  if(NOT KOVRA_PCH)
+    return()
+  endif()
+  get_property(maker GLOBAL PROPERTY KOVRA_PCH_MAKER_${kind})
+  if(maker)
+    target_precompile_headers(${target} REUSE_FROM ${maker})
+  else()
+    # C++ headers, for the C++ sources only.
+    set(headers ${KOVRA_PCH_${kind}})
+    list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>")
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY KOVRA_PCH_MAKER_${kind} ${target})
+  endif()
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+
+# kovra_unity(target): with KOVRA_UNITY, the target's C++ sources compile in batches of eight,
+# each batch one generated file that includes them. CMake's own unity build includes them by
+# absolute path, which would make every clone's batches differ for the compiler cache; these name
+# them from the repository root, like every other include. Sources named in
+# cmake/unity_alone.cmake still compile alone.
+function(kovra_unity target)
+  if(NOT KOVRA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batch_size 8)
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  set(batches)
+  foreach(source IN LISTS sources)
+    get_filename_component(file_name ${source} NAME)
+    if(NOT file_name MATCHES "\\.cpp$" OR file_name IN_LIST KOVRA_UNITY_ALONE)
+      continue()
+    endif()
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND batch "#include \"${path}\"\n")
+    set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR count "${count} + 1")
+    if(count EQUAL batch_size)
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+      list(APPEND batches ${out})
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+    list(APPEND batches ${out})
+  endif()
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
+
 # kovra_layer(name FOLDERS ... LINKS ... SOURCES ...): one layer of cmake/layers.cmake, a static
 # library of the *.cpp under its folders (main.cpp excepted) that links the layers it names.
 function(kovra_layer name)
@@ -19,6 +91,8 @@ function(kovra_layer name)
   endforeach()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC kovra_deps ${L_LINKS})
+  kovra_precompiled_headers(${name} CORE)
+  kovra_unity(${name})
   set_property(GLOBAL APPEND PROPERTY KOVRA_LAYERS ${name})
 endfunction()
 

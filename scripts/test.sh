@@ -22,13 +22,14 @@ stage tests
 if [ "${CI:-}" = "true" ]; then
   # Only the test programs, at -O1 without debug information: the stage checks memory and
   # behaviour, not speed. GCC reports maybe-uninitialized falsely in sanitized code; the normal
-  # build keeps the warning.
+  # build keeps the warning. No unity batches: each file compiles alone, so a missing include of
+  # ours fails here (the precompiled standard headers stay).
   SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
   KOVRA_BUILD_DIR=build-asan KOVRA_TARGETS=all_tests scripts/build.sh \
     -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF
   stage sanitizer-build
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
