@@ -18,56 +18,18 @@ namespace kit {
 class LocationProvider;
 class NavigationController;
 class Telephony;
-class View;
-class ViewController;
 }  // namespace kit
 
-// Members made by the application's own folders. Each type is declared here so that a folder
-// can add its member without every includer of the context paying for its header.
-class AlarmManager;
+// Members made by the application's own folders that context.h does not already declare. Each
+// type is declared here so that a folder can add its member without every includer of the
+// context paying for its header.
 class AlarmTrigger;
-class AutoDismissAlert;
-class BusAlarmViewController;
-class ConfigManage;
-class DeviceInfo;
-class DownloadMapView;
 class FindCdv;
-class GroupPurchaseCorpList;
-class HistoryWordArray;
 class HotelMainViewData;
-class ImageOftenUsed;
-class ImgCache;
-class LoadingAnimationView;
-class LoadingView;
-class LoadMaskView;
 class LocationInfoSender;
-class LocationManager;
 class LogInServer;
 class MapEngine;
-class MapTip;
-class TileEngine;
-class MapView;
-class MapViewController;
-class MoreView;
-class NavigationBarView;
-class NetState;
-class PhoneCaller;
-class PoiBookMark;
-class PoiStatisticsRequest;
-class RequestResult;
-class FilterOption;
 class RetrieveUserSurveyRequest;
-struct ScreenOpeners;
-class ServerUrlList;
-class SkinConfigManage;
-class SoftSettingConfig;
-class SubwayMapDownloader;
-class SuggestWord;
-class TrafficBookmark;
-class TrafficSearchController;
-class TrafficTypeView;
-class UserBehaviorRequest;
-class UserInfo;
 struct SoftSettingHooks;
 class VendorList;
 class qxMapObjectPool;
