@@ -1,9 +1,12 @@
 // Drives the program's screens headless on loopback servers and writes one picture per screen.
-//   screen_tour RESOURCES OUT_DIR [STOP …]
+//   screen_tour RESOURCES OUT_DIR [--dump] [STOP …]
 // Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
-// numbers (401 …) runs only those stops.
+// numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
+// views beside it (name.txt: class, frame, what each shows).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <utility>
@@ -31,6 +34,8 @@
 #include "ui/base/base_view_controller.h"
 
 namespace {
+
+bool dumpViews = false;
 
 std::multimap<int, std::pair<const char*, TourStop>>& stops() {
     static std::multimap<int, std::pair<const char*, TourStop>> list;
@@ -131,7 +136,8 @@ bool Tour::shoot(const std::string& name) {
         std::fprintf(stderr, "screen_tour: cannot write %s\n", file.c_str());
         return false;
     }
-    std::printf("%s\n", file.c_str());
+    if (dumpViews) std::ofstream(file.replace_extension(".txt")) << ui.dump();
+    std::printf("%s\n", (out / name).c_str());
     ++written;
     return true;
 }
@@ -140,7 +146,7 @@ bool Tour::waitFor(const std::function<bool()>& done) { return kit::RunLoop::mai
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [STOP …]\n");
+        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [STOP …]\n");
         return 2;
     }
     std::filesystem::path out = argv[2];
@@ -151,7 +157,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::set<int> only;
-    for (int i = 3; i < argc; ++i) only.insert(std::atoi(argv[i]));
+    for (int i = 3; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--dump"))
+            dumpViews = true;
+        else
+            only.insert(std::atoi(argv[i]));
+    }
     auto* display = kit::GLDisplay::shared();
     if (!display || !display->hasFramebufferObjects()) {
         std::fprintf(stderr, "screen_tour: the map needs OpenGL ES (try LIBGL_ALWAYS_SOFTWARE=1)\n");
