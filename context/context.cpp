@@ -137,9 +137,9 @@ public:
     ViewList* actionSheets() override { return nullptr; }
 
 private:
-    const TileEngineMaker noMaker_;
-    const ContextCallbacks noCallbacks_;
-    const std::string noText_;
+    const TileEngineMaker noMaker_{};
+    const ContextCallbacks noCallbacks_{};
+    const std::string noText_{};
     std::mutex downloadMapLock_;
 };
 
