@@ -18,6 +18,7 @@
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/containers/navigation_controller.h"
+#include "ui/base/custom_navigation_controller.h"
 #include "personal/screens/more_view.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -62,7 +63,7 @@ protected:
         context = std::make_unique<KovraMapInit>(o);
         context->serverUrlList()->resetUrlList();
         more = std::make_shared<MoreView>();
-        nav = std::make_shared<kit::NavigationController>(more);
+        nav = std::make_shared<CustomNavigationController>(more);
         ui.setRoot(nav);
         ui.settle(1);
     }

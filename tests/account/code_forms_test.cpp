@@ -62,7 +62,9 @@ TEST_F(CodeFormTest, FormChecksMarkTheirFields) {
                                             mark(*form->passwordTextField()), mark(*form->passwordConfirmTextField())}),
                   c.marks);
         // The confirmation of a mismatch shows a red border without a cross.
-        if (c.marks[2] == notConfirm) EXPECT_FALSE(form->passwordConfirmTextField()->crossView()->image);
+        if (c.marks[2] == notConfirm) {
+            EXPECT_FALSE(form->passwordConfirmTextField()->crossView()->image);
+        }
     }
     EXPECT_EQ(server.receivedCount(), 0u);
     // A one-digit code passes: only emptiness is checked.
@@ -161,7 +163,9 @@ TEST_F(CodeFormTest, CodeAnswersOfRegistrationAndReset) {
         EXPECT_EQ(mark(*form->verifyCodeTextField()), c.codeMark);
         EXPECT_EQ(alertMessages(), c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert});
         EXPECT_EQ(form->codeLock().isLocked(), c.locked);
-        if (!c.locked) EXPECT_EQ(form->codeLock().button()->currentTitle(), text("resent"));
+        if (!c.locked) {
+            EXPECT_EQ(form->codeLock().button()->currentTitle(), text("resent"));
+        }
         if (c.alert == text("messageSendError")) {
             // Closing it frees the button (it already is).
             closeAlerts();
@@ -295,7 +299,9 @@ TEST_F(CodeFormTest, StacksAfterARegistration) {
         ui.settle(1);
         EXPECT_TRUE(alertMessages().empty());
         EXPECT_EQ(stack(), c.stack);
-        if (prompt) EXPECT_EQ(prompt->heard, c.heard);
+        if (prompt) {
+            EXPECT_EQ(prompt->heard, c.heard);
+        }
         EXPECT_TRUE(user().isLoggedIn());
         EXPECT_EQ(setting("phoneNumber"), phone);
         EXPECT_TRUE(users.accounts().count(phone));
