@@ -25,9 +25,11 @@ Answer code(int value) { return Answer::map(XValue::map({{0, XValue::integer(val
 
 }  // namespace
 
-UserServer::UserServer(ProtocolServer& server) {
+UserServer::UserServer(ProtocolServer& server) : server_(server) {
     server.respond(kPath, [this](const ProtocolServer::Received& request) { return answer(request); });
 }
+
+UserServer::~UserServer() { server_.script(kPath, Answer::status(404)); }
 
 void UserServer::addAccount(const std::string& tel, const std::string& digest, const std::string& nick,
                             int64_t userId) {

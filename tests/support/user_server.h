@@ -29,6 +29,10 @@ public:
     };
 
     explicit UserServer(ProtocolServer& server);
+    // The path answers 404 again.
+    ~UserServer();
+    UserServer(const UserServer&) = delete;
+    UserServer& operator=(const UserServer&) = delete;
 
     // Adds an account as if it had registered.
     void addAccount(const std::string& tel, const std::string& digest, const std::string& nick = "",
@@ -53,6 +57,7 @@ public:
 private:
     ProtocolServer::Answer answer(const ProtocolServer::Received& request);
 
+    ProtocolServer& server_;
     mutable std::mutex mutex_;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::string> codes_;

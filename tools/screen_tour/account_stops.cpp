@@ -1,7 +1,6 @@
 // Screen tour stops of the account screens, each against its own loopback user server: the login
 // screen with a marked field, registration counting down, the user centre, the nickname with a
 // taken name, the password change with a mismatch and the phone change counting down.
-#include "account/records/user_info.h"
 #include "account/screens/change_phone_num_view.h"
 #include "account/screens/modify_password_view.h"
 #include "account/screens/ni_cheng_view.h"
@@ -12,8 +11,6 @@
 #include "context/auxiliary_func.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
-#include "context/server_url_list.h"
-#include "context/soft_setting_config.h"
 #include "kit/net/http_client.h"
 #include "tests/support/user_server.h"
 #include "tools/screen_tour/tour.h"
@@ -24,22 +21,14 @@ namespace {
 constexpr const char* kPhone = "13512345678";
 constexpr const char* kPassword = "kovra_01";
 
-// A user server for one stop, reached through the user host setting while the stop runs.
+// The user server of a stop: accounts with their passwords and nicknames behind the user host.
 struct AccountServer {
-    AccountServer() {
-        Context& context = Context::current();
-        context.softSettingConfig()->setValue(server.host(), ServerUrlList::kUserHost.key);
-        context.serverUrlList()->resetUrlList();
+    explicit AccountServer(Tour& tour) : users(tour.server) {
         users.addAccount(kPhone, *AuxiliaryFunc::sha1(std::string(kPassword)), "小熊猫");
         users.addAccount("13900000000", "x", "大熊猫");
         users.setCodeDescription("10分钟内有效");
     }
-    ~AccountServer() {
-        // Nobody stays logged in for the next stops.
-        if (const auto& user = Context::current().userInfo()) user->setUserInfoItemWithResult(nullptr);
-    }
-    testing_support::ProtocolServer server;
-    testing_support::UserServer users{server};
+    testing_support::UserServer users;
 };
 
 bool answered(Tour& tour) {
@@ -73,7 +62,7 @@ std::shared_ptr<UserCenterView> logIn(Tour& tour) {
 
 // The login screen after a login with an unregistered number: the field's tip.
 bool loginScreen(Tour& tour) {
-    AccountServer server;
+    AccountServer server(tour);
     auto login = UserLoginViewController::create();
     tour.navigation->pushViewController(login, false);
     tour.ui.settle(1);
@@ -91,7 +80,7 @@ bool loginScreen(Tour& tour) {
 
 // Registration: a code sent, then the countdown 5 seconds later; a password reset.
 bool registration(Tour& tour) {
-    AccountServer server;
+    AccountServer server(tour);
     auto form = RegisterView::create(true);
     tour.navigation->pushViewController(form, false);
     tour.ui.settle(1);
@@ -118,7 +107,7 @@ bool registration(Tour& tour) {
 
 // The user centre and the screens it opens.
 bool userCentre(Tour& tour) {
-    AccountServer server;
+    AccountServer server(tour);
     auto centre = logIn(tour);
     if (!centre) return false;
     bool ok = tour.shoot("1107_user_center.png");
