@@ -1,5 +1,4 @@
 // Screen tour stops of the alarm list and the subway station block.
-#include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
 #include "protocol/decode_xobject.h"
 #include "tools/screen_tour/tour.h"
@@ -16,9 +15,7 @@ AlarmManager* store() {
     return context ? context->alarmManager().get() : nullptr;
 }
 
-// Also takes away alerts an earlier stop's requests left on the screen.
 void clearStore() {
-    AuxiliaryFunc::dismissOtherAlertView();
     if (AlarmManager* alarms = store())
         while (auto entry = alarms->getEntryWithIndex(0)) alarms->removeEntry(entry);
 }
@@ -90,7 +87,6 @@ bool subwayStationBlock(Tour& tour) {
         }
         exits.push_back(exit);
     }
-    AuxiliaryFunc::dismissOtherAlertView();
     auto screen = std::make_shared<BaseViewController>();
     screen->setTitle("王府井");
     tour.navigation->pushViewController(screen, false);

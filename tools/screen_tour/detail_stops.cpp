@@ -1,15 +1,30 @@
 // Screen tour stops of the place detail: a complete place with every section, scrolled down.
+#include "context/server_url_list.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/detail/common_poi_detail_view.h"
 #include "tests/support/detail_place_builder.h"
+#include "tests/support/route_answer_builder.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
 
+using testing_support::ProtocolServer;
+using testing_support::XValue;
+using Answer = ProtocolServer::Answer;
+
 bool placeDetail(Tour& tour) {
+    // The page asks the search server for the bus lines passing the place.
+    const std::string path = ServerUrlList::kNewPoiTrafficPath;
+    tour.server.script(path, Answer::status(404));
+    tour.server.scriptBy(path, [](const ProtocolServer::Received& r) {
+        return r.parameter("at") == "b" ? std::string("bus") : std::string("other");
+    });
+    tour.server.script(path + "#bus", Answer::map(testing_support::busLineAnswer(
+                                          1, 3, {testing_support::busLineMap("12路", 9000, {}),
+                                                 testing_support::busLineMap("45路", 7000, {}),
+                                                 testing_support::busLineMap("B1路", 18200, {})})));
     auto screen = std::make_shared<CommonPoiDetailController>(testing_support::richPlace(), false, true);
     tour.navigation->pushViewController(screen, false);
-    tour.ui.settle();
     bool ok = tour.shoot("501_place_detail.png");
     auto view = screen->commonPoiDetailView;
     if (!view) return false;
@@ -17,7 +32,6 @@ bool placeDetail(Tour& tour) {
     ok = tour.shoot("502_place_detail_sections.png") && ok;
     view->scrollView()->setContentOffset(view->scrollView()->maximumOffset());
     ok = tour.shoot("503_place_detail_end.png") && ok;
-    screen->cancelRequests();
     return ok;
 }
 

@@ -1,24 +1,99 @@
 // Drives the program's screens headless on loopback servers and writes one picture per screen.
-//   screen_tour RESOURCES OUT_DIR
-// Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens.
+//   screen_tour RESOURCES OUT_DIR [--dump] [STOP …]
+// Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
+// numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
+// views beside it (name.txt: class, frame, what each shows).
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
+#include "engine/data/qx_cities.h"
+#include "engine/draw/qx_style.h"
 #include "kit/base/paths.h"
+#include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
+#include "kit/gl/display_link.h"
+#include "kit/gl/gl_display.h"
+#include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
-#include "tests/support/fake_tile_engine.h"
+#include "mapdata/downloads/qx_map_download_service.h"
+#include "mapscreen/mapview/map_screen_picture.h"
+#include "mapscreen/mapview/map_view.h"
+#include "render/tiles/geo_tile_thread_pool.h"
+#include "render/view/geo_map_view.h"
+#include "tests/support/map_data_server.h"
+#include "tests/support/sample_city.h"
 #include "tests/support/temp_dir.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/base/base_view_controller.h"
 
 namespace {
 
+bool dumpViews = false;
+
 std::multimap<int, std::pair<const char*, TourStop>>& stops() {
     static std::multimap<int, std::pair<const char*, TourStop>> list;
     return list;
+}
+
+TileEngineGeoImp* mapOnShow(KovraMapInit& context) {
+    MapView* map = context.mapView().get();
+    return map && map->window() ? map->geoTileEngine() : nullptr;
+}
+
+// Runs one stop in a world of its own, so nothing an earlier stop did shows in its pictures.
+bool runStop(const std::filesystem::path& resources, const std::filesystem::path& out, TourStop stop,
+             int& written) {
+    kit::DeviceProfile phone;
+    phone.screenSize = {320, 568};
+    testing_support::UiDriver ui(phone);
+    // The driver measures with fixed-width metrics for tests; pictures are drawn with the real
+    // fonts, so texts are laid out with them too (the shared measurer outlives the tour).
+    kit::Application::shared().setTextMeasurer(
+        std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
+    testing_support::TempDir documents;
+    kit::Paths::setDocuments(documents.path());
+    kit::Paths::setResources(resources);
+    testing_support::MapDataServer mapServer;
+    testing_support::ProtocolServer server;
+
+    KovraMapInit::Options options;
+    options.settings = {{"firstSetup", "NO"},
+                        {"updateSetup", "NO"},
+                        {"showMainPagePrompt", "NO"},
+                        {"mapCenterPointLon", std::to_string(testing_support::kSampleCityLongitude)},
+                        {"mapCenterPointLat", std::to_string(testing_support::kSampleCityLatitude)},
+                        {"zoomLevel", "16"},
+                        {"searchCityName", "广州"}};
+    for (const auto& kind : {ServerUrlList::kSearchHost, ServerUrlList::kUserHost, ServerUrlList::kNoticeHost,
+                             ServerUrlList::kFileHost, ServerUrlList::kUploadHost})
+        options.settings[kind.key] = server.host();
+    options.settings[ServerUrlList::kDownloadHost.key] = mapServer.host();
+    bool ok = false;
+    {
+        auto context = std::make_unique<KovraMapInit>(options);
+        // The sample region is served before the map first asks for it.
+        const int rid = qx_get_rid_by_dir("guangzhou");
+        if (rid >= 0 && qx_style_city()) mapServer.setRegion(rid, testing_support::buildSampleCity(*qx_style_city()));
+        auto navigation = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
+        ui.setRoot(navigation);
+        ui.settle();
+        Tour tour{ui, *context, server, navigation, out};
+        ok = stop(tour);
+        written += tour.written;
+        ui.window().setRootViewController(nullptr);
+        navigation.reset();
+        ui.settle();
+        context.reset();
+    }
+    kit::Paths::reset();
+    return ok;
 }
 
 }  // namespace
@@ -27,14 +102,42 @@ TourStopRegistration::TourStopRegistration(int order, const char* name, TourStop
     stops().emplace(order, std::make_pair(name, stop));
 }
 
+void Tour::settleMap() {
+    TileEngineGeoImp* geo = mapOnShow(context);
+    if (!geo) return;
+    GeoMapView& view = *geo->tileMapView();
+    const qxMapDownloadService* downloads = context.mapView()->mapDownloadService();
+    int quiet = 0;
+    for (int i = 0; i < 900 && quiet < 4; ++i) {
+        const unsigned long stored = view.tileThreadPool->tilesStored();
+        ui.advance(kit::DisplayLink::kRefreshInterval);
+        const bool resting = view.isPaused() && view.tileThreadPool->queuedTiles().empty() &&
+                             view.tileThreadPool->allThreadsWaiting() && view.tileThreadPool->tilesInProgress() == 0 &&
+                             !(downloads && downloads->hasWaitingTask());
+        const bool more = kit::RunLoop::main().runUntil([&] { return view.tileThreadPool->tilesStored() > stored; },
+                                                        resting ? 0.1 : 0.01);
+        quiet = resting && !more ? quiet + 1 : 0;
+    }
+    geo->refreshMapImmediately();
+    kit::RunLoop::main().runUntilIdle();
+}
+
 bool Tour::shoot(const std::string& name) {
-    ui.settle();
+    // The screen's answers arrive first (an answer may ask for more: pictures, the next page).
+    for (int round = 0; round < 8; ++round) {
+        waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
+        ui.settle();
+        if (kit::HttpClient::shared().openTransfers() == 0) break;
+    }
+    settleMap();
     std::filesystem::path file = out / name;
-    if (!ui.screenshot(file.string())) {
+    auto picture = renderWindowWithMap(ui.window(), mapOnShow(context) ? context.mapView().get() : nullptr, 2);
+    if (!picture || !picture->writePng(file.string())) {
         std::fprintf(stderr, "screen_tour: cannot write %s\n", file.c_str());
         return false;
     }
-    std::printf("%s\n", file.c_str());
+    if (dumpViews) std::ofstream(file.replace_extension(".txt")) << ui.dump();
+    std::printf("%s\n", (out / name).c_str());
     ++written;
     return true;
 }
@@ -42,8 +145,8 @@ bool Tour::shoot(const std::string& name) {
 bool Tour::waitFor(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 10); }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [STOP …]\n");
         return 2;
     }
     std::filesystem::path out = argv[2];
@@ -53,39 +156,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen_tour: cannot make %s\n", out.c_str());
         return 1;
     }
-    testing_support::TempDir documents;
-    kit::DeviceProfile phone;
-    phone.screenSize = {320, 568};
-    testing_support::UiDriver ui(phone);
-    // The driver measures with fixed-width metrics for tests; pictures are drawn with the real
-    // fonts, so texts are laid out with them too (the shared measurer outlives the tour).
-    kit::Application::shared().setTextMeasurer(
-        std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
-    kit::Paths::setDocuments(documents.path());
-    kit::Paths::setResources(argv[1]);
-    KovraMapInit::Options options;
-    // The map screen borrows a map: a stand-in tile engine draws nothing, so no GL is needed.
-    options.makeTileEngine = [](const kit::Rect& rect) {
-        return std::make_shared<testing_support::FakeTileEngine>(rect);
-    };
-    options.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"}};
-    auto context = std::make_unique<KovraMapInit>(options);
+    std::set<int> only;
+    for (int i = 3; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--dump"))
+            dumpViews = true;
+        else
+            only.insert(std::atoi(argv[i]));
+    }
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) {
+        std::fprintf(stderr, "screen_tour: the map needs OpenGL ES (try LIBGL_ALWAYS_SOFTWARE=1)\n");
+        return 1;
+    }
 
-    auto root = std::make_shared<BaseViewController>();
-    auto navigation = std::make_shared<CustomNavigationController>(root);
-    ui.setRoot(navigation);
-    Tour tour{ui, navigation, out};
-
-    int failed = 0;
+    int failed = 0, written = 0;
     for (const auto& [order, stop] : stops()) {
-        navigation->popToRootViewController(false);
-        ui.settle();
-        if (!stop.second(tour)) {
+        if (!only.empty() && !only.count(order)) continue;
+        if (!runStop(argv[1], out, stop.second, written)) {
             std::fprintf(stderr, "screen_tour: %s failed\n", stop.first);
             ++failed;
         }
     }
-    context.reset();
-    kit::Paths::reset();
+    std::printf("%d pictures in %s\n", written, out.c_str());
     return failed ? 1 : 0;
 }

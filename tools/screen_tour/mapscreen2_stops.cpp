@@ -19,16 +19,17 @@ std::shared_ptr<GroupPurchase> offer(const char* text, const char* shop, float l
     return g;
 }
 
-// Three offers of a list around a searched place, then one exhibition from its detail screen.
+// Three offers of a list around a searched place, then one exhibition from its detail screen, all
+// inside the sample region so the map under them is drawn.
 bool channelResultMaps(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->softSettingConfig()) return false;
     context->softSettingConfig()->setValue(std::string("NO"), "showResultMapPrompt");
-    auto around = std::make_shared<PlaceObject>("天河城", kit::Point{113.325f, 23.135f}, PlaceObject::kChosenPlace);
+    auto around = std::make_shared<PlaceObject>("天河城", kit::Point{113.300f, 23.200f}, PlaceObject::kChosenPlace);
     auto offers = GroupPurchaseResultOnMapController::initWithResultArray(
-        {offer("双人下午茶套餐", "天河店", 113.322f, 23.138f), offer("单人自助晚餐", "体育西店", 113.328f, 23.131f),
-         offer("四人火锅套餐", "珠江新城店", 113.331f, 23.127f)},
-        0, true, "", "", {113.325f, 23.135f}, 1, around);
+        {offer("双人下午茶套餐", "天河店", 113.297f, 23.203f), offer("单人自助晚餐", "体育西店", 113.303f, 23.197f),
+         offer("四人火锅套餐", "珠江新城店", 113.306f, 23.194f)},
+        0, true, "", "", {113.300f, 23.200f}, 1, around);
     tour.navigation->pushViewController(offers, false);
     if (!tour.shoot("210_group_purchase_results_map.png")) return false;
     tour.navigation->popToRootViewController(false);
@@ -36,7 +37,7 @@ bool channelResultMaps(Tour& tour) {
     show->name = "岭南画派名家作品展";
     show->hot = 4;
     show->placeName = "广东美术馆";
-    show->location = {113.300f, 23.120f};
+    show->location = {113.302f, 23.199f};
     show->uid = "e1";
     tour.navigation->pushViewController(
         ExhibitionResultOnMapController::initWithResultArray({show}, 0, false, 0, nullptr), false);

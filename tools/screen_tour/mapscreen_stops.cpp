@@ -3,22 +3,20 @@
 #include "mapscreen/mapview/location_pin_info_view.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/screens/map_view_controller.h"
-#include "tests/support/fake_tile_engine.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
 
-// The map screen over a plain map (a stand-in tile engine): its controls and bottom bar, then a
-// long press with its falling pin and bubble.
+// The map screen over the sample region: its controls and bottom bar, then a long press with its
+// falling pin and bubble.
 bool mapScreen(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->mapViewController() || !context->mapView()) return false;
     tour.navigation->pushViewController(context->mapViewController(), false);
     if (!tour.shoot("201_map_screen.png")) return false;
     auto& map = *context->mapView();
-    auto* engine = dynamic_cast<testing_support::FakeTileEngine*>(map.tileEngine().get());
-    if (!engine) return false;
-    map.handleLongPressed(engine->getLatlonFromFramePoint({160, 240}));
+    if (!map.tileEngine()) return false;
+    map.handleLongPressed(map.tileEngine()->getLatlonFromFramePoint({160, 240}));
     tour.ui.advance(1);
     return tour.shoot("202_map_long_press.png");
 }

@@ -16,24 +16,15 @@ namespace {
 
 using testing_support::MapDataServer;
 
-// The loopback map server the offline stops download from; lives for the tour.
-MapDataServer& mapServer() {
-    static MapDataServer* server = [] {
-        auto* s = new MapDataServer;
-        s->setRegion(2, testing_support::buildRegion(testing_support::simpleRegionSpec({900, 400, 200})));
-        s->setRegion(3, testing_support::buildRegion(testing_support::simpleRegionSpec({800, 300, 100})));
-        KovraMapInit* context = KovraMapInit::shared();
-        context->softSettingConfig()->setValue(s->host(), ServerUrlList::kDownloadHost.key);
-        context->serverUrlList()->resetUrlList();
-        return s;
-    }();
-    return *server;
-}
-
 bool offlineMaps(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->downloadMapView()) return false;
-    MapDataServer& server = mapServer();
+    // The cities this stop downloads, from a map server of its own.
+    MapDataServer server;
+    server.setRegion(2, testing_support::buildRegion(testing_support::simpleRegionSpec({900, 400, 200})));
+    server.setRegion(3, testing_support::buildRegion(testing_support::simpleRegionSpec({800, 300, 100})));
+    context->softSettingConfig()->setValue(server.host(), ServerUrlList::kDownloadHost.key);
+    context->serverUrlList()->resetUrlList();
     auto screen = context->downloadMapView();
     tour.navigation->pushViewController(screen, false);
     bool ok = tour.shoot("301_offline_empty.png");

@@ -46,6 +46,12 @@ bool routeMap(Tour& tour) {
     answer.startName = "体育中心";
     answer.endName = "西门口";
     answer.plans.push_back(testing_support::busPlan(1, 40));
+    // Moved into the sample region, so the map under the route is drawn.
+    for (auto& step : answer.plans.back().steps)
+        for (auto& [lon, lat] : step.points) {
+            lon += 0.048;
+            lat += 0.078;
+        }
     auto plan = answeredBusRequest(answer)->trafficResult()->trafficPlanArray.front();
     tour.navigation->pushViewController(TrafficResultOnMapView::initWithTrafficPlanOrBusline(plan, 2, 2), false);
     return tour.shoot("704_route_map.png");

@@ -2,11 +2,7 @@
 // result list with its filter bar, the open scope picker and the category picker, all answered by
 // a loopback protocol server.
 #include "context/kovra_map_init.h"
-#include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
-#include "kit/gfx/pango_text_measurer.h"
-#include "kit/ui/base/application.h"
-#include "context/server_url_list.h"
 #include "search/stores/history_word_array.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/results/poi_search_result_view.h"
@@ -40,27 +36,16 @@ testing_support::XValue tourPage() {
     return listPage(page);
 }
 
-// Every server at the loopback server, for the searches of this stop.
-void pointServersAt(const ProtocolServer& server) {
-    KovraMapInit* context = KovraMapInit::shared();
-    for (const auto& kind : {ServerUrlList::kDownloadHost, ServerUrlList::kSearchHost})
-        context->softSettingConfig()->setValue(server.host(), kind.key);
-    context->serverUrlList()->resetUrlList();
-}
-
 bool placeSearch(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->historyWord() || !context->mapEngine()) return false;
-    ProtocolServer server;
+    ProtocolServer& server = tour.server;
     server.script("/suggest_lexicon",
                   Answer::raw(testing_support::lexiconCake(
                       200, testing_support::lexiconPackage(1, {{"美食广场", 9}, {"美食街", 8}, {"美容院", 4}}))));
     server.script("/ruvarovir/local", Answer::map(tourPage()));
-    pointServersAt(server);
     for (const char* word : {"公园", "火锅", "美食节"}) context->historyWord()->addHistoryWordWithType(0, word);
 
-    // The installed fonts' metrics for these pictures; the tour's own fixed ones come back after.
-    kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto input = std::make_shared<SearchInputViewController>(std::nullopt, nullptr);
     tour.navigation->pushViewController(input, false);
     bool ok = tour.shoot("401_search_history.png");
@@ -91,7 +76,6 @@ bool placeSearch(Tour& tour) {
     tour.ui.tapText("更多");
     tour.ui.advance(0.5);
     ok = tour.shoot("405_category_picker.png") && ok;
-    kit::Application::shared().setTextMeasurer(std::make_shared<kit::FixedTextMeasurer>());
     return ok;
 }
 

@@ -7,25 +7,35 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/protocol_server.h"
 #include "tests/support/ui_driver.h"
 #include "ui/base/custom_navigation_controller.h"
 
+class KovraMapInit;
+
+// One stop's world: a fresh application, data folder and context, the real map over the sample
+// region, and a loopback protocol server behind every host but the map download's.
 struct Tour {
     testing_support::UiDriver& ui;
+    KovraMapInit& context;
+    testing_support::ProtocolServer& server;
     std::shared_ptr<CustomNavigationController> navigation;
     std::filesystem::path out;
     int written = 0;
 
-    // Settles the screen and writes it as OUT_DIR/name.
+    // Settles the screen (and the map, when it is on show) and writes it as OUT_DIR/name.
     bool shoot(const std::string& name);
     // Runs the main loop until done() holds, at most 10 s of the clock.
     bool waitFor(const std::function<bool()>& done);
+    // Frames until the map's render threads have filled the view and it rests.
+    void settleMap();
 };
 
 using TourStop = bool (*)(Tour&);
 
 // Registers a stop; stops run in ascending order (100s: shared components, 200s: map screen, …).
-// Each stop starts from the root screen and names its pictures with its own order number.
+// Each stop starts from the root screen of a world of its own and names its pictures with its
+// own order number.
 struct TourStopRegistration {
     TourStopRegistration(int order, const char* name, TourStop stop);
 };
