@@ -57,7 +57,8 @@ void FindResultListView::build() {
         auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(x, 0, third, kBarHeight));
         button->tag = tag;
         setbuttonBackgroundImage(*button, false);
-        button->setTitleEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
+        // As content insets the fitted title keeps its own width inside them.
+        button->setContentEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
         button->setTitleColor(kit::Color::black());
         button->setTitleFont(kit::Font::system(14));
         if (button->titleLabel()) button->titleLabel()->lineBreakMode = kit::LineBreakMode::TruncateTail;
