@@ -1,6 +1,7 @@
 #include "channels/screens/lists/find_result_list_view.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "channels/records/picker_object.h"
 #include "channels/screens/default_picker_data_source.h"
@@ -440,9 +441,9 @@ void FindResultListView::setScopePickerWithPickerObject(const std::shared_ptr<Pi
     // Every area once under the first row. A reused model already holds its copies (index
     // -100 in group 0): those names are not copied again, so applying the merge twice changes
     // nothing.
-    std::vector<std::string> held;
+    std::unordered_set<std::string> held;
     for (const auto& entry : groups.front())
-        if (entry->index == PickerObject::kAllIndex && entry->name) held.push_back(*entry->name);
+        if (entry->index == PickerObject::kAllIndex && entry->name) held.insert(*entry->name);
     const size_t groupCount = groups.size();
     std::vector<std::shared_ptr<FilterKeyValuePair>> copies;
     for (size_t g = 0; g < groupCount; ++g) {
@@ -450,8 +451,7 @@ void FindResultListView::setScopePickerWithPickerObject(const std::shared_ptr<Pi
             if (entry->index == PickerObject::kAllIndex || entry->index < 12) continue;
             const std::string name = entry->name.value_or("");
             if (AuxiliaryFunc::isNearbyString(name)) continue;
-            if (std::find(held.begin(), held.end(), name) != held.end()) continue;
-            held.push_back(name);
+            if (!held.insert(name).second) continue;
             auto copy = std::make_shared<FilterKeyValuePair>();
             copy->setName(entry->name);
             copy->setIndex(PickerObject::kAllIndex);
