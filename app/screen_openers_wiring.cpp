@@ -11,6 +11,7 @@
 #include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
+#include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "search/screens/search_input_view_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "transit/screens/routes/traffic_type_view.h"
@@ -58,5 +59,16 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.makeNearbySearch = [](std::shared_ptr<PlaceObject> place,
                                   bool fromMainPage) -> std::shared_ptr<BaseViewController> {
         return LocalSearchController::initWithPlaceObject(std::move(place), fromMainPage);
+    };
+    openers.makeGroupPurchaseResultOnMap =
+        [](std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,
+           std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
+           std::string title) -> std::shared_ptr<BaseViewController> {
+        auto screen = GroupPurchaseResultOnMapController::initWithResultArray(
+            std::move(results), baseIndex, isList, std::move(flt), std::move(scope), location, firstIndexInArray,
+            std::move(specifyPlace));
+        screen->setTitleText(std::move(title));
+        screen->setNextClass("GroupPurchaseViewController");
+        return screen;
     };
 }

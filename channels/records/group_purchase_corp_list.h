@@ -11,8 +11,11 @@
 // One group-purchase partner.
 class GroupPurchaseCorp {
 public:
+    std::optional<std::string> name, tel;
     // The partner's logo picture, when the list carried one.
     std::optional<std::vector<uint8_t>> logo;
+    // How the partner refunds.
+    std::optional<std::string> refundDes;
 };
 
 class GroupPurchaseCorpList {

@@ -15,6 +15,25 @@ public:
     void parseSignatureDishWithXmap(const Xmap* map);
 
     std::optional<std::string> dishId, linkUId, cityId, dishName, dishPrice;
+    // The dish's picture (its URL is the picture's address), pictures held, views, liked.
+    std::shared_ptr<Picture> defaultPicture = std::make_shared<Picture>();
+    int pictureNum = 0, hitCount = 0;
+    bool isFavourite = false;
+};
+
+// A dish classification of a filter: its id, name and dishes.
+class DishesClassfication {
+public:
+    int classficationId = 0;
+    std::optional<std::string> classficationName;
+    std::vector<std::string> dishesIdArray;
+};
+
+// A dish filter ("sift") with its classifications.
+class DishesSift {
+public:
+    std::optional<std::string> siftId, siftName;
+    std::vector<std::shared_ptr<DishesClassfication>> classficationArray;
 };
 
 class SignatureDishes {

@@ -1,18 +1,22 @@
-// The film list screen, opened with a request that already holds its first page.
+// The film list screen: film rows, no map button.
 #pragma once
 
 #include <memory>
 
-#include "channels/requests/data_list_request.h"
-#include "protocol/records/place_object.h"
-#include "ui/base/base_view_controller.h"
+#include "channels/screens/lists/find_result_list_controller.h"
 
-class FilmListController : public BaseViewController {
+class FilmListController : public FindResultListController {
 public:
-    FilmListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
-        : dataListRequest(std::move(request)), specifyPlace(std::move(specifyPlace)) {}
+    FilmListController();
+    FilmListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace);
     std::string className() const override { return "FilmListController"; }
 
-    std::shared_ptr<DataListRequest> dataListRequest;
-    std::shared_ptr<PlaceObject> specifyPlace;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void tableCellClicked(const std::shared_ptr<DataListItem>& object) override;
+
+protected:
+    void createResultListView() override;
+    std::shared_ptr<Picture> getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) override;
 };

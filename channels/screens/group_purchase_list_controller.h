@@ -1,18 +1,28 @@
-// The group-purchase list screen, opened with a request that already holds its first page.
+// The group-purchase list screen: deal rows, the map button and the order button.
 #pragma once
 
 #include <memory>
 
-#include "channels/requests/data_list_request.h"
-#include "protocol/records/place_object.h"
-#include "ui/base/base_view_controller.h"
+#include "channels/screens/lists/find_result_list_controller.h"
 
-class GroupPurchaseListController : public BaseViewController {
+class GroupPurchaseListController : public FindResultListController {
 public:
-    GroupPurchaseListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
-        : dataListRequest(std::move(request)), specifyPlace(std::move(specifyPlace)) {}
+    // A new group-purchase list of the selected city.
+    GroupPurchaseListController();
+    // A request prepared by another screen (its first page may be in) and the place it was
+    // searched around.
+    GroupPurchaseListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace);
     std::string className() const override { return "GroupPurchaseListController"; }
 
-    std::shared_ptr<DataListRequest> dataListRequest;
-    std::shared_ptr<PlaceObject> specifyPlace;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void rightButtonItemClicked(kit::Control* sender) override;
+    void tableCellClicked(const std::shared_ptr<DataListItem>& object) override;
+    void orderButtonClicked() override;
+    void pushOrderListViewWithAnimated(bool animated);
+
+protected:
+    void createResultListView() override;
+    void showResultOnMap() override;
+    std::shared_ptr<Picture> getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) override;
 };

@@ -12,6 +12,15 @@ std::optional<std::string> MerchantInfoViewDataSourceImp::telText() const {
     return result_ ? result_->telText() : std::nullopt;
 }
 
+std::optional<std::string> MerchantInfoViewDataSourceImp::shopName() const {
+    return result_ ? result_->shopName() : std::nullopt;
+}
+
+std::optional<std::string> MerchantInfoViewDataSourceImp::titleAccessoryText() const {
+    if (!hasTitle_ || branchNum_ <= 1 || !scope_ || !result_) return std::nullopt;
+    return *scope_ + std::to_string(branchNum_) + "家" + result_->shopDesText().value_or("分店");
+}
+
 MerchantInfoView::MerchantInfoView(const kit::Rect& rect, const std::shared_ptr<MerchantInfoViewDataSource>& dataSource,
                                    std::weak_ptr<MerchantInfoViewDelegate> delegate, bool)
     : kit::View(rect) {

@@ -15,6 +15,9 @@ public:
     virtual std::optional<std::string> addressText() const = 0;
     virtual std::optional<std::string> telText() const = 0;
     virtual int idx() const = 0;
+    virtual std::optional<std::string> shopName() const { return std::nullopt; }
+    // The title row's accessory text; nothing without a title row or branches.
+    virtual std::optional<std::string> titleAccessoryText() const { return std::nullopt; }
 };
 
 class MerchantInfoViewDelegate {
@@ -35,12 +38,18 @@ public:
     std::optional<std::string> addressText() const override;
     std::optional<std::string> telText() const override;
     int idx() const override { return idx_; }
+    std::optional<std::string> shopName() const override;
+    // "<scope><n>家<分店 or the shop's description>" with more than one branch and a scope.
+    std::optional<std::string> titleAccessoryText() const override;
+    void setHasTitle(bool hasTitle) { hasTitle_ = hasTitle; }
+    bool hasTitle() const { return hasTitle_; }
 
 private:
     std::shared_ptr<ShopInfoDataSourceDelegate> result_;
     std::optional<std::string> scope_;
     int branchNum_;
     int idx_;
+    bool hasTitle_ = false;
 };
 
 // Its height becomes the bottom of its last row.

@@ -110,7 +110,9 @@ TEST_F(ChannelListRequestTest, AFilterRequestStartsAFreshResultAtTheSameAddressA
     request.c = 1;
     request.newSearch();
     auto first = request.dataListResult();
-    request.answer(channelPage({.items = {numberedDeal(1), numberedDeal(2)}}));
+    ChannelPage page;
+    page.items = {numberedDeal(1), numberedDeal(2)};
+    request.answer(channelPage(page));
     const std::string url = request.requestUrl;
     const float lx = request.lx;
     setDeviceLocation(MapPoint{100, 30});
@@ -125,7 +127,9 @@ TEST_F(ChannelListRequestTest, AFilterRequestStartsAFreshResultAtTheSameAddressA
     EXPECT_EQ(request.lx, lx);
     (void)url;
     // A data version from any channel's answer goes with the next request of any channel.
-    request.answer(channelPage({.dataVersion = "dbv-9"}));
+    ChannelPage versioned;
+    versioned.dataVersion = "dbv-9";
+    request.answer(channelPage(versioned));
     Probe<ShowRequest> show;
     show.c = 1;
     EXPECT_NE(show.pieces().find("&dbv=dbv-9"), std::string::npos);

@@ -5,6 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/base/geometry.h"
 
 #include "kit/base/date.h"
 
@@ -14,6 +18,7 @@ class NavigationController;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
+class GroupPurchase;
 class PlaceObject;
 class Poi;
 
@@ -59,4 +64,13 @@ struct ScreenOpeners {
     // fromMainPage as the map screen's nearby button passes it.
     std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
         makeNearbySearch;
+
+    // The results-on-map screens sit above the channel screens.
+    // Group purchases on the map with the title text, a detail opened there not stacking a second
+    // detail screen (channels/screens: the list's and the detail's map buttons).
+    std::function<std::shared_ptr<BaseViewController>(
+        std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,
+        std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
+        std::string title)>
+        makeGroupPurchaseResultOnMap;
 };

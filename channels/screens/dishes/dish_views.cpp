@@ -1,0 +1,264 @@
+#include "channels/screens/dishes/dish_views.h"
+
+#include <cmath>
+
+#include "channels/screens/channel_skin.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
+#include "kit/ui/controls/label.h"
+#include "protocol/images/img_cache.h"
+
+namespace {
+
+constexpr float kClassficationRowHeight = 45;
+
+std::shared_ptr<kit::Image> cachedPicture(const std::shared_ptr<Picture>& picture) {
+    const auto& cache = Context::current().imgCache();
+    if (!cache || !picture || !picture->url()) return nullptr;
+    return cache->getImageWithName(picture->url());
+}
+
+}  // namespace
+
+std::shared_ptr<kit::Image> DishCellDataSource::dishImage() const { return cachedPicture(dish->defaultPicture); }
+
+// ---- the grid ----
+
+RecommandDishCellView::RecommandDishCellView(const kit::Rect& frame, std::shared_ptr<DishCellDataSource> dataSource,
+                                             std::weak_ptr<BaseDishesViewDelegate> delegate)
+    : kit::View(frame), dataSource_(std::move(dataSource)), delegate_(std::move(delegate)) {
+    backgroundColor = kit::Color::whiteColor();
+    const float w = frame.size.width, h = frame.size.height;
+    imageView_ = std::make_shared<kit::ImageView>(kit::Rect(0, 0, w, h - 40));
+    addSubview(imageView_);
+    auto name = std::make_shared<kit::Label>(kit::Rect(6, h - 38, w - 12, 18));
+    name->text = dataSource_->dishName().value_or("");
+    name->font = kit::Font::system(13);
+    name->textColor = channelSkinColor(&SkinConfigManage::boldContentFontColor);
+    addSubview(name);
+    auto price = std::make_shared<kit::Label>(kit::Rect(6, h - 20, w - 12, 16));
+    price->text = dataSource_->dishPrice().value_or("");
+    price->font = kit::Font::system(12);
+    price->textColor = channelSkinColor(&SkinConfigManage::findOrangeColor);
+    addSubview(price);
+    refreshCellView();
+}
+
+void RecommandDishCellView::refreshCellView() { imageView_->image = dataSource_->dishImage(); }
+
+RecommandDishesView::RecommandDishesView(const kit::Rect& frame, std::weak_ptr<BaseDishesViewDelegate> delegate)
+    : BaseDishesView(frame, std::move(delegate)) {
+    scrollView_ = std::make_shared<kit::ScrollView>(kit::Rect(0, 0, frame.size.width, frame.size.height));
+    addSubview(scrollView_);
+}
+
+RecommandDishesView::~RecommandDishesView() {
+    for (const auto& cell : cellViewArray) cell->removeFromSuperview();
+    cellViewArray.clear();
+}
+
+void RecommandDishesView::showViewWithDishesArray(std::vector<std::shared_ptr<SignatureDish>> dishes) {
+    dishesDataExist = true;
+    dishesDataSource = std::move(dishes);
+    layoutDishesView();
+}
+
+void RecommandDishesView::layoutDishesView() {
+    const bool tablet = Context::current().isIpad();
+    const int columns = tablet ? 4 : 2;
+    const float cellW = tablet ? 176 : 146, cellH = tablet ? 161 : 146;
+    const float width = frame().size.width;
+    const float gap = (width - columns * cellW) / (columns + 1);
+    const int rows = (static_cast<int>(dishesDataSource.size()) + columns - 1) / columns;
+    scrollView_->setContentSize({width, gap + rows * (gap + cellH)});
+    for (const auto& cell : cellViewArray) cell->refreshCellView();
+    for (size_t i = cellViewArray.size(); i < dishesDataSource.size(); ++i) {
+        if (!dishesDataSource[i]) continue;
+        const float x = gap + static_cast<float>(i % columns) * (gap + cellW);
+        const float y = gap + static_cast<float>(i / columns) * (gap + cellH);
+        auto cell = std::make_shared<RecommandDishCellView>(
+            kit::Rect(x, y, cellW, cellH), std::make_shared<DishCellDataSource>(dishesDataSource[i]), dishesViewDelegate);
+        scrollView_->addSubview(cell);
+        cellViewArray.push_back(cell);
+    }
+}
+
+void RecommandDishesView::reloadDishesCellWithSignature(const std::shared_ptr<SignatureDish>& dish) {
+    for (const auto& cell : cellViewArray) {
+        if (cell->dataSource()->dish == dish) {
+            cell->refreshCellView();
+            return;
+        }
+    }
+}
+
+// ---- the filter column ----
+
+DishesClassficationView::DishesClassficationView(const kit::Rect& frame, std::shared_ptr<DishesSift> sift, Choice choice)
+    : kit::View(frame), sift_(std::move(sift)), choice_(std::move(choice)) {
+    clipsToBounds = true;
+    build();
+}
+
+const std::vector<std::shared_ptr<DishesClassfication>>& DishesClassficationView::classficationArray() const {
+    static const std::vector<std::shared_ptr<DishesClassfication>> none;
+    return sift_ ? sift_->classficationArray : none;
+}
+
+void DishesClassficationView::build() {
+    while (!subviews().empty()) subviews().back()->removeFromSuperview();
+    const auto& rows = classficationArray();
+    const float w = frame().size.width;
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const float y = kClassficationRowHeight * static_cast<float>(n);
+        if (static_cast<int>(n) == highlightedRow_) {
+            auto mark = std::make_shared<kit::ImageView>(kit::Rect(0, y, w, kClassficationRowHeight));
+            mark->image = Context::current().image("dishClassficationSelectedImage");
+            addSubview(mark);
+        }
+        auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, y, w, kClassficationRowHeight));
+        button->setTitle(rows[n] ? rows[n]->classficationName.value_or("") : "");
+        button->setTitleFont(kit::Font::system(13));
+        button->setTitleColor(kit::Color::gray());
+        auto* self = this;  // the rows live inside this view
+        button->addAction(kit::ControlEventTouchUpInside, [self, n](kit::Control&) { self->selectRow(n); });
+        addSubview(button);
+    }
+}
+
+void DishesClassficationView::selectRow(size_t row) {
+    const auto& rows = classficationArray();
+    if (row >= rows.size() || static_cast<int>(row) == highlightedRow_) return;
+    highlightedRow_ = static_cast<int>(row);
+    build();
+    if (choice_) choice_(rows[row]);
+}
+
+void DishesClassficationView::highlightClassficationCellWithClassficationId(int classficationId) {
+    const auto& rows = classficationArray();
+    for (size_t n = 0; n < rows.size(); ++n) {
+        if (rows[n] && rows[n]->classficationId == classficationId) {
+            highlightedRow_ = static_cast<int>(n);
+            build();
+            return;
+        }
+    }
+}
+
+std::shared_ptr<DishesSiftView> DishesSiftView::initWithFrame(const kit::Rect& frame,
+                                                              std::vector<std::shared_ptr<DishesSift>> sifts,
+                                                              std::weak_ptr<DishesSiftViewDelegate> delegate) {
+    auto view = std::make_shared<DishesSiftView>(frame, std::move(sifts), std::move(delegate));
+    view->build();
+    return view;
+}
+
+DishesSiftView::DishesSiftView(const kit::Rect& frame, std::vector<std::shared_ptr<DishesSift>> sifts,
+                               std::weak_ptr<DishesSiftViewDelegate> delegate)
+    : kit::ScrollView(frame), siftDataSource_(std::move(sifts)), delegate_(std::move(delegate)) {}
+
+void DishesSiftView::build() {
+    Context& context = Context::current();
+    openImage_ = context.image("dishSiftOpenImage");
+    closedImage_ = context.image("dishSiftClosedImage");
+    backgroundColor = kit::Color::clear();
+    std::weak_ptr<DishesSiftView> weak = std::static_pointer_cast<DishesSiftView>(shared_from_this());
+    const float w = frame().size.width;
+    for (size_t i = 0; i < siftDataSource_.size(); ++i) {
+        auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, 0, w, kButtonHeight));
+        button->tag = static_cast<int>(i);
+        button->setTitle(siftDataSource_[i] ? siftDataSource_[i]->siftName.value_or("") : "");
+        button->setTitleFont(kit::Font::system(15));
+        button->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Left);
+        button->setTitleEdgeInsets(kit::EdgeInsets{0, 10, 0, 10});
+        const int index = static_cast<int>(i);
+        button->addAction(kit::ControlEventTouchUpInside, [weak, index](kit::Control&) {
+            if (auto v = weak.lock()) v->siftButtonClicked(index);
+        });
+        addSubview(button);
+        siftButtonsArray.push_back(button);
+        auto classfications = std::make_shared<DishesClassficationView>(
+            kit::Rect(0, 0, w, 0), siftDataSource_[i], [weak](const std::shared_ptr<DishesClassfication>& chosen) {
+                auto v = weak.lock();
+                auto d = v ? v->delegate_.lock() : nullptr;
+                if (d && chosen) d->didSelectDishesClassfication(chosen->classficationId);
+            });
+        addSubview(classfications);
+        classficationCellsArray.push_back(classfications);
+    }
+    layout();
+}
+
+void DishesSiftView::layout() {
+    const float w = frame().size.width;
+    const float openHeight = frame().size.height - 45 * static_cast<float>(siftDataSource_.size());
+    float y = 0;
+    for (size_t i = 0; i < siftButtonsArray.size(); ++i) {
+        const bool open = static_cast<int>(i) == selectedIndex_;
+        auto& button = *siftButtonsArray[i];
+        button.setFrame(kit::Rect(0, y, w, kButtonHeight));
+        button.setTitleColor(open ? kit::Color(1, 0.5f, 0, 1) : kit::Color::black());
+        button.setBackgroundImage(open ? openImage_ : closedImage_);
+        const float viewHeight = open ? std::max(0.f, openHeight) : 0;
+        classficationCellsArray[i]->setFrame(kit::Rect(0, y + kButtonHeight + 1, w, viewHeight));
+        y += kButtonHeight + 1;
+        if (open) y += viewHeight + (i + 1 < siftButtonsArray.size() ? 1 : 0);
+    }
+    setContentSize({w, y});
+}
+
+void DishesSiftView::siftButtonClicked(int index) {
+    if (index == selectedIndex_ || index < 0 || static_cast<size_t>(index) >= siftDataSource_.size()) return;
+    selectedIndex_ = index;
+    layout();
+    Context::current().addRecord("STBE-" + siftDataSource_[static_cast<size_t>(index)]->siftName.value_or(""));
+    if (auto d = delegate_.lock()) d->didSelectDishesSift(siftDataSource_[static_cast<size_t>(index)]);
+}
+
+void DishesSiftView::didFocusSignatureDish(int classficationId) {
+    if (selectedIndex_ >= 0 && static_cast<size_t>(selectedIndex_) < classficationCellsArray.size())
+        classficationCellsArray[static_cast<size_t>(selectedIndex_)]->highlightClassficationCellWithClassficationId(classficationId);
+}
+
+// ---- one dish's picture ----
+
+std::optional<kit::Rect> DishesImageViewController::pictureFrame(kit::Size picture, float screenWidth, float screenHeight) {
+    // A picture without width or height has no frame: no division by zero.
+    if (!(picture.width > 0) || !(picture.height > 0)) return std::nullopt;
+    const float pageHeight = screenHeight - 45;
+    kit::Size size;
+    if (picture.width > picture.height) size = {screenWidth, picture.height * screenWidth / picture.width};
+    else size = {picture.width * pageHeight / picture.height, pageHeight};
+    return kit::Rect((screenWidth - size.width) / 2, (pageHeight - size.height) / 2, size.width, size.height);
+}
+
+void DishesImageViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    Context& context = Context::current();
+    setTitle("图片详情");
+    setRightButtonItemWithImage(context.image("addDishesButtonImage"));
+    imageView = std::make_shared<kit::ImageView>();
+    view()->addSubview(imageView);
+    auto picture = signatureDish ? cachedPicture(signatureDish->defaultPicture) : nullptr;
+    if (!picture) return;
+    auto frame = pictureFrame(picture->size(), context.screenWidth(), context.screenHeight());
+    if (!frame) return;
+    kit::ImageContext redrawn(frame->size, picture->scale());
+    if (redrawn.valid()) {
+        redrawn.context().drawImage(*picture, kit::Rect(0, 0, frame->size.width, frame->size.height));
+        imageView->image = redrawn.image();
+    }
+    imageView->setFrame(*frame);
+}
+
+void DishesImageViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    Context::current().addRecord("SU");
+}
+
+void DishesImageViewController::rightButtonItemClicked(kit::Control* sender) {
+    Context::current().addRecord("SUA");
+    BaseViewController::rightButtonItemClicked(sender);
+}

@@ -1,0 +1,148 @@
+// The dish views of the dishes screen: the recommended-dish grid, the dish filter column with its
+// classification lists, and the screen showing one dish's picture.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channels/records/signature_dishes_result.h"
+#include "kit/ui/base/view.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "ui/base/base_view_controller.h"
+
+namespace kit {
+class Button;
+class Image;
+class ImageView;
+}  // namespace kit
+
+class BaseDishesViewDelegate {
+public:
+    virtual ~BaseDishesViewDelegate() = default;
+};
+
+// The shared part of the dish lists: their dishes and their delegate (kept weakly).
+class BaseDishesView : public kit::View {
+public:
+    BaseDishesView(const kit::Rect& frame, std::weak_ptr<BaseDishesViewDelegate> delegate)
+        : kit::View(frame), dishesViewDelegate(std::move(delegate)) {}
+    virtual void showViewWithDishesArray(std::vector<std::shared_ptr<SignatureDish>>) {}
+    virtual void reloadDishesCellWithSignature(const std::shared_ptr<SignatureDish>&) {}
+
+    std::weak_ptr<BaseDishesViewDelegate> dishesViewDelegate;
+    std::vector<std::shared_ptr<SignatureDish>> dishesDataSource;
+    bool dishesDataExist = false;
+};
+
+// The values of one dish's cell.
+class DishCellDataSource {
+public:
+    explicit DishCellDataSource(std::shared_ptr<SignatureDish> dish) : dish(std::move(dish)) {}
+    std::optional<std::string> dishName() const { return dish->dishName; }
+    std::optional<std::string> dishPrice() const { return dish->dishPrice; }
+    // The cached picture; nothing while it is not downloaded.
+    std::shared_ptr<kit::Image> dishImage() const;
+    bool hasDishImage() const { return dish->defaultPicture && dish->defaultPicture->url().has_value(); }
+    std::shared_ptr<SignatureDish> dish;
+};
+
+// One dish of the grid: its picture over its name and price.
+class RecommandDishCellView : public kit::View {
+public:
+    RecommandDishCellView(const kit::Rect& frame, std::shared_ptr<DishCellDataSource> dataSource,
+                          std::weak_ptr<BaseDishesViewDelegate> delegate);
+    std::string className() const override { return "RecommandDishCellView"; }
+    // Redraws from the data source (its picture arrived).
+    void refreshCellView();
+    const std::shared_ptr<DishCellDataSource>& dataSource() const { return dataSource_; }
+
+private:
+    std::shared_ptr<DishCellDataSource> dataSource_;
+    std::weak_ptr<BaseDishesViewDelegate> delegate_;
+    std::shared_ptr<kit::ImageView> imageView_;
+};
+
+class RecommandDishesView : public BaseDishesView {
+public:
+    RecommandDishesView(const kit::Rect& frame, std::weak_ptr<BaseDishesViewDelegate> delegate);
+    ~RecommandDishesView() override;
+    std::string className() const override { return "RecommandDishesView"; }
+    // Cells for dishes not shown yet; the others refresh.
+    void showViewWithDishesArray(std::vector<std::shared_ptr<SignatureDish>> dishes) override;
+    void reloadDishesCellWithSignature(const std::shared_ptr<SignatureDish>& dish) override;
+    const std::shared_ptr<kit::ScrollView>& scrollView() const { return scrollView_; }
+    std::vector<std::shared_ptr<RecommandDishCellView>> cellViewArray;
+
+private:
+    void layoutDishesView();
+    std::shared_ptr<kit::ScrollView> scrollView_;
+};
+
+class DishesSiftViewDelegate {
+public:
+    virtual ~DishesSiftViewDelegate() = default;
+    virtual void didSelectDishesSift(const std::shared_ptr<DishesSift>& sift) = 0;
+    virtual void didSelectDishesClassfication(int classficationId) = 0;
+};
+
+// The classifications of one dish filter, 45-high rows, one highlighted.
+class DishesClassficationView : public kit::View {
+public:
+    using Choice = std::function<void(const std::shared_ptr<DishesClassfication>&)>;
+    DishesClassficationView(const kit::Rect& frame, std::shared_ptr<DishesSift> sift, Choice choice);
+    std::string className() const override { return "DishesClassficationView"; }
+    void highlightClassficationCellWithClassficationId(int classficationId);
+    void selectRow(size_t row);
+    int highlightedRow() const { return highlightedRow_; }
+    const std::vector<std::shared_ptr<DishesClassfication>>& classficationArray() const;
+
+private:
+    void build();
+    std::shared_ptr<DishesSift> sift_;
+    Choice choice_;
+    int highlightedRow_ = 0;
+};
+
+// The narrow left column of the all-dishes list: a button per filter, the open one showing its
+// classifications.
+class DishesSiftView : public kit::ScrollView {
+public:
+    static constexpr float kButtonHeight = 44;
+    static std::shared_ptr<DishesSiftView> initWithFrame(const kit::Rect& frame,
+                                                         std::vector<std::shared_ptr<DishesSift>> sifts,
+                                                         std::weak_ptr<DishesSiftViewDelegate> delegate);
+    DishesSiftView(const kit::Rect& frame, std::vector<std::shared_ptr<DishesSift>> sifts,
+                   std::weak_ptr<DishesSiftViewDelegate> delegate);
+    std::string className() const override { return "DishesSiftView"; }
+    void siftButtonClicked(int index);
+    void didFocusSignatureDish(int classficationId);
+    int selectedIndex() const { return selectedIndex_; }
+    std::vector<std::shared_ptr<kit::Button>> siftButtonsArray;
+    std::vector<std::shared_ptr<DishesClassficationView>> classficationCellsArray;
+
+private:
+    void build();
+    void layout();
+    std::vector<std::shared_ptr<DishesSift>> siftDataSource_;
+    int selectedIndex_ = 0;
+    std::weak_ptr<DishesSiftViewDelegate> delegate_;
+    std::shared_ptr<kit::Image> openImage_, closedImage_;
+};
+
+// One dish's picture, fitted to the page.
+class DishesImageViewController : public BaseViewController {
+public:
+    explicit DishesImageViewController(std::shared_ptr<SignatureDish> dish) : signatureDish(std::move(dish)) {}
+    std::string className() const override { return "DishesImageViewController"; }
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void rightButtonItemClicked(kit::Control* sender) override;
+    // The frame the picture takes: wide ones fill the width, others the height under the bar;
+    // nothing for a picture without width or height.
+    static std::optional<kit::Rect> pictureFrame(kit::Size picture, float screenWidth, float screenHeight);
+
+    std::shared_ptr<SignatureDish> signatureDish;
+    std::shared_ptr<kit::ImageView> imageView;
+};

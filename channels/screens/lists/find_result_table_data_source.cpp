@@ -1,0 +1,44 @@
+#include "channels/screens/lists/find_result_table_data_source.h"
+
+#include "channels/screens/channel_skin.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/containers/table_view_cell.h"
+#include "protocol/records/place_object.h"
+#include "ui/base/view_helper.h"
+
+FindResultTableDataSource::FindResultTableDataSource(std::vector<std::shared_ptr<DataListItem>> items)
+    : labelStringItems(std::move(items)) {}
+
+std::shared_ptr<kit::View> FindResultTableDataSource::getCellView(const std::shared_ptr<DataListItem>&) {
+    return nullptr;
+}
+
+int FindResultTableDataSource::numberOfRows(kit::TableView&, int) {
+    return static_cast<int>(labelStringItems.size()) + (basePlace ? 1 : 0);
+}
+
+std::shared_ptr<kit::TableViewCell> FindResultTableDataSource::cellForRow(kit::TableView& table, kit::IndexPath path) {
+    // Rows are rebuilt, not reused: a row's picture view belongs to its result.
+    auto cell = std::make_shared<kit::TableViewCell>();
+    const float width = table.frame().size.width;
+    int row = path.row;
+    if (basePlace) {
+        if (row == 0) {
+            auto label = kit::make<kit::Label>(kit::Rect{8, 0, width - 16, kBasePlaceRowHeight});
+            label->text = "以下结果在" + basePlace->name + "附近";
+            label->font = kit::Font::system(13);
+            label->textColor = channelSkinColor(&SkinConfigManage::contentFontColor);
+            cell->contentView()->addSubview(label);
+            return cell;
+        }
+        --row;
+    }
+    if (row < 0 || static_cast<size_t>(row) >= labelStringItems.size()) return cell;
+    if (auto view = getCellView(labelStringItems[static_cast<size_t>(row)])) {
+        cell->contentView()->addSubview(view);
+        ViewHelper::addHLineImageViewToBottom(*view, width);
+    }
+    willReloadCell = false;
+    ViewHelper::setSelectedView(*cell);
+    return cell;
+}

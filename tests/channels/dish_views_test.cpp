@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "channels/screens/dishes/dish_views.h"
+#include "channels/screens/signature_dishes_table.h"
+#include "context/kovra_map_init.h"
+#include "kit/base/paths.h"
+#include "kit/ui/controls/button.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_driver.h"
+
+namespace {
+
+class DishViewsTest : public ::testing::Test {
+protected:
+    DishViewsTest() {
+        kit::Paths::setDocuments(docs.path());
+        kit::Paths::setResources(testing_support::sourceResources());
+        KovraMapInit::Options options;
+        options.withMap = false;
+        options.withScreens = false;
+        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
+        context = std::make_unique<KovraMapInit>(options);
+    }
+    ~DishViewsTest() override {
+        context.reset();
+        kit::Paths::reset();
+    }
+    testing_support::TempDir docs;
+    testing_support::UiDriver ui;
+    std::vector<std::string> codes;
+    std::unique_ptr<KovraMapInit> context;
+};
+
+struct Host : SignatureDishesTableDelegate, DishesSiftViewDelegate {
+    bool namesClickable = true;
+    std::vector<int> rows, classfications;
+    std::vector<std::string> sifts;
+    void tableCellClickedWithRow(int row) override { rows.push_back(row); }
+    bool signatureDishesContentCellCanBeClicked() override { return namesClickable; }
+    void didSelectDishesSift(const std::shared_ptr<DishesSift>& sift) override { sifts.push_back(*sift->siftName); }
+    void didSelectDishesClassfication(int id) override { classfications.push_back(id); }
+};
+
+TEST_F(DishViewsTest, TheDishesBlockShowsNamesOrThePlaceholder) {
+    auto host = std::make_shared<Host>();
+    SignatureDishesTable empty({3, 4, 314, 0}, host, {}, 0);
+    EXPECT_EQ(empty.totalHeight(), 5);
+    SignatureDishesTable none({3, 4, 314, 0}, host, {"暂无推荐菜"}, 0);
+    EXPECT_EQ(none.signatureDishesContent(), "暂无推荐菜");
+    EXPECT_GT(none.totalHeight(), 45 + 16);
+    SignatureDishesTable dishes({3, 4, 314, 0}, host, {"白切鸡", "烧鹅"}, 1);
+    EXPECT_EQ(dishes.signatureDishesContent(), "白切鸡 烧鹅");
+    EXPECT_EQ(dishes.frame().size.height, dishes.totalHeight());
+
+    dishes.tapRow(0);
+    host->namesClickable = false;
+    dishes.tapRow(1);
+    host->namesClickable = true;
+    dishes.tapRow(1);
+    EXPECT_EQ(host->rows, (std::vector<int>{0, 1}));
+    // The block keeps its host weakly: a page that goes away takes no block with it.
+    std::weak_ptr<Host> gone = host;
+    host.reset();
+    EXPECT_TRUE(gone.expired());
+    dishes.tapRow(0);
+}
+
+TEST_F(DishViewsTest, ThreeDishesFillTwoRowsWithEqualGaps) {
+    RecommandDishesView grid({0, 45, 320, 478}, {});
+    std::vector<std::shared_ptr<SignatureDish>> dishes;
+    for (const char* name : {"白切鸡", "烧鹅", "虾饺"}) {
+        auto dish = std::make_shared<SignatureDish>();
+        dish->dishName = name;
+        dishes.push_back(dish);
+    }
+    grid.showViewWithDishesArray(dishes);
+    ASSERT_EQ(grid.cellViewArray.size(), 3u);
+    const float gap = (320 - 2 * 146) / 3.0f;
+    const kit::Point expected[] = {{gap, gap}, {2 * gap + 146, gap}, {gap, 2 * gap + 146}};
+    for (size_t n = 0; n < 3; ++n) {
+        EXPECT_NEAR(grid.cellViewArray[n]->frame().origin.x, expected[n].x, 0.01) << n;
+        EXPECT_NEAR(grid.cellViewArray[n]->frame().origin.y, expected[n].y, 0.01) << n;
+        EXPECT_EQ(grid.cellViewArray[n]->frame().size, (kit::Size{146, 146}));
+    }
+    EXPECT_FLOAT_EQ(grid.scrollView()->contentSize().height, gap + 2 * (gap + 146));
+    // A longer list adds cells for the new dishes only.
+    dishes.push_back(std::make_shared<SignatureDish>());
+    grid.showViewWithDishesArray(dishes);
+    EXPECT_EQ(grid.cellViewArray.size(), 4u);
+}
+
+TEST_F(DishViewsTest, FourSiftsInAColumnOf400) {
+    auto host = std::make_shared<Host>();
+    std::vector<std::shared_ptr<DishesSift>> sifts;
+    for (int n = 0; n < 4; ++n) {
+        auto sift = std::make_shared<DishesSift>();
+        sift->siftName = "类" + std::to_string(n);
+        for (int c = 0; c < 2; ++c) {
+            auto kind = std::make_shared<DishesClassfication>();
+            kind->classficationId = n * 10 + c;
+            kind->classficationName = "分类" + std::to_string(c);
+            sift->classficationArray.push_back(kind);
+        }
+        sifts.push_back(sift);
+    }
+    auto column = DishesSiftView::initWithFrame({0, 0, 80, 400}, sifts, host);
+    EXPECT_EQ(column->classficationCellsArray[0]->frame(), kit::Rect(0, 45, 80, 220));
+    EXPECT_EQ(column->siftButtonsArray[1]->frame().origin.y, 266);
+    EXPECT_EQ(column->siftButtonsArray[2]->frame().origin.y, 311);
+    EXPECT_EQ(column->siftButtonsArray[3]->frame().origin.y, 356);
+    EXPECT_EQ(column->contentSize().height, 401);
+
+    column->siftButtonClicked(0);  // the open one: nothing
+    EXPECT_TRUE(codes.empty());
+    column->siftButtonClicked(2);
+    EXPECT_EQ(codes, std::vector<std::string>{"STBE-类2"});
+    EXPECT_EQ(host->sifts, std::vector<std::string>{"类2"});
+    column->classficationCellsArray[2]->selectRow(1);
+    EXPECT_EQ(host->classfications, std::vector<int>{21});
+    column->didFocusSignatureDish(20);
+    EXPECT_EQ(column->classficationCellsArray[2]->highlightedRow(), 0);
+}
+
+TEST_F(DishViewsTest, DishPicturesFitThePage) {
+    struct Case {
+        kit::Size picture;
+        std::optional<kit::Rect> frame;
+    } cases[] = {
+        {{640, 320}, kit::Rect(0, (523 - 160) / 2.0f, 320, 160)},       // wide: the width
+        {{300, 300}, kit::Rect((320 - 523) / 2.0f, 0, 523, 523)},       // square: the height
+        {{200, 400}, kit::Rect((320 - 261.5f) / 2, 0, 261.5f, 523)},    // tall: the height
+        {{0, 300}, std::nullopt},
+        {{300, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DishesImageViewController::pictureFrame(c.picture, 320, 568), c.frame);
+}
+
+}  // namespace
