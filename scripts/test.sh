@@ -29,7 +29,8 @@ else
     -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF \
+    -DKOVRA_WHOLE_TEST_PROGRAMS=ON
   stage sanitizer-build
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
