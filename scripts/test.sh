@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (then a short fuzz pass). Under CI
-# (CI=true) the whole suite runs once more built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, leak detection on, in build-asan; any report fails the run.
-# Each stage prints its time when it ends.
+# (CI=true) the whole suite is built once, with AddressSanitizer and UndefinedBehaviorSanitizer,
+# leak detection on, in build-asan, and runs there: any report fails the run. That build stands
+# for the normal one (building both took CI past its time on two cores); a developer's run
+# without CI builds and tests the normal build. Each stage prints its time when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stage_start=$SECONDS
@@ -10,26 +11,26 @@ stage() { echo "== stage $1: $((SECONDS - stage_start)) s"; stage_start=$SECONDS
 
 scripts/install-deps.sh
 stage install
-# CI builds no benchmarks: they are not tests, and the developer's own build compiles them.
-if [ "${CI:-}" = "true" ]; then scripts/build.sh -DKOVRA_BENCH=OFF; else scripts/build.sh; fi
-stage build
 export LIBGL_ALWAYS_SOFTWARE=1
 # GL tests fail instead of skipping when no GL context can be made (set 0 to let them skip).
 export KOVRA_REQUIRE_GL="${KOVRA_REQUIRE_GL:-1}"
-ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
-stage tests
-
-if [ "${CI:-}" = "true" ]; then
-  # Only the test programs, at -O1 without debug information: the stage checks memory and
-  # behaviour, not speed. GCC reports maybe-uninitialized falsely in sanitized code; the normal
-  # build keeps the warning. No unity batches: each file compiles alone, so a missing include of
-  # ours fails here (the precompiled standard headers stay).
+if [ "${CI:-}" != "true" ]; then
+  scripts/build.sh
+  stage build
+  ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
+  stage tests
+else
+  # Everything but the benchmarks (they are not tests), at -O1 without debug information: the
+  # stage checks memory and behaviour, not speed. GCC reports maybe-uninitialized falsely in
+  # sanitized code; the normal build keeps the warning. No unity batches: each file compiles
+  # alone, so a missing include of ours fails here (the precompiled headers stay).
   SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-  KOVRA_BUILD_DIR=build-asan KOVRA_TARGETS=all_tests scripts/build.sh \
+  KOVRA_BUILD_DIR=build-asan scripts/build.sh \
     -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF \
+    -DKOVRA_WHOLE_TEST_PROGRAMS=ON
   stage sanitizer-build
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
