@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
     location->setFixedFix(position);
+    // Known from the start, so the map screen's first appearance centres on it and selects its city.
+    location->setFixKnownAtStart(true);
     environment.contextOptions.locationProvider = location;
 
     auto delegate = std::make_shared<AppDelegate>(environment);
