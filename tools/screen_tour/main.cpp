@@ -31,7 +31,7 @@
 #include "tests/support/sample_city.h"
 #include "tests/support/temp_dir.h"
 #include "tools/screen_tour/tour.h"
-#include "ui/base/base_view_controller.h"
+#include "mapscreen/screens/map_view_controller.h"
 
 namespace {
 
@@ -81,7 +81,9 @@ bool runStop(const std::filesystem::path& resources, const std::filesystem::path
         // The sample region is served before the map first asks for it.
         const int rid = qx_get_rid_by_dir("guangzhou");
         if (rid >= 0 && qx_style_city()) mapServer.setRegion(rid, testing_support::buildSampleCity(*qx_style_city()));
-        auto navigation = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
+        // The program's root, the map screen, lies under every stop's screens, as it does in the
+        // program (leaving it moves the shared map as the screens above expect).
+        auto navigation = std::make_shared<CustomNavigationController>(context->mapViewController());
         ui.setRoot(navigation);
         ui.settle();
         Tour tour{ui, *context, server, navigation, out};
