@@ -62,6 +62,7 @@ enum class Shape {
     Frame,    // a nine-patch label background with its marker frame
     Fade,     // a shadow strip: the colour at the top fading to nothing at the bottom
     Dashes,   // a dashed line across
+    Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
 };
 
 enum class State { Normal, On, Off };
@@ -98,7 +99,8 @@ const Art kArt[] = {
     {"alarmRingHighlightedBgImage", S::Button, "", Ink, White, On},
     {"appRecommendLoadImage", S::Glyph, "m:apps", LineGrey, Clear},
     {"arroundSearchButtonImage", S::Glyph, "m:near_me", White, Clear},
-    {"basePlaceImage", S::Glyph, "m:place", House, Clear},
+    // Result maps: the place searched around, the current result and the other results differ.
+    {"basePlaceImage", S::Glyph, "m:my_location", Transit, Clear},
     {"blackBgImage", S::Bubble, "", White, Shade},
     {"blackRoundRectImage", S::Bubble, "", White, Shade},
     {"bookMarkButtonImage", S::Glyph, "m:bookmark", White, Clear},
@@ -115,7 +117,7 @@ const Art kArt[] = {
     {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
     {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
     {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
-    {"busStationsImage", S::Glyph, "m:directions_bus", Transit, Clear},
+    {"busStationsImage", S::Pill, "m:directions_bus", Transit, White},
     {"busStopSearchImage", S::Round, "m:pin_drop", White, Transit},
     {"buttonPressedImage", S::Button, "", Ink, White, On},
     {"channel_title_foodImage", S::Glyph, "m:restaurant", 0xFFF2843A, Clear},
@@ -339,7 +341,7 @@ const Art kArt[] = {
     {"pinTrafficBackgroundImage", S::Button, "", Ink, White},
     {"pinTrafficBackgroundSelectedImage", S::Button, "", Ink, White, On},
     {"pinTrafficImage", S::Glyph, "m:directions_bus", Transit, Clear},
-    {"placePoiImage", S::Glyph, "m:place", House, Clear},
+    {"placePoiImage", S::Glyph, "m:place", Red, Clear},
     {"poiAddressImage", S::Glyph, "m:location_on", Mid, Clear},
     {"poiBookmarkImage", S::Glyph, "m:star_border", Mid, Clear},
     {"poiBookmarkSelectedImage", S::Glyph, "m:star", Gold, Clear},
@@ -418,7 +420,7 @@ const Art kArt[] = {
     {"tabItem2UpgradeUnselectedImage", S::Glyph, "m:system_update", Red, Clear},
     {"taxiImage", S::Round, "m:local_taxi", Ink, Gold},
     {"textFieldBgImage", S::Bubble, "", Ink, White},
-    {"titlePlaceImageViewImage", S::Glyph, "m:place", White, Clear},
+    {"titlePlaceImageViewImage", S::Glyph, "m:place", House, Clear},
     {"toolSuitImage", S::Glyph, "m:handyman", Mid, Clear},
     {"toolbarBackgroundImage", S::Bar, "", Ink, Paper},
     {"topClearPromptViewImage", S::Callout, "m:clear_all", White, Shade},
@@ -571,11 +573,12 @@ const Art kArt[] = {
     {"ic_map_x.9.png", S::Frame, "", Ink, White},
     // The offline map screen's batch buttons on the dark bar.
     {"继续", S::Glyph, "m:file_download", White, Clear},
-    {"继续-不可用", S::Glyph, "m:file_download", White, Clear, Off},
+    // Disabled: faded to the grey of the disabled titles beside them (0x797A7E).
+    {"继续-不可用", S::Glyph, "m:file_download", 0xFF55575D, Clear, Off},
     {"暂停", S::Glyph, "m:pause", White, Clear},
-    {"暂停-不可用", S::Glyph, "m:pause", White, Clear, Off},
+    {"暂停-不可用", S::Glyph, "m:pause", 0xFF55575D, Clear, Off},
     {"刷新", S::Glyph, "m:refresh", White, Clear},
-    {"刷新-不可用", S::Glyph, "m:refresh", White, Clear, Off},
+    {"刷新-不可用", S::Glyph, "m:refresh", 0xFF55575D, Clear, Off},
 };
 
 // Keys that are not plain ASCII names get ASCII file names.
@@ -633,6 +636,10 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "arroundSearchButtonImage" || key == "bookMarkButtonImage" || key == "cancelBookmarkImage" ||
         key == "debugButtonImage" || key == "sendMessageButtonImage")
         return {24, 24};
+    // A station's button: the title, with 15 points on either side, stretched from x 15.
+    if (key == "busStationsImage") return {40, 30};
+    // Tag icons stand beside a place's name (17-point text), 6 points apart.
+    if (key.ends_with("TagImage")) return {16, 16};
     // Blocks of the place detail stretch it with caps of 18.
     if (key == "borderImage") return {40, 40};
     if (key == "shadowImage") return {20, 5};
@@ -938,6 +945,16 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             cairo_set_line_width(cr, s);
             cairo_stroke(cr);
             if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.6, fg);
+            break;
+        }
+        case Shape::Pill: {
+            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, std::min(6 * s, h / 3));
+            setColour(cr, bg);
+            cairo_fill_preserve(cr);
+            setColour(cr, edgeColour(fg, bg));
+            cairo_set_line_width(cr, s);
+            cairo_stroke(cr);
+            if (glyph.font) drawGlyph(cr, glyph, 8.5 * s, cy, 13 * s, fg);
             break;
         }
         case Shape::Bubble:

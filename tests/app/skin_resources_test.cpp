@@ -122,6 +122,20 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
     EXPECT_LT(shadow->pixel(0, shadow->pixelHeight() - 1) >> 24, 0x10u);
 }
 
+// On a result map the place searched around, the current result and the other results are told
+// apart at a glance: no two of their pictures are the same.
+TEST(SkinResources, ResultMapPinsDiffer) {
+    const char* keys[] = {"basePlaceImage", "placePoiImage", "poiImage"};
+    std::vector<std::vector<uint32_t>> pixels;
+    for (const char* key : keys) {
+        auto image = kit::Image::fromFile((kResources / "images.bundle/imagesx2" / (std::string(key) + ".png")).string());
+        ASSERT_TRUE(image) << key;
+        pixels.push_back(image->pixels());
+    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (size_t j = i + 1; j < pixels.size(); ++j) EXPECT_NE(pixels[i], pixels[j]) << keys[i] << " " << keys[j];
+}
+
 TEST(SkinResources, ShippedSkinLoadsEveryIcon) {
     SkinEnvironment env;
     env.screenScale = 2;
