@@ -32,6 +32,8 @@
 #include "tests/support/temp_dir.h"
 #include "tools/screen_tour/tour.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "ui/base/base_view_controller.h"
 
 namespace {
 
@@ -41,6 +43,15 @@ std::multimap<int, std::pair<const char*, TourStop>>& stops() {
     static std::multimap<int, std::pair<const char*, TourStop>> list;
     return list;
 }
+
+// A screen that shows the navigation bar, under each stop's screens.
+class BarScreen : public BaseViewController {
+public:
+    void viewWillAppear(bool animated) override {
+        BaseViewController::viewWillAppear(animated);
+        if (kit::NavigationController* stack = navigationController()) stack->setNavigationBarHidden(false, false);
+    }
+};
 
 TileEngineGeoImp* mapOnShow(KovraMapInit& context) {
     MapView* map = context.mapView().get();
@@ -85,6 +96,11 @@ bool runStop(const std::filesystem::path& resources, const std::filesystem::path
         // program (leaving it moves the shared map as the screens above expect).
         auto navigation = std::make_shared<CustomNavigationController>(context->mapViewController());
         ui.setRoot(navigation);
+        ui.settle();
+        // Most screens are reached from a screen with a navigation bar: a plain one stands in for
+        // it, so each stop's screen finds the bar and the shared map as the program leaves them.
+        // (The map screen's own stop goes back to the root.)
+        navigation->pushViewController(std::make_shared<BarScreen>(), false);
         ui.settle();
         Tour tour{ui, *context, server, navigation, out};
         ok = stop(tour);
