@@ -1,8 +1,8 @@
 // Drives the program's screens headless on loopback servers and writes one picture per screen.
-//   screen_tour RESOURCES OUT_DIR [--dump] [STOP …]
+//   screen_tour RESOURCES OUT_DIR [--dump] [--verbose] [STOP …]
 // Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
 // numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
-// views beside it (name.txt: class, frame, what each shows).
+// views beside it (name.txt: class, frame, what each shows); --verbose names each picture.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "engine/data/qx_cities.h"
 #include "engine/draw/qx_style.h"
 #include "kit/base/paths.h"
+#include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/gl/display_link.h"
@@ -155,7 +156,7 @@ bool Tour::shoot(const std::string& name) {
         return false;
     }
     if (dumpViews) std::ofstream(file.replace_extension(".txt")) << ui.dump();
-    std::printf("%s\n", (out / name).c_str());
+    kit::note((out / name).string());
     ++written;
     return true;
 }
@@ -164,7 +165,7 @@ bool Tour::waitFor(const std::function<bool()>& done) { return kit::RunLoop::mai
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [STOP …]\n");
+        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [--verbose] [STOP …]\n");
         return 2;
     }
     std::filesystem::path out = argv[2];
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--dump"))
             dumpViews = true;
+        else if (!std::strcmp(argv[i], "--verbose"))
+            kit::setVerbose(true);
         else
             only.insert(std::atoi(argv[i]));
     }
