@@ -573,12 +573,11 @@ const Art kArt[] = {
     {"ic_map_x.9.png", S::Frame, "", Ink, White},
     // The offline map screen's batch buttons on the dark bar.
     {"继续", S::Glyph, "m:file_download", White, Clear},
-    // Disabled: faded to the grey of the disabled titles beside them (0x797A7E).
-    {"继续-不可用", S::Glyph, "m:file_download", 0xFF55575D, Clear, Off},
+    {"继续-不可用", S::Glyph, "m:file_download", White, Clear, Off},
     {"暂停", S::Glyph, "m:pause", White, Clear},
-    {"暂停-不可用", S::Glyph, "m:pause", 0xFF55575D, Clear, Off},
+    {"暂停-不可用", S::Glyph, "m:pause", White, Clear, Off},
     {"刷新", S::Glyph, "m:refresh", White, Clear},
-    {"刷新-不可用", S::Glyph, "m:refresh", 0xFF55575D, Clear, Off},
+    {"刷新-不可用", S::Glyph, "m:refresh", White, Clear, Off},
 };
 
 // Keys that are not plain ASCII names get ASCII file names.
@@ -719,6 +718,9 @@ void applyState(const Art& art, uint32_t& fg, uint32_t& bg) {
             return pack({(x.r + grey) / 2 + 0.2, (x.g + grey) / 2 + 0.2, (x.b + grey) / 2 + 0.2,
                          x.a});
         };
+        // A light glyph (on a dark bar) fades to the grey of the disabled titles beside it
+        // (0x797A7E); fading white alone would leave it white.
+        if (art.shape == Shape::Glyph && isLight(fg)) fg = 0xFF55575D;
         fg = fade(fg);
         bg = fade(bg);
     }
