@@ -97,6 +97,15 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
         {"searchLocalImage", 30, 30},
         {"borderImage", 40, 40},                 // a place detail block: caps of 18 and a middle
         {"xuXianImage", 320, 1},                 // a dotted separator under a row
+        // Icons beside a two-character title in an 80-point button of a detail screen's bar.
+        {"arroundSearchButtonImage", 24, 24},
+        {"bookMarkButtonImage", 24, 24},
+        {"cancelBookmarkImage", 24, 24},
+        {"sendMessageButtonImage", 24, 24},
+        {"debugButtonImage", 24, 24},
+        {"groupTagImage", 16, 16},               // tag icons beside a 17-point name
+        {"couponTagImage", 16, 16},
+        {"busStationsImage", 40, 30},            // stretched right of a left cap of 15
     };
     for (const Case& c : cases) {
         auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());
