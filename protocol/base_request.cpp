@@ -249,10 +249,11 @@ void BaseRequest::requestFinishedData(HttpConnection&, const std::vector<uint8_t
     retryCount = 0;
     fellBack_ = false;
     isLoading_ = false;
-    // A damaged answer ends the request like a failure: the caller gets no result rather than
-    // an empty one that looks like a server answer.
-    const bool readable = getResultWithEncryptAndDecompressData(serverData_);
-    notifyDelegate(readable ? result_ : nullptr);
+    // An answer that cannot be read still hands over the result as the subclass made it,
+    // unfilled: its response code stays 0, which the screens show as such. Nothing is kept
+    // for the transport failures.
+    getResultWithEncryptAndDecompressData(serverData_);
+    notifyDelegate(result_);
 }
 
 bool BaseRequest::fallBackToDefaultUrl(std::string& listUrl, const std::string& defaultUrl) {

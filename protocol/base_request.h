@@ -15,8 +15,8 @@
 #include "protocol/xobject.h"
 
 // A caller creates a request with a delegate and a finish action, fills its fields and calls
-// sendRequest(); the finish action later receives the filled result, or null when the request
-// failed or its answer could not be read. The delegate is not retained: the action runs only
+// sendRequest(); the finish action later receives the result (unfilled, response code 0, when
+// the answer could not be read), or null when the transport failed. The delegate is not retained: the action runs only
 // while the delegate lives, and a request that is cancelled or destroyed calls nobody.
 // Requests are made, sent and answered on the main run loop; hold them in a std::shared_ptr.
 class BaseRequest : public std::enable_shared_from_this<BaseRequest> {

@@ -578,6 +578,7 @@ const Art kArt[] = {
     {"暂停-不可用", S::Glyph, "m:pause", White, Clear, Off},
     {"刷新", S::Glyph, "m:refresh", White, Clear},
     {"刷新-不可用", S::Glyph, "m:refresh", White, Clear, Off},
+    {"交换起终点", S::Glyph, "m:swap_vert", Mid, Clear},
 };
 
 // Keys that are not plain ASCII names get ASCII file names.
@@ -598,6 +599,7 @@ const std::pair<const char*, const char*> kFileNames[] = {
     {"暂停-不可用", "batchPauseDisabled"},
     {"刷新", "batchUpdate"},
     {"刷新-不可用", "batchUpdateDisabled"},
+    {"交换起终点", "swapStartEnd"},
 };
 
 std::string fileStem(const std::string& key) {

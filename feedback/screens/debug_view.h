@@ -1,4 +1,5 @@
-// The error report screen about a place or a route plan; it sends its report itself.
+// Stand-in for the error report screen about a place or a route plan: it only holds what its
+// opener hands over (kind and plan); it draws nothing and sends no report yet.
 #pragma once
 
 #include <memory>

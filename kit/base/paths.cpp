@@ -19,7 +19,9 @@ namespace {
 struct Roots {
     std::mutex mutex;
     fs::path documents, resources, temporary;
-    fs::path madeTemporary;  // the private fall-back, made once
+    fs::path madeTemporary;  // the private fall-back, made on first use
+    pid_t madeBy = 0;        // the process that made it: a forked child leaves it alone
+    bool removalRegistered = false;
 };
 
 Roots& roots() {
@@ -104,6 +106,16 @@ fs::path Paths::resources() {
     return r.resources.empty() ? fs::path("resources") : r.resources;
 }
 
+namespace {
+
+// Called with the roots locked.
+void removeMadeTemporary(Roots& r) {
+    if (!r.madeTemporary.empty() && r.madeBy == ::getpid()) removeRecursively(r.madeTemporary);
+    r.madeTemporary.clear();
+}
+
+}  // namespace
+
 fs::path Paths::temporary() {
     Roots& r = roots();
     std::lock_guard lock(r.mutex);
@@ -113,7 +125,20 @@ fs::path Paths::temporary() {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "kovramap-XXXXXX").string();
         if (ec) pattern = "/tmp/kovramap-XXXXXX";
-        if (::mkdtemp(pattern.data())) r.madeTemporary = pattern;
+        if (::mkdtemp(pattern.data())) {
+            r.madeTemporary = pattern;
+            r.madeBy = ::getpid();
+        }
+        // The folder goes with the process: runs and tests would otherwise pile them up.
+        // Registered after the roots were made, so it runs before they are destroyed.
+        if (!r.removalRegistered) {
+            r.removalRegistered = true;
+            std::atexit([] {
+                Roots& all = roots();
+                std::lock_guard lock(all.mutex);
+                removeMadeTemporary(all);
+            });
+        }
     }
     return r.madeTemporary;
 }
@@ -138,6 +163,8 @@ void Paths::reset() {
     roots().documents.clear();
     roots().resources.clear();
     roots().temporary.clear();
+    // Tests reset between cases: the private folder of the last one goes with it.
+    removeMadeTemporary(roots());
 }
 
 fs::path Paths::sourceTreeResources() {

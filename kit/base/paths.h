@@ -16,7 +16,8 @@ namespace kit {
 // fresh temporary folders. Unset roots fall back to:
 //   Documents  $XDG_DATA_HOME/kovramap/Documents (else ~/.local/share/kovramap/Documents)
 //   resources  ./resources
-//   temporary  a private folder made on first use inside the system's temporary folder
+//   temporary  a private folder made on first use inside the system's temporary folder,
+//              removed again by reset() and when the process ends
 class Paths {
 public:
     static std::filesystem::path documents();
@@ -26,7 +27,8 @@ public:
     static void setDocuments(const std::filesystem::path& dir);
     static void setResources(const std::filesystem::path& dir);
     static void setTemporary(const std::filesystem::path& dir);
-    // Forgets every setting, back to the fall-backs above.
+    // Forgets every setting, back to the fall-backs above, and removes the private temporary
+    // folder made so far (the next use makes a fresh one).
     static void reset();
     // The resources/ folder of the source tree that holds the running program (a build folder
     // inside a clone): the first folder up from the executable with resources/fonts.conf.

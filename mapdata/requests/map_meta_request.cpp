@@ -139,8 +139,13 @@ void MapMetaRequest::cancelRequest() {
 
 void MapMetaRequest::closeMetaFile() {
     if (fileHandle) {
+        // Nothing came (an empty answer, a failure before the first byte): an empty file
+        // resumes nothing, so none is left behind.
+        struct stat st {};
+        const bool empty = fstat(fileno(fileHandle), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
         std::fclose(fileHandle);
         fileHandle = nullptr;
+        if (empty && claimed_) std::remove(metaFileName.c_str());
     }
     if (claimed_) {
         claims().release(metaFileName);

@@ -17,10 +17,10 @@ public:
 
     void setHasNewVersion(bool hasNewVersion) { hasNewVersion_ = hasNewVersion; }
 
-    // The notices the banner holds; empty until set.
+    // The notices meant for the banner; empty until set. The banner itself is not drawn yet.
     const std::vector<std::shared_ptr<Notice>>& noticeArray() const { return noticeArray_; }
     void setNoticeArray(std::vector<std::shared_ptr<Notice>> notices) { noticeArray_ = std::move(notices); }
-    // Rebuilds the banner from the notices.
+    // Only counts the rebuilds asked for, so callers' requests can be checked; builds no view.
     void reloadScrollView() { ++bannerBuilds_; }
     int bannerBuilds() const { return bannerBuilds_; }
     bool hasNewVersion() const { return hasNewVersion_; }

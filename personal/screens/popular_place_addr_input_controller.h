@@ -1,4 +1,5 @@
-// The input of a frequent place; the chosen place goes back to the delegate.
+// Stand-in for the input of a frequent place: it only holds its delegate, city and start text;
+// it offers no input yet and never calls the delegate.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
-// The screen-capture screen: shows the captured map and offers saving and sharing.
+// Stand-in for the screen-capture screen: it only holds the captured map picture; showing,
+// saving and sharing it are not built yet.
 #pragma once
 
 #include <memory>

@@ -87,9 +87,9 @@ public:
     // Negative: the place is no longer valid.
     int status = 0;
     std::shared_ptr<RuzaRaduResult> ruzaRaduResult;
-    // Index of the answer that held the record in its list result's raw answers; negative
-    // when none.
-    int dataIndex = -1;
+    // Index of the answer that held the record in its list result's raw answers; a record
+    // made by hand has an empty dataRange, so it takes nothing from answer 0.
+    int dataIndex = 0;
     int dataVersion = kDataVersion;
     std::optional<std::string> aliasForRecentBrowser, aliasForBookmark;
     int index = 0;

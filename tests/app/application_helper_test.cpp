@@ -4,9 +4,12 @@
 
 #include <vector>
 
+#include "tests/support/scope_exit.h"
+
 TEST(ApplicationHelper, NetworkActivityIndicatorFollowsTheCounter) {
     std::vector<bool> shown;
     ApplicationHelper::setNetworkActivityIndicatorHandler([&](bool v) { shown.push_back(v); });
+    testing_support::ScopeExit restore([] { ApplicationHelper::setNetworkActivityIndicatorHandler(nullptr); });
 
     ApplicationHelper::increaseNetworkActivityIndicator();
     ApplicationHelper::increaseNetworkActivityIndicator();
@@ -25,5 +28,4 @@ TEST(ApplicationHelper, NetworkActivityIndicatorFollowsTheCounter) {
     ApplicationHelper::decreaseNetworkActivityIndicator();
 
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
-    ApplicationHelper::setNetworkActivityIndicatorHandler(nullptr);
 }

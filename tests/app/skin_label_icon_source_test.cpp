@@ -7,6 +7,7 @@
 #include "kit/gfx/text_measurer.h"
 #include "render/labels/qx_label.h"
 #include "render/labels/nine_patch_drawable.h"
+#include "tests/support/scope_exit.h"
 #include "tests/support/source_paths.h"
 
 namespace {
@@ -35,6 +36,10 @@ TEST(SkinLabelIconSourceTest, ServesIconsBackgroundsAndPoolOfTheSkin) {
     kit::FixedTextMeasurer measurer;
     qxLabel::setTextMeasurer(&measurer);
     qxLabel::setIconSource(&icons);
+    testing_support::ScopeExit restore([] {
+        qxLabel::setIconSource(nullptr);
+        qxLabel::setTextMeasurer(nullptr);
+    });
     _qx_point p{10, 10, 0};
     _qx_label record{};
     record.text = "Bus 12";
@@ -48,8 +53,6 @@ TEST(SkinLabelIconSourceTest, ServesIconsBackgroundsAndPoolOfTheSkin) {
     EXPECT_TRUE(label.iconSizeFit());
     EXPECT_GE(label.iconSize().x, int32_t(label.size().width));
     EXPECT_GE(label.iconSize().y, int32_t(label.size().height));
-    qxLabel::setIconSource(nullptr);
-    qxLabel::setTextMeasurer(nullptr);
 }
 
 }  // namespace

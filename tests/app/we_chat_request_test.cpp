@@ -121,7 +121,7 @@ TEST_F(AppDelegateTest, WeChatRequestsSetTheOpenMethod) {
 TEST_F(AppDelegateTest, OtherSourcesGoToThePaymentKit) {
     auto d = start();
     services->calls.clear();
-    EXPECT_TRUE(d->applicationOpenURL("kovramap://safepay/?result=1", "com.alipay.iphoneclient"));
+    EXPECT_TRUE(d->applicationOpenURL("kovramap://safepay/?result=1", "org.example.wallet"));
     EXPECT_TRUE(services->calls.empty());
     EXPECT_EQ(d->context()->openMethods, 1u);
     EXPECT_EQ(payment->handledUrls.size(), 1u);

@@ -120,7 +120,21 @@ TEST_F(MapDataExchangeTest, BlockingExchanges) {
     EXPECT_THROW(meta->sendSynchronousRequest(kRegion), NotHTTPURLResponse);
     EXPECT_EQ(0, ends.back().second);
     EXPECT_EQ(server.downloadMapUrl(), urls->urlDownLoadMap);
-    EXPECT_TRUE(exists(metaPath())) << "kept for a resume";
+    EXPECT_FALSE(exists(metaPath())) << "nothing came, so nothing is kept";
+}
+
+TEST_F(MapDataExchangeTest, AnEmptyAnswerLeavesNoMetaFile) {
+    for (bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "blocking" : "non-blocking");
+        server.pushFault(MapDataServer::Fault::bytes("md", {}));
+        auto meta = metaRequest();
+        if (sync)
+            meta->sendSynchronousRequest(kRegion);
+        else
+            exchange([&] { meta->sendMetaRequestWithRid(kRegion); });
+        EXPECT_FALSE(exists(metaPath()));
+        EXPECT_FALSE(exists(dataPath()));
+    }
 }
 
 TEST_F(MapDataExchangeTest, HttpErrorsPutTheDefaultUrlBack) {

@@ -77,7 +77,7 @@ TEST_F(MapDataRequestsTest, MetaFileResumesFromItsSizeAndVersion) {
     EXPECT_EQ(0u, meta->off);
     EXPECT_EQ("", meta->vd);
     meta->cancelRequest();
-    EXPECT_EQ(0u, std::filesystem::file_size(metaPath()));
+    EXPECT_FALSE(std::filesystem::exists(metaPath())) << "an emptied file resumes nothing and goes";
 
     std::vector<uint8_t> partial(20000, 0);
     const uint8_t version[] = {1, 2, 0, 5, 3, 4};

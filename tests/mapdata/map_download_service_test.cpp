@@ -7,6 +7,7 @@
 #include "mapdata/downloads/qx_map_download_service.h"
 #include "tests/mapdata/map_data_fixture.h"
 #include "tests/support/cake_writer.h"
+#include "tests/support/process_threads.h"
 
 namespace {
 
@@ -234,10 +235,16 @@ TEST_F(MapDownloadServiceTest, StopCancelsABlockingRequestInFlight) {
 }
 
 TEST_F(MapDownloadServiceTest, StopWakesAWaitingThread) {
+    using testing_support::threadsNamed;
+    ASSERT_EQ(threadsNamed("map download"), 0u);
     service->startThread();
+    ASSERT_TRUE(waitFor([] { return threadsNamed("map download") == 1; }));
     service->stopThread();
-    service.reset();  // joins; would hang if the waiting thread were not woken
-    SUCCEED();
+    // The thread ends by itself, before anyone joins it.
+    const bool ended = waitFor([] { return threadsNamed("map download") == 0; });
+    EXPECT_TRUE(ended) << "the waiting thread did not wake on stop";
+    if (!ended) service->tryDownloadTask(nullptr);  // wakes it, so the join below returns
+    service.reset();
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(BaseRequestTest, TransportFaultsAreFailures) {
     }
 }
 
-TEST_F(BaseRequestTest, ADamagedAnswerEndsTheRequestWithNoResult) {
+TEST_F(BaseRequestTest, ADamagedAnswerHandsOverTheUnfilledResult) {
     struct Case {
         const char* name;
         Answer answer;
@@ -232,7 +232,12 @@ TEST_F(BaseRequestTest, ADamagedAnswerEndsTheRequestWithNoResult) {
         auto r = probe("s", server.url("/damaged"));
         r->sendRequest();
         ASSERT_TRUE(waitFor([&] { return heard(); }));
-        EXPECT_EQ(listener->results, std::vector<std::shared_ptr<RequestResult>>{nullptr});
+        ASSERT_EQ(listener->results.size(), 1u);
+        // The very object the request made for this send, left as it was made.
+        EXPECT_EQ(listener->results[0], r->result());
+        auto result = std::dynamic_pointer_cast<ProbeResult>(listener->results[0]);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->responseCode, 0);
         EXPECT_EQ(server.receivedCount("/damaged") - before, 1u);  // not repeated
         EXPECT_FALSE(r->xMapResult());
         EXPECT_FALSE(r->isLoading());

@@ -26,6 +26,7 @@
 #include "render/labels/qx_label_pass.h"
 #include "render/labels/qx_map_object_pool.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/scope_exit.h"
 #include "tests/support/source_paths.h"
 
 namespace {
@@ -423,14 +424,16 @@ TEST(MapObjectPoolTest, TextPoolSizeAndFirstLabel) {
     qxMapObjectPool objects(320, 480);
     qxMapObjectPool::setContextPool(&objects);
     qxLabel::setTextPool(nullptr);
+    testing_support::ScopeExit restore([] {
+        qxMapObjectPool::setContextPool(nullptr);
+        qxLabel::setTextPool(nullptr);
+    });
     makeLabel({"A", {{1, 1, 0}}});
     EXPECT_EQ(objects.textPool(), qxLabel::textPool());
     qxTexturePool viewPool(4, nullptr);
     qxLabel::setTextPool(&viewPool);
     makeLabel({"B", {{1, 1, 0}}});
     EXPECT_EQ(&viewPool, qxLabel::textPool()) << "a set pool stays";
-    qxMapObjectPool::setContextPool(nullptr);
-    qxLabel::setTextPool(nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tile_builder.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/process_threads.h"
 #include "tests/support/source_paths.h"
 
 namespace {
@@ -228,8 +229,9 @@ TEST_F(MapViewTest, DestructionJoinsBusyAndWaitingThreads) {
     centre();
     view_->startAnimation();
     frame();  // threads now busy with the first tiles or waiting for more
+    ASSERT_GT(testing_support::threadsNamed("tile render"), 0u);
     view_.reset();
-    SUCCEED();
+    EXPECT_EQ(testing_support::threadsNamed("tile render"), 0u) << "the view's render threads outlive it";
 }
 
 TEST(TileAddressTest, ViewTilesBecomeEngineTiles) {

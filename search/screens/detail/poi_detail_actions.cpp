@@ -20,6 +20,7 @@
 #include "personal/stores/bookmark.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/screens/loading_controller.h"
+#include "search/screens/results/result_places.h"
 #include "search/screens/local_search_controller.h"
 #include "protocol/records/place_object.h"
 #include "search/screens/poi_detail_base_controller.h"
@@ -361,12 +362,7 @@ void PoiDetailBaseController::recommandPoiClicked(const std::shared_ptr<Poi>& re
     if (PoiDetailBaseView* view = getPoiDetailBaseView()) view->removeAllAnimations();
     Context::current().addRecord("SEBL-" + recommended->uuid.value_or("") + "-" + recommended->name);
     auto result = recommandPoiListRequest ? std::dynamic_pointer_cast<PoiListResult>(recommandPoiListRequest->result()) : nullptr;
-    if (!recommended->base64Data() && result && recommended->dataIndex >= 0 &&
-        recommended->dataIndex < static_cast<int>(result->rawPoiDataArray.size())) {
-        const auto& raw = result->rawPoiDataArray[recommended->dataIndex];
-        auto bytes = getBase64EncodeDataWithRange(raw, recommended->dataRange.location, recommended->dataRange.length);
-        recommended->setBase64Data(std::string(bytes.begin(), bytes.end()));
-    }
+    if (result) ResultPlaces::attachStoredRecord(*recommended, result->rawPoiDataArray);
     replaceController(std::make_shared<LoadingController>(recommended, shouldReplace()));
 }
 

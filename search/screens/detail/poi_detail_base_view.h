@@ -10,6 +10,7 @@
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "search/screens/detail/poi_detail_base_view_protocols.h"
+#include "ui/lists/scroll_hiding_bar.h"
 
 namespace kit {
 class Button;
@@ -192,7 +193,7 @@ private:
     std::shared_ptr<kit::Image> borderImage_;
     std::shared_ptr<kit::View> bottomToolBtnsView_;
     std::shared_ptr<kit::Button> menuButton_, weiXinShareButton_;
-    float lastContentYOff_ = 0;
+    ScrollHidingBar barHiding_;
     std::shared_ptr<kit::ImageView> stampImageView_, leftSmallStampImageView_, rightSmallStampImageView_;
     bool shouldStopAnimation_ = false;
 };

@@ -35,6 +35,8 @@ void PoiDetailBaseView::addWXShareButtonToView(kit::View& bar) {
     weiXinShareButton_ = kit::Button::create(kit::ButtonType::Custom, {0, 0, screenWidth(), kBarHeight});
     weiXinShareButton_->setTitle("发送微信好友");
     weiXinShareButton_->setTitleFont(kit::Font::boldSystem(20));
+    if (auto* skin = Context::current().skin().get()) weiXinShareButton_->titleLabel()->shadowColor = skin->stringShadowColor();
+    weiXinShareButton_->titleLabel()->shadowOffset = {0, -1};
     if (auto image = skinImage("wxShareImage")) weiXinShareButton_->setBackgroundImage(image->stretchable(0, 0));
     std::weak_ptr<PoiDetailBaseViewDelegate> weak = delegate_;
     weiXinShareButton_->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control& sender) {
@@ -72,14 +74,7 @@ void PoiDetailBaseView::reloadBookmarkImage(LabelImgView& view) {
 
 void PoiDetailBaseView::scrollViewDidScroll(kit::ScrollView& scrollView) {
     if (&scrollView != scrollView_.get()) return;
-    float o = scrollView.contentOffset().y;
-    float d = o - lastContentYOff_;
-    float content = scrollView.contentSize().height, height = scrollView.frame().size.height;
-    bool nearEdge = o < kBarHeight || content <= o + height + kBarHeight;
-    if (d >= -15 && d <= 15 && !nearEdge) return;
-    lastContentYOff_ = o;
-    bool hide = d > 0 && o > kBarHeight && content > o + height + kBarHeight;
-    moveFilterViewToHide(hide);
+    if (auto hide = barHiding_.scrolled(scrollView)) moveFilterViewToHide(*hide);
 }
 
 void PoiDetailBaseView::moveFilterViewToHide(bool hide) {

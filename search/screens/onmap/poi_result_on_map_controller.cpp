@@ -8,6 +8,7 @@
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "search/screens/loading_controller.h"
+#include "search/screens/results/result_places.h"
 #include "search/requests/poi_statistics_request.h"
 #include "search/records/description.h"
 
@@ -133,14 +134,7 @@ void PoiResultOnMapController::searchTrafficClicked(int index) {
 void PoiResultOnMapController::pushDetailViewWithResult(const kit::Value& value) {
     auto poi = value.object<Poi>();
     if (!poi) return;
-    if (!poi->base64Data() && poi->dataIndex >= 0 && static_cast<size_t>(poi->dataIndex) < poiRawDataArray.size()) {
-        const auto& raw = poiRawDataArray[static_cast<size_t>(poi->dataIndex)];
-        // A range outside the raw data reads nothing: the data stay missing.
-        if (static_cast<size_t>(poi->dataRange.location) + poi->dataRange.length <= raw.size()) {
-            const auto text = getBase64EncodeDataWithRange(raw, poi->dataRange.location, poi->dataRange.length);
-            poi->setBase64Data(std::string(text.begin(), text.end()));
-        }
-    }
+    ResultPlaces::attachStoredRecord(*poi, poiRawDataArray);
     if (!poi->uuid || poi->uuid->empty()) return;
     MapEngine* engine = Context::current().mapEngine().get();
     const MapPoint location{static_cast<float>(poi->location.x), static_cast<float>(poi->location.y)};

@@ -164,14 +164,8 @@ void PoiSearchResultView::moveFilterViewToHide(bool hide) {
 }
 
 void PoiSearchResultView::scrollViewDidScroll(kit::ScrollView& scrollView) {
-    const float y = scrollView.contentOffset().y, h = scrollView.frame().size.height;
-    const float contentHeight = scrollView.contentSize().height;
-    const float d = y - tableContentOff_;
-    if (!(d >= -15 && d <= 15 && y >= 45 && y + h + 45 < contentHeight)) {
-        tableContentOff_ = y;
-        const bool hide = d > 0 && y > 45 && y + h + 45 < contentHeight && !pickerIsOpen();
-        moveFilterViewToHide(hide);
-    }
+    // The bar stays while a picker is open over the list.
+    if (auto hide = barHiding_.scrolled(scrollView)) moveFilterViewToHide(*hide && !pickerIsOpen());
     tableViewPull_->egoRefreshScrollViewDidScroll();
 }
 

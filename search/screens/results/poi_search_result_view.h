@@ -12,6 +12,7 @@
 #include "search/screens/results/search_title_view.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/pickers/custom_picker_view.h"
+#include "ui/lists/scroll_hiding_bar.h"
 #include "ui/lists/ui_table_view_pull.h"
 
 class DefaultPickerDataSource;
@@ -143,7 +144,7 @@ private:
     int64_t numAllResultOnServer_ = 0;
     bool isLoading_ = false;
     bool cellClicked_ = false;
-    float tableContentOff_ = 0;
+    ScrollHidingBar barHiding_;
     bool animating_ = false;
 
     std::shared_ptr<PickerObject> scopePicker_, typePicker_, sortPicker_;

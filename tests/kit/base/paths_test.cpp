@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -36,7 +40,44 @@ TEST(Paths, RootsAreSettableAndResettable) {
     EXPECT_TRUE(fs::is_directory(t));
     EXPECT_EQ(fs::status(t).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(kit::Paths::temporary(), t);  // made once
-    fs::remove(t);
+    kit::Paths::reset();
+    EXPECT_FALSE(fs::exists(t));
+}
+
+TEST(Paths, ThePrivateTemporaryFolderGoesWithItsContentsAndItsProcess) {
+    // Reset between tests takes it away with what was put in it.
+    fs::path t = kit::Paths::temporary();
+    fs::create_directories(t / "imgCacheDir");
+    writePlain(t / "imgCacheDir" / "a.png", "x");
+    kit::Paths::reset();
+    EXPECT_FALSE(fs::exists(t));
+    EXPECT_NE(kit::Paths::temporary(), t);  // a fresh one on the next use
+    kit::Paths::reset();
+
+    // A process that ends normally leaves none behind.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        const std::string made = kit::Paths::temporary().string();
+        fs::create_directories(made + "/imgCacheDir");
+        writePlain(made + "/imgCacheDir/b.png", "y");
+        [[maybe_unused]] auto n = ::write(fds[1], made.data(), made.size());
+        ::close(fds[1]);
+        std::exit(0);
+    }
+    ::close(fds[1]);
+    std::string made;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) made.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_FALSE(made.empty());
+    EXPECT_FALSE(fs::exists(made));
 }
 
 TEST(Paths, AtomicWriteReplacesWholeFile) {

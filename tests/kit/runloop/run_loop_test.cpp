@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,9 +187,39 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsTimeout) {
 }
 
 TEST_F(RunLoopTest, QuitFromAnotherThreadEndsRun) {
-    kit::NamedThread quitter("quitter", [&] { loop.post([&] { loop.quit(); }); });
-    loop.run();  // returns only through the posted quit
-    SUCCEED();
+    // The quitter calls quit() itself, once the loop is seen running. A watchdog ends a loop
+    // that did not hear it through posted work, so the fault shows as a failure, not a hang.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = false, returned = false;
+    std::atomic<bool> watchdogFired{false};
+    loop.post([&] {
+        std::lock_guard lock(mutex);
+        running = true;
+        changed.notify_all();
+    });
+    kit::NamedThread quitter("quitter", [&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return running; });
+        lock.unlock();
+        loop.quit();
+    });
+    kit::NamedThread watchdog("watchdog", [&] {
+        std::unique_lock lock(mutex);
+        if (changed.wait_for(lock, std::chrono::seconds(10), [&] { return returned; })) return;
+        watchdogFired = true;
+        loop.post([&] { loop.quit(); });
+    });
+    loop.run();
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+        changed.notify_all();
+    }
+    quitter.join();
+    watchdog.join();
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(watchdogFired) << "run() did not end on the other thread's quit()";
 }
 
 TEST(NamedThread, RunsUnderItsNameAndIsJoinedByItsOwner) {

@@ -98,11 +98,16 @@ TEST(OfflineScenario, CitiesDownloadUpgradeDeleteAndLeadToTheMap) {
     EXPECT_EQ(guangzhou->descLabel()->text.rfind("正在下载  ", 0), 0u);
     EXPECT_EQ(guangzhou->superview(), cell);
     EXPECT_TRUE(ui.screenshot(shot("offline_mid_download.png")));
+    // Shenzhen's first meta answer fails, so it stays in the one slot until its retry on the
+    // virtual clock: the order is seen, not raced.
+    world.server.pushFault(MapDataServer::Fault::status("md", 500));
     ui.advance(15);
     ASSERT_TRUE(world.waitFor([&] { return guangzhou->state() == Item::kStateFinished; }));
-    // The waiting row goes on; on a fast link it may be done within the same wait.
-    EXPECT_TRUE(shenzhen->state() == Item::kStateDownloading || shenzhen->state() == Item::kStateFinished)
-        << shenzhen->state();
+    // The waiting row goes on as soon as the slot is free.
+    ASSERT_TRUE(world.waitFor([&] { return shenzhen->downloadMapManager()->isWaitingForRetry(); }));
+    EXPECT_EQ(shenzhen->state(), Item::kStateDownloading);
+    EXPECT_EQ(guangzhou->state(), Item::kStateFinished);
+    ui.advance(15);
     ASSERT_TRUE(world.waitFor([&] { return shenzhen->state() == Item::kStateFinished; }));
     world.settle();
     EXPECT_TRUE(testing_support::readFileBytes(world.mapData() + "/guangdong/guangzhou.dat") ==

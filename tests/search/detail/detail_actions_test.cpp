@@ -169,9 +169,7 @@ TEST_F(StationSearchTest, AStationNameSearchAnswersWithAListOrOneAlert) {
     screen->searchBusStations("体育西路");
     ASSERT_TRUE(until([&] { return server.heldCount() == 1; }));
     screen->modalBlackBackGroundViewClosed();
-    server.releaseHeld();
-    kit::RunLoop::main().runUntil([] { return false; }, 0.3);
-    world.driver.settle(1);
+    releaseAndDrain();
     EXPECT_TRUE(world.driver.alerts().empty());
     EXPECT_EQ(world.driver.topScreen(), screen.get());
 }

@@ -153,9 +153,7 @@ TEST_F(DetailRequestsTest, CancelledRequestsAnswerNothingAndTheCountStaysAtZero)
     EXPECT_EQ(screen->currentRequestCount(), 5);
     screen->cancelRequests();
     EXPECT_EQ(screen->currentRequestCount(), 0);
-    server.releaseHeld();
-    world.driver.settle(2);
-    kit::RunLoop::main().runUntil([] { return false; }, 0.3);
+    releaseAndDrain();
     EXPECT_EQ(screen->currentRequestCount(), 0);
     EXPECT_EQ(alertsWith("netError"), 0u);
     EXPECT_FALSE(screen->poiBusLineRequestSuccess);
@@ -326,7 +324,7 @@ TEST_F(DetailRequestsTest, AnIncompletePlaceOpenedDirectlyShowsNothingAndAsksNot
     poi->setIsNewwest(false);
     size_t before = server.receivedCount(kSearchPath);
     auto screen = open(poi);
-    kit::RunLoop::main().runUntil([] { return false; }, 0.2);
+    drain();
     EXPECT_FALSE(screen->commonPoiDetailView);
     EXPECT_EQ(server.receivedCount(kSearchPath), before);
 }

@@ -308,6 +308,10 @@ TEST_F(DetailViewTest, BottomBarShareButtonMenuButtonAndHidingOnScroll) {
     context->openMethods = 2;
     view->showOrHideWXShareButton();
     EXPECT_FALSE(view->weiXinShareButton()->hidden);
+    // Its title is shadowed like the skin's other texts on artwork.
+    EXPECT_EQ(view->weiXinShareButton()->titleLabel()->shadowColor, kit::Color::rgb(0xA05100));
+    EXPECT_EQ(view->weiXinShareButton()->titleLabel()->shadowOffset.height, -1);
+    EXPECT_EQ(view->weiXinShareButton()->titleLabel()->shadowOffset.width, 0);
 
     // Long content: scrolling down in the middle hides the bar, up shows it.
     view->scrollView()->setContentSize({320, 3000});

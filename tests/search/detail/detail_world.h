@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "context/soft_setting_config.h"
+#include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "protocol/decode_xobject.h"
 #include "context/server_url_list.h"
@@ -116,6 +117,19 @@ protected:
         bool ok = kit::RunLoop::main().runUntil(condition, kWait);
         world.driver.settle(1);
         return ok;
+    }
+    // Lets the held answers go and waits until the client has no transfer open, so every
+    // answer that was still wanted has been delivered (or dropped) before the test looks.
+    void releaseAndDrain() {
+        server.releaseHeld();
+        drain();
+    }
+    void drain() {
+        auto& loop = kit::RunLoop::main();
+        loop.runUntil([] { return false; }, 0);
+        EXPECT_TRUE(loop.runUntil([] { return kit::HttpClient::shared().openTransfers() == 0; }, kWait));
+        loop.runUntil([] { return false; }, 0);
+        world.driver.settle(1);
     }
     std::vector<std::string> codes() const { return world.services->records; }
 

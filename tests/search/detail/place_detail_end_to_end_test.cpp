@@ -273,9 +273,7 @@ TEST_F(PlaceDetailEndToEnd, BackWhileADishRequestIsHeldAnswersNobody) {
     std::weak_ptr<kit::ViewController> gone = detail()->shared_from_this();
     detail()->leftButtonItemClicked(nullptr);
     world.driver.settle(1);
-    server.releaseHeld();
-    kit::RunLoop::main().runUntil([] { return false; }, 0.3);
-    world.driver.settle(1);
+    releaseAndDrain();
     EXPECT_TRUE(gone.expired());
     EXPECT_TRUE(world.driver.alerts().empty());
     EXPECT_EQ(world.driver.topScreen()->className(), "PoiSearchResultView");

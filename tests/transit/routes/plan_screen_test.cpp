@@ -91,13 +91,37 @@ TEST_F(PlanScreenTest, AFailedSwitchPutsTheSegmentBackAndTheModeAsksAgainNextTim
     EXPECT_EQ(screen->segmentedControl->getSelectedSegmentIndex(), 1);
 }
 
+TEST_F(PlanScreenTest, AFailedSwapLeavesThePendingSwitchToItsOwnRequest) {
+    RouteAnswer refused;
+    refused.resultType = 0;
+    refused.stateDescription = "无公交方案";
+    auto screen = openWalking({Answer::hold(), Answer::map(routeAnswer(refused))});
+    ASSERT_TRUE(screen);
+    w.ui().tap(*screen->segmentedControl->segments()[0]);
+    ASSERT_TRUE(w.waitFor([&] { return w.server.heldCount() == 1; }));
+    ASSERT_TRUE(screen->busPlanController->hasPendingHandler());
+
+    screen->busPlanController->swapButtonClicked();
+    ASSERT_TRUE(w.waitFor([&] { return !w.ui().alerts().empty(); }));
+    EXPECT_EQ(w.ui().alerts()[0]->message(), "无公交方案");
+    EXPECT_TRUE(screen->busPlanController->hasPendingHandler()) << "the switch still waits for its answer";
+    EXPECT_EQ(screen->currPlanController, screen->footPlanContoller);
+    w.ui().tapAlertButton(0);
+
+    w.server.script(kSearchPath, {Answer::map(answerWith({busPlan(1, 10)}))});
+    w.server.releaseHeld();
+    ASSERT_TRUE(w.waitFor([&] { return screen->currPlanController == screen->busPlanController; }));
+    EXPECT_FALSE(screen->busPlanController->hasPendingHandler());
+    EXPECT_EQ(screen->startEnd->start()->name, "体育中心") << "a failed swap swaps nothing";
+}
+
 TEST_F(PlanScreenTest, AfterABusSwapCarAndWalkingAskAgainWithTheSwappedPlaces) {
     auto screen = openWalking({Answer::map(answerWith({busPlan(1, 10)}))});
     ASSERT_TRUE(screen);
     tapMode(*screen, 0);
     settleRequests(*screen);
-    ASSERT_TRUE(w.buttonWithImage("swapImg"));
-    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("swapImg")));
+    ASSERT_TRUE(w.buttonWithImage("交换起终点"));
+    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("交换起终点")));
     ASSERT_TRUE(w.routesAnswered(3));
     ASSERT_EQ(w.requests().size(), 3u);
     EXPECT_EQ(w.requests().back().parameter("sn"), "西门口");

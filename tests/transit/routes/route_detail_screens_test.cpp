@@ -127,11 +127,17 @@ TEST_F(RouteDetailScreensTest, TheBarSlidesAwayOnlyWhileReadingDownTheMiddleOfAL
 TEST_F(RouteDetailScreensTest, AShortTableNeverMovesTheBar) {
     auto detail = open<BusDetailController>(busPlans(1), 0);
     auto& view = *detail->trafficDetailView;
+    auto& table = *view.tableView();
+    table.layoutIfNeeded();
     const float shown = view.buttonsView()->frame().origin.y;
-    view.scrollViewDidScroll(*view.tableView());
-    view.moveBookmarkSMSViewToHide(false);
-    w.ui().settle(1);
-    EXPECT_FLOAT_EQ(view.buttonsView()->frame().origin.y, shown);
+    ASSERT_LE(table.contentSize().height, table.frame().size.height);
+    // Dragged down and up like a person would: every step that would hide a long table's bar.
+    for (float offset : {100.0f, 130.0f, 160.0f, 60.0f, 0.0f}) {
+        SCOPED_TRACE(offset);
+        table.setContentOffset({0, offset});
+        w.ui().settle(1);
+        EXPECT_FLOAT_EQ(view.buttonsView()->frame().origin.y, shown);
+    }
 }
 
 TEST_F(RouteDetailScreensTest, WalkingRowsShowTheTurnOfTheirText) {

@@ -166,21 +166,25 @@ TEST_F(RouteDetailTest, ShareTextNumbersTheStepsAndEndsWithTheArrival) {
     EXPECT_EQ(LanguageFormat::fillObjectPlaceholders("%d%s%%%n %", {"甲"}), "%d%s%%%n %");
 }
 
-TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActs) {
+TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActsButPagingShowsThePage) {
     auto composer = std::make_shared<kit::RecordingMessageComposer>();
     AppDelegate::Environment environment;
     environment.messageComposer = composer;
     AppDelegate::StandIns standIns(environment);
-    for (int index : {-1, 2}) {
-        SCOPED_TRACE(index);
-        auto screen = open<BusDetailController>({plan(2, {"乘1路"}), plan(2, {"乘2路"}, "北站")}, index);
+    struct Case {
+        int index;
+        std::vector<std::string> pagingCodes;  // page 1 is the next one after index 2 of 2
+    } cases[] = {{-1, {}}, {2, {"THM"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto plans = std::vector<std::shared_ptr<TrafficPlan>>{plan(2, {"乘1路"}), plan(2, {"乘2路"}, "北站")};
+        auto screen = open<BusDetailController>(plans, c.index);
         EXPECT_EQ(screen->dataSource->trafficPlan, nullptr);
         EXPECT_EQ(screen->dataSource->numberOfRows(*screen->trafficDetailView->tableView(), 0), 0);
         size_t mark = actions->codes.size();
         screen->bookmarkAction();
         screen->sendMessageAction();
         screen->showDebugView();
-        screen->didShowPageWithPageNum(1);
         screen->rightButtonItemClicked(nullptr);
         ui.settle(1);
         EXPECT_TRUE(context->trafficBookMark()->records().empty());
@@ -188,6 +192,13 @@ TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActs) {
         EXPECT_TRUE(composer->presented.empty());
         EXPECT_EQ(nav->viewControllers().size(), 1u);
         EXPECT_EQ(codesFrom(mark), std::vector<std::string>{});
+
+        // Paging shows the page's plan.
+        screen->didShowPageWithPageNum(1);
+        EXPECT_EQ(codesFrom(mark), c.pagingCodes);
+        EXPECT_EQ(screen->showIndex, 1);
+        EXPECT_EQ(screen->dataSource->trafficPlan, plans[1]);
+        EXPECT_GT(screen->dataSource->numberOfRows(*screen->trafficDetailView->tableView(), 0), 0);
     }
 }
 
@@ -202,6 +213,22 @@ TEST_F(RouteDetailTest, OpeningAddsThePlanToRecentRoutesAndBookmarkingTogglesThe
     ui.settle(1);
     EXPECT_EQ(context->trafficBookMark()->records().size(), 1u);
     EXPECT_EQ(view->buttonsView()->buttonProperties()[1]->title, "取消收藏");
+    EXPECT_TRUE(ui.alerts().empty()) << "the bookmarked note goes at once";
+    // ... and is one line high while it shows.
+    auto note = kit::AlertView::create("", t("bookmarkOk"), view);
+    view->willPresentAlertView(*note);
+    EXPECT_FLOAT_EQ(note->frame().size.height, 60);
+
+    // Tapped again: the question has the text as its title and no message.
+    view->bookmarkAction();
+    ui.settle(1);
+    ASSERT_EQ(ui.alerts().size(), 1u);
+    EXPECT_EQ(ui.alerts()[0]->title(), t("cancelBookmark"));
+    EXPECT_EQ(ui.alerts()[0]->message(), "");
+    EXPECT_EQ(ui.alerts()[0]->numberOfButtons(), 2);
+    ui.tapAlertButton(0);
+    ui.settle(1);
+    EXPECT_EQ(context->trafficBookMark()->records().size(), 1u);
     screen->didShowPageWithPageNum(1);
     EXPECT_EQ(view->buttonsView()->buttonProperties()[1]->title, "收藏");
     EXPECT_EQ(context->trafficRecentBrowser()->records().size(), 1u);

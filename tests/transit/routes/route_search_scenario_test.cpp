@@ -74,8 +74,8 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     ASSERT_TRUE(w.ui().screenshot(testing_support::screenshotDir() + "/route_plans.png"));
     // Swap (a new bus request), car, walking, and back to bus without a request.
     w.server.script(kSearchPath, Answer::map(answerWith({busPlan(4, 40), busPlan(5, 40)})));
-    ASSERT_TRUE(w.buttonWithImage("swapImg"));
-    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("swapImg")));
+    ASSERT_TRUE(w.buttonWithImage("交换起终点"));
+    ASSERT_TRUE(w.ui().tap(*w.buttonWithImage("交换起终点")));
     ASSERT_TRUE(w.routesAnswered(2));
     w.server.script(kSearchPath, Answer::map(answerWith({carPlan()})));
     ASSERT_TRUE(w.ui().tap(*plans->segmentedControl->segments()[1]));

@@ -350,15 +350,7 @@ void BuslineDetailView::sendMessageAction() { showSMSPickerWithBody(messageBody(
 
 void BuslineDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
     if (&scrollView != baseTableView.get()) return;
-    const float frameHeight = scrollView.frame().size.height;
-    const float contentHeight = scrollView.contentSize().height;
-    if (contentHeight <= frameHeight) return;
-    const float offset = scrollView.contentOffset().y;
-    const float delta = offset - lastContentOff_;
-    const bool middle = offset >= 45 && contentHeight > offset + frameHeight + 45;
-    if (delta >= -15 && delta <= 15 && middle) return;
-    lastContentOff_ = offset;
-    moveBookmarkSMSViewToHide(delta > 0 && offset > 45 && contentHeight > offset + frameHeight + 45);
+    if (auto hide = barHiding_.scrolled(scrollView)) moveBookmarkSMSViewToHide(*hide);
 }
 
 void BuslineDetailView::moveBookmarkSMSViewToHide(bool hide) {

@@ -11,6 +11,7 @@
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/buttons/buttons_view.h"
+#include "ui/lists/scroll_hiding_bar.h"
 #include "ui/masks/mask_view_with_table.h"
 
 class AlarmStationMaskViewWithTable;
@@ -84,7 +85,8 @@ private:
 
     std::shared_ptr<ButtonsView> buttonsView_;
     std::shared_ptr<kit::ActionSheet> operateShareSheet_;
-    float lastContentOff_ = 0;
+    // Only a list taller than its frame moves the bar.
+    ScrollHidingBar barHiding_{true};
     bool hasPush_ = false;
     float heightForHeader_ = 40;
     std::shared_ptr<AlarmStationMaskViewWithTable> stationPicker_;

@@ -58,6 +58,7 @@ void BusDetailView::p_dismissAlertView() {
 }
 
 void BusDetailView::willPresentAlertView(kit::AlertView& alert) {
+    TrafficDetailView::willPresentAlertView(alert);
     if (alert.message() == kNoStations) AuxiliaryFunc::setSingleLineAlertViewFrame(alert);
 }
 

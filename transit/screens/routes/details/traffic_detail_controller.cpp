@@ -139,7 +139,8 @@ void TrafficDetailController::showDebugView() {
 
 void TrafficDetailController::didShowPageWithPageNum(int page) {
     int count = static_cast<int>(trafficPlanArray.size());
-    if (page < 0 || page >= count || !planOnShow()) return;
+    // A page of the list is shown even when no plan was on show before.
+    if (page < 0 || page >= count) return;
     if (page == (showIndex + 1) % count)
         Context::current().addRecord("THM");
     else if (page == (showIndex + count - 1) % count)

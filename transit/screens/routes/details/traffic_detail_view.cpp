@@ -66,17 +66,23 @@ void TrafficDetailView::bookmarkAction() {
     if (s->hasBookmarked()) {
         Context::current().addRecord("THC");
         std::string cancel = Context::current().text("cancel");
-        cancelBookmarkAlert_ = kit::AlertView::create("", Context::current().text("cancelBookmark"),
+        cancelBookmarkAlert_ = kit::AlertView::create(Context::current().text("cancelBookmark"), "",
                                                       std::static_pointer_cast<TrafficDetailView>(shared_from_this()),
                                                       &cancel, {Context::current().text("ok")});
         AuxiliaryFunc::showAndRegisterAlertView(cancelBookmarkAlert_);
         return;
     }
     Context::current().addRecord("THB");
-    Context& context = Context::current();
-    if (context.autoDismissAlert()) context.autoDismissAlert()->showAlertViewWithMsg(Context::current().text("bookmarkOk"));
+    auto done = kit::AlertView::create("", Context::current().text("bookmarkOk"),
+                                       std::static_pointer_cast<TrafficDetailView>(shared_from_this()));
+    done->show();
+    done->dismissWithClickedButtonIndex(0, false);
     if (auto d = delegate.lock()) d->bookmarkAction();
     reloadBookmarkView();
+}
+
+void TrafficDetailView::willPresentAlertView(kit::AlertView& alert) {
+    if (alert.message() == Context::current().text("bookmarkOk")) AuxiliaryFunc::setSingleLineAlertViewFrame(alert);
 }
 
 void TrafficDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
@@ -149,15 +155,7 @@ std::shared_ptr<kit::View> TrafficDetailView::viewForFooter(kit::TableView&, int
 
 void TrafficDetailView::scrollViewDidScroll(kit::ScrollView& scrollView) {
     if (&scrollView != tableView_.get()) return;
-    const float contentHeight = scrollView.contentSize().height;
-    const float frameHeight = scrollView.frame().size.height;
-    if (contentHeight <= frameHeight) return;
-    const float offset = scrollView.contentOffset().y;
-    const float d = offset - lastContentOff_;
-    const bool inMiddle = offset >= kBottomBarHeight && contentHeight > offset + frameHeight + kBottomBarHeight;
-    if (d >= -kIgnoredScroll && d <= kIgnoredScroll && inMiddle) return;
-    lastContentOff_ = offset;
-    moveBookmarkSMSViewToHide(d > 0 && offset > kBottomBarHeight && inMiddle);
+    if (auto hide = barHiding_.scrolled(scrollView)) moveBookmarkSMSViewToHide(*hide);
 }
 
 void TrafficDetailView::moveBookmarkSMSViewToHide(bool hide) {

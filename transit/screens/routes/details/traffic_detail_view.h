@@ -10,6 +10,7 @@
 #include "transit/records/traffic_plan.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/buttons_view.h"
+#include "ui/lists/scroll_hiding_bar.h"
 
 class TrafficDetailViewDelegate : public BannerViewDelegate {
 public:
@@ -66,10 +67,11 @@ public:
     // The bar slides away while the user reads down the middle of a long table.
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
     void moveBookmarkSMSViewToHide(bool hide);
-    static constexpr float kIgnoredScroll = 15;
     static constexpr double kSlideSeconds = 0.3;
     void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) override;
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) override;
+    // The "bookmarkOk" note is one line high.
+    void willPresentAlertView(kit::AlertView& alert) override;
 
     std::weak_ptr<TrafficDetailViewDelegate> delegate;
     std::weak_ptr<TrafficDetailViewDataSource> dataSource;
@@ -88,5 +90,6 @@ protected:
     std::shared_ptr<ButtonsView> buttonsView_;
     std::shared_ptr<kit::ActionSheet> operateShareSheet_;
     std::shared_ptr<kit::AlertView> cancelBookmarkAlert_;
-    float lastContentOff_ = 0;
+    // Only a step list taller than its frame moves the bar.
+    ScrollHidingBar barHiding_{true};
 };

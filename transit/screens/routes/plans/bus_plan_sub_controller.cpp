@@ -10,12 +10,8 @@
 std::shared_ptr<BusPlanSubController> BusPlanSubController::initWithOriginRequest(
     const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
     auto mode = std::make_shared<BusPlanSubController>(startEnd);
-    std::weak_ptr<BusPlanSubController> weak = mode;
-    mode->trafficRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
-        if (auto self = weak.lock()) self->requestFinished(r, false);
-    });
+    mode->trafficRequest = mode->makeTrafficRequest(TravelMode::code(RouteRequestType::bus));
     if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
-    mode->trafficRequest->type = TravelMode::code(RouteRequestType::bus);
     auto result = origin ? origin->trafficResult() : nullptr;
     if (result && result->trafficPlanType == TravelMode::code(PlanType::bus)) mode->trafficResult = result;
     mode->dataSource = std::make_shared<BusPlanViewDataSourceImp>(mode->trafficResult);
@@ -23,29 +19,7 @@ std::shared_ptr<BusPlanSubController> BusPlanSubController::initWithOriginReques
     return mode;
 }
 
-void BusPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
-    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
-    if (trafficResult) {
-        showView();
-        return;
-    }
-    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
-    sendRequest(trafficRequest);
-}
-
-void BusPlanSubController::sendRequest(const std::shared_ptr<TrafficRequest>& request) {
-    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
-    request->sendRequest();
-}
-
-void BusPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result, bool swapped) {
-    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
-    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
-    if (!isGoodResult(answer.get())) {
-        answerPendingHandler(false);
-        showFailureAlert(answer.get());
-        return;
-    }
+void BusPlanSubController::takeResult(const std::shared_ptr<TrafficResult>& answer, bool swapped) {
     trafficResult = answer;
     if (swapped) {
         setTrafficRequestPropertys(*swappedRequest, *trafficRequest);
@@ -80,12 +54,8 @@ void BusPlanSubController::cellClickedAtIndex(int index) {
 
 void BusPlanSubController::swapButtonClicked() {
     Context::current().addRecord("TGC");
-    std::weak_ptr<BusPlanSubController> weak = std::static_pointer_cast<BusPlanSubController>(shared_from_this());
-    swappedRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
-        if (auto self = weak.lock()) self->requestFinished(r, true);
-    });
+    swappedRequest = makeTrafficRequest(trafficRequest->type, true);
     setTrafficRequestPropertys(*trafficRequest, *swappedRequest, true);
     swappedRequest->c = trafficRequest->c;
-    swappedRequest->type = trafficRequest->type;
-    sendRequest(swappedRequest);
+    sendWithWaitingView(*swappedRequest);
 }

@@ -12,18 +12,18 @@ public:
                                                                        const std::shared_ptr<StartEnd>& startEnd);
     explicit BusPlanSubController(std::weak_ptr<StartEnd> startEnd) : TrafficPlanSubController(std::move(startEnd)) {}
 
-    void trySwitchToWithSuccessfulHandler(SwitchHandler handler) override;
     SegmentIndex segmentIndex() const override { return SegmentIndex::bus; }
     void cellClickedAtIndex(int index) override;
     void swapButtonClicked() override;
 
-    void sendRequest(const std::shared_ptr<TrafficRequest>& request);
-    void requestFinished(const std::shared_ptr<RequestResult>& result, bool swapped);
-    void showView();
+    void showView() override;
 
-    std::shared_ptr<TrafficRequest> trafficRequest;
     std::shared_ptr<TrafficRequest> swappedRequest;
-    std::shared_ptr<TrafficResult> trafficResult;
     std::shared_ptr<BusPlanViewDataSourceImp> dataSource;
     std::shared_ptr<BusPlanView> busPlanView;
+
+protected:
+    // The bus list keeps its result even after a swap of the places elsewhere.
+    bool resultFits() const override { return static_cast<bool>(trafficResult); }
+    void takeResult(const std::shared_ptr<TrafficResult>& result, bool swapped) override;
 };

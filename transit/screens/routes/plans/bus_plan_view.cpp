@@ -41,7 +41,7 @@ void BusPlanView::p_addTopTipview() {
     topTipLabel->font = kit::Font::system(14);
     header->addSubview(topTipLabel);
     std::weak_ptr<BusPlanView> weak = std::static_pointer_cast<BusPlanView>(shared_from_this());
-    swapButton = ViewHelper::getButtonWithImageName("swapImg", [weak](kit::Button&) {
+    swapButton = ViewHelper::getButtonWithImageName("交换起终点", [weak](kit::Button&) {
         if (auto self = weak.lock()) self->swapTapped();
     });
     swapButton->backgroundColor = kit::Color::clear();

@@ -14,37 +14,15 @@
 std::shared_ptr<CarPlanSubController> CarPlanSubController::initWithOriginRequest(
     const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
     auto mode = std::make_shared<CarPlanSubController>(startEnd);
-    std::weak_ptr<CarPlanSubController> weak = mode;
-    mode->trafficRequest = std::make_shared<TrafficRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
-        if (auto self = weak.lock()) self->requestFinished(r);
-    });
+    mode->trafficRequest = mode->makeTrafficRequest(TravelMode::code(RouteRequestType::car));
     if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
-    mode->trafficRequest->type = TravelMode::code(RouteRequestType::car);
     auto result = origin ? origin->trafficResult() : nullptr;
     if (result && result->trafficPlanType == TravelMode::code(PlanType::car)) mode->trafficResult = result;
     mode->carPlanView = CarPlanView::initWithDataSource(mode);
     return mode;
 }
 
-void CarPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
-    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
-    if (trafficResult && !isStartEndSwapped) {
-        showView();
-        return;
-    }
-    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
-    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
-    trafficRequest->sendRequest();
-}
-
-void CarPlanSubController::requestFinished(const std::shared_ptr<RequestResult>& result) {
-    if (auto loading = Context::current().loadingAnimationView()) loading->hideLoadingView();
-    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
-    if (!isGoodResult(answer.get())) {
-        answerPendingHandler(false);
-        showFailureAlert(answer.get());
-        return;
-    }
+void CarPlanSubController::takeResult(const std::shared_ptr<TrafficResult>& answer, bool) {
     trafficResult = answer;
     trafficRequestBias_ = trafficRequest->bias;
     isStartEndSwapped = false;
@@ -98,8 +76,7 @@ void CarPlanSubController::preferenceSelected(int row) {
     if (p.bias == trafficRequestBias_) return;
     // A failed request keeps the new bias, so choosing the same row again sends again.
     trafficRequest->bias = p.bias;
-    if (auto loading = Context::current().loadingAnimationView()) loading->showModalBlackBgLoadingView();
-    trafficRequest->sendRequest();
+    sendWithWaitingView(*trafficRequest);
 }
 
 std::shared_ptr<TrafficPlan> CarPlanSubController::trafficPlan() {

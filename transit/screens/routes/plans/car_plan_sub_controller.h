@@ -27,14 +27,12 @@ public:
     explicit CarPlanSubController(std::weak_ptr<StartEnd> startEnd)
         : CommonTrafficPlanSubController(std::move(startEnd)) {}
 
-    void trySwitchToWithSuccessfulHandler(SwitchHandler handler) override;
     void leave() override { carPlanView->resetStatus(); }
     SegmentIndex segmentIndex() const override { return SegmentIndex::car; }
     std::shared_ptr<TrafficPlan> trafficPlan() override;
     void bottomTipClicked() override;
 
-    void requestFinished(const std::shared_ptr<RequestResult>& result);
-    void showView();
+    void showView() override;
     // The preference choice: the right button opens it, a row resends only for another bias.
     void rightButtonItemClicked() override;
     void preferenceSelected(int row) override;
@@ -44,9 +42,10 @@ public:
     int trafficRequestBias() const { return trafficRequestBias_; }
     const std::shared_ptr<PromptView>& preferencePromptView() const { return preferencePromptView_; }
 
-    std::shared_ptr<TrafficRequest> trafficRequest;
-    std::shared_ptr<TrafficResult> trafficResult;
     std::shared_ptr<CarPlanView> carPlanView;
+
+protected:
+    void takeResult(const std::shared_ptr<TrafficResult>& result, bool swapped) override;
 
 private:
     int trafficRequestBias_ = 0;

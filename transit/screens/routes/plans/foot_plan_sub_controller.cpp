@@ -7,61 +7,26 @@
 #include "ui/waiting/loading_animation_view.h"
 #include "context/context.h"
 
-namespace {
-
-std::shared_ptr<LoadingAnimationView> sharedLoading() {
-    return Context::current().loadingAnimationView();
-}
-
-}  // namespace
-
 std::shared_ptr<FootPlanSubController> FootPlanSubController::initWithOriginRequest(
     const std::shared_ptr<TrafficRequest>& origin, const std::shared_ptr<StartEnd>& startEnd) {
     auto mode = std::make_shared<FootPlanSubController>(startEnd);
     mode->originRequest = origin;
     mode->originResult = origin ? origin->trafficResult() : nullptr;
-    std::weak_ptr<FootPlanSubController> weak = mode;
-    mode->trafficRequest = std::make_shared<TrafficRequest>(
-        weak, [weak](const std::shared_ptr<RequestResult>& result) {
-            if (auto self = weak.lock()) self->p_trafficRequestFinished(result);
-        });
+    mode->trafficRequest = mode->makeTrafficRequest(TravelMode::code(RouteRequestType::walking));
     if (origin) setTrafficRequestPropertys(*origin, *mode->trafficRequest);
-    mode->trafficRequest->type = TravelMode::code(RouteRequestType::walking);
     if (mode->originResult && mode->originResult->trafficPlanType == TravelMode::code(PlanType::walking))
         mode->trafficResult = mode->originResult;
     mode->footPlanView = CommonTrafficPlanView::initWithDataSource(mode, mode);
     return mode;
 }
 
-void FootPlanSubController::trySwitchToWithSuccessfulHandler(SwitchHandler handler) {
-    TrafficPlanSubController::trySwitchToWithSuccessfulHandler(std::move(handler));
-    if (trafficResult && !isStartEndSwapped) {
-        p_showView();
-        return;
-    }
-    if (auto loading = sharedLoading()) loading->showModalBlackBgLoadingView();
-    p_sendRequest();
+void FootPlanSubController::takeResult(const std::shared_ptr<TrafficResult>& answer, bool) {
+    trafficResult = answer;
+    isStartEndSwapped = false;
+    showView();
 }
 
-void FootPlanSubController::p_sendRequest() {
-    if (auto places = startEnd.lock()) setTrafficRequest(*trafficRequest, *places);
-    trafficRequest->sendRequest();
-}
-
-void FootPlanSubController::p_trafficRequestFinished(const std::shared_ptr<RequestResult>& result) {
-    if (auto loading = sharedLoading()) loading->hideLoadingView();
-    auto answer = std::dynamic_pointer_cast<TrafficResult>(result);
-    if (isGoodResult(answer.get())) {
-        trafficResult = answer;
-        isStartEndSwapped = false;
-        p_showView();
-        return;
-    }
-    answerPendingHandler(false);
-    showFailureAlert(answer.get());
-}
-
-void FootPlanSubController::p_showView() {
+void FootPlanSubController::showView() {
     answerPendingHandler(true);
     auto screen = trafficPlanController.lock();
     if (!screen) return;

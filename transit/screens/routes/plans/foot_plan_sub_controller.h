@@ -13,7 +13,6 @@ public:
     explicit FootPlanSubController(std::weak_ptr<StartEnd> startEnd)
         : CommonTrafficPlanSubController(std::move(startEnd)) {}
 
-    void trySwitchToWithSuccessfulHandler(SwitchHandler handler) override;
     void leave() override;
     SegmentIndex segmentIndex() const override { return SegmentIndex::walking; }
     // The first plan of the result, or nothing.
@@ -21,13 +20,12 @@ public:
     // Opens the walking detail of all plans at plan 0.
     void bottomTipClicked() override;
 
-    void p_sendRequest();
-    void p_trafficRequestFinished(const std::shared_ptr<RequestResult>& result);
-    void p_showView();
+    void showView() override;
 
     std::shared_ptr<TrafficRequest> originRequest;
     std::shared_ptr<TrafficResult> originResult;
-    std::shared_ptr<TrafficRequest> trafficRequest;
-    std::shared_ptr<TrafficResult> trafficResult;
     std::shared_ptr<CommonTrafficPlanView> footPlanView;
+
+protected:
+    void takeResult(const std::shared_ptr<TrafficResult>& result, bool swapped) override;
 };

@@ -18,9 +18,9 @@ public:
     explicit TrafficPlanSubController(std::weak_ptr<StartEnd> startEnd) : startEnd(std::move(startEnd)) {}
     virtual ~TrafficPlanSubController() = default;
 
-    // Keeps the handler as the pending one (replacing an earlier one); modes then show
-    // themselves or send their request.
-    virtual void trySwitchToWithSuccessfulHandler(SwitchHandler handler);
+    // Keeps the handler as the pending one (replacing an earlier one); the mode then shows
+    // itself when its result fits, or sends its request for the shared places.
+    void trySwitchToWithSuccessfulHandler(SwitchHandler handler);
     // The mode stops being shown: it takes its view's side effects away.
     virtual void leave() {}
     virtual SegmentIndex segmentIndex() const { return SegmentIndex::bus; }
@@ -49,8 +49,26 @@ public:
     std::weak_ptr<StartEnd> startEnd;
     bool isStartEndSwapped = false;
     std::weak_ptr<TrafficPlanViewController> trafficPlanController;
+    // The mode's own request and the result it shows.
+    std::shared_ptr<TrafficRequest> trafficRequest;
+    std::shared_ptr<TrafficResult> trafficResult;
+
+    // Puts the mode's view on the plan screen and answers the pending handler with YES.
+    virtual void showView() = 0;
 
 protected:
+    // Whether the held result can be shown without asking again.
+    virtual bool resultFits() const { return trafficResult && !isStartEndSwapped; }
+    // A result with plans for this mode's request (or, `swap`, for the bus list's swap request).
+    virtual void takeResult(const std::shared_ptr<TrafficResult>& result, bool swap) = 0;
+
+    // A request of the given type whose answer comes back through requestAnswered().
+    std::shared_ptr<TrafficRequest> makeTrafficRequest(int type, bool swap = false);
+    // The modal waiting view, then the send.
+    static void sendWithWaitingView(TrafficRequest& request);
+    // Hides the waiting view; a result with plans goes to takeResult(), anything else shows the
+    // failure alert and, unless a swap failed, answers the pending handler with NO.
+    void requestAnswered(const std::shared_ptr<RequestResult>& result, bool swap);
     // Calls the pending handler, if any, and drops it first (the handler may switch modes).
     void answerPendingHandler(bool success);
 
