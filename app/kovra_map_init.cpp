@@ -237,7 +237,13 @@ void KovraMapInit::registerCallbacks() {
 
     c.endLoginSession = [this] {
         if (userInfo_) userInfo_->setUserInfoItemWithResult(nullptr);
+        if (callbacks_.resetUserCenterItem) callbacks_.resetUserCenterItem();
+    };
+    c.resetUserCenterItem = [this] {
         if (moreView_) moreView_->resetUserCenterItem();
+    };
+    c.reloadMoreBanner = [this] {
+        if (moreView_) moreView_->reloadScrollView();
     };
     c.holdsUserCenter = [](const kit::NavigationController& stack) {
         return stack.viewControllerOfClass<UserCenterView>() != nullptr;
@@ -247,8 +253,11 @@ void KovraMapInit::registerCallbacks() {
     };
     c.makeLoginScreen = [](std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
                            std::function<void()> loginViewAction, bool popup) {
-        auto login = std::make_shared<UserLoginViewController>(
-            std::move(delegate), std::move(nickViewAction), std::move(loginViewAction));
+        UserLoginViewController::LoginAction afterLogin;
+        if (loginViewAction)
+            afterLogin = [action = std::move(loginViewAction)](const std::optional<std::string>&) { action(); };
+        auto login = UserLoginViewController::create(std::move(delegate), std::move(nickViewAction),
+                                                     std::move(afterLogin));
         if (popup) login->setShouldPopup(true);
         return std::static_pointer_cast<kit::ViewController>(login);
     };
@@ -311,6 +320,8 @@ void KovraMapInit::registerCallbacks() {
     over(c.dismissOtherActionSheet, given.dismissOtherActionSheet);
     over(c.dismissAllFullScreenView, given.dismissAllFullScreenView);
     over(c.endLoginSession, given.endLoginSession);
+    over(c.resetUserCenterItem, given.resetUserCenterItem);
+    over(c.reloadMoreBanner, given.reloadMoreBanner);
     over(c.holdsUserCenter, given.holdsUserCenter);
     over(c.popToBelowUserCenter, given.popToBelowUserCenter);
     over(c.makeLoginScreen, given.makeLoginScreen);

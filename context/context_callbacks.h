@@ -73,6 +73,10 @@ struct ContextCallbacks {
     // The login session ended by the server: the user record forgets it and the "more"
     // screen shows the login entry again.
     std::function<void()> endLoginSession;
+    // The login session changed: the "more" screen shows the login or the user-centre entry
+    // as the user record now has it; a nickname changed: it rebuilds its banner.
+    std::function<void()> resetUserCenterItem;
+    std::function<void()> reloadMoreBanner;
     // Whether the stack holds the user centre; popping to just below it (no when it is
     // missing or the root).
     std::function<bool(const kit::NavigationController& stack)> holdsUserCenter;

@@ -14,6 +14,11 @@ public:
     // The first menu entry: the login entry, or the user centre once a session id is set.
     void resetUserCenterItem();
     bool showsUserCenterItem() const { return userCenterItem_; }
+    // A tap on it opens the login screen, or the user centre for a logged-in user.
+    void userCenterItemClicked();
+    const std::shared_ptr<kit::Button>& userCenterButton() const { return userCenterButton_; }
+
+    void viewDidLoad() override;
 
     void setHasNewVersion(bool hasNewVersion) { hasNewVersion_ = hasNewVersion; }
 
@@ -34,6 +39,7 @@ public:
 
 private:
     bool userCenterItem_ = false;
+    std::shared_ptr<kit::Button> userCenterButton_;
     bool hasNewVersion_ = false;
     std::vector<std::shared_ptr<Notice>> noticeArray_;
     int bannerBuilds_ = 0;

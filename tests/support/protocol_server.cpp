@@ -172,6 +172,17 @@ void ProtocolServer::script(const std::string& path, std::vector<Answer> answers
     {
         std::lock_guard lock(mutex_);
         scripts_[path] = std::deque<Answer>(answers.begin(), answers.end());
+        responders_.erase(path);
+    }
+    handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+        serve(path, req, res);
+    });
+}
+
+void ProtocolServer::respond(const std::string& path, Responder responder) {
+    {
+        std::lock_guard lock(mutex_);
+        responders_[path] = std::move(responder);
     }
     handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
         serve(path, req, res);
@@ -230,9 +241,17 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     }
 
     Answer answer;
+    Responder responder;
     {
         std::lock_guard lock(mutex_);
         received_.push_back(received);
+        if (auto found = responders_.find(path); found != responders_.end()) responder = found->second;
+    }
+    if (responder) {
+        // Outside the lock: the responder may keep its own.
+        if (decoded) answer = responder(received);
+    } else {
+        std::lock_guard lock(mutex_);
         std::string scriptKey = path;
         if (auto selector = selectors_.find(path); selector != selectors_.end() && decoded)
             scriptKey += "#" + selector->second(received);

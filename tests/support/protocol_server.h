@@ -80,6 +80,11 @@ public:
     // Splits the path's scripts by a key read from each request: its answers then come from
     // the script of "<path>#<key>" (requests of several kinds sent at once on one path).
     void scriptBy(const std::string& path, std::function<std::string(const Received&)> key);
+    // Answers the path's requests by calling the responder with each decoded request (on the
+    // server's thread), in place of a script: a server that keeps state between requests.
+    using Responder = std::function<Answer(const Received&)>;
+    void respond(const std::string& path, Responder responder);
+
     void releaseHeld();
     size_t heldCount() const;
 
@@ -94,6 +99,7 @@ private:
     std::condition_variable heldChanged_;
     std::map<std::string, std::deque<Answer>> scripts_;
     std::map<std::string, std::function<std::string(const Received&)>> selectors_;
+    std::map<std::string, Responder> responders_;
     std::vector<Received> received_;
     size_t held_ = 0;
     bool releasing_ = false;
