@@ -79,9 +79,6 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     hotelMainViewData_ = std::make_shared<HotelMainViewData>();
     poiStatisticsRequest_ = std::make_shared<PoiStatisticsRequest>();
 
-    locationManager_ = LocationManager::create(options_.locationProvider);
-    locationInfoSender_ = LocationInfoSender::create();
-
     std::weak_ptr<SoftSettingConfig> settings = softSettingConfig_;
     serverUrlList_ = std::make_shared<ServerUrlList>(
         [settings](std::string_view key) -> std::optional<std::string> {
@@ -116,6 +113,10 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
         mapViewController_ = std::make_shared<MapViewController>();
         rootScreen_ = mapViewController_;
     }
+    // After the map engine and the map view: a position the service knows from the start is
+    // turned to the map's datum at once and reaches the map view.
+    locationManager_ = LocationManager::create(options_.locationProvider);
+    locationInfoSender_ = LocationInfoSender::create();
 
     poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
     poiRecentBrowser_ = PoiBookMark::initWithType(1, "recentbrowsepoi.xml");

@@ -11,6 +11,7 @@
 #include "app/app_delegate.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
+#include "kit/base/verbose.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
@@ -41,7 +42,8 @@ void usage() {
                  "usage: kovramap [--data DIR] [--resources DIR] [--screen WxH[@SCALE]]\n"
                  "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
                  "                [--position LON,LAT[,ACCURACY]]\n"
-                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--version]\n"
+                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--verbose]\n"
+                 "                [--version]\n"
                  "  KIND: download, search, user, notice, file, upload\n");
 }
 
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
             }
         } else if (!std::strcmp(arg, "--until-idle")) {
             runSeconds = -1;
+        } else if (!std::strcmp(arg, "--verbose")) {
+            // Notes about the machine and about what failed quietly (an unreachable server).
+            kit::setVerbose(true);
         } else if (!std::strcmp(arg, "--version")) {
             std::printf("kovramap %s\n", KOVRA_VERSION);
             return 0;
@@ -191,6 +196,8 @@ int main(int argc, char** argv) {
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
     location->setFixedFix(position);
+    // Known from the start, so the map screen's first appearance centres on it and selects its city.
+    location->setFixKnownAtStart(true);
     environment.contextOptions.locationProvider = location;
 
     auto delegate = std::make_shared<AppDelegate>(environment);

@@ -25,13 +25,20 @@ std::string utf8_of(const char* gb) {
 }
 
 int usage() {
-    fprintf(stderr, "usage: draw_tile RESOURCES DATA ZOOM (LONGITUDE LATITUDE | --tile X Y) OUT.png\n");
+    fprintf(stderr,
+            "usage: draw_tile [--verbose] RESOURCES DATA ZOOM (LONGITUDE LATITUDE | --tile X Y) OUT.png\n"
+            "  --verbose lists the tile's labels, buildings and missing data\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool verbose = argc > 1 && std::string(argv[1]) == "--verbose";
+    if (verbose) {
+        --argc;
+        ++argv;
+    }
     if (argc != 7 && argc != 8) return usage();
     const char* resources = argv[1];
     const char* data = argv[2];
@@ -60,20 +67,22 @@ int main(int argc, char** argv) {
 
     int count = 0;
     _qx_label* labels = qx_render_tile(x, y, zoom, &count);
-    printf("tile %d %d zoom %d: %s (code %d)\n", x, y, zoom, labels ? "drawn" : "failed", qx_get_error());
-    for (int i = 0; i < count; ++i) {
+    printf("tile %d %d zoom %d: %s (code %d), %d labels\n", x, y, zoom, labels ? "drawn" : "failed", qx_get_error(),
+           count);
+    for (int i = 0; verbose && i < count; ++i) {
         const _qx_label& l = labels[i];
         printf("label \"%s\" type %d priority %d size %d icon %d anchors %d at (%d, %d)\n", utf8_of(l.text).c_str(),
                l.type, l.priority, l.font_size, l.icon, l.point_count, l.points[0].x, l.points[0].y);
     }
     int buildings = 0;
     _qx_building* b = qx_get_tile_buildings(&buildings);
-    for (int i = 0; i < buildings; ++i)
+    for (int i = 0; verbose && i < buildings; ++i)
         printf("building %d points, height %d, pieces %d%s\n", b[i].point_count, b[i].height, b[i].piece_marks,
                b[i].crosses_tile ? ", crosses the tile edge" : "");
     int lost = 0;
     _qx_lostdata* l = qx_get_lost_data_list(&lost);
-    for (int i = 0; i < lost; ++i)
+    if (lost) printf("%d pieces of data missing\n", lost);
+    for (int i = 0; verbose && i < lost; ++i)
         printf("lost data: region %d offset %d length %d type %d\n", l[i].region_id, l[i].offset, l[i].length,
                l[i].type);
     qx_render_context* c = qx_render_context_get();

@@ -60,6 +60,9 @@ enum class Shape {
     Bubble,   // a shadowed card that stretches from its middle, glyph optional
     Callout,  // a card with a pointer at the bottom, glyph optional
     Frame,    // a nine-patch label background with its marker frame
+    Fade,     // a shadow strip: the colour at the top fading to nothing at the bottom
+    Dashes,   // a dashed line across
+    Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
 };
 
 enum class State { Normal, On, Off };
@@ -95,11 +98,12 @@ const Art kArt[] = {
     {"alarmRingBgImage", S::Button, "", Ink, White},
     {"alarmRingHighlightedBgImage", S::Button, "", Ink, White, On},
     {"appRecommendLoadImage", S::Glyph, "m:apps", LineGrey, Clear},
-    {"arroundSearchButtonImage", S::Button, "m:near_me", Transit, White},
-    {"basePlaceImage", S::Glyph, "m:place", House, Clear},
+    {"arroundSearchButtonImage", S::Glyph, "m:near_me", White, Clear},
+    // Result maps: the place searched around, the current result and the other results differ.
+    {"basePlaceImage", S::Glyph, "m:my_location", Transit, Clear},
     {"blackBgImage", S::Bubble, "", White, Shade},
     {"blackRoundRectImage", S::Bubble, "", White, Shade},
-    {"bookMarkButtonImage", S::Button, "m:bookmark", House, White},
+    {"bookMarkButtonImage", S::Glyph, "m:bookmark", White, Clear},
     {"bookmarkPoiImage", S::Glyph, "m:bookmark", House, Clear},
     {"borderImage", S::Button, "", Ink, White},
     {"bottomBgImage", S::Bar, "", Ink, Paper},
@@ -113,7 +117,7 @@ const Art kArt[] = {
     {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
     {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
     {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
-    {"busStationsImage", S::Glyph, "m:directions_bus", Transit, Clear},
+    {"busStationsImage", S::Pill, "m:directions_bus", Transit, White},
     {"busStopSearchImage", S::Round, "m:pin_drop", White, Transit},
     {"buttonPressedImage", S::Button, "", Ink, White, On},
     {"channel_title_foodImage", S::Glyph, "m:restaurant", 0xFFF2843A, Clear},
@@ -127,7 +131,7 @@ const Art kArt[] = {
     {"channel_title_sportImage", S::Glyph, "m:sports_soccer", 0xFF00A0EC, Clear},
     {"channel_title_medicalImage", S::Glyph, "m:local_hospital", 0xFFDE1A11, Clear},
     {"callImage", S::Glyph, "m:call", Sights, Clear},
-    {"cancelBookmarkImage", S::Glyph, "m:bookmark_remove", Mid, Clear},
+    {"cancelBookmarkImage", S::Glyph, "m:bookmark_remove", House, Clear},
     {"cancelCrossImage", S::Glyph, "m:close", Mid, Clear},
     {"cancelDisabledImage", S::Button, "", Ink, White, Off},
     {"cancelImage", S::Button, "", Ink, White},
@@ -168,7 +172,7 @@ const Art kArt[] = {
     {"couponDetailTopBgImage", S::Bubble, "", Ink, White},
     {"couponTagImage", S::Square, "m:local_offer", White, Red},
     {"customCategoryPromptViewImage", S::Callout, "m:tune", White, Shade},
-    {"debugButtonImage", S::Button, "m:bug_report", Ink, White},
+    {"debugButtonImage", S::Glyph, "m:bug_report", White, Clear},
     {"deleteHotelOrderImage", S::Glyph, "m:delete", Mid, Clear},
     {"destinationImage", S::Glyph, "m:place", Red, Clear},
     {"diBiaoImage", S::Glyph, "m:location_city", Sights, Clear},
@@ -312,10 +316,11 @@ const Art kArt[] = {
     {"myEmptyDishesImage", S::Glyph, "m:no_meals", LineGrey, Clear},
     {"navigationBarBackground7Image", S::Bar, "", White, Slate},
     {"navigationBarBackgroundImage", S::Bar, "", White, Slate},
-    {"navigationBarBgImage", S::Bar, "", White, Slate},
-    {"navigationBarBgPressImage", S::Bar, "", White, Slate, On},
-    {"navigationBarGapLine1Image", S::Bar, "", White, 0xFF1F2126},
-    {"navigationBarGapLine2Image", S::Bar, "", White, 0xFF4A4E57},
+    // The map screen's bottom bar: light, under black titles.
+    {"navigationBarBgImage", S::Bar, "", Ink, Paper},
+    {"navigationBarBgPressImage", S::Bar, "", Ink, Paper, On},
+    {"navigationBarGapLine1Image", S::Bar, "", Ink, LineGrey},
+    {"navigationBarGapLine2Image", S::Bar, "", Ink, LineGrey},
     {"newImage", S::Square, "m:fiber_new", White, Red},
     {"noPoiBookmarkRecordImage", S::Glyph, "m:bookmark_border", LineGrey, Clear},
     {"noRefundImage", S::Square, "m:money_off", White, Mid},
@@ -336,7 +341,7 @@ const Art kArt[] = {
     {"pinTrafficBackgroundImage", S::Button, "", Ink, White},
     {"pinTrafficBackgroundSelectedImage", S::Button, "", Ink, White, On},
     {"pinTrafficImage", S::Glyph, "m:directions_bus", Transit, Clear},
-    {"placePoiImage", S::Glyph, "m:place", House, Clear},
+    {"placePoiImage", S::Glyph, "m:place", Red, Clear},
     {"poiAddressImage", S::Glyph, "m:location_on", Mid, Clear},
     {"poiBookmarkImage", S::Glyph, "m:star_border", Mid, Clear},
     {"poiBookmarkSelectedImage", S::Glyph, "m:star", Gold, Clear},
@@ -383,14 +388,14 @@ const Art kArt[] = {
     {"selectPointBgButtonImage", S::Button, "", Ink, White},
     {"selectPointBgButtonPressedImage", S::Button, "", Ink, White, On},
     {"selectPointImage", S::Glyph, "m:add_location_alt", House, Clear},
-    {"sendMessageButtonImage", S::Button, "m:send", White, House},
+    {"sendMessageButtonImage", S::Glyph, "m:send", White, Clear},
     {"serviceDateCancelImage", S::Glyph, "m:close", Mid, Clear},
     {"serviceDateOKImage", S::Glyph, "m:check", Sights, Clear},
     {"setSuccessTipImage", S::Callout, "m:check_circle", White, Shade},
     {"settingsImage", S::Glyph, "m:settings", Mid, Clear},
     {"settingsPressImage", S::Glyph, "m:settings", Mid, Clear, On},
     {"shadowBorderImage", S::Bubble, "", Ink, White},
-    {"shadowImage", S::Bubble, "", Ink, Veil},
+    {"shadowImage", S::Fade, "", Ink, Veil},
     {"showAddressImage", S::Glyph, "m:place", Mid, Clear},
     {"showTagImage", S::Glyph, "m:local_offer", House, Clear},
     {"shuiYinImage", S::Glyph, "m:map", 0x402B2B2B, Clear},
@@ -415,7 +420,7 @@ const Art kArt[] = {
     {"tabItem2UpgradeUnselectedImage", S::Glyph, "m:system_update", Red, Clear},
     {"taxiImage", S::Round, "m:local_taxi", Ink, Gold},
     {"textFieldBgImage", S::Bubble, "", Ink, White},
-    {"titlePlaceImageViewImage", S::Glyph, "m:place", White, Clear},
+    {"titlePlaceImageViewImage", S::Glyph, "m:place", House, Clear},
     {"toolSuitImage", S::Glyph, "m:handyman", Mid, Clear},
     {"toolbarBackgroundImage", S::Bar, "", Ink, Paper},
     {"topClearPromptViewImage", S::Callout, "m:clear_all", White, Shade},
@@ -452,7 +457,7 @@ const Art kArt[] = {
     {"wxShareImage", S::Square, "fa:weixin", White, WeChat},
     {"xianImage", S::Bar, "", Ink, LineGrey},
     {"xiaoRenImage", S::Glyph, "m:emoji_people", Transit, Clear},
-    {"xuXianImage", S::Bar, "", Ink, LineGrey},
+    {"xuXianImage", S::Dashes, "", Ink, LineGrey},
     {"zanBgImage", S::Bubble, "", Ink, Paper},
     {"zoomBtnCheckedImage", S::Button, "", Ink, White, On},
     {"zoomBtnUncheckedImage", S::Button, "", Ink, White},
@@ -620,11 +625,27 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "navigationBarBackground7Image") return {320, 64};
     // The route button's icon of the map's bottom bar, beside the nearby one: no line.
     if (key == "searchLineImage") return pointSize("searchLocalImage");
-    if (contains(key, "navigationBarGapLine") || key == "verticalLineImage" ||
+    // The map screen's bottom bar is 48 high; its button art stretches from its middle, so it
+    // is the same colour across.
+    if (contains(key, "navigationBarGapLine")) return {1, 48};
+    if (key == "navigationBarBgImage" || key == "navigationBarBgPressImage") return {20, 48};
+    if (key == "verticalLineImage" ||
         key == "verticalStraitLineImage" || key == "loadingViewVLineImage")
         return {1, 30};
     if (contains(key, "navigationBarB") || key == "toolbarBackgroundImage") return {320, 44};
-    if (key == "lineImage" || contains(key, "HLine") || contains(key, "LineImage") ||
+    // Icons beside a title on the dark bars of the detail screens (80-point buttons).
+    if (key == "arroundSearchButtonImage" || key == "bookMarkButtonImage" || key == "cancelBookmarkImage" ||
+        key == "debugButtonImage" || key == "sendMessageButtonImage")
+        return {24, 24};
+    // A station's button: the title, with 15 points on either side, stretched from x 15.
+    if (key == "busStationsImage") return {40, 30};
+    // Tag icons stand beside a place's name (17-point text), 6 points apart.
+    if (key.ends_with("TagImage")) return {16, 16};
+    // Blocks of the place detail stretch it with caps of 18.
+    if (key == "borderImage") return {40, 40};
+    if (key == "shadowImage") return {20, 5};
+    if (key == "xuXianImage") return {320, 1};
+    if (key == "lineImage" || contains(key, "HLine") || contains(key, "Hline") || contains(key, "LineImage") ||
         contains(key, "SeparateLine"))
         return {320, 1};
     if (key.starts_with("userEducation5")) return {320, 568};
@@ -699,6 +720,9 @@ void applyState(const Art& art, uint32_t& fg, uint32_t& bg) {
             return pack({(x.r + grey) / 2 + 0.2, (x.g + grey) / 2 + 0.2, (x.b + grey) / 2 + 0.2,
                          x.a});
         };
+        // A light glyph (on a dark bar) fades to the grey of the disabled titles beside it
+        // (0x797A7E); fading white alone would leave it white.
+        if (art.shape == Shape::Glyph && isLight(fg)) fg = 0xFF55575D;
         fg = fade(fg);
         bg = fade(bg);
     }
@@ -927,6 +951,16 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.6, fg);
             break;
         }
+        case Shape::Pill: {
+            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, std::min(6 * s, h / 3));
+            setColour(cr, bg);
+            cairo_fill_preserve(cr);
+            setColour(cr, edgeColour(fg, bg));
+            cairo_set_line_width(cr, s);
+            cairo_stroke(cr);
+            if (glyph.font) drawGlyph(cr, glyph, 8.5 * s, cy, 13 * s, fg);
+            break;
+        }
         case Shape::Bubble:
         case Shape::Callout: {
             const double tail = art.shape == Shape::Callout ? 8 * s : 0;
@@ -954,6 +988,22 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             if (glyph.font) drawGlyph(cr, glyph, cx, bodyH / 2, std::min(w, bodyH) * 0.5, fg);
             break;
         }
+        case Shape::Fade: {
+            cairo_rectangle(cr, 0, 0, w, h);
+            const Rgba c = rgba(bg);
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
+            cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            break;
+        }
+        case Shape::Dashes:
+            for (double x = 0; x < w; x += 5 * s) cairo_rectangle(cr, x, 0, std::min(3 * s, w - x), h);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            break;
         case Shape::Frame:
             break;  // drawn by writeNinePatch
     }

@@ -14,17 +14,16 @@ void RuzaRaduTable::reloadDataAndResetHeight() {
     float width = frame().size.width, y = 0;
     std::weak_ptr<RuzaRaduTableDelegate> delegate = delegate_;
     if (dataSource_) {
-        auto row = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kRowHeight}, [delegate](kit::Button&) {
-            if (auto d = delegate.lock()) d->cellClickedWithRow(0);
-        });
-        row->setTitle(dataSource_->content.value_or(""));
+        auto row = ViewHelper::getCellClickEffectTextRow({0, y, width, kRowHeight}, dataSource_->content.value_or(""),
+                                                         [delegate](kit::Button&) {
+                                                             if (auto d = delegate.lock()) d->cellClickedWithRow(0);
+                                                         });
         addSubview(row);
         y += kRowHeight;
     }
-    auto button = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kButtonHeight}, [delegate](kit::Button& b) {
+    auto button = ViewHelper::getCellClickEffectTextRow({0, y, width, kButtonHeight}, "写点评", [delegate](kit::Button& b) {
         if (auto d = delegate.lock()) d->cellButtonClicked(&b);
     });
-    button->setTitle("写点评");
     addSubview(button);
     y += kButtonHeight + kBottomGap;
     kit::Rect f = frame();

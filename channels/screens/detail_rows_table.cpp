@@ -16,10 +16,9 @@ void DetailRowsTable::layoutRows(float headerHeight, const std::string& headerTe
     }
     for (const Row& row : rows) {
         auto tap = row.tap;
-        auto button = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, row.height}, [tap](kit::Button&) {
+        auto button = ViewHelper::getCellClickEffectTextRow({0, y, width, row.height}, row.text, [tap](kit::Button&) {
             if (tap) tap();
         });
-        button->setTitle(row.text);
         addSubview(button);
         y += row.height;
     }

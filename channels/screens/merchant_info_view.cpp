@@ -29,19 +29,17 @@ MerchantInfoView::MerchantInfoView(const kit::Rect& rect, const std::shared_ptr<
         int idx = dataSource->idx();
         auto address = dataSource->addressText();
         if (address && !address->empty()) {
-            auto row = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kRowHeight}, [delegate, idx](kit::Button&) {
+            auto row = ViewHelper::getCellClickEffectTextRow({0, y, width, kRowHeight}, *address, [delegate, idx](kit::Button&) {
                 if (auto d = delegate.lock()) d->addressTableItemClicked(idx);
             });
-            row->setTitle(*address);
             addSubview(row);
             y += kRowHeight;
         }
         auto tel = dataSource->telText();
         if (tel && !tel->empty()) {
-            auto row = ViewHelper::getCellClickEffectButtonWithFrame({0, y, width, kRowHeight}, [delegate, idx](kit::Button&) {
+            auto row = ViewHelper::getCellClickEffectTextRow({0, y, width, kRowHeight}, *tel, [delegate, idx](kit::Button&) {
                 if (auto d = delegate.lock()) d->telTableItemClicked(idx);
             });
-            row->setTitle(*tel);
             addSubview(row);
             y += kRowHeight;
         }

@@ -9,7 +9,9 @@ void ScriptedLocationProvider::startUpdatingLocation(double desiredAccuracy, dou
     distanceFilter_ = distanceFilterMeters;
     updating_ = true;
     ++starts_;
-    if (fixedFix_ && servicesEnabled_) {
+    if (fixedFix_ && servicesEnabled_ && fixKnownAtStart_) {
+        deliverFix(*fixedFix_);
+    } else if (fixedFix_ && servicesEnabled_) {
         std::weak_ptr<int> alive = alive_;
         LocationFix fix = *fixedFix_;
         RunLoop::main().post([this, alive, fix] {

@@ -26,6 +26,9 @@ public:
     // A position handed out after every start, through the main run loop as a real service
     // would; none by default.
     void setFixedFix(std::optional<LocationFix> fix) { fixedFix_ = std::move(fix); }
+    // The fixed position reaches the delegate within the start itself, as from a service that
+    // already knows where the device is (a phone's last known position).
+    void setFixKnownAtStart(bool known) { fixKnownAtStart_ = known; }
 
     // Script: each reaches the delegate at once while updates run (and services are enabled);
     // false when nobody heard it.
@@ -49,6 +52,7 @@ private:
     double desiredAccuracy_ = kLocationAccuracyBest, distanceFilter_ = 0, headingFilter_ = 0;
     int authorizationRequests_ = 0, starts_ = 0;
     std::optional<LocationFix> fixedFix_;
+    bool fixKnownAtStart_ = false;
     std::optional<LocationFix> lastFix_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // guards posted deliveries
 };

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
 
@@ -17,7 +18,7 @@ namespace {
 void noteMultisampleFallback() {
     static std::atomic<bool> said{false};
     if (!said.exchange(true)) {
-        glLog("GL: multisampling is not offered by this driver; drawing with a single sample");
+        note("GL: multisampling is not offered by this driver; drawing with a single sample");
     }
 }
 

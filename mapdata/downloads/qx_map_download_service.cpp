@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "kit/base/verbose.h"
 #include "kit/runloop/run_loop.h"
+#include "mapdata/requests/light_weight_http_connect.h"
 #include "mapdata/requests/map_meta_request.h"
 #include "mapdata/requests/map_tile_request.h"
 
@@ -58,7 +60,10 @@ void qxMapDownloadTask::doDownloadFailed() {
 }
 
 qxMapDownloadService::qxMapDownloadService(MapDataContext context)
-    : log([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }),
+    : log([](const std::string& text) {
+          // Said only with --verbose: a map server out of reach is no news on a computer.
+          kit::note("map download: " + (text == NotHTTPURLResponse().what() ? "no answer from the map server" : text));
+      }),
       context_(std::move(context)) {
     if (!context_.blockingSends) context_.blockingSends = std::make_shared<kit::HttpSendCanceller>();
     mapMetaRequest = std::make_unique<MapMetaRequest>(

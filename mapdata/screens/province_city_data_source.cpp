@@ -39,7 +39,9 @@ std::shared_ptr<kit::TableViewCell> styledCell(kit::TableView& table, const std:
     cell->backgroundColor = kit::Color::whiteColor();
     cell->setAccessoryView(nullptr);
     cell->indentationLevel = 0;
-    if (SkinConfigManage* skin = Context::current().skin().get()) ViewHelper::setBgView(*cell, skin->cellSelectedColor());
+    // White at rest, the skin's selection colour only while touched.
+    ViewHelper::setBgView(*cell);
+    ViewHelper::setSelectedView(*cell);
     if (line && !cell->contentView()->viewWithTag(kSeparatorTag)) {
         auto separator = std::make_shared<kit::ImageView>(kit::Rect{0, 44, Context::current().screenWidth(), 1});
         separator->tag = kSeparatorTag;

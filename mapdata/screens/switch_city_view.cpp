@@ -52,7 +52,8 @@ std::shared_ptr<kit::View> SwitchCityView::viewForHeader(kit::TableView&, int se
     auto header = std::make_shared<kit::ImageView>(kit::Rect{0, 0, width, kHeaderHeight});
     header->image = Context::current().image("cellHeaderImage");
     if (SkinConfigManage* skin = Context::current().skin().get()) header->backgroundColor = skin->lightGrayColor();
-    auto label = std::make_shared<kit::Label>(kit::Rect{0, 0, width, kHeaderHeight});
+    // Inset like the rows' texts, not against the screen's edge.
+    auto label = std::make_shared<kit::Label>(kit::Rect{10, 0, width - 10, kHeaderHeight});
     label->text = Context::current().text(section == 0 ? "locatedCity" : "allOfCities");
     label->font = kit::Font::system(14);
     label->textColor = kit::Color::rgb(0x808080);

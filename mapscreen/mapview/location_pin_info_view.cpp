@@ -10,7 +10,7 @@
 #include "mapscreen/mapview/map_screen_navigation.h"
 #include "mapscreen/mapview/map_view.h"
 #include "protocol/records/place_object.h"
-#include "search/reverse_locate_poi_request.h"
+#include "search/requests/reverse_locate_poi_request.h"
 #include "ui/base/base_view_controller.h"
 #include "ui/base/screen_openers.h"
 #include "ui/waiting/loading_animation_view.h"
@@ -187,13 +187,15 @@ void LocationPinInfoView::sendreversePoiRequest() {
     cancelLookup();
     std::weak_ptr<LocationPinInfoView> weak =
         std::static_pointer_cast<LocationPinInfoView>(shared_from_this());
+    // The bubble is the request's delegate: the answer reaches it only while it lives.
     request_ = std::make_shared<ReverseLocatePoiRequest>(
-        [weak](const std::shared_ptr<ReverseLocatePoiResult>& result) {
-            if (auto self = weak.lock()) self->reverseLocatePoiRequestFinished(result);
+        weak, [weak](const std::shared_ptr<RequestResult>& result) {
+            if (auto self = weak.lock())
+                self->reverseLocatePoiRequestFinished(std::dynamic_pointer_cast<ReverseLocatePoiResult>(result));
         });
-    request_->setK(locationName_);
-    request_->setX(location_.x);
-    request_->setY(location_.y);
+    request_->k = locationName_;
+    request_->x = location_.x;
+    request_->y = location_.y;
     request_->setC(cityId_);
     request_->sendNewRequest();
 }

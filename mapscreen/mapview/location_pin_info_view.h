@@ -16,7 +16,7 @@ class Label;
 }  // namespace kit
 class Poi;
 class ReverseLocatePoiRequest;
-struct ReverseLocatePoiResult;
+class ReverseLocatePoiResult;
 class BaseViewController;
 
 // What the shared map view answers for the bubble; it is told nothing here.

@@ -88,6 +88,7 @@ qxLabel::qxLabel(const _qx_label& label, GeoXYZ xyz) : xyz_(xyz) {
     }
     iconId_ = label.icon;
     color_ = label.font_color;
+    haloColor_ = label.font_stroke_color;
     style_ = label.style;
     labelName_ = decodeName(label.text);
     auto chars = characters(labelName_);
@@ -192,7 +193,7 @@ bool qxLabel::isSameLabel(const qxLabel& other) const {
 std::string qxLabel::textKey(std::string_view text) const {
     std::string key(text);
     key += '|' + std::to_string(fontSize_) + '|' + std::to_string(color_) + '|' +
-           (isBold() ? 'b' : 'r') + (hasHalo() ? 'h' : 'n');
+           (isBold() ? 'b' : 'r') + (hasHalo() ? 'h' + std::to_string(haloColor_) : std::string("n"));
     return key;
 }
 
@@ -247,11 +248,14 @@ GeoXYInteger qxLabel::renderText(std::string_view text, std::vector<uint8_t>& sc
                 gc.drawText(lines[i], kit::Rect(x, yy, float(tw), float(th)), font_, c);
             };
             if (hasHalo()) {
-                const kit::Color white{1, 1, 1, 1};
-                draw(2 * s - 2, y, white);
-                draw(2 * s, y - 2, white);
-                draw(2 * s + 2, y, white);
-                draw(2 * s, y + 2, white);
+                // The style's stroke colour: white round dark names, a line's colour round the
+                // white names of subway lines.
+                const kit::Color halo{float((haloColor_ >> 16) & 0xFF) / 255.0f,
+                                      float((haloColor_ >> 8) & 0xFF) / 255.0f, float(haloColor_ & 0xFF) / 255.0f, 1};
+                draw(2 * s - 2, y, halo);
+                draw(2 * s, y - 2, halo);
+                draw(2 * s + 2, y, halo);
+                draw(2 * s, y + 2, halo);
             }
             draw(2 * s, y, colour);
         }

@@ -148,6 +148,7 @@ private:
     int32_t type_ = 0;
     int32_t priority_ = 0;
     uint32_t color_ = 0;
+    uint32_t haloColor_ = 0xFFFFFF;  // the style's font stroke colour
     int32_t iconId_ = -1;
     int32_t fontSize_ = 0;
     bool fontReady_ = false;

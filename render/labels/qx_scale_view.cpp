@@ -1,5 +1,6 @@
 #include "render/labels/qx_scale_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/qx_geometry.h"
@@ -85,7 +86,11 @@ void qxScaleView::renderGLWithZoomLevel(float zoomLevel, float lat, int32_t zoom
     if (texRefs_[i] != 0) {
         const float r = static_cast<float>(rectArray_[i][0]);
         const float b = static_cast<float>(rectArray_[i][1]);
-        const GLfloat v[8] = {x0, y0, x0, y0 + b, x0 + r, y0, x0 + r, y0 + b};
+        // The text sits centred in a texture padded to a power of two: the quad moves up by
+        // that padding, so the text stands in the label's height above the bar, never on it.
+        const float text = static_cast<float>(labelHeight) - 3 * g_scale;
+        const float top = y0 - std::max(0.0f, (b - text) / 2);
+        const GLfloat v[8] = {x0, top, x0, top + b, x0 + r, top, x0 + r, top + b};
         static const GLbyte kCoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);

@@ -82,6 +82,69 @@ TEST(SkinResources, TableNamesImagesAtBothResolutions) {
     }
 }
 
+// Images whose size the screens take as they come: a wrong size shows as a band over a button
+// or a line shorter than its bar.
+TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
+    struct Case {
+        const char* key;
+        int width, height;  // points; 0: any
+    };
+    const Case cases[] = {
+        {"boxViewHlineImage", 320, 1},           // along the bottom of a 50-high popup title bar
+        {"navigationBarGapLine1Image", 1, 48},   // between the map bar's 48-high buttons
+        {"navigationBarGapLine2Image", 1, 48},
+        {"searchLineImage", 30, 30},             // the route button's icon beside its title
+        {"searchLocalImage", 30, 30},
+        {"borderImage", 40, 40},                 // a place detail block: caps of 18 and a middle
+        {"xuXianImage", 320, 1},                 // a dotted separator under a row
+        // Icons beside a two-character title in an 80-point button of a detail screen's bar.
+        {"arroundSearchButtonImage", 24, 24},
+        {"bookMarkButtonImage", 24, 24},
+        {"cancelBookmarkImage", 24, 24},
+        {"sendMessageButtonImage", 24, 24},
+        {"debugButtonImage", 24, 24},
+        {"groupTagImage", 16, 16},               // tag icons beside a 17-point name
+        {"couponTagImage", 16, 16},
+        {"busStationsImage", 40, 30},            // stretched right of a left cap of 15
+    };
+    for (const Case& c : cases) {
+        auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());
+        ASSERT_TRUE(image) << c.key;
+        if (c.width) EXPECT_EQ(image->pixelWidth(), c.width) << c.key;
+        if (c.height) EXPECT_EQ(image->pixelHeight(), c.height) << c.key;
+    }
+    // The map bar's button art stretches from its middle column: every row is one colour across,
+    // so no seam shows down a button.
+    for (const char* key : {"navigationBarBgImage", "navigationBarBgPressImage"}) {
+        auto image = kit::Image::fromFile((kResources / "images.bundle/imagesx2" / (std::string(key) + ".png")).string());
+        ASSERT_TRUE(image) << key;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 1; x < image->pixelWidth(); ++x)
+                ASSERT_EQ(image->pixel(x, y), image->pixel(0, y)) << key << " at " << x << "," << y;
+    }
+    // The shadow strip under a bar lets what lies under it show: faint at the top, gone at the
+    // bottom.
+    auto shadow = kit::Image::fromFile((kResources / "images.bundle/imagesx2/shadowImage.png").string());
+    ASSERT_TRUE(shadow);
+    EXPECT_LE(shadow->pixelHeight(), 12);
+    EXPECT_LT(shadow->pixel(0, 0) >> 24, 0x80u);
+    EXPECT_LT(shadow->pixel(0, shadow->pixelHeight() - 1) >> 24, 0x10u);
+}
+
+// On a result map the place searched around, the current result and the other results are told
+// apart at a glance: no two of their pictures are the same.
+TEST(SkinResources, ResultMapPinsDiffer) {
+    const char* keys[] = {"basePlaceImage", "placePoiImage", "poiImage"};
+    std::vector<std::vector<uint32_t>> pixels;
+    for (const char* key : keys) {
+        auto image = kit::Image::fromFile((kResources / "images.bundle/imagesx2" / (std::string(key) + ".png")).string());
+        ASSERT_TRUE(image) << key;
+        pixels.push_back(image->pixels());
+    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (size_t j = i + 1; j < pixels.size(); ++j) EXPECT_NE(pixels[i], pixels[j]) << keys[i] << " " << keys[j];
+}
+
 TEST(SkinResources, ShippedSkinLoadsEveryIcon) {
     SkinEnvironment env;
     env.screenScale = 2;

@@ -86,6 +86,26 @@ TEST(MapViewController, FirstAppearanceWithoutAUsablePositionOrCentre) {
     }
 }
 
+// A device position known when the screen first appears (the program's --position) wins over
+// the saved centre: the map moves there and its city becomes the selected one.
+TEST(MapViewController, FirstAppearanceAtAKnownPositionSelectsItsCity) {
+    MapScreenWorld::Setup s = screens({{"mapCenterPointLon", "113.25"}, {"mapCenterPointLat", "23.1"},
+                                       {"searchCityName", "广州"}, {"zoomLevel", "13"}});
+    kit::LocationFix fix;
+    fix.longitude = 114.06;
+    fix.latitude = 22.54;
+    fix.horizontalAccuracy = 65;
+    s.knownFix = fix;
+    MapScreenWorld w(s);
+    const MapPoint here = w.context->deviceLocation();
+    ASSERT_TRUE(Context::isValidPosition(here));
+    w.showRoot();
+    ASSERT_FALSE(w.engine->moves.empty());
+    EXPECT_NEAR(here.x, w.engine->center.x, 1e-4);
+    EXPECT_NEAR(here.y, w.engine->center.y, 1e-4);
+    EXPECT_EQ("深圳", w.context->selectedCity());
+}
+
 TEST(MapViewController, EducationPageThenGuidanceOn568Points) {
     kit::DeviceProfile profile;
     profile.screenSize = {320, 568};

@@ -22,6 +22,7 @@ _qx_label record(const char* text, int32_t type = 8, int32_t icon = -1, int32_t 
     _qx_label l{};
     l.text = text;
     l.font_color = 0x0000FF;
+    l.font_stroke_color = 0xFFFFFF;  // the style's usual halo
     l.icon = icon;
     l.style = style;
     l.points = points;
@@ -208,6 +209,23 @@ TEST_F(LabelTest, RenderedTextIsPowerOfTwoWithHaloOnlyWhereAsked) {
     auto [white2, ink2] = countWhite(plain, &size);
     EXPECT_EQ(white2, 0);
     EXPECT_GT(ink2, 0);
+
+    // White text with a coloured stroke (a subway line's name): the halo takes the stroke colour,
+    // so the text is not lost in white.
+    _qx_label subway = record("Line 1", 16, -1, 2, &p, 1);
+    subway.font_color = 0xFFFFFF;
+    subway.font_stroke_color = 0x1E5AA8;
+    qxLabel line(subway, {});
+    std::vector<uint8_t> lineScratch;
+    const uint8_t* linePx = nullptr;
+    size = line.renderText(line.labelName(), lineScratch, nullptr, 0, &linePx);
+    ASSERT_TRUE(linePx);
+    int strokePixels = 0;
+    for (size_t i = 0; i < size_t(size.x) * size_t(size.y) * 4; i += 4)
+        if (linePx[i + 3] == 255 && linePx[i] == 0x1E && linePx[i + 1] == 0x5A && linePx[i + 2] == 0xA8) ++strokePixels;
+    EXPECT_GT(strokePixels, 0);
+    EXPECT_NE(line.textKey(line.labelName()), qxLabel(record("Line 1", 16, -1, 2, &p, 1), {}).textKey("Line 1"))
+        << "labels with different halos do not share a texture";
 
     qxLabel empty(record(""), {});
     const uint8_t* px = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct MapScreenSetup {
     // The GL adapter over the real renderer instead of the fake tile engine (engine stays null).
     bool realMap = false;
     std::map<std::string, std::string> settings;
+    // A position the location service knows from its start (WGS 84), as on a phone that has
+    // located itself before.
+    std::optional<kit::LocationFix> knownFix;
 };
 
 class MapScreenWorld {
@@ -46,6 +50,10 @@ public:
         o.withScreens = setup.withScreens;
         o.settings = setup.settings;
         o.locationProvider = location;
+        if (setup.knownFix) {
+            location->setFixedFix(setup.knownFix);
+            location->setFixKnownAtStart(true);
+        }
         if (!setup.realMap)
             o.makeTileEngine = [this](const kit::Rect& rect) {
                 auto fake = std::make_shared<FakeTileEngine>(rect);

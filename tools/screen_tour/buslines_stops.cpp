@@ -16,7 +16,7 @@ namespace {
 std::shared_ptr<BusLineResult> sampleLines() {
     auto result = std::make_shared<BusLineResult>();
     result->type = BusLineResult::kLines;
-    result->totalNum = 12;
+    result->totalNum = 3;  // all on the list: a longer total would wait for a pull-up
     const char* names[][2] = {{"B1路(天河客运站-广州塔)", "06:00-23:00"},
                               {"B2路(体育中心-珠江新城)", "06:30-22:30"},
                               {"18路(五山-火车站)", "06:00-22:00"}};

@@ -1,8 +1,8 @@
 // Drives the program's screens headless on loopback servers and writes one picture per screen.
-//   screen_tour RESOURCES OUT_DIR [--dump] [STOP …]
+//   screen_tour RESOURCES OUT_DIR [--dump] [--verbose] [STOP …]
 // Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
 // numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
-// views beside it (name.txt: class, frame, what each shows).
+// views beside it (name.txt: class, frame, what each shows); --verbose names each picture.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "engine/data/qx_cities.h"
 #include "engine/draw/qx_style.h"
 #include "kit/base/paths.h"
+#include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/gl/display_link.h"
@@ -31,6 +32,8 @@
 #include "tests/support/sample_city.h"
 #include "tests/support/temp_dir.h"
 #include "tools/screen_tour/tour.h"
+#include "mapscreen/screens/map_view_controller.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "ui/base/base_view_controller.h"
 
 namespace {
@@ -41,6 +44,15 @@ std::multimap<int, std::pair<const char*, TourStop>>& stops() {
     static std::multimap<int, std::pair<const char*, TourStop>> list;
     return list;
 }
+
+// A screen that shows the navigation bar, under each stop's screens.
+class BarScreen : public BaseViewController {
+public:
+    void viewWillAppear(bool animated) override {
+        BaseViewController::viewWillAppear(animated);
+        if (kit::NavigationController* stack = navigationController()) stack->setNavigationBarHidden(false, false);
+    }
+};
 
 TileEngineGeoImp* mapOnShow(KovraMapInit& context) {
     MapView* map = context.mapView().get();
@@ -81,8 +93,15 @@ bool runStop(const std::filesystem::path& resources, const std::filesystem::path
         // The sample region is served before the map first asks for it.
         const int rid = qx_get_rid_by_dir("guangzhou");
         if (rid >= 0 && qx_style_city()) mapServer.setRegion(rid, testing_support::buildSampleCity(*qx_style_city()));
-        auto navigation = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
+        // The program's root, the map screen, lies under every stop's screens, as it does in the
+        // program (leaving it moves the shared map as the screens above expect).
+        auto navigation = std::make_shared<CustomNavigationController>(context->mapViewController());
         ui.setRoot(navigation);
+        ui.settle();
+        // Most screens are reached from a screen with a navigation bar: a plain one stands in for
+        // it, so each stop's screen finds the bar and the shared map as the program leaves them.
+        // (The map screen's own stop goes back to the root.)
+        navigation->pushViewController(std::make_shared<BarScreen>(), false);
         ui.settle();
         Tour tour{ui, *context, server, navigation, out};
         ok = stop(tour);
@@ -137,7 +156,7 @@ bool Tour::shoot(const std::string& name) {
         return false;
     }
     if (dumpViews) std::ofstream(file.replace_extension(".txt")) << ui.dump();
-    std::printf("%s\n", (out / name).c_str());
+    kit::note((out / name).string());
     ++written;
     return true;
 }
@@ -146,7 +165,7 @@ bool Tour::waitFor(const std::function<bool()>& done) { return kit::RunLoop::mai
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [STOP …]\n");
+        std::fprintf(stderr, "usage: screen_tour RESOURCES OUT_DIR [--dump] [--verbose] [STOP …]\n");
         return 2;
     }
     std::filesystem::path out = argv[2];
@@ -160,6 +179,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--dump"))
             dumpViews = true;
+        else if (!std::strcmp(argv[i], "--verbose"))
+            kit::setVerbose(true);
         else
             only.insert(std::atoi(argv[i]));
     }

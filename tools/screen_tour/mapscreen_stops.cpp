@@ -12,7 +12,8 @@ namespace {
 bool mapScreen(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->mapViewController() || !context->mapView()) return false;
-    tour.navigation->pushViewController(context->mapViewController(), false);
+    // The map screen is the tour's root, under the screen each stop starts from.
+    tour.navigation->popToRootViewController(false);
     if (!tour.shoot("201_map_screen.png")) return false;
     auto& map = *context->mapView();
     if (!map.tileEngine()) return false;

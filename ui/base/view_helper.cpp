@@ -315,6 +315,17 @@ std::shared_ptr<kit::Button> ViewHelper::getCellClickEffectButtonWithFrame(const
     return button;
 }
 
+std::shared_ptr<kit::Button> ViewHelper::getCellClickEffectTextRow(const kit::Rect& frame, const std::string& text,
+                                                                   Action action) {
+    auto button = getCellClickEffectButtonWithFrame(frame, std::move(action));
+    button->setTitle(text);
+    button->setTitleColor(kit::Color::rgb(0x2B2B2B));
+    button->setTitleFont(kit::Font::system(15));
+    button->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Left);
+    button->setContentEdgeInsets({0, 10, 0, 10});
+    return button;
+}
+
 void ViewHelper::transBtnShowColor(kit::Button& button) { button.backgroundColor = cellSelected(); }
 
 void ViewHelper::transBtnDelayShowClearColor(const std::shared_ptr<kit::Button>& button) {

@@ -104,6 +104,9 @@ public:
     static std::shared_ptr<kit::Button> getButtonWithImageName(const std::string& name, Action action);
     // Looks like a pressed table cell; the action runs on lifting inside and outside alike.
     static std::shared_ptr<kit::Button> getCellClickEffectButtonWithFrame(const kit::Rect& frame, Action action);
+    // A pressed-cell button that is a row of text: the text dark, from the left, 15 pt.
+    static std::shared_ptr<kit::Button> getCellClickEffectTextRow(const kit::Rect& frame, const std::string& text,
+                                                                  Action action);
     static void transBtnShowColor(kit::Button& button);
     static void transBtnDelayShowClearColor(const std::shared_ptr<kit::Button>& button);
     static void transBtnShowClearColor(kit::Button& button);

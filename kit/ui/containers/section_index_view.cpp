@@ -32,6 +32,13 @@ std::vector<Rect> SectionIndexView::letterRects() const {
     return out;
 }
 
+Font SectionIndexView::letterFont() const {
+    auto rects = letterRects();
+    // A line of text takes about 1.2 times the font's size.
+    const float fits = rects.empty() ? font.size : rects.front().size.height / 1.2f;
+    return fits < font.size ? font.withSize(std::max(6.0f, fits)) : font;
+}
+
 std::optional<int> SectionIndexView::indexAt(Point p) const {
     auto rects = letterRects();
     if (rects.empty()) return std::nullopt;
@@ -69,6 +76,7 @@ void SectionIndexView::touchesCancelled(const TouchSet&) {
 
 void SectionIndexView::draw(GraphicsContext& ctx, const Rect&) {
     auto rects = letterRects();
+    const Font letters = letterFont();
     for (size_t i = 0; i < rects.size(); ++i) {
         int distance = touched_ ? std::abs(int(i) - *touched_) : kSwingReach + 1;
         if (distance == 0) {
@@ -83,7 +91,7 @@ void SectionIndexView::draw(GraphicsContext& ctx, const Rect&) {
         c.a *= 1 - 0.7f * swing;
         Rect r = rects[i];
         r.origin.x -= kSwingWidth * swing;
-        ctx.drawText(titles_[i], r, font, c, TextAlignment::Center, 1, LineBreakMode::Clip);
+        ctx.drawText(titles_[i], r, letters, c, TextAlignment::Center, 1, LineBreakMode::Clip);
     }
 }
 

@@ -34,6 +34,9 @@ public:
 
     // Letters spread over the height between the margins, in the column at the right.
     std::vector<Rect> letterRects() const;
+    // The font the letters are drawn in: `font`, made smaller when the bar is too short for a
+    // line of it per letter, so neighbours never overlap.
+    Font letterFont() const;
     std::optional<int> indexAt(Point p) const;
     std::optional<int> touchedIndex() const { return touched_; }
 

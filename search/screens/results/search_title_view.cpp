@@ -19,6 +19,8 @@ void SearchTitleView::addLabelViewWithFrame(const kit::Rect& frame) {
     auto box = std::make_shared<kit::ImageView>(kit::Rect(0, 0, frame.size.width, frame.size.height));
     if (auto image = Context::current().image("searchBarBgImage")) box->image = image->stretchable(5, 0);
     box->userInteractionEnabled = true;
+    // The navigation bar narrows the title view to the room between its buttons; the box follows.
+    box->autoresizingMask = kit::AutoresizingFlexibleWidth;
     std::weak_ptr<SearchTitleView> weak = std::static_pointer_cast<SearchTitleView>(shared_from_this());
     auto tap = std::make_shared<kit::TapGestureRecognizer>();
     tap->addAction([weak](kit::GestureRecognizer&) {

@@ -140,4 +140,27 @@ TEST(Controls, SectionIndexReportsTheLetterUnderTheFingerOnLift) {
     EXPECT_EQ(index->indexAt({300, 420}), 3);  // below the last letter counts as the last
 }
 
+// A short bar with many letters draws them smaller rather than on top of each other.
+TEST(Controls, SectionIndexLettersFitTheirRows) {
+    struct Case {
+        float height;
+        int letters;
+        float size;  // 0: smaller than the bar's font, one line per row
+    };
+    const Case cases[] = {{428, 4, 13}, {428, 20, 13}, {228, 19, 0}, {60, 27, 6}};
+    for (const Case& c : cases) {
+        auto index = make<SectionIndexView>(Rect(0, 0, 320, c.height));
+        std::vector<std::string> titles;
+        for (int i = 0; i < c.letters; ++i) titles.push_back(std::string(1, char('A' + i % 26)));
+        index->setTitles(titles);
+        const float row = index->letterRects().front().size.height;
+        if (c.size > 0) {
+            EXPECT_EQ(index->letterFont().size, c.size) << c.height << " " << c.letters;
+        } else {
+            EXPECT_LT(index->letterFont().size, index->font.size);
+            EXPECT_LE(index->letterFont().size * 1.2f, row + 0.01f) << c.height << " " << c.letters;
+        }
+    }
+}
+
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(PlaceDetailEndToEnd, FromAListRowThroughEveryActionOfThePage) {
     EXPECT_GT(top.r, 0.95f);
     kit::Rect border = view->borderViewsBelowTopView().front()->convertRectTo(
         view->borderViewsBelowTopView().front()->bounds(), nullptr);
-    kit::Color edge = world.driver.pixel({border.origin.x + 1, border.origin.y + border.size.height / 2});
+    kit::Color edge = world.driver.pixel({border.origin.x + 0.25f, border.origin.y + border.size.height / 2});
     EXPECT_LT(edge.r + edge.g + edge.b, 2.9f) << "the border is drawn";
 
     // The bar hides while scrolling down and comes back when scrolling up.
