@@ -38,8 +38,7 @@ const MapDataContext& context() {
     return made;
 }
 
-template <class Request>
-void feed(Request& request, std::span<const uint8_t> answer, size_t step) {
+void feed(DownloadMapRequest& request, std::span<const uint8_t> answer, size_t step) {
     for (size_t at = 0; at < answer.size(); at += step)
         request.didReceiveData(request.connection(), answer.subspan(at, std::min(step, answer.size() - at)));
     request.finishedData(request.connection());
