@@ -4,6 +4,7 @@
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/context_callbacks.h"
+#include "context/kept_objects.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/base/application.h"
@@ -73,6 +74,7 @@ public:
     const std::shared_ptr<PhoneCaller>& phoneCaller() const override { return none<PhoneCaller>(); }
     const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const override { return none<AutoDismissAlert>(); }
     std::mutex& downloadMapLock() override { return downloadMapLock_; }
+    KeptObjects& keptObjects() override { return keptObjects_; }
     std::shared_ptr<AlarmManager> alarmManager() override { return nullptr; }
     std::shared_ptr<SubwayMapDownloader> subwayMapDownloader() override { return nullptr; }
 
@@ -141,6 +143,7 @@ private:
     const ContextCallbacks noCallbacks_{};
     const std::string noText_{};
     std::mutex downloadMapLock_;
+    KeptObjects keptObjects_;
 };
 
 }  // namespace

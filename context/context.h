@@ -28,6 +28,7 @@ class GroupPurchaseCorpList;
 class HistoryWordArray;
 class ImageOftenUsed;
 class ImgCache;
+class KeptObjects;
 class LoadingAnimationView;
 class LoadingView;
 class LoadMaskView;
@@ -143,6 +144,8 @@ public:
     virtual const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const = 0;
     // Held while a map package is written; the empty context has one of its own.
     virtual std::mutex& downloadMapLock() = 0;
+    // The stores kept once per context; the empty context keeps its own.
+    virtual KeptObjects& keptObjects() = 0;
     // Made on first use.
     virtual std::shared_ptr<AlarmManager> alarmManager() = 0;
     virtual std::shared_ptr<SubwayMapDownloader> subwayMapDownloader() = 0;

@@ -12,6 +12,7 @@
 
 #include "context/context.h"
 #include "context/context_callbacks.h"
+#include "context/kept_objects.h"
 #include "kit/base/value.h"
 
 namespace kit {
@@ -150,6 +151,7 @@ public:
     const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const override { return autoDismissAlert_; }
     const std::shared_ptr<qxMapObjectPool>& mapObjectPool() const { return mapObjectPool_; }
     std::mutex& downloadMapLock() override { return downloadMapLock_; }
+    KeptObjects& keptObjects() override { return keptObjects_; }
     std::shared_ptr<AlarmManager> alarmManager() override;
     std::shared_ptr<AlarmTrigger> alarmTrigger();
     std::shared_ptr<SubwayMapDownloader> subwayMapDownloader() override;
@@ -321,6 +323,7 @@ private:
     std::shared_ptr<AutoDismissAlert> autoDismissAlert_;
     std::shared_ptr<qxMapObjectPool> mapObjectPool_;
     std::mutex downloadMapLock_;
+    KeptObjects keptObjects_;
     std::shared_ptr<AlarmManager> alarmManager_;
     std::shared_ptr<AlarmTrigger> alarmTrigger_;
     std::shared_ptr<SubwayMapDownloader> subwayMapDownloader_;

@@ -1,6 +1,8 @@
 // An ordered list of small records kept in a keyed archive in Documents, saved after every change.
 #pragma once
 
+#include "context/context.h"
+#include "context/kept_objects.h"
 #include "kit/base/keyed_archive.h"
 
 #include <concepts>
@@ -24,6 +26,14 @@ public:
         auto manager = std::make_shared<T>(std::forward<Args>(args)...);
         manager->initializeDefaultDataList();
         return manager;
+    }
+
+    // The context's one T, made again when its file is no longer the one at dataPath (the
+    // documents folder moved in a test or tool).
+    template <std::derived_from<SingletonBaseManager> T>
+    static std::shared_ptr<T> sharedFor(const std::filesystem::path& dataPath) {
+        return Context::current().keptObjects().get<T>(
+            [&](const T& kept) { return kept.objectDataPath == dataPath; }, [] { return make<T>(); });
     }
 
     // Sets the path and reads the list; a missing, damaged or foreign file gives an empty list

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "context/context.h"
+
 DataListResult::DataListResult(int cityId)
     : scopePicker(std::make_shared<PickerObject>(cityId, PickerObject::kScope)),
       typePicker(std::make_shared<PickerObject>(FilterOption::kWholeCountry, PickerObject::kType)),
@@ -15,7 +17,9 @@ void DataListResult::parseFilterMetaDataWithXmap(const Xmap* map, const std::vec
     if (range.length == 0 || range.location > data.size() || range.length > data.size() - range.location) return;
     auto option = FilterOption::initWithCityId(cityId, dty);
     if (!option) return;
-    option->writeFilterMetaData(std::span<const uint8_t>(data).subspan(range.location, range.length));
+    // A failed write still replaces the store, which then reads whatever file stands there.
+    if (option->writeFilterMetaData(std::span<const uint8_t>(data).subspan(range.location, range.length)) != 0)
+        option->reloadFilterInfo();
     dic[std::to_string(cityId)] = std::move(option);
 }
 
@@ -30,8 +34,59 @@ void DataListResult::parseMapCenterLonLatWithXmap(const Xmap* map) {
     }
 }
 
-void DataListResult::parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>&) {
+void DataListResult::parseDataArrayWithXarray(const Xarray*) {}
+
+void DataListResult::parseDataResultWithXmap(const Xmap* map) {
     if (!map || !map->xkeyValuePairArray) return;
-    if (auto code = map->get<Xint>(0)) responseCode = static_cast<int>(code->value);
-    if (auto text = map->get<Xstring>(1)) responseDes = text->string;
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        if (!pair.xObject) continue;
+        switch (pair.key) {
+            case 1:
+                if (auto v = xobject_cast<Xint>(pair.xObject)) totalNumberOnServer = v->value;
+                break;
+            case 2:
+                if (auto v = xobject_cast<Xarray>(pair.xObject)) parseDataArrayWithXarray(v.get());
+                break;
+            case 3:
+                if (auto v = xobject_cast<Xstring>(pair.xObject)) info = v->string;
+                break;
+            case 17: parseMapCenterLonLatWithXmap(xobject_cast<Xmap>(pair.xObject).get()); break;
+            default: break;
+        }
+    }
+}
+
+void DataListResult::parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data) {
+    if (!map || !map->xkeyValuePairArray || map->xkeyValuePairArray->empty()) return;
+    Context& context = Context::current();
+    FilterDictionary* cityDic = context.cityFilters();
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        auto metadata = xobject_cast<Xmap>(pair.xObject);
+        if (!metadata) continue;
+        if (pair.key == 34 && filtersDic)
+            parseFilterMetaDataWithXmap(metadata.get(), data, FilterOption::kWholeCountry, dty, *filtersDic);
+        else if (pair.key == 33 && cityDic)
+            parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic);
+    }
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        if (!pair.xObject) continue;
+        auto array = xobject_cast<Xarray>(pair.xObject);
+        switch (pair.key) {
+            case 0:
+                if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
+                break;
+            case 1:
+                if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
+                break;
+            case 2: parseDataResultWithXmap(xobject_cast<Xmap>(pair.xObject).get()); break;
+            case 3:
+                if (auto v = xobject_cast<Xstring>(pair.xObject); v && v->string)
+                    context.setSetting("dbvStr", *v->string);
+                break;
+            case 17: if (array && cityDic) scopePicker->parsePickerWithXarray(array.get(), *cityDic); break;
+            case 18: if (array && filtersDic) typePicker->parsePickerWithXarray(array.get(), *filtersDic); break;
+            case 19: if (array && filtersDic) sortPicker->parsePickerWithXarray(array.get(), *filtersDic); break;
+            default: break;
+        }
+    }
 }

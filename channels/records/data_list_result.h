@@ -8,24 +8,29 @@
 #include <vector>
 
 #include "channels/records/data_list_item.h"
+#include "channels/records/filter_option.h"
 #include "channels/records/picker_object.h"
 #include "kit/base/geometry.h"
 #include "protocol/request_result.h"
-#include "channels/records/filter_option.h"
 
 class DataListResult : public RequestResult {
 public:
     // An empty list, a scope picker for the city and type and sort pickers for the whole
-    // country.
+    // country; code 0, total 0, centre (0, 0).
     explicit DataListResult(int cityId);
 
-    // Stores the metadata map: its bytes, cut from the answer, go to the file of the city and
-    // data type, and the metadata object into the dictionary under the city id. Nothing for a
-    // missing map, no bytes, a city without metadata or a map lying outside the bytes.
+    // Stores the metadata map: its bytes, cut from the answer by the map's range, go to the file
+    // of the city and data type, and the store into the dictionary under the city id. Nothing
+    // for a missing map, no bytes, a city without metadata or a map lying outside the bytes.
     static void parseFilterMetaDataWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int cityId,
                                             int dty, FilterDictionary& dic);
-    // One answer page; here only the response code and text, the list kinds read the rest.
+    // One answer page: first the metadata it carries, then code, text, data, data version and
+    // pickers, so the pickers read the metadata of the same answer.
     virtual void parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data);
+    // Key 1 total, 2 the items, 3 info, 17 the map centre.
+    void parseDataResultWithXmap(const Xmap* map);
+    // Each channel's result makes its records here; nothing in the base.
+    virtual void parseDataArrayWithXarray(const Xarray* array);
     // Key 1 longitude, key 2 latitude of the map centre.
     void parseMapCenterLonLatWithXmap(const Xmap* map);
 
@@ -42,7 +47,7 @@ public:
     std::optional<std::string> info;
     std::shared_ptr<PickerObject> scopePicker, typePicker, sortPicker;
     int cityId;
-    // The metadata dictionary of this list's kind; the owner keeps it alive.
+    // The metadata dictionary of this list's kind; the context keeps it alive.
     FilterDictionary* filtersDic = nullptr;
     int dty = 0;
     kit::Point mapCenterLonLat;

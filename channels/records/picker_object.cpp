@@ -1,17 +1,9 @@
 #include "channels/records/picker_object.h"
 
 #include "context/auxiliary_func_alerts.h"
+#include "protocol/auxiliary_func_arrays.h"
 
 namespace {
-
-const std::optional<FilterOptionValueInfo::Items>* itemsOfType(const FilterOptionValueInfo& info, int type) {
-    switch (type) {
-        case PickerObject::kScope: return &info.scopeFilterArray;
-        case PickerObject::kType: return &info.typeFilterArray;
-        case PickerObject::kSort: return &info.sortFilterArray;
-        default: return nullptr;
-    }
-}
 
 std::shared_ptr<FilterKeyValuePair> entry(std::optional<std::string> name, int index) {
     auto pair = std::make_shared<FilterKeyValuePair>();
@@ -20,84 +12,122 @@ std::shared_ptr<FilterKeyValuePair> entry(std::optional<std::string> name, int i
     return pair;
 }
 
-bool isAllName(const std::optional<std::string>& name) {
-    return !name || name->empty() || *name == AuxiliaryFunc::languageText("all");
+bool isAllText(const std::optional<std::string>& name) {
+    return name && *name == AuxiliaryFunc::languageText("all");
+}
+
+// The item at a value index, null outside the list (metadata read back from a file is not
+// trusted to index itself).
+const FilterOptionValueItem* itemAt(const FilterOptionValueInfo::Items& items, int64_t index) {
+    if (index < 0 || static_cast<uint64_t>(index) >= items.size()) return nullptr;
+    return items[static_cast<size_t>(index)].get();
 }
 
 }  // namespace
 
-void PickerObject::parsePickerWithXarray(const Xarray* array,
-                                         const FilterDictionary& filtersDic) {
-    if (!array || !array->elementArray) return;
-    std::vector<int> indexes;
-    for (const auto& element : *array->elementArray)
-        if (auto number = xobject_cast<Xint>(element)) indexes.push_back(static_cast<int>(number->value));
+PickerObject::PickerObject(int cityId, int type) : cityId(cityId), type(type) { reset(); }
 
+PickerObject::PickerObject(int cityId, int type, const std::vector<int64_t>& indexArray,
+                           const std::optional<FilterOptionValueInfo::Items>& filterValueArray, bool noNeedAllField)
+    : PickerObject(cityId, type) {
+    this->noNeedAllField = noNeedAllField;
+    setPickerObjectWithIndexArray(indexArray, filterValueArray);
+}
+
+void PickerObject::reset() {
     mainPickerArray.clear();
     subPickerArray.clear();
-    buttonTitle.reset();
-    auto found = filtersDic.find(std::to_string(cityId));
-    if (found == filtersDic.end() || !found->second) return;
-    FilterOption& option = *found->second;
-    if (!option.filterOptionValueInfo) option.reloadFilterInfo();
-    if (!option.filterOptionValueInfo) return;
-    const auto* list = itemsOfType(*option.filterOptionValueInfo, type);
-    if (!list || !*list || indexes.empty()) return;
-    const FilterOptionValueInfo::Items& items = **list;
-    auto item = [&](int index) -> const FilterOptionValueItem* {
-        return index >= 0 && static_cast<size_t>(index) < items.size() && items[index] ? items[index].get() : nullptr;
-    };
+    numberOfComponents = 0;
+    mainSelectedrow = subSelectedRow = lastMainSelectedrow = lastSubSelectedRow = -1;
+}
 
-    int current = indexes.front();
-    if (const FilterOptionValueItem* chosen = item(current)) {
-        buttonTitle = chosen->name;
-        if (isAllName(chosen->name) && item(chosen->parent)) buttonTitle = item(chosen->parent)->name;
+void PickerObject::parsePickerWithXarray(const Xarray* array, const FilterDictionary& filtersDic) {
+    if (!array) return;
+    std::vector<int64_t> indexes;
+    AuxiliaryFunc::parseIntArray(indexes, array);
+    setPickerObjectWithIndexArray(indexes, filtersDic);
+}
+
+const std::optional<FilterOptionValueInfo::Items>* PickerObject::itemsOfKind(FilterOption* option) const {
+    if (!option) return nullptr;
+    if (!option->filterOptionValueInfo) option->reloadFilterInfo();
+    const auto& info = option->filterOptionValueInfo;
+    if (!info) return nullptr;
+    switch (type) {
+        case kScope: return &info->scopeFilterArray;
+        case kType: return &info->typeFilterArray;
+        case kSort: return &info->sortFilterArray;
+        default: return nullptr;
     }
-    for (size_t n = 1; n < indexes.size(); ++n) {
-        const FilterOptionValueItem* value = item(indexes[n]);
-        if (!value) continue;
-        if (value->parent < 0) {
-            mainPickerArray.push_back(entry(value->name, indexes[n]));
-            subPickerArray.emplace_back();
-            if (value->parent == -1 && wantsAllRows)
-                subPickerArray.back().push_back(entry(AuxiliaryFunc::languageText("all"), kAllIndex));
-        } else if (!subPickerArray.empty()) {
-            subPickerArray.back().push_back(entry(value->name, indexes[n]));
-        }
-    }
+}
+
+void PickerObject::setPickerObjectWithIndexArray(const std::vector<int64_t>& indexArray,
+                                                 const FilterDictionary& filtersDic) {
+    if (indexArray.empty()) return;
+    auto found = filtersDic.find(std::to_string(cityId));
+    const auto* items = itemsOfKind(found == filtersDic.end() ? nullptr : found->second.get());
+    setPickerObjectWithIndexArray(indexArray, items ? *items : std::nullopt);
+}
+
+void PickerObject::setPickerObjectWithIndexArray(const std::vector<int64_t>& indexArray,
+                                                 const std::optional<FilterOptionValueInfo::Items>& filterValueArray) {
+    if (indexArray.empty() || !filterValueArray) return;
+    const FilterOptionValueInfo::Items& items = *filterValueArray;
+    reset();
     numberOfComponents = 1;
-    for (auto& subs : subPickerArray) {
-        if (subs.size() == 1 && subs.front()->index == kAllIndex) subs.clear();
-        if (!subs.empty()) numberOfComponents = 2;
-    }
-    // The current choice selects its row (and its entry in the row's second level).
-    mainSelectedrow = subSelectedRow = 0;
-    for (size_t row = 0; row < mainPickerArray.size(); ++row) {
-        if (mainPickerArray[row]->index == current) {
-            mainSelectedrow = static_cast<int>(row);
-            break;
-        }
-        for (size_t sub = 0; sub < subPickerArray[row].size(); ++sub) {
-            if (subPickerArray[row][sub]->index == current) {
-                mainSelectedrow = static_cast<int>(row);
-                subSelectedRow = static_cast<int>(sub);
-            }
+    // Entries before any first-level entry land in a list nobody shows.
+    Entries stray;
+    Entries* current = &stray;
+
+    const int64_t selected = indexArray.front();
+    if (const FilterOptionValueItem* chosen = itemAt(items, selected)) {
+        mainSelectedrow = subSelectedRow = lastMainSelectedrow = lastSubSelectedRow = 0;
+        if (chosen->name && !isAllText(chosen->name)) {
+            buttonTitle = chosen->name;
+        } else if (const FilterOptionValueItem* parent = itemAt(items, chosen->parent); parent && parent->name) {
+            buttonTitle = parent->name;
         }
     }
-    lastMainSelectedrow = mainSelectedrow;
-    lastSubSelectedRow = subSelectedRow;
+    for (size_t n = 1; n < indexArray.size(); ++n) {
+        const int64_t value = indexArray[n];
+        const FilterOptionValueItem* item = itemAt(items, value);
+        if (!item || !item->name) continue;
+        if (item->parent < 0) {
+            mainPickerArray.push_back(entry(item->name, static_cast<int>(value)));
+            subPickerArray.emplace_back();
+            current = &subPickerArray.back();
+            if (item->parent == -1 && !noNeedAllField)
+                current->push_back(entry(AuxiliaryFunc::languageText("all"), kAllIndex));
+        } else {
+            numberOfComponents = 2;
+            current->push_back(entry(item->name, static_cast<int>(value)));
+        }
+        if (value == selected) {
+            mainSelectedrow = lastMainSelectedrow = static_cast<int>(mainPickerArray.size()) - 1;
+            subSelectedRow = lastSubSelectedRow = static_cast<int>(current->size()) - 1;
+        }
+    }
+    for (Entries& subs : subPickerArray)
+        if (subs.size() == 1 && subs.front()->index == kAllIndex && isAllText(subs.front()->name)) subs.clear();
 }
 
 int PickerObject::formatFilterOptionWithFilterOptionValueItemArray(
     const std::optional<FilterOptionValueInfo::Items>& items) const {
-    if (!items || mainSelectedrow < 0 || static_cast<size_t>(mainSelectedrow) >= mainPickerArray.size()) return -1;
-    const FilterKeyValuePair& main = *mainPickerArray[mainSelectedrow];
-    const FilterKeyValuePair* sub = nullptr;
-    const auto& subs = subPickerArray[mainSelectedrow];
-    if (subSelectedRow >= 0 && static_cast<size_t>(subSelectedRow) < subs.size()) sub = subs[subSelectedRow].get();
-    if (sub && !isAllName(sub->name)) return sub->index;
-    bool rowSendsSub = main.index >= 0 && static_cast<size_t>(main.index) < items->size() &&
-                       (*items)[main.index] && (*items)[main.index]->parent == -2;
-    if (sub && rowSendsSub) return sub->index;
-    return main.index;
+    if (!items) return -1;
+    const bool mainValid = mainSelectedrow >= 0 && static_cast<size_t>(mainSelectedrow) < mainPickerArray.size();
+    if (mainValid && subSelectedRow >= 0 && static_cast<size_t>(mainSelectedrow) < subPickerArray.size()) {
+        const Entries& subs = subPickerArray[static_cast<size_t>(mainSelectedrow)];
+        if (static_cast<size_t>(subSelectedRow) < subs.size()) {
+            const FilterKeyValuePair& sub = *subs[static_cast<size_t>(subSelectedRow)];
+            const bool allOrEmpty = !sub.name || sub.name->empty() || isAllText(sub.name);
+            if (!allOrEmpty && sub.index != -1) return sub.index;
+            if (allOrEmpty) {
+                const FilterOptionValueItem* mainItem =
+                    itemAt(*items, mainPickerArray[static_cast<size_t>(mainSelectedrow)]->index);
+                if (mainItem && mainItem->parent == -2 && sub.index != -1) return sub.index;
+            }
+        }
+    }
+    if (mainValid) return mainPickerArray[static_cast<size_t>(mainSelectedrow)]->index;
+    return -1;
 }

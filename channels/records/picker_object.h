@@ -17,37 +17,54 @@ public:
     void setIndex(int value) { index = value; }
 
     std::optional<std::string> name;
+    // -100 for a synthetic "all" entry.
     int index = 0;
 };
 
 class PickerObject {
 public:
     enum Type { kScope = 0, kType = 1, kSort = 2 };
-    // The value of a row's leading "all" entry.
+    // The value of a row's leading synthetic "all" entry.
     static constexpr int kAllIndex = -100;
+    using Entries = std::vector<std::shared_ptr<FilterKeyValuePair>>;
 
-    PickerObject(int cityId, int type, bool wantsAllRows = true)
-        : cityId(cityId), type(type), wantsAllRows(wantsAllRows) {}
+    // Empty, rows -1, no button title.
+    PickerObject(int cityId, int type);
+    PickerObject(int cityId, int type, const std::vector<int64_t>& indexArray,
+                 const std::optional<FilterOptionValueInfo::Items>& filterValueArray, bool noNeedAllField);
 
-    // Builds the two levels from the index list and the metadata of the picker's city in the
-    // dictionary; nothing for a missing list. Indexes outside the metadata are skipped.
+    // Empties both levels; components 0; all four rows -1. The button title stays.
+    void reset();
+    // Nothing for a missing array; else its integers as the index list.
     void parsePickerWithXarray(const Xarray* array, const FilterDictionary& filtersDic);
-    // The server value of the current choice; -1 when nothing applies or there is no list.
+    // The items of the picker's kind from the store of its city in the dictionary.
+    void setPickerObjectWithIndexArray(const std::vector<int64_t>& indexArray, const FilterDictionary& filtersDic);
+    // The index list is [selected value, then the offered values in display order]; values
+    // outside the items are skipped.
+    void setPickerObjectWithIndexArray(const std::vector<int64_t>& indexArray,
+                                       const std::optional<FilterOptionValueInfo::Items>& filterValueArray);
+    // The value index of the current choice; -1 without items or a choice.
     int formatFilterOptionWithFilterOptionValueItemArray(
         const std::optional<FilterOptionValueInfo::Items>& items) const;
 
+    // The items of this picker's kind in a store's metadata; nothing for a missing store.
+    const std::optional<FilterOptionValueInfo::Items>* itemsOfKind(FilterOption* option) const;
+
+    void setNumberOfComponents(int value) { numberOfComponents = value; }
     void setMainSelectedrow(int row) { mainSelectedrow = row; }
     void setSubSelectedRow(int row) { subSelectedRow = row; }
     void setLastMainSelectedrow(int row) { lastMainSelectedrow = row; }
     void setLastSubSelectedRow(int row) { lastSubSelectedRow = row; }
+    void setButtonTitle(std::optional<std::string> title) { buttonTitle = std::move(title); }
+    void setNoNeedAllField(bool value) { noNeedAllField = value; }
 
+    Entries mainPickerArray;
+    std::vector<Entries> subPickerArray;
+    int numberOfComponents = 0;
+    int mainSelectedrow = -1, subSelectedRow = -1;
+    int lastMainSelectedrow = -1, lastSubSelectedRow = -1;
     int cityId;
-    int type;
-    bool wantsAllRows;
-    std::vector<std::shared_ptr<FilterKeyValuePair>> mainPickerArray;
-    std::vector<std::vector<std::shared_ptr<FilterKeyValuePair>>> subPickerArray;
-    int numberOfComponents = 1;
-    int mainSelectedrow = 0, subSelectedRow = 0;
-    int lastMainSelectedrow = 0, lastSubSelectedRow = 0;
     std::optional<std::string> buttonTitle;
+    int type;
+    bool noNeedAllField = false;
 };

@@ -1,16 +1,20 @@
-// The films a cinema shows, with the size of their list pictures.
+// The film list request (data type 4); also the films of one place.
 #pragma once
 
 #include "channels/requests/data_list_request.h"
 
-// Answer: key 0 code, 1 text, 2 the film maps.
 class FilmRequest : public DataListRequest {
 public:
     static constexpr int kDataType = 4;
-    FilmRequest(std::weak_ptr<void> delegate = {}, FinishedRequestAction finishedRequestAction = {})
-        : DataListRequest(kDataType, std::move(delegate), std::move(finishedRequestAction)) {}
+    static constexpr const char* kFields = "0001030406" "0709" "2b0d202c";
+    FilmRequest(std::weak_ptr<void> delegate = {}, FinishedRequestAction finishedRequestAction = {});
     void setPoiId(std::optional<std::string> value) { poiId = std::move(value); }
+    void setMvuid(std::optional<std::string> value) { mvuid = std::move(value); }
+
+    // The last film of the list so far: the server continues after it.
+    std::optional<std::string> mvuid;
 
 protected:
-    void getResultWithXobject(const std::shared_ptr<Xmap>& map, const std::vector<uint8_t>& data) override;
+    std::shared_ptr<DataListResult> makeResult() const override;
+    void appendOwnPara() override;
 };

@@ -6,6 +6,9 @@
 class GroupPurchaseRequest : public DataListRequest {
 public:
     static constexpr int kDataType = 2;
-    GroupPurchaseRequest(std::weak_ptr<void> delegate = {}, FinishedRequestAction finishedRequestAction = {})
-        : DataListRequest(kDataType, std::move(delegate), std::move(finishedRequestAction)) {}
+    static constexpr const char* kFields = "00200304" "0b0c101f" "50585c56" "57232425";
+    GroupPurchaseRequest(std::weak_ptr<void> delegate = {}, FinishedRequestAction finishedRequestAction = {});
+
+protected:
+    std::shared_ptr<DataListResult> makeResult() const override;
 };

@@ -4,16 +4,21 @@ void DefaultPickerDataSource::setWithPickerObject(const std::shared_ptr<PickerOb
     mainTitles.clear();
     subTitles.clear();
     if (!picker) {
-        setWithSubRow(-1, 0, {}, {}, 1);
+        setWithSubRow(-1, -1, {}, {}, 0);
         return;
     }
-    for (const auto& main : picker->mainPickerArray) mainTitles.push_back(main->name.value_or(""));
+    for (const auto& main : picker->mainPickerArray)
+        if (main && main->name) mainTitles.push_back(*main->name);
     for (const auto& subs : picker->subPickerArray) {
         subTitles.emplace_back();
-        for (const auto& sub : subs) subTitles.back().push_back(sub->name.value_or(""));
+        for (const auto& sub : subs)
+            if (sub && sub->name) subTitles.back().push_back(*sub->name);
     }
-    mainSelectedRow = picker->mainSelectedrow;
-    subSelectedRow = picker->subSelectedRow;
-    numberOfComponents = picker->numberOfComponents;
-    setWithSubRow(subSelectedRow, mainSelectedRow, subTitles, mainTitles, numberOfComponents);
+    setWithSubRow(picker->subSelectedRow, picker->mainSelectedrow, subTitles, mainTitles, picker->numberOfComponents);
+}
+
+bool DefaultPickerDataSource::shouldShowAccessoryDisclosureIndicatorForRow(int row) {
+    if (row < 0) return true;
+    if (static_cast<size_t>(row) < subTitles.size()) return !subTitles[static_cast<size_t>(row)].empty();
+    return true;
 }

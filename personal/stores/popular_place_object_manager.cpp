@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "context/context_binding.h"
 #include "kit/base/paths.h"
 
 PopularPlaceObjectManager::PopularPlaceObjectManager() {
@@ -10,13 +9,7 @@ PopularPlaceObjectManager::PopularPlaceObjectManager() {
 }
 
 std::shared_ptr<PopularPlaceObjectManager> PopularPlaceObjectManager::sharedPopularPlaceObjectManager() {
-    static std::shared_ptr<PopularPlaceObjectManager> shared;
-    static ContextBinding madeFor;
-    if (!shared || !madeFor.isCurrent() || shared->objectDataPath != kit::Paths::documents() / kFileName) {
-        shared = SingletonBaseManager::make<PopularPlaceObjectManager>();
-        madeFor.bind();
-    }
-    return shared;
+    return sharedFor<PopularPlaceObjectManager>(kit::Paths::documents() / kFileName);
 }
 
 void PopularPlaceObjectManager::setDataPath() { objectDataPath = kit::Paths::documents() / kFileName; }

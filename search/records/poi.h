@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channels/records/data_list_item.h"
+#include "channels/records/shop_info_data_source_delegate.h"
 #include "kit/base/geometry.h"
 #include "protocol/xobject.h"
 
@@ -19,15 +20,6 @@ class DynamicPoiAbstract;
 class RuzaRadu;
 class RuzaRaduResult;
 class SignatureDishesResult;
-
-// The shared merchant-information views show a place through these.
-class ShopInfoDataSourceDelegate {
-public:
-    virtual ~ShopInfoDataSourceDelegate() = default;
-    virtual std::optional<std::string> shopName() const = 0;
-    virtual std::optional<std::string> addressText() const = 0;
-    virtual std::optional<std::string> telText() const = 0;
-};
 
 class Poi : public DataListItem, public ShopInfoDataSourceDelegate {
 public:

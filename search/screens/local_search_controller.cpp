@@ -326,8 +326,8 @@ std::string LocalSearchController::pictureParameter(int dty, bool pad) {
 void LocalSearchController::addDataListRequestWithDty(int dty) {
     if (dty != 2 && dty != 4 && dty != 13 && dty != 14) return;
     auto me = self();
-    dataListRequest_ = std::make_shared<DataListRequest>(
-        dty, me, requestAction(me, &LocalSearchController::dataListRequestFinishedAction));
+    dataListRequest_ =
+        DataListRequest::createWithDty(dty, me, requestAction(me, &LocalSearchController::dataListRequestFinishedAction));
     dataListRequest_->setC(cityId_);
     dataListRequest_->setPic(pictureParameter(dty, Context::current().isIpad()));
     applyPlaceKind(dataListRequest_.get());

@@ -32,11 +32,12 @@ std::shared_ptr<Film> film(const std::string& name, kit::Point at, bool withId, 
     auto f = std::make_shared<Film>();
     f->name = name;
     f->hot = 2;
-    f->addressText = "2 Road";
     if (withCinema) {
-        f->filmNews = std::make_shared<FilmNews>();
         f->filmNews->poiName = name + " cinema";
         f->filmNews->location = at;
+        f->filmNews->poiAddr = "2 Road";
+    } else {
+        f->filmNews = nullptr;
     }
     if (withId) f->uuid = "u-" + name;
     return f;
@@ -48,10 +49,11 @@ std::shared_ptr<GroupPurchase> offer(const std::string& name, kit::Point at, boo
     g->price = "88";
     g->originalPrice = "120";
     if (withShop) {
-        g->groupPurchaseShop = std::make_shared<GroupPurchaseShop>();
         g->groupPurchaseShop->branchName = name + " shop";
         g->groupPurchaseShop->location = at;
-        g->groupPurchaseShop->addressText = "3 Road";
+        g->groupPurchaseShop->branchAddr = "3 Road";
+    } else {
+        g->groupPurchaseShop = nullptr;
     }
     if (withId) g->uuid = "u-" + name;
     return g;

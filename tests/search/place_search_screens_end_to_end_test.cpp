@@ -191,7 +191,7 @@ TEST_F(PlaceSearchScreensEndToEnd, FromTheHistoryToAPlace) {
     for (const auto& code : records())
         if (code.rfind("SB", 0) == 0 || code.rfind("SC", 0) == 0) codes.push_back(code);
     const std::vector<std::string> expected{
-        "SB", "SBA-美食", "SBF", "SCI", "SC", "SCG", "SCI", "SCC", "SCF-天河区, 全部, 默认", "SCN", "SCI",
+        "SB", "SBA-美食", "SBF", "SCI", "SC", "SCG", "SCI", "SCC", "SCF-天河区, , 默认", "SCN", "SCI",
         "SCB", "SCO", "SC", "SCA-2-餐厅102", "SCO"};
     EXPECT_EQ(codes, expected);
 }

@@ -85,7 +85,7 @@ TEST_F(SearchFiltersTest, AListPageStoresItsMetadataBeforeItsPickersReadIt) {
     EXPECT_EQ(scope.subPickerArray[1][0]->index, PickerObject::kAllIndex);
     EXPECT_EQ(scope.subPickerArray[1][0]->name, AuxiliaryFunc::languageText("all"));
     EXPECT_EQ(scope.numberOfComponents, 2);
-    EXPECT_EQ(result->typePicker->buttonTitle, "全部");
+    EXPECT_EQ(result->typePicker->buttonTitle, std::nullopt);  // an "all" selection without a parent
     EXPECT_EQ(result->sortPicker->mainPickerArray.size(), 2u);
 
     // The value sent for a choice: the sub entry, or the row for its "all" entry.

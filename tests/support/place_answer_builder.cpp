@@ -176,4 +176,66 @@ XValue cityList(const std::vector<std::pair<int64_t, int64_t>>& citiesAndCounts)
     return maps(std::move(values));
 }
 
+XValue dealMap(const DealSpec& spec) {
+    Pairs pairs{{0, XValue::text(spec.uuid)}, {32, XValue::text(spec.introduction)}};
+    if (spec.price) pairs.push_back({11, XValue::text(*spec.price)});
+    if (spec.originalPrice) pairs.push_back({12, XValue::text(*spec.originalPrice)});
+    pairs.push_back({16, XValue::integer(spec.buyers)});
+    pairs.push_back({31, XValue::integer(spec.partner)});
+    if (spec.pictureUrl) pairs.push_back({4, XValue::map({{1, XValue::text(*spec.pictureUrl)}})});
+    pairs.push_back({80, XValue::text("shop-" + spec.uuid)});
+    pairs.push_back({88, XValue::text(spec.introduction + "店")});
+    if (spec.distance) pairs.push_back({92, XValue::text(*spec.distance)});
+    pairs.push_back({86, XValue::integer(fixedDegrees(spec.longitude))});
+    pairs.push_back({87, XValue::integer(fixedDegrees(spec.latitude))});
+    for (const auto& pair : spec.extra) pairs.push_back(pair);
+    return XValue::map(std::move(pairs));
+}
+
+XValue numberedDeal(int number, std::optional<std::string> pictureUrl) {
+    DealSpec spec;
+    spec.uuid = "gp" + std::to_string(number);
+    spec.introduction = "团购" + std::to_string(number);
+    spec.price = std::to_string(10 + number);
+    spec.pictureUrl = std::move(pictureUrl);
+    spec.longitude += 0.001 * number;
+    return dealMap(spec);
+}
+
+XValue numberedFilm(int number) {
+    std::string n = std::to_string(number);
+    auto showing = [&](int flag) {
+        return XValue::map({{64, XValue::text("s" + n + "-" + std::to_string(flag))},
+                            {66, XValue::text("19:30")},
+                            {67, XValue::text("3D")},
+                            {68, XValue::integer(flag)}});
+    };
+    return XValue::map({{0, XValue::text("film" + n)},
+                        {1, XValue::text("影片" + n)},
+                        {3, XValue::text("剧情")},
+                        {9, XValue::integer(3)},
+                        {13, XValue::integer(4)},
+                        {32, XValue::text("cinema" + n)},
+                        {43, XValue::text("1.2km")},
+                        {44, maps({showing(1), showing(2), showing(4)})}});
+}
+
+XValue channelPage(const ChannelPage& page) {
+    Pairs data;
+    if (page.total) data.push_back({1, XValue::integer(*page.total)});
+    data.push_back({2, maps(page.items)});
+    if (page.info) data.push_back({3, XValue::text(*page.info)});
+    if (page.center)
+        data.push_back({17, XValue::map({{1, XValue::integer(fixedDegrees(page.center->first))},
+                                         {2, XValue::integer(fixedDegrees(page.center->second))}})});
+    Pairs pairs{{0, XValue::integer(page.code)}, {1, XValue::text("ok")}, {2, XValue::map(std::move(data))}};
+    if (page.dataVersion) pairs.push_back({3, XValue::text(*page.dataVersion)});
+    if (page.scopePicker) pairs.push_back({17, integers(*page.scopePicker)});
+    if (page.typePicker) pairs.push_back({18, integers(*page.typePicker)});
+    if (page.sortPicker) pairs.push_back({19, integers(*page.sortPicker)});
+    if (page.cityMeta) pairs.push_back({33, *page.cityMeta});
+    if (page.countryMeta) pairs.push_back({34, *page.countryMeta});
+    return XValue::map(std::move(pairs));
+}
+
 }  // namespace testing_support

@@ -78,4 +78,31 @@ XValue cityBounds(double centerLon, double centerLat, const std::vector<double>&
                   const std::vector<double>& lats);
 XValue cityList(const std::vector<std::pair<int64_t, int64_t>>& citiesAndCounts);
 
+// Channel records and list pages: a deal with its shop, a film with its nearest cinema.
+struct DealSpec {
+    std::string uuid = "gp1";
+    std::string introduction = "deal";
+    std::optional<std::string> price = "88", originalPrice = "120", pictureUrl, distance = "500m";
+    int64_t buyers = 12, partner = 1;
+    double longitude = 116.3975, latitude = 39.90325;
+    Pairs extra;
+};
+XValue dealMap(const DealSpec& spec);
+// Deal `number`: uuid "gp<number>", introduction "团购<number>", price 10 + number.
+XValue numberedDeal(int number, std::optional<std::string> pictureUrl = std::nullopt);
+// Film `number`: uuid "film<number>", name "影片<number>", its cinema and one showing a day.
+XValue numberedFilm(int number);
+
+struct ChannelPage {
+    int64_t code = 200;
+    std::vector<XValue> items;
+    std::optional<int64_t> total;
+    std::optional<std::string> info, dataVersion;
+    std::optional<std::pair<double, double>> center;
+    std::optional<XValue> cityMeta, countryMeta;                               // keys 33, 34
+    std::optional<std::vector<int64_t>> scopePicker, typePicker, sortPicker;  // keys 17-19
+};
+// Metadata after the pickers, as a server may send them.
+XValue channelPage(const ChannelPage& page);
+
 }  // namespace testing_support

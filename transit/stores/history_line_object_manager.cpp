@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "context/context_binding.h"
 #include "kit/base/paths.h"
 
 HistoryLineObjectManager::HistoryLineObjectManager() {
@@ -10,14 +9,7 @@ HistoryLineObjectManager::HistoryLineObjectManager() {
 }
 
 std::shared_ptr<HistoryLineObjectManager> HistoryLineObjectManager::sharedHistoryLineObjectManager() {
-    static std::shared_ptr<HistoryLineObjectManager> shared;
-    static ContextBinding madeFor;
-    auto path = kit::Paths::documents() / kFileName;
-    if (!shared || !madeFor.isCurrent() || shared->objectDataPath != path) {
-        shared = SingletonBaseManager::make<HistoryLineObjectManager>();
-        madeFor.bind();
-    }
-    return shared;
+    return sharedFor<HistoryLineObjectManager>(kit::Paths::documents() / kFileName);
 }
 
 void HistoryLineObjectManager::setDataPath() { objectDataPath = kit::Paths::documents() / kFileName; }

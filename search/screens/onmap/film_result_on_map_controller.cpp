@@ -41,7 +41,7 @@ std::shared_ptr<MapPinInfoView> FilmResultOnMapController::getCurrentPinInfoView
 std::shared_ptr<PlaceObject> FilmResultOnMapController::getCurrentPlaceObject(int index) {
     auto film = recordAt<Film>(index);
     if (!film || !film->filmNews) return nullptr;
-    return chosenPlace(film->filmNews->poiName, film->filmNews->location, film->addressText);
+    return chosenPlace(film->filmNews->poiName, film->filmNews->location, film->addressText());
 }
 
 std::shared_ptr<kit::ViewController> FilmResultOnMapController::detailScreen(const kit::Value& result) {

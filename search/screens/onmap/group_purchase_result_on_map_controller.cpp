@@ -54,7 +54,7 @@ std::shared_ptr<PlaceObject> GroupPurchaseResultOnMapController::getCurrentPlace
     auto offer = recordAt<GroupPurchase>(index);
     if (!offer || !offer->groupPurchaseShop) return nullptr;
     const auto& shop = *offer->groupPurchaseShop;
-    return chosenPlace(shop.branchName, shop.location, shop.addressText);
+    return chosenPlace(shop.branchName, shop.location, shop.addressText());
 }
 
 std::shared_ptr<kit::ViewController> GroupPurchaseResultOnMapController::detailScreen(const kit::Value& result) {

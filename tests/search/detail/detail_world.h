@@ -65,8 +65,10 @@ inline XValue dishesAnswer(const std::vector<std::string>& names) {
 inline XValue filmsAnswer(const std::vector<std::pair<std::string, std::string>>& namesAndPictures) {
     std::vector<XValue> films;
     for (const auto& [name, url] : namesAndPictures)
-        films.push_back(XValue::map({{1, XValue::text(name)}, {2, XValue::text(url)}}));
-    return XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}, {2, testing_support::maps(std::move(films))}});
+        films.push_back(XValue::map({{1, XValue::text(name)}, {4, XValue::map({{1, XValue::text(url)}})}}));
+    return XValue::map({{0, XValue::integer(200)},
+                        {1, XValue::text("ok")},
+                        {2, XValue::map({{2, testing_support::maps(std::move(films))}})}});
 }
 
 class DetailWorld : public ::testing::Test {
