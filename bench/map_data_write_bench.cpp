@@ -64,17 +64,18 @@ void BM_TileAnswerWrittenIntoRegion(benchmark::State& state) {
     Fixture f;  // per run: the engine stops before the process-wide tables go
     MapDataContext context{std::make_shared<ServerUrlList>(), f.engine, (f.dir / "docs").string()};
     auto owner = std::make_shared<int>(0);
-    MapTileRequest request(context, owner, nullptr, nullptr);
+    MapTileRequest tiles(context, owner, nullptr, nullptr);
+    DownloadMapRequest& request = tiles;
     const size_t chunk = size_t(state.range(0));
     for (auto _ : state) {
-        request.rid = 2;
-        request.offLenArray.assign(f.ranges.begin(), f.ranges.end());
+        tiles.rid = 2;
+        tiles.offLenArray.assign(f.ranges.begin(), f.ranges.end());
         for (size_t at = 0; at < f.answer.size(); at += chunk) {
             const size_t n = std::min(chunk, f.answer.size() - at);
             request.didReceiveData(request.connection(), std::span(f.answer).subspan(at, n));
         }
         request.finishedData(request.connection());
-        benchmark::DoNotOptimize(request.offLenArray.size());
+        benchmark::DoNotOptimize(tiles.offLenArray.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.answer.size()));
 }

@@ -1,5 +1,7 @@
 #include "channels/screens/detail_rows_table.h"
 
+#include <algorithm>
+
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
 #include "ui/base/view_helper.h"
@@ -24,4 +26,21 @@ void DetailRowsTable::layoutRows(float headerHeight, const std::string& headerTe
     }
     rowCount_ = static_cast<int>(rows.size());
     totalHeight_ = rows.empty() && headerHeight == 0 ? 0 : y;
+}
+
+void CollapsedRowsTable::layoutItems(size_t count, const std::function<Row(size_t)>& itemRow,
+                                     const std::string& title, const std::string& moreText,
+                                     std::function<void()> moreTapped) {
+    std::vector<Row> rows;
+    const size_t shown = expanded_ ? count : std::min(count, kCollapsedRows);
+    for (size_t n = 0; n < shown; ++n) rows.push_back(itemRow(n));
+    if (shown < count) {
+        // Raw pointer: the row lives inside this table.
+        rows.push_back({moreText, kMoreRowHeight, [this, moreTapped = std::move(moreTapped)] {
+                            expanded_ = true;
+                            reloadData();
+                            if (moreTapped) moreTapped();
+                        }});
+    }
+    layoutRows(count == 0 ? 0 : kHeaderHeight, title, rows);
 }

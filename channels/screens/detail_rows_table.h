@@ -31,3 +31,22 @@ private:
     float totalHeight_ = 0;
     int rowCount_ = 0;
 };
+
+// A title row over the first three items and, while more are hidden, a row that shows them all
+// (the films and the group purchases of a place).
+class CollapsedRowsTable : public DetailRowsTable {
+public:
+    static constexpr float kHeaderHeight = 45, kRowHeight = 60, kMoreRowHeight = 45;
+    static constexpr size_t kCollapsedRows = 3;
+    using DetailRowsTable::DetailRowsTable;
+    virtual void reloadData() = 0;
+
+protected:
+    // `itemRow(n)` makes the row of item n; the expanding row shows every item, then calls
+    // `moreTapped`. Without items there is no title row either.
+    void layoutItems(size_t count, const std::function<Row(size_t)>& itemRow, const std::string& title,
+                     const std::string& moreText, std::function<void()> moreTapped);
+
+private:
+    bool expanded_ = false;
+};

@@ -8,15 +8,13 @@
 #include "channels/screens/detail_rows_table.h"
 #include "channels/records/dynamic_poi_delegate.h"
 
-class FilmTableView : public DetailRowsTable {
+class FilmTableView : public CollapsedRowsTable {
 public:
-    static constexpr float kHeaderHeight = 45, kRowHeight = 60, kMoreRowHeight = 45;
-    static constexpr size_t kCollapsedRows = 3;
     FilmTableView(const kit::Rect& frame, std::vector<std::shared_ptr<DataListItem>> dataSource,
                   std::weak_ptr<DynamicPoiDelegate> delegate);
     std::string className() const override { return "FilmTableView"; }
     void setDataSource(std::vector<std::shared_ptr<DataListItem>> dataSource) { dataSource_ = std::move(dataSource); }
-    void reloadData();
+    void reloadData() override;
     // The next cell request reloads a shown cell (its picture arrived).
     void setWillReloadCell(bool will) { willReloadCell_ = will; }
     void reloadRow(int row);
@@ -24,6 +22,5 @@ public:
 private:
     std::vector<std::shared_ptr<DataListItem>> dataSource_;
     std::weak_ptr<DynamicPoiDelegate> delegate_;
-    bool expanded_ = false;
     bool willReloadCell_ = false;
 };

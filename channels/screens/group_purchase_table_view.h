@@ -8,17 +8,14 @@
 #include "channels/screens/detail_rows_table.h"
 #include "channels/records/dynamic_poi_delegate.h"
 
-class GroupPurchaseTableView : public DetailRowsTable {
+class GroupPurchaseTableView : public CollapsedRowsTable {
 public:
-    static constexpr float kHeaderHeight = 45, kRowHeight = 60, kMoreRowHeight = 45;
-    static constexpr size_t kCollapsedRows = 3;
     GroupPurchaseTableView(const kit::Rect& frame, std::vector<std::shared_ptr<ChannelRecord>> dataSource,
                            std::weak_ptr<DynamicPoiDelegate> delegate);
     std::string className() const override { return "GroupPurchaseTableView"; }
-    void reloadData();
+    void reloadData() override;
 
 private:
     std::vector<std::shared_ptr<ChannelRecord>> dataSource_;
     std::weak_ptr<DynamicPoiDelegate> delegate_;
-    bool expanded_ = false;
 };

@@ -78,13 +78,15 @@ public:
     std::weak_ptr<void> selfToken() const { return alive_; }
     LightWeightHttpConnect& connection() { return *httpConnection; }
 
-protected:
-    // The connection's events; the base does nothing with them.
+    // The connection's events; the base does nothing with them. Public here, so answers can be
+    // fed in pieces in tests through this base; each kind overrides them privately.
     virtual void finishedData(LightWeightHttpConnect& connection);
     virtual void requestFailed(LightWeightHttpConnect& connection);
     virtual void didReceiveData(LightWeightHttpConnect& connection, std::span<const uint8_t> chunk);
     virtual void syncFinishedData(LightWeightHttpConnect& connection,
                                   const std::vector<uint8_t>& body);
+
+protected:
     // Puts the default map-download URL back after a failure and remembers it as requestUrl.
     void restoreDefaultUrl();
     MapDataContext context_;

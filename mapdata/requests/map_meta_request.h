@@ -41,14 +41,12 @@ public:
     int32_t netStatusCode = 0;
     std::string metaFileName;
 
-    // The connection's events (public so chunked answers can be fed in tests).
+private:
     void finishedData(LightWeightHttpConnect& connection) override;
     void requestFailed(LightWeightHttpConnect& connection) override;
     void didReceiveData(LightWeightHttpConnect& connection, std::span<const uint8_t> chunk) override;
     void syncFinishedData(LightWeightHttpConnect& connection,
                           const std::vector<uint8_t>& body) override;
-
-private:
     void responseAction(uint16_t code);
     void saveByteStream(std::span<const uint8_t> data, DataRange range);
     void closeMetaFile();

@@ -41,14 +41,12 @@ public:
     VersionDictionary ridInfoDic;
     bool hasRidInfo = false;
 
-    // The connection's events (public so chunked answers can be fed in tests).
+private:
     void finishedData(LightWeightHttpConnect& connection) override;
     void requestFailed(LightWeightHttpConnect& connection) override;
     void didReceiveData(LightWeightHttpConnect& connection, std::span<const uint8_t> chunk) override;
     void syncFinishedData(LightWeightHttpConnect& connection,
                           const std::vector<uint8_t>& body) override;
-
-private:
     void decodeAnswer(std::span<const uint8_t> body);
     void report(std::optional<VersionDictionary> versions, int code);
 

@@ -52,14 +52,12 @@ public:
     // ends: such an answer did not deliver, whatever its codes say.
     size_t unreceivedRanges = 0;
 
-    // The connection's events (public so chunked answers can be fed in tests).
+private:
     void finishedData(LightWeightHttpConnect& connection) override;
     void requestFailed(LightWeightHttpConnect& connection) override;
     void didReceiveData(LightWeightHttpConnect& connection, std::span<const uint8_t> chunk) override;
     void syncFinishedData(LightWeightHttpConnect& connection,
                           const std::vector<uint8_t>& body) override;
-
-private:
     void setVdDicWithDic(const std::optional<MapRegionVdRequest::VersionDictionary>& versions,
                          int code);
     // Sends the tile request when the local version matches the server's.

@@ -195,16 +195,10 @@ std::shared_ptr<kit::TableViewCell> SearchInputViewController::cellForRow(kit::T
     ViewHelper::setSelectedView(*cell);
     if (!shownList_ || path.row < 0 || path.row >= static_cast<int>(shownList_->size())) return cell;
     const std::string& word = (*shownList_)[static_cast<size_t>(path.row)];
-    auto* skin = Context::current().skin().get();
     const float width = Context::current().screenWidth();
     const bool history = showsHistory();
     if (history && path.row == static_cast<int>(shownList_->size()) - 1) {
-        kit::Label* label = cell->textLabel();
-        label->text = word;
-        label->textAlignment = kit::TextAlignment::Center;
-        label->font = kit::Font::system(15);
-        if (skin) label->textColor = skin->clearDataColor();
-        cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
+        fill_in_button::styleClearHistoryRow(*cell, word, 15);
         return cell;
     }
     const float fillWidth = fill_in_button::add(*cell, width, kRowHeight, path.row, self(), &SearchInputViewController::inputButtonClicked);

@@ -29,8 +29,7 @@ protected:
             nullptr);
     }
     // Feeds an answer to a request in pieces of the given sizes (the rest as one last piece).
-    template <class R>
-    static void feed(R& request, const std::vector<uint8_t>& answer, std::vector<size_t> sizes) {
+    static void feed(DownloadMapRequest& request, const std::vector<uint8_t>& answer, std::vector<size_t> sizes) {
         size_t at = 0;
         for (size_t n : sizes) {
             n = std::min(n, answer.size() - at);

@@ -36,4 +36,13 @@ std::shared_ptr<kit::AttributedLabel> typedWordLabel(const std::string& word, co
     return label;
 }
 
+void styleClearHistoryRow(kit::TableViewCell& cell, const std::string& text, float fontSize) {
+    kit::Label* label = cell.textLabel();
+    label->text = text;
+    label->textAlignment = kit::TextAlignment::Center;
+    label->font = kit::Font::system(fontSize);
+    if (auto* skin = Context::current().skin().get()) label->textColor = skin->clearDataColor();
+    cell.selectionStyle = kit::TableViewCellSelectionStyle::None;
+}
+
 }  // namespace fill_in_button

@@ -30,4 +30,8 @@ float add(kit::TableViewCell& cell, float width, float rowHeight, int row, const
 std::shared_ptr<kit::AttributedLabel> typedWordLabel(const std::string& word, const std::string& typed,
                                                      const kit::Font& font);
 
+// The last row of a history list: its text ("clear the history") centred in the skin's colour
+// for it, in a cell that does not highlight.
+void styleClearHistoryRow(kit::TableViewCell& cell, const std::string& text, float fontSize);
+
 }  // namespace fill_in_button

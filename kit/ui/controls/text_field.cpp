@@ -112,11 +112,7 @@ bool TextField::becomeFirstResponder() {
     auto keep = weak_from_this().lock();
     if (auto d = delegate.lock())
         if (d->shouldBeginEditing(*this) == false) return false;
-    if (Window* w = window()) {
-        if (View* current = w->firstResponder(); current && current != this)
-            if (auto* input = dynamic_cast<TextInput*>(current); input && !input->resignFirstResponder()) return false;
-        w->setFirstResponder(this);
-    }
+    if (!takeFirstResponder(*this)) return false;
     editing_ = true;
     if (clearsOnBeginEditing) setText("");
     selection_ = Range{utf16Length(text_), 0};
@@ -132,7 +128,7 @@ bool TextField::resignFirstResponder() {
     if (auto d = delegate.lock())
         if (d->shouldEndEditing(*this) == false) return false;
     editing_ = false;
-    if (Window* w = window(); w && w->firstResponder() == this) w->setFirstResponder(nullptr);
+    dropFirstResponder(*this);
     layoutSubviews();
     if (auto d = delegate.lock()) d->didEndEditing(*this);
     sendActions(ControlEventEditingDidEnd);

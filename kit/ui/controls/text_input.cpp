@@ -1,5 +1,7 @@
 #include "kit/ui/controls/text_input.h"
 
+#include "kit/ui/base/window.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -29,6 +31,19 @@ Range characterBefore(const std::string& text, size_t caret) {
     size_t startByte = utf16ByteOffset(text, caret - 1);
     size_t start = utf16UnitIndex(text, startByte);
     return Range{start, caret - start};
+}
+
+bool takeFirstResponder(View& input) {
+    Window* w = input.window();
+    if (!w) return true;
+    if (View* current = w->firstResponder(); current && current != &input)
+        if (auto* other = dynamic_cast<TextInput*>(current); other && !other->resignFirstResponder()) return false;
+    w->setFirstResponder(&input);
+    return true;
+}
+
+void dropFirstResponder(View& input) {
+    if (Window* w = input.window(); w && w->firstResponder() == &input) w->setFirstResponder(nullptr);
 }
 
 }  // namespace kit

@@ -7,6 +7,8 @@
 
 namespace kit {
 
+class View;
+
 class TextInput {
 public:
     virtual ~TextInput() = default;
@@ -17,6 +19,12 @@ public:
     virtual void returnKey() = 0;
     virtual bool resignFirstResponder() = 0;
 };
+
+// Makes `input` its window's first responder once the one before it has given up editing;
+// false when that one refused. Without a window there is nothing to take.
+bool takeFirstResponder(View& input);
+// The window forgets `input` as its first responder, if it is.
+void dropFirstResponder(View& input);
 
 // The edit of a text: the range (UTF-16 units, clamped to the text, widened to whole
 // characters) replaced by new text. Returns the new caret, in units.

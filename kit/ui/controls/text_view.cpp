@@ -43,11 +43,7 @@ bool TextView::becomeFirstResponder() {
     auto keep = weak_from_this().lock();
     if (auto d = textViewDelegate.lock())
         if (d->shouldBeginEditing(*this) == false) return false;
-    if (Window* w = window()) {
-        if (View* current = w->firstResponder(); current && current != this)
-            if (auto* input = dynamic_cast<TextInput*>(current); input && !input->resignFirstResponder()) return false;
-        w->setFirstResponder(this);
-    }
+    if (!takeFirstResponder(*this)) return false;
     editing_ = true;
     selection_ = Range{utf16Length(text_), 0};
     if (auto d = textViewDelegate.lock()) d->didBeginEditing(*this);
@@ -60,7 +56,7 @@ bool TextView::resignFirstResponder() {
     if (auto d = textViewDelegate.lock())
         if (d->shouldEndEditing(*this) == false) return false;
     editing_ = false;
-    if (Window* w = window(); w && w->firstResponder() == this) w->setFirstResponder(nullptr);
+    dropFirstResponder(*this);
     if (auto d = textViewDelegate.lock()) d->didEndEditing(*this);
     return true;
 }

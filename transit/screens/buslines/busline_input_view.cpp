@@ -141,12 +141,7 @@ std::shared_ptr<kit::TableViewCell> BuslineInputView::cellForRow(kit::TableView&
     const int row = path.row;
     const std::string& entry = (*busLineTableDataSource_)[static_cast<size_t>(row)];
     if (showsHistory() && row == static_cast<int>(busLineTableDataSource_->size()) - 1) {
-        kit::Label* label = cell->textLabel();
-        label->text = entry;
-        label->textAlignment = kit::TextAlignment::Center;
-        label->font = kit::Font::system(13);
-        if (skin) label->textColor = skin->clearDataColor();
-        cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
+        fill_in_button::styleClearHistoryRow(*cell, entry, 13);
         return cell;
     }
     const float width = Context::current().screenWidth();

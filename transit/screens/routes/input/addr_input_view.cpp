@@ -138,15 +138,9 @@ std::shared_ptr<kit::TableViewCell> AddrInputView::cellForRow(kit::TableView&, k
     if (!baseTableViewDataSource || path.row < 0 || path.row >= static_cast<int>(baseTableViewDataSource->size()))
         return cell;
     const std::string& entry = (*baseTableViewDataSource)[static_cast<size_t>(path.row)];
-    auto* skin = Context::current().skin().get();
     const float width = frame().size.width;
     if (showsHistory() && path.row == static_cast<int>(baseTableViewDataSource->size()) - 1) {
-        kit::Label* label = cell->textLabel();
-        label->text = entry;
-        label->textAlignment = kit::TextAlignment::Center;
-        label->font = kit::Font::system(13);
-        if (skin) label->textColor = skin->clearDataColor();
-        cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
+        fill_in_button::styleClearHistoryRow(*cell, entry, 13);
         return cell;
     }
     const bool historyRow = isHistoryWordWithRow(path.row);

@@ -1,0 +1,1 @@
+kovra_fuzz_target(search_answers search channels transit account protocol context render engine kit)
