@@ -390,7 +390,7 @@ const Art kArt[] = {
     {"selectPointImage", S::Glyph, "m:add_location_alt", House, Clear},
     {"sendMessageButtonImage", S::Glyph, "m:send", White, Clear},
     {"serviceDateCancelImage", S::Glyph, "m:close", Mid, Clear},
-    {"serviceDateOKImage", S::Glyph, "m:check", Sights, Clear},
+    {"serviceDateOKImage", S::Button, "", White, Sights},
     {"setSuccessTipImage", S::Callout, "m:check_circle", White, Shade},
     {"settingsImage", S::Glyph, "m:settings", Mid, Clear},
     {"settingsPressImage", S::Glyph, "m:settings", Mid, Clear, On},
