@@ -47,3 +47,19 @@ void RuzaRaduResult::sortRuzaRaduArray() {
                          return (a ? a->date.value_or("") : "") > (b ? b->date.value_or("") : "");
                      });
 }
+
+void RuzaRaduResult::parseRuzaRaduResultWithXmap(const Xmap* map) {
+    if (!map) return;
+    if (auto code = map->get<Xint>(0)) setResponseCode(static_cast<int>(code->value));
+    if (auto text = map->get<Xstring>(1)) responseDes = text->string;
+    if (auto list = map->get<Xarray>(2); list && list->elementArray) {
+        for (const auto& element : *list->elementArray) {
+            auto reviewMap = xobject_cast<Xmap>(element);
+            if (!reviewMap) continue;
+            auto review = std::make_shared<RuzaRadu>();
+            review->parseRuzaRaduWithXmap(reviewMap.get());
+            ruzaRaduArray.push_back(std::move(review));
+        }
+    }
+    if (auto total = map->get<Xint>(3)) setTotalNumOnServer(static_cast<int>(total->value));
+}

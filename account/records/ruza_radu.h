@@ -41,10 +41,14 @@ public:
     void setTotalNumOnServer(int total) { totalNumOnServer = total; }
     // The reviews of this user or device first, then the others newest first.
     void sortRuzaRaduArray();
+    // Key 0 the response code, 1 its text, 2 the reviews, 3 the total on the server.
+    void parseRuzaRaduResultWithXmap(const Xmap* map);
 
     int responseCode = 0;
     std::optional<std::string> responseDes;
     int totalNumOnServer = 0;
     std::vector<std::shared_ptr<RuzaRadu>> ruzaRaduArray;
     std::string ref = "POI";
+    // The Base64 text of the list's raw bytes, as place bookmarks keep it.
+    std::optional<std::string> base64Data;
 };
