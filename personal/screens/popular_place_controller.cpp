@@ -37,6 +37,12 @@ void PopularPlaceController::viewDidAppear(bool animated) {
     Context::current().addRecord("MW");
 }
 
+void PopularPlaceController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // The record may have changed on the route search screen meanwhile.
+    if (popularPlaceView_) popularPlaceView_->tableView()->reloadData();
+}
+
 void PopularPlaceController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     Context::current().addRecord("MWC");

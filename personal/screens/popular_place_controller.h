@@ -31,6 +31,7 @@ public:
     std::string className() const override { return "PopularPlaceController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
