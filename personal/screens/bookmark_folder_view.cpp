@@ -98,7 +98,8 @@ std::shared_ptr<kit::TableViewCell> BookmarkFolderView::cellForRow(kit::TableVie
 
 void BookmarkFolderView::didSelectRow(kit::TableView&, kit::IndexPath path) {
     auto poi = poiAtRow(path.row);
-    if (!poi) return;
+    // A place whose stored body does not read is not handed on half made.
+    if (!poi || !readableBookmarkedPoi(*poi)) return;
     Context::current().addRecord("TEA");
     if (auto delegate = delegate_.lock()) delegate->didSelectPoi(poi);
 }

@@ -279,7 +279,7 @@ void BookmarkView::openPlace(int index, int row) {
     c.addRecord(code("F"));
     poi->setIndex(row);
     // A body that does not read opens nothing and keeps the record.
-    if (!decodeBookmarkedPoi(*poi)) return;
+    if (!readableBookmarkedPoi(*poi)) return;
     if (!poi->uuid || poi->uuid->empty()) {
         deleteRecord(row);
         return;

@@ -39,6 +39,11 @@ bool decodeBookmarkedPoi(Poi& poi) {
     return true;
 }
 
+bool readableBookmarkedPoi(Poi& poi) {
+    const auto& body = poi.base64Data();
+    return decodeBookmarkedPoi(poi) || !body || body->empty();
+}
+
 bool decodeBookmarkedBusLine(BusLine& line) {
     if (line.hasDecode()) return true;
     std::vector<uint8_t> bytes;

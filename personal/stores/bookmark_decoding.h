@@ -12,6 +12,9 @@ class TrafficPlan;
 // list from that list's own body. False when the body is not a complete record: the place is
 // then left as it was.
 bool decodeBookmarkedPoi(Poi& poi);
+// False only for a place whose stored body is there but does not read: such a place is not
+// opened or handed on. A place without a body (made in memory) is used as it is.
+bool readableBookmarkedPoi(Poi& poi);
 // Fills the line from its body once; false when the body is not a complete record.
 bool decodeBookmarkedBusLine(BusLine& line);
 // A fresh plan read from the stored one's body, carrying its names, ends, aliases and bias;

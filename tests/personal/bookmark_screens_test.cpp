@@ -260,6 +260,14 @@ TEST_F(BookmarkScreensTest, ThePickerOffersBookmarkedPlacesNewestFirst) {
     EXPECT_EQ(renamed->address, "二号");
     EXPECT_TRUE(logged("TEA"));
     EXPECT_EQ(w.nav().topViewController(), picker) << "the picker does not close itself";
+
+    // A place whose body is no record is not handed on.
+    auto damaged = storedPlace("坏", "bad");
+    damaged->setBase64Data("////");
+    places(0).recordArray().insert(places(0).recordArray().begin(), damaged);
+    picker->baseTableView->reloadData();
+    picker->didSelectRow(*picker->baseTableView, {0, 2});
+    EXPECT_EQ(delegate->chosen.size(), 1u);
 }
 
 }  // namespace

@@ -56,12 +56,15 @@ void PopularPlaceAddrInputController::alert(const std::string& message, const st
 }
 
 std::optional<bool> PopularPlaceAddrInputController::shouldReturn(kit::TextField& field) {
-    const std::string text = field.text();
+    takeText(field.text());
+    return true;
+}
+
+void PopularPlaceAddrInputController::takeText(const std::string& text) {
     if (!text.empty() && text == Context::current().text("myPosition"))
         currentPositionButtonClicked();
     else
         addHistoryWordAndSendRequest(text, std::nullopt, {0, 0});
-    return true;
 }
 
 void PopularPlaceAddrInputController::selectCellWithText(const std::string& text,
@@ -70,7 +73,7 @@ void PopularPlaceAddrInputController::selectCellWithText(const std::string& text
     if (hasPoint(location))
         answer(text, address, location);
     else
-        addHistoryWordAndSendRequest(text, std::nullopt, {0, 0});
+        takeText(text);
     if (addrInputView) addrInputView->reloadBaseTableDataSource();
 }
 

@@ -49,6 +49,8 @@ public:
     const std::shared_ptr<ReverseLocatePoiRequest>& positionRequest() const { return positionRequest_; }
 
 private:
+    // The return key's way with a text: the current position for its name, else a search.
+    void takeText(const std::string& text);
     void answer(const std::string& text, const std::optional<std::string>& address, kit::Point location);
     void alert(const std::string& message, const std::optional<std::string>& button = std::nullopt);
     void makeRequest();
