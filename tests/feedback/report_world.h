@@ -25,6 +25,7 @@
 #include "ui/base/base_view_controller.h"
 #include "ui/base/custom_navigation_controller.h"
 #include "ui/inputs/text_field_tip.h"
+#include "ui/masks/auto_dismiss_alert.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace report_testing {
@@ -136,6 +137,15 @@ protected:
         return "";
     }
     bool submitEnabled(BaseViewController& screen) { return screen.getRightButtonItemEnabled(); }
+    // The message of the self-dismissing confirmation that shows within the next two seconds
+    // of the clock; empty when none does.
+    std::string confirmation() {
+        for (int step = 0; step < 40; ++step) {
+            if (auto alert = context().autoDismissAlert()->currentAlert()) return alert->message();
+            ui().advance(0.05);
+        }
+        return {};
+    }
 
     ProtocolServer server;
     testing_support::MapScreenWorld world;
