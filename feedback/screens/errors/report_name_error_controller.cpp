@@ -37,6 +37,7 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
     name->placeholder = "请输入商户名称";
     name->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
     name->returnKeyType = kit::ReturnKeyType::Next;
+    name->backgroundColor = kit::Color::whiteColor();
     page->addSubview(name);
     auto line = std::make_shared<kit::ImageView>(kit::Rect{8, 8 + kRowHeight, width - 16, 1});
     page->addSubview(line);
@@ -66,6 +67,7 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
     phone->keyboardType = kit::KeyboardType::NumberPad;
     phone->returnKeyType = kit::ReturnKeyType::Done;
     phone->placeholder = "手机号(选填)";
+    phone->backgroundColor = kit::Color::whiteColor();
     page->addSubview(phone);
 
     if (owner) {
