@@ -31,7 +31,7 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
 
     auto top = std::make_shared<kit::ImageView>(kit::Rect{8, 8, width - 16, 2 * kRowHeight + 1});
     page->addSubview(top);
-    auto name = std::make_shared<kit::TextField>(kit::Rect{16, 8, width - 32, kRowHeight});
+    auto name = std::make_shared<kit::TextField>(kit::Rect{12, 10, width - 24, kRowHeight - 2});
     name->tag = 1;
     name->font = kit::Font::system(15);
     name->placeholder = "请输入商户名称";
@@ -39,10 +39,10 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
     name->returnKeyType = kit::ReturnKeyType::Next;
     name->backgroundColor = kit::Color::whiteColor();
     page->addSubview(name);
-    auto line = std::make_shared<kit::ImageView>(kit::Rect{8, 8 + kRowHeight, width - 16, 1});
+    auto line = std::make_shared<kit::ImageView>(kit::Rect{12, 8 + kRowHeight, width - 24, 1});
     page->addSubview(line);
 
-    const kit::Rect row{8, 9 + kRowHeight, width - 16, kRowHeight};
+    const kit::Rect row{12, 9 + kRowHeight, width - 24, kRowHeight - 2};
     auto typeButton = kit::Button::create(kit::ButtonType::Custom, row);
     typeButton->backgroundColor = kit::Color::whiteColor();
     page->addSubview(typeButton);
@@ -62,7 +62,7 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
     const float contactY = row.maxY() + 16;
     auto contact = std::make_shared<kit::ImageView>(kit::Rect{8, contactY, width - 16, kRowHeight + 2});
     page->addSubview(contact);
-    auto phone = TextField_Tip::create({10, contactY + 1, width - 20, kRowHeight}, 0);
+    auto phone = TextField_Tip::create({12, contactY + 1, width - 24, kRowHeight}, 0);
     phone->tag = ReportNameErrorController::kPhoneFieldTag;
     phone->keyboardType = kit::KeyboardType::NumberPad;
     phone->returnKeyType = kit::ReturnKeyType::Done;
