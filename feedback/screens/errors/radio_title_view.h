@@ -10,6 +10,7 @@
 
 namespace kit {
 class Button;
+class Control;
 }
 
 class RadioTitleViewDelegate {
