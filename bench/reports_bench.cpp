@@ -1,10 +1,16 @@
-// The report screens' hot paths: reading an area-code table of 3,000 lines, one look-up, and
-// building the route-plan report for a plan of 12 bus legs.
+// The report screens' hot paths: reading an area-code table of 3,000 lines, one look-up,
+// building the route-plan report for a plan of 12 bus legs, and a merchant photo's way from a
+// 4000 x 3000 JPEG to its upload bytes and checksum.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "context/data_extensions.h"
 #include "feedback/records/area_code.h"
+#include "feedback/screens/add_merchant_view.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "ui/base/view_helper.h"
 #include "feedback/screens/debug_view.h"
 #include "kit/ui/base/application.h"
 
@@ -53,5 +59,21 @@ void BM_RoutePlanReportOf12BusLegs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoutePlanReportOf12BusLegs)->Unit(benchmark::kMicrosecond);
+
+void BM_MerchantPhotoPath(benchmark::State& state) {
+    kit::ImageContext bitmap({4000, 3000}, 1, true);
+    for (int i = 0; i < 40; ++i) {
+        bitmap.context().setFillColor({(i * 37 % 255) / 255.0f, (i * 91 % 255) / 255.0f, (i * 53 % 255) / 255.0f, 1});
+        bitmap.context().fillRect({i * 100.0f, 0, 100, 3000});
+    }
+    const std::vector<uint8_t> camera = bitmap.image()->jpegData(0.9f);
+    for (auto _ : state) {
+        auto photo = kit::Image::fromBytes(camera);
+        auto scaled = ViewHelper::imageWithImage(photo, AddMerchantView::scaledPhotoSize(photo->size()));
+        auto bytes = AddMerchantView::compressedDataWithImage(*scaled);
+        benchmark::DoNotOptimize(MD5String(bytes));
+    }
+}
+BENCHMARK(BM_MerchantPhotoPath)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,14 @@
 // Screen tour stops of the error reports and feedback: the report menu of a place, the phone
 // form with a marked contact phone, the place-missing form with its description, the name and
-// other-error forms, a route plan's report, the feedback screen and the rated survey.
+// other-error forms, a route plan's report, the feedback screen, the rated survey, and the
+// add-merchant form with its days and retry dialogs.
+#include "app/app_delegate.h"
+#include "feedback/screens/add_merchant_view.h"
 #include "feedback/screens/debug_view.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "kit/services/image_picker.h"
+#include "context/server_url_list.h"
 #include "feedback/screens/errors/addr_no_exist_controller.h"
 #include "feedback/screens/errors/other_error_view_controller.h"
 #include "feedback/screens/errors/phone_error_controller.h"
@@ -93,7 +100,51 @@ bool routeAndFeedback(Tour& tour) {
     return ok;
 }
 
+// The add-merchant form filled in with a photo, its days dialog and its retry dialog.
+bool addMerchant(Tour& tour) {
+    auto picker = std::make_shared<kit::RecordingImagePicker>();
+    kit::ImageContext bitmap({1600, 1200}, 1, true);
+    for (int i = 0; i < 8; ++i) {
+        bitmap.context().setFillColor({0.95f - i * 0.08f, 0.55f + i * 0.04f, 0.2f + i * 0.09f, 1});
+        bitmap.context().fillRect({0, i * 150.0f, 1600, 150});
+    }
+    picker->fixture = bitmap.image();
+    AppDelegate::Environment environment;
+    environment.imagePicker = picker;
+    AppDelegate::StandIns standIns(environment);
+    using testing_support::XValue;
+    auto answer = [](int code) {
+        return testing_support::ProtocolServer::Answer::map(
+            XValue::map({{0, XValue::integer(code)}, {1, XValue::text("ok")}}));
+    };
+    tour.server.script(ServerUrlList::kNewPoiTrafficPath, answer(200));
+    tour.server.script(UploadImageRequest::kUploadPath, answer(500));
+
+    auto form = push(tour, std::make_shared<AddMerchantView>(2, std::string("老王烧鹅")));
+    form->filterFinishedWithMainIndex(0, 0);
+    form->addressTextField()->setText("天河路208号");
+    form->showServiceDateView();
+    for (int day : {5, 6}) form->checkBoxButtonArray()[day]->setSelected(false);
+    form->serviceDateOkClicked();
+    form->okButtonClickedWithServiceStartTime("08:00", "22:00");
+    form->openImagePickerWithSourceType(0);
+    picker->pickFixture();
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1209_add_merchant.png");
+    form->serviceDateTextField()->becomeFirstResponder();
+    ok = tour.shoot("1210_add_merchant_days.png") && ok;
+    form->serviceDateCancelClicked();
+    form->okButtonClickedWithServiceStartTime("08:00", "22:00");
+    form->hideKeyBoard();
+    form->rightButtonItemClicked(nullptr);
+    tour.waitFor([&] { return form->uploadPictureFailedView()->superview() != nullptr; });
+    ok = tour.shoot("1211_add_merchant_retry.png") && ok;
+    form->failedCancelButtonClicked();
+    return ok;
+}
+
 TourStopRegistration placeReportsStop(1201, "place error reports", placeReports);
 TourStopRegistration routeAndFeedbackStop(1206, "route report, feedback and survey", routeAndFeedback);
+TourStopRegistration addMerchantStop(1209, "add merchant", addMerchant);
 
 }  // namespace
