@@ -130,6 +130,33 @@ TEST_F(AddMerchantTest, ThePhoneKeepsDigitsDashesAndSpacesAndYourNumberElevenDig
     }
 }
 
+TEST_F(AddMerchantTest, LowerFieldsMoveThePageOnlyWhenTheKeyboardWouldCoverThem) {
+    auto form = open();
+    struct Case {
+        kit::TextField* field;
+        float estimate, target;
+        float offsetAfterFocus;
+    };
+    // The application frame of a 568-point phone is 548 high: the phone row stays clear of a
+    // keyboard of 255 (208 + 255 <= 548 - 45), the two lower rows do not.
+    const float h = context().screenHeight();
+    ASSERT_EQ(h, 548);
+    const Case cases[] = {{form->phoneNumberTextField(), 208, 20, 0},
+                          {form->positionDescriptionTextField(), 262, 580 - h, 580 - h},
+                          {form->yourNumberTextField(), 399, 850 - h, 850 - h}};
+    for (const auto& c : cases) {
+        auto lift = form->keyboardLiftFor(*c.field);
+        ASSERT_TRUE(lift);
+        EXPECT_EQ(lift->estimate, c.estimate);
+        EXPECT_EQ(lift->target, c.target);
+        form->scrollView()->setContentOffset({0, 0});
+        c.field->becomeFirstResponder();
+        EXPECT_EQ(form->scrollView()->contentOffset().y, c.offsetAfterFocus);
+        form->hideKeyBoard();
+    }
+    EXPECT_FALSE(form->keyboardLiftFor(*form->merchantNameTextField()));
+}
+
 TEST_F(AddMerchantTest, OpeningDaysAreSummedUpAndCancelKeepsTheLastChoice) {
     auto form = open();
     auto tickOnly = [&](std::vector<int> days) {
