@@ -4,6 +4,7 @@
 #include "feedback/screens/add_merchant_view.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/services/image_picker.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
@@ -262,6 +263,30 @@ TEST_F(AddMerchantTest, PhotosAreScaledAndCompressedAtOnce) {
     EXPECT_TRUE(alertMessages().empty());
     auto log = codes();
     for (const char* code : {"MFP", "MFS", "MFO"}) EXPECT_NE(std::find(log.begin(), log.end(), code), log.end()) << code;
+}
+
+TEST_F(AddMerchantTest, ACityChangeLeavesAPhonesPickerOpenAndACameraPhotoGoesToTheAlbum) {
+    picker->cameraAvailable = true;
+    picker->fixture = noise({400, 300});
+    auto form = open();
+    EXPECT_EQ(form->imageActionSheet()->numberOfButtons(), 3);
+    form->openImagePickerWithSourceType(1);
+    ASSERT_TRUE(picker->isShowing());
+    kit::NotificationCenter::defaultCenter().post(LocationManager::kChangeCity);
+    EXPECT_TRUE(picker->isShowing()) << "only a tablet's popover goes with the city";
+    ASSERT_TRUE(picker->pickFixture());
+    ui().settle(1);
+    EXPECT_EQ(picker->savedImages.size(), 1u) << "a photo just taken";
+    EXPECT_FALSE(context().getThirdViewIsShowing());
+    // Removing it asks first; "ok" takes it away.
+    form->removePictureButtonClicked();
+    ui().settle(1);
+    ASSERT_TRUE(ui().tapAlertButton(text("ok")));
+    ui().settle(1);
+    EXPECT_FALSE(form->leftImageData);
+    EXPECT_EQ(form->pictureMD5, "");
+    EXPECT_TRUE(form->removePictureButton()->hidden);
+    EXPECT_EQ(form->uploadPictureLabel()->text, "上传商户门面照片");
 }
 
 TEST_F(AddMerchantTest, RequiredFieldsAreMarkedAndTheFormScrollsUpForAnEmptyOne) {
