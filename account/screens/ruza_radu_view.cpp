@@ -123,11 +123,11 @@ void RuzaRaduView::build(int mode, bool showUserName, float width) {
     if (level < 0 || level > 10) level = 0;
     char starKey[32];
     std::snprintf(starKey, sizeof starKey, "hotLevel%dImage", level);
-    auto stars = kit::make<kit::ImageView>();
-    stars->image = context.image(starKey);
-    kit::Size starSize = stars->image ? stars->image->size() : kit::Size{};
-    stars->setFrame({6, y, starSize.width, starSize.height});
-    addSubview(stars);
+    starImageView = kit::make<kit::ImageView>();
+    starImageView->image = context.image(starKey);
+    kit::Size starSize = starImageView->image ? starImageView->image->size() : kit::Size{};
+    starImageView->setFrame({6, y, starSize.width, starSize.height});
+    addSubview(starImageView);
     y += starSize.height + 5;
 
     auto text = dataSource_ ? dataSource_->getRuzaRaduContent() : std::nullopt;

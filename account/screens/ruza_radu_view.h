@@ -15,6 +15,7 @@ class LabelImgView;
 class ZanView;
 namespace kit {
 class Button;
+class ImageView;
 class Label;
 }  // namespace kit
 
@@ -64,6 +65,7 @@ public:
     std::shared_ptr<ZanView> zanView;
     std::shared_ptr<kit::Label> dateLabel, contentLabel, authorLabel;
     std::shared_ptr<kit::Button> urlButton;
+    std::shared_ptr<kit::ImageView> starImageView;
 
 private:
     class Relay;
