@@ -76,6 +76,11 @@ void ReviewServer::setFallback(ProtocolServer::Responder fallback) {
     fallback_ = std::move(fallback);
 }
 
+void ReviewServer::addSession(const std::string& sessionId, int64_t userId) {
+    std::lock_guard lock(mutex_);
+    sessions_[sessionId] = userId;
+}
+
 std::string ReviewServer::addReview(Review review) {
     std::lock_guard lock(mutex_);
     if (review.uid.empty()) review.uid = "R" + std::to_string(nextId_++);
@@ -131,6 +136,7 @@ std::string ReviewServer::nextStamp() {
 std::optional<int64_t> ReviewServer::sessionUser(const std::optional<std::string>& session, bool& unknown) const {
     unknown = false;
     if (!session) return std::nullopt;
+    if (auto known = sessions_.find(*session); known != sessions_.end()) return known->second;
     auto owner = users_ ? users_->sessionOwner(*session) : std::nullopt;
     if (!owner) {
         unknown = true;

@@ -42,6 +42,8 @@ public:
     ReviewServer& operator=(const ReviewServer&) = delete;
 
     void setFallback(ProtocolServer::Responder fallback);
+    // A session known here besides the user server's (a user logged in before the test).
+    void addSession(const std::string& sessionId, int64_t userId);
     // Adds a review; an empty id gets the next one.
     std::string addReview(Review review);
     // The next `times` operations or lists answer with the code alone (-1: an HTTP failure).
@@ -66,6 +68,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Review> reviews_;
     std::vector<std::string> operations_;
+    std::map<std::string, int64_t> sessions_;
     std::map<std::string, std::pair<int, int>> refusals_;
     ProtocolServer::Responder fallback_;
     int nextId_ = 1;
