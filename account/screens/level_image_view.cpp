@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "context/context.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/controls/button.h"
 
 LevelImageView::LevelImageView(int maxLevel, int defaultLevel, std::function<void(int)> action)

@@ -92,7 +92,11 @@ std::shared_ptr<kit::ImageView> hLine(const kit::Rect& frame) {
     return line;
 }
 
-std::string thumbImageKey(int level) { return "sliderThumbImage" + std::to_string(level); }
+std::string thumbImageKey(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "sliderThumbImage%d", level);
+    return key;
+}
 
 }  // namespace
 

@@ -53,7 +53,9 @@ TEST_F(ReviewFormTest, ItemsShownByMode) {
         EXPECT_EQ(shown(screen->recommendFoodTextField), c.food) << c.mode;
         EXPECT_EQ(shown(screen->fenWeiTextField), c.tags) << c.mode;
         EXPECT_EQ(static_cast<bool>(screen->sliderBox), !c.sliders.empty()) << c.mode;
-        if (c.mode == 6) EXPECT_FALSE(screen->inputBox);
+        if (c.mode == 6) {
+            EXPECT_FALSE(screen->inputBox);
+        }
         EXPECT_TRUE(screen->microphoneButton && screen->microphoneButton->superview());
         screen->leftButtonItemClicked();
         ui.settle(1);

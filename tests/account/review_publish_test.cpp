@@ -151,7 +151,9 @@ TEST_F(ReviewPublishTest, RefusalsShowTheirTextAndSomeCloseTheScreen) {
         ui.settle(1);
         EXPECT_EQ(stack().back() == "Creator", c.closes);
         EXPECT_TRUE(creator->stamped.empty());
-        if (c.code == 300) EXPECT_FALSE(user().isLoggedIn()) << "the session ended";
+        if (c.code == 300) {
+            EXPECT_FALSE(user().isLoggedIn()) << "the session ended";
+        }
         while (stack().back() != "Creator") {
             nav->popViewController(false);
             ui.settle(1);

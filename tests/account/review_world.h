@@ -4,6 +4,7 @@
 
 #include "account/screens/publish_ruza_radu_view.h"
 #include "context/server_url_list.h"
+#include "kit/ui/controls/text_view.h"
 #include "tests/account/account_world.h"
 #include "tests/support/review_server.h"
 

@@ -26,14 +26,14 @@ public:
     static constexpr const char* kPath = "/ruvarovir/local";
 
     struct Review {
-        std::string uid, poiUid, content, author, date;
+        std::string uid{}, poiUid{}, content{}, author{}, date{};
         int starLevel = 6;
         int64_t userId = -1;
-        std::string clientId;
+        std::string clientId{};
         int64_t zanNum = 0;
-        std::string url;
+        std::string url{};
         // Every field as sent in an entity: code (two hex digits) -> decoded value.
-        std::map<std::string, std::string> fields;
+        std::map<std::string, std::string> fields{};
     };
 
     ReviewServer(ProtocolServer& server, const UserServer* users = nullptr);
