@@ -56,8 +56,10 @@ void LoginRegisterView::viewDidLoad() {
     };
     registerButton = makeButton({8, kButtonY, buttonWidth, kButtonHeight}, "registerTitle", "registerBtnImage", 9,
                                 &LoginRegisterView::registerBtnClicked);
+    // Caps of 9 for both: our button art rounds its corners within 9 points, as the login
+    // screen stretches the same picture.
     loginButton = makeButton({width - buttonWidth - 8, kButtonY, buttonWidth, kButtonHeight}, "logInTitle",
-                             "serviceDateOKImage", 2, &LoginRegisterView::loginBtnClicked);
+                             "serviceDateOKImage", 9, &LoginRegisterView::loginBtnClicked);
 }
 
 void LoginRegisterView::viewDidAppear(bool animated) {

@@ -210,7 +210,10 @@ void PublishRuzaRaduView::viewDidLoad() {
     levelImageView->setFrame(stars);
     topBgView->addSubview(levelImageView);
 
-    leftCharLabel->setFrame({width - 103, 106, 55, 20});
+    // Right edge where the microphone begins; it reaches left to the stars, so that the longer
+    // of the two counter texts shows whole.
+    const float counterX = stars.origin.x + stars.size.width + 2;
+    leftCharLabel->setFrame({counterX, 106, width - 48 - counterX, 20});
     leftCharLabel->backgroundColor = kit::Color::whiteColor();
     leftCharLabel->textAlignment = kit::TextAlignment::Right;
     topBgView->addSubview(leftCharLabel);
@@ -525,7 +528,8 @@ void PublishRuzaRaduView::createFenWeiView() {
         checkBoxButtonArray.push_back(box);
     }
     fenWeiCancelButton = kit::Button::create(kit::ButtonType::Custom, {12, 210, 100, 38});
-    fenWeiCancelButton->setBackgroundImage(stretched("serviceDateCancelImage", 1, 1));
+    // Our button art has rounded corners: it stretches from its middle.
+    fenWeiCancelButton->setBackgroundImage(centreStretched("serviceDateCancelImage"));
     fenWeiCancelButton->setTitleColor(kit::Color::black());
     fenWeiCancelButton->setTitle(context.text("cancel"));
     fenWeiCancelButton->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
@@ -533,7 +537,7 @@ void PublishRuzaRaduView::createFenWeiView() {
     });
     panel->addSubview(fenWeiCancelButton);
     fenWeiOkButton = kit::Button::create(kit::ButtonType::Custom, {122, 210, 160, 38});
-    fenWeiOkButton->setBackgroundImage(stretched("serviceDateOKImage", 1, 1));
+    fenWeiOkButton->setBackgroundImage(centreStretched("serviceDateOKImage"));
     fenWeiOkButton->setTitleColor(kit::Color::whiteColor());
     fenWeiOkButton->setTitle(context.text("ok"));
     fenWeiOkButton->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {

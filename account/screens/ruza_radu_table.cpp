@@ -138,7 +138,8 @@ void RuzaRaduTable::addAllSubView() {
         auto background = Context::current().image("editButtonBgImage");
         ruzaRaduButton->setBackgroundImage(background ? background->stretchable(30, 10) : nullptr);
         ruzaRaduButton->setTitleColor(kit::Color::white(2.0f / 3));
-        ruzaRaduButton->setTitleEdgeInsets({8, 30, 8, 8});
+        // As content insets: the title keeps its whole width to the right of the pencil.
+        ruzaRaduButton->setContentEdgeInsets({8, 30, 8, 8});
         ruzaRaduButton->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Left);
         ruzaRaduButton->setTitleFont(kit::Font::system(14));
         std::weak_ptr<RuzaRaduTableDelegate> delegate = delegate_;
@@ -173,7 +174,7 @@ RuzaRaduTextView::RuzaRaduTextView(std::function<void()> action, const std::stri
         auto image = context.image(key);
         editButton->setBackgroundImage(image ? image->stretchable(30, 10) : nullptr, state);
     }
-    editButton->setTitleEdgeInsets({8, 30, 8, 8});
+    editButton->setContentEdgeInsets({8, 30, 8, 8});
     editButton->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Left);
     editButton->setTitle(editButtonTitle);
     editButton->setTitleColor(kit::Color::white(2.0f / 3));

@@ -85,7 +85,10 @@ void RuzaRaduView::addDateLabel(float y, float width, bool leftAligned) {
     dateLabel->font = kit::Font::system(12);
     dateLabel->textColor = skinColor(&SkinConfigManage::middleGray, kit::Color::gray());
     dateLabel->backgroundColor = kit::Color::clear();
-    float fitted = kit::Application::shared().textMeasurer().width(shown, dateLabel->font);
+    // A little room beyond the measured width, aligned to the side it is placed from, so that
+    // a font drawing a touch wider than measured does not cut the date.
+    float fitted = kit::Application::shared().textMeasurer().width(shown, dateLabel->font) + 6;
+    dateLabel->textAlignment = leftAligned ? kit::TextAlignment::Left : kit::TextAlignment::Right;
     dateLabel->setFrame({leftAligned ? 8 : width - 8 - fitted, y, fitted, 20});
     addSubview(dateLabel);
 }
@@ -126,6 +129,12 @@ void RuzaRaduView::build(int mode, bool showUserName, float width) {
     starImageView = kit::make<kit::ImageView>();
     starImageView->image = context.image(starKey);
     kit::Size starSize = starImageView->image ? starImageView->image->size() : kit::Size{};
+    // The heights lists give their rows count a star band of 15 points; a taller picture is
+    // shown scaled into it rather than overlapping the text below.
+    if (starSize.height > kStarBandHeight) {
+        starSize.width *= kStarBandHeight / starSize.height;
+        starSize.height = kStarBandHeight;
+    }
     starImageView->setFrame({6, y, starSize.width, starSize.height});
     addSubview(starImageView);
     y += starSize.height + 5;

@@ -31,7 +31,7 @@ class RuzaRaduView : public kit::View {
 public:
     // 0: the text shortened (the place detail); 1: whole (lists).
     enum Mode { kShortened = 0, kFullText = 1 };
-    static constexpr float kShortenedTextHeight = 80, kFullTextHeight = 6000;
+    static constexpr float kShortenedTextHeight = 80, kFullTextHeight = 6000, kStarBandHeight = 15;
 
     // With a delegate the view shows a like button; without one it shows none.
     static std::shared_ptr<RuzaRaduView> create(std::shared_ptr<RuzaRaduViewDataSource> dataSource,

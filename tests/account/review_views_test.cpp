@@ -135,7 +135,9 @@ TEST_F(ReviewViewsTest, StarsDateAndTextOfOneReview) {
     auto shown = RuzaRaduView::create(review(longText), RuzaRaduView::kShortened, true, width);
     ASSERT_TRUE(shown->contentLabel && shown->starImageView);
     EXPECT_FLOAT_EQ(shown->contentLabel->frame().size.height, shortened) << "cut at 80 pt in the place detail";
-    EXPECT_FLOAT_EQ(shown->frame().size.height, 26 + shown->starImageView->frame().size.height + 5 + shortened + 5);
+    EXPECT_FLOAT_EQ(shown->frame().size.height,
+                    RuzaRaduView::calculateHigh(longText, false, RuzaRaduView::kShortened, true, width))
+        << "the view fills the height its row is given";
 }
 
 TEST_F(ReviewViewsTest, ALinkOpensOnlyAfterOk) {
