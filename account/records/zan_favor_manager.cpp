@@ -37,11 +37,13 @@ ZanFavorManager::Dictionary ZanFavorManager::load(const std::filesystem::path& f
 
 void ZanFavorManager::save(const std::filesystem::path& file, const Dictionary& dictionary) {
     if (file.empty()) return;
-    kit::PlistValue::Dictionary entries;
+    // The map's keys are unique already: filled in place, without the one-by-one key checks.
+    kit::PlistValue root;
+    kit::PlistValue::Dictionary& entries = *root.dictionary();
     entries.reserve(dictionary.size());
     for (const auto& [id, date] : dictionary) entries.emplace_back(id, kit::PlistValue(date));
     // A failed write leaves the dictionary as it is in memory; the next change writes it again.
-    kit::writePropertyListXml(file, kit::PlistValue(std::move(entries)));
+    kit::writePropertyListXml(file, root);
 }
 
 void ZanFavorManager::addZanFavorWithId(const std::string& id) {
