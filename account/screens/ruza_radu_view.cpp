@@ -87,7 +87,7 @@ void RuzaRaduView::addDateLabel(float y, float width, bool leftAligned) {
     dateLabel->backgroundColor = kit::Color::clear();
     // A little room beyond the measured width, aligned to the side it is placed from, so that
     // a font drawing a touch wider than measured does not cut the date.
-    float fitted = kit::Application::shared().textMeasurer().width(shown, dateLabel->font) + 6;
+    float fitted = kit::Application::shared().textMeasurer().width(shown, dateLabel->font) * 1.25f + 4;
     dateLabel->textAlignment = leftAligned ? kit::TextAlignment::Left : kit::TextAlignment::Right;
     dateLabel->setFrame({leftAligned ? 8 : width - 8 - fitted, y, fitted, 20});
     addSubview(dateLabel);
