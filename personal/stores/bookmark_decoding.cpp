@@ -31,9 +31,10 @@ bool decodeBookmarkedPoi(Poi& poi) {
     poi.parsePoiWithXmap(map.get());
     poi.subtype = 0;
     poi.dyPoiAbstractArray.clear();
-    if (poi.ruzaRaduResult && poi.ruzaRaduResult->base64Data && !poi.ruzaRaduResult->base64Data->empty()) {
+    if (poi.ruzaRaduResult && !poi.ruzaRaduResult->base64Data.empty()) {
+        const auto& text = poi.ruzaRaduResult->base64Data;
         std::vector<uint8_t> reviewBytes;
-        if (auto reviews = mapOfBody(poi.ruzaRaduResult->base64Data, reviewBytes))
+        if (auto reviews = mapOfBody(std::string(text.begin(), text.end()), reviewBytes))
             poi.ruzaRaduResult->parseRuzaRaduResultWithXmap(reviews.get());
     }
     return true;

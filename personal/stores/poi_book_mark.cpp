@@ -62,7 +62,7 @@ void PoiBookMark::getAllRecordFromXmlNode(const BookmarkElement& element) {
         const int index = getRecordIndexWithObject(poi);
         if (index < 0) return;
         auto reviews = std::make_shared<RuzaRaduResult>();
-        reviews->base64Data = element.body;
+        if (element.body) reviews->base64Data.assign(element.body->begin(), element.body->end());
         recordArray_[static_cast<size_t>(index)]->ruzaRaduResult = std::move(reviews);
         return;
     }
@@ -73,7 +73,10 @@ void PoiBookMark::writeRecordAt(size_t index, std::string& out) const {
     const Poi* poi = recordArray_[index].get();
     if (!poi) return;
     writeElement(*poi, "0", poi->base64Data(), out);
-    if (poi->ruzaRaduResult) writeElement(*poi, "1", poi->ruzaRaduResult->base64Data, out);
+    if (poi->ruzaRaduResult) {
+        const auto& text = poi->ruzaRaduResult->base64Data;
+        writeElement(*poi, "1", std::string(text.begin(), text.end()), out);
+    }
 }
 
 int PoiBookMark::getRecordIndexWithObject(const std::shared_ptr<Poi>& poi) const {

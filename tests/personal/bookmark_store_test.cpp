@@ -88,7 +88,8 @@ TEST_F(BookmarkStoreTest, PlacesAreWrittenByteForByteAndReadBackWithTheirReviewL
     named->aliasForBookmark = "家";
     named->aliasForRecentBrowser = "最近";
     named->ruzaRaduResult = std::make_shared<RuzaRaduResult>();
-    named->ruzaRaduResult->base64Data = "UkVW";
+    const std::string reviews = "UkVW";
+    named->ruzaRaduResult->base64Data.assign(reviews.begin(), reviews.end());
     store->addRecord(plain);
     store->addRecord(named);
 
@@ -113,7 +114,7 @@ TEST_F(BookmarkStoreTest, PlacesAreWrittenByteForByteAndReadBackWithTheirReviewL
     EXPECT_EQ(back.aliasForRecentBrowser, "最近");
     EXPECT_EQ(back.base64Data(), "Qk9EWQ==");
     ASSERT_TRUE(back.ruzaRaduResult);
-    EXPECT_EQ(back.ruzaRaduResult->base64Data, "UkVW");
+    EXPECT_EQ(std::string(back.ruzaRaduResult->base64Data.begin(), back.ruzaRaduResult->base64Data.end()), "UkVW");
     EXPECT_FALSE(again->recordArray()[0]->ruzaRaduResult);
     EXPECT_FLOAT_EQ(back.location.x, 116.40f);
 }
@@ -352,9 +353,9 @@ namespace {
 TEST(FavorManagerTest, OneSharedStoreOverItsThreeFiles) {
     auto first = FavorManager::sharedFavorManager();
     EXPECT_EQ(first, FavorManager::sharedFavorManager());
-    EXPECT_EQ(first->successZanFavorFileName(), "favorSuccessDic");
-    EXPECT_EQ(first->failZanFavorFileName(), "favorFailDic");
-    EXPECT_EQ(first->cancelZanFavorFileName(), "favorCancelDic");
+    EXPECT_EQ(first->successFileName.filename(), "favorSuccessDic");
+    EXPECT_EQ(first->failFileName.filename(), "favorFailDic");
+    EXPECT_EQ(first->cancelFileName.filename(), "favorCancelDic");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/body_compression.h"
 #include "protocol/xobject.h"
 #include "tests/fuzz/seed_writer/fuzz_seeds.h"
+#include "tests/support/answer_framing.h"
 #include "tests/support/cake_writer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/region_builder.h"
@@ -120,11 +122,52 @@ void addMapDataAnswers(Seeds& seeds) {
     seeds[at + "tile_failed"] = selected(3, failed);
 }
 
+// The answer value alone, compressed, and framed as a server sends it (compressed, enciphered).
+void addAnswerValues(Seeds& seeds) {
+    const Bytes page = fullListPage(2).encode();
+    seeds["xobject/place_list_page"] = page;
+    seeds["xobject/place_list_page_zlib"] = zlibCompress(page);
+    RouteAnswer route;
+    route.plans = {busPlan(1, 10)};
+    seeds["xobject/route_plans_framed"] = frameAnswer(routeAnswer(route).encode());
+}
+
+// Record-operation answers: a record read back, one made with its ids, an order's address.
+void addRecordOperationAnswers(Seeds& seeds) {
+    auto answer = [](int64_t code, Pairs more) {
+        Pairs pairs{{0, XValue::integer(code)}, {1, XValue::text("ok")}};
+        for (auto& p : more) pairs.push_back(std::move(p));
+        return XValue::map(std::move(pairs)).encode();
+    };
+    seeds["answer_readers/retrieved"] =
+        answer(200, {{2, XValue::map({{0, XValue::integer(7)}, {1, XValue::text("place")}})},
+                     {3, XValue::integer(1)},
+                     {4, XValue::text("http://survey/1")}});
+    seeds["answer_readers/created"] =
+        answer(200, {{3, XValue::text("t1")}, {4, XValue::text("rid")}, {5, XValue::integer(int64_t{1} << 40)}});
+    seeds["answer_readers/order"] = answer(200, {{2, XValue::text("http://order")}});
+}
+
+// Byte 0 chooses the chunk length; the rest is the download server's answer.
+void addCakes(Seeds& seeds) {
+    const std::vector<CakeRegionVersion> versions = {{0xFFFD, 1, 2, 5, 3, 4, 1000}, {21, 1, 2, 7, 0, 1, 4096}};
+    seeds["cake/versions"] = selected(3, CakeWriter().response(200).regionVersions(versions).bytes());
+    seeds["cake/versions_with_sizes"] = selected(7, CakeWriter().response(200).regionVersionsWithSizes(versions).bytes());
+    const Bytes meta = buildRegion(simpleRegionSpec({2, 2})).metaFile();
+    const Bytes first(meta.begin(), meta.begin() + static_cast<long>(meta.size() / 2)),
+        second(meta.begin() + static_cast<long>(meta.size() / 2), meta.end());
+    seeds["cake/stream_in_pieces"] = selected(16, CakeWriter().response(200).byteStreamOfPieces({first, second}).bytes());
+    seeds["cake/refused"] = selected(0, CakeWriter().response(404, "version changed").bytes());
+}
+
 }  // namespace
 
 void addAnswerSeeds(Seeds& seeds) {
     addSearchAnswers(seeds);
     addMapDataAnswers(seeds);
+    addAnswerValues(seeds);
+    addRecordOperationAnswers(seeds);
+    addCakes(seeds);
 }
 
 }  // namespace fuzz_seeds

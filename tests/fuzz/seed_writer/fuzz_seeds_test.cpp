@@ -89,6 +89,8 @@ TEST(FuzzSeeds, EverySeedGetsPastItsReadersFirstChecks) {
         } else if (startsWith(name, "search_answers/")) {
             const std::vector<uint8_t> answer(bytes.begin() + 1, bytes.end());
             EXPECT_TRUE(xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(answer)));
+        } else if (startsWith(name, "answer_readers/")) {
+            EXPECT_TRUE(xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(bytes)));
         } else if (startsWith(name, "tile/")) {
             qx_tile_params p;
             p.zoom = 9 + bytes[0] % 11;
