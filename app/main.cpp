@@ -1,5 +1,6 @@
-// The kovramap program: starts the application on a phone-sized headless screen, runs its main
-// loop for a while, and can save a picture of its window on exit.
+// The kovramap program: starts the application on a phone-sized screen, in a desktop window when
+// a display is present (headless otherwise, or with --headless), runs its main loop until the
+// window closes or for a while, and can save a picture of its window on exit.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,12 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "app/desktop_session.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/base/verbose.h"
+#include "kit/device/desktop_notifications.h"
+#include "kit/device/desktop_sounds.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
@@ -22,6 +26,7 @@
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/base/window.h"
+#include "kit/window/desktop_window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "context/server_url_list.h"
@@ -42,8 +47,8 @@ void usage() {
                  "usage: kovramap [--data DIR] [--resources DIR] [--screen WxH[@SCALE]]\n"
                  "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
                  "                [--position LON,LAT[,ACCURACY]]\n"
-                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--verbose]\n"
-                 "                [--version]\n"
+                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--headless]\n"
+                 "                [--verbose] [--version]\n"
                  "  KIND: download, search, user, notice, file, upload\n");
 }
 
@@ -114,6 +119,9 @@ int main(int argc, char** argv) {
     profile.scale = 2;
     std::map<std::string, std::string> settings;
     std::optional<kit::LocationFix> position;
+    // In a window the program runs until the window closes, unless told how long.
+    bool runTimeGiven = false;
+    bool headless = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -157,8 +165,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kovramap: bad run time %s\n", argv[i]);
                 return 2;
             }
+            runTimeGiven = true;
         } else if (!std::strcmp(arg, "--until-idle")) {
             runSeconds = -1;
+            runTimeGiven = true;
+        } else if (!std::strcmp(arg, "--headless")) {
+            headless = true;
         } else if (!std::strcmp(arg, "--verbose")) {
             // Notes about the machine and about what failed quietly (an unreachable server).
             kit::setVerbose(true);
@@ -185,13 +197,19 @@ int main(int argc, char** argv) {
     kit::Application& application = kit::Application::shared();
     application.setDevice(profile);
 
+    const bool windowed = !headless && kit::DesktopWindow::displayPresent();
+
     // The outside kits do not exist on a computer: their stand-ins record what they are told.
-    auto notifications = std::make_shared<kit::RecordingLocalNotifications>();
+    // At a desktop, notifications and sounds also reach the person.
+    std::shared_ptr<kit::RecordingLocalNotifications> notifications;
+    if (windowed) notifications = kit::DesktopLocalNotifications::create("KovraMap");
+    if (!notifications) notifications = std::make_shared<kit::RecordingLocalNotifications>();
     AppDelegate::Environment environment;
     environment.analytics = std::make_shared<kit::RecordingAnalytics>();
     environment.weChat = std::make_shared<kit::RecordingWeChatKit>();
     environment.payment = std::make_shared<kit::RecordingPaymentKit>();
     environment.notifications = notifications;
+    if (windowed) environment.sounds = kit::DesktopSystemSounds::create();
     environment.contextOptions.settings = settings;
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
@@ -209,16 +227,36 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions({});
 
     kit::RunLoop& loop = kit::RunLoop::main();
-    if (runSeconds >= 0) {
+    std::shared_ptr<kit::DesktopWindow> desktop;
+    bool closed = false;
+    if (windowed) {
+        std::string error;
+        desktop = openDesktopSession(delegate, profile, location, [&] {
+            closed = true;
+            loop.quit();
+        }, error);
+        if (desktop) std::printf("window: %gx%g pixels\n", desktop->pixelSize().width, desktop->pixelSize().height);
+        else std::fprintf(stderr, "kovramap: no window (%s), running headless\n", error.c_str());
+        std::fflush(stdout);
+    }
+
+    if (desktop && !runTimeGiven) {
+        // Until the person closes the window.
+        loop.run();
+    } else if (desktop && runSeconds >= 0) {
+        auto stop = loop.after(runSeconds, [&] { loop.quit(); });
+        loop.run();
+        stop.cancel();
+    } else if (runSeconds >= 0) {
         loop.runFor(runSeconds);
     } else {
         // Until the root screen is up, the map has settled and nothing is left to do at once.
         loop.runUntil(
             [&] {
                 KovraMapInit* context = delegate->context();
-                return delegate->hasResetRootViewController &&
+                return closed || (delegate->hasResetRootViewController &&
                        mapAtRest(context ? context->mapView().get() : nullptr) &&
-                       loop.runUntilIdle() == 0;
+                       loop.runUntilIdle() == 0);
             },
             kIdleLimitSeconds);
     }
@@ -246,5 +284,6 @@ int main(int argc, char** argv) {
     application.terminate();
     application.setDelegate(nullptr);
     delegate.reset();
+    desktop.reset();
     return status;
 }

@@ -1,0 +1,88 @@
+#include "app/desktop_session.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/app_delegate.h"
+#include "context/kovra_map_init.h"
+#include "kit/base/date.h"
+#include "kit/base/paths.h"
+#include "kit/device/scripted_location_provider.h"
+#include "kit/gfx/image.h"
+#include "kit/runloop/run_loop.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
+#include "kit/window/desktop_window.h"
+#include "mapscreen/mapview/map_screen_picture.h"
+#include "mapscreen/mapview/map_view.h"
+#include "mapscreen/mapview/map_views.h"
+
+namespace {
+
+constexpr double kMetresPerDegree = 111320;
+
+MapView* mapOf(AppDelegate& delegate) {
+    KovraMapInit* context = delegate.context();
+    return context ? context->mapView().get() : nullptr;
+}
+
+}  // namespace
+
+std::optional<kit::LocationFix> steppedPosition(const kit::LocationFix& from, kit::InputKey key) {
+    kit::LocationFix to = from;
+    const double step = kPositionStepMetres / kMetresPerDegree;
+    const double across = step / std::fmax(0.01, std::cos(from.latitude * M_PI / 180));
+    switch (key) {
+        case kit::InputKey::Up: to.latitude = std::fmin(90, from.latitude + step); break;
+        case kit::InputKey::Down: to.latitude = std::fmax(-90, from.latitude - step); break;
+        case kit::InputKey::Left: to.longitude = from.longitude - across; break;
+        case kit::InputKey::Right: to.longitude = from.longitude + across; break;
+        default: return std::nullopt;
+    }
+    if (to.longitude > 180) to.longitude -= 360;
+    if (to.longitude < -180) to.longitude += 360;
+    return to;
+}
+
+std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<AppDelegate>& delegate,
+                                                       const kit::DeviceProfile& profile,
+                                                       std::shared_ptr<kit::ScriptedLocationProvider> location,
+                                                       std::function<void()> onClose, std::string& error) {
+    kit::DesktopWindow::Options options;
+    options.points = profile.screenSize;
+    options.scale = profile.scale;
+    // The application's icon as the skin draws it on the about screen.
+    options.icon = kit::Image::fromFile(
+        (kit::Paths::resources() / "images.bundle" / "imagesx2" / "aboutUsLogoImage.png").string());
+    auto window = kit::DesktopWindow::open(options, error);
+    if (!window) return nullptr;
+
+    std::weak_ptr<AppDelegate> weak = delegate;
+    const float scale = profile.scale;
+    window->composeFrame = [weak, scale]() -> std::shared_ptr<kit::Image> {
+        auto d = weak.lock();
+        if (!d || !d->window()) return nullptr;
+        MapView* map = mapOf(*d);
+        // The map takes two fingers: a wheel over it pinches.
+        if (map && map->geoTileEngine() && map->geoTileEngine()->tileMapView())
+            map->geoTileEngine()->tileMapView()->multipleTouchEnabled = true;
+        return renderWindowWithMap(*d->window(), map, scale);
+    };
+    window->onClose = std::move(onClose);
+    window->onShortcut = [location](kit::InputKey key, bool) {
+        if (!location) return false;
+        std::optional<kit::LocationFix> from = location->lastFix();
+        if (!from) from = location->fixedFix();
+        if (!from) return false;
+        auto to = steppedPosition(*from, key);
+        if (!to) return false;
+        to->timestamp = kit::Date::now().seconds;
+        location->setFixedFix(to);
+        location->deliverFix(*to);
+        std::printf("position: %.6f,%.6f\n", to->longitude, to->latitude);
+        std::fflush(stdout);
+        return true;
+    };
+    window->start(kit::RunLoop::main());
+    return window;
+}
