@@ -1,7 +1,12 @@
 #include "app/desktop_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "context/kovra_map_init.h"
@@ -12,6 +17,9 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/base/window.h"
+#include "kit/ui/controls/label.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/ui/controls/text_view.h"
 #include "kit/window/desktop_window.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "mapscreen/mapview/map_view.h"
@@ -21,12 +29,52 @@ namespace {
 
 constexpr double kMetresPerDegree = 111320;
 
+bool shown(const kit::View& v, const kit::Window& window) {
+    for (const kit::View* p = &v; p; p = p->superview()) {
+        if (p->hidden || p->alpha <= 0.01f) return false;
+        if (p == &window) return true;
+    }
+    return false;
+}
+
+std::string shownText(const kit::View& v) {
+    if (auto* l = dynamic_cast<const kit::Label*>(&v)) return l->text;
+    if (auto* f = dynamic_cast<const kit::TextField*>(&v)) return f->displayText();
+    if (auto* t = dynamic_cast<const kit::TextView*>(&v)) return t->text();
+    return {};
+}
+
+void collectTexts(const kit::View& v, const kit::Window& window,
+                  std::vector<std::pair<kit::Point, std::string>>& out) {
+    if (v.hidden || v.alpha <= 0.01f) return;
+    if (std::string text = shownText(v); !text.empty() && shown(v, window))
+        out.push_back({v.convertRectTo(v.bounds(), nullptr).origin, text});
+    for (const auto& sub : v.subviews()) collectTexts(*sub, window, out);
+}
+
 MapView* mapOf(AppDelegate& delegate) {
     KovraMapInit* context = delegate.context();
     return context ? context->mapView().get() : nullptr;
 }
 
 }  // namespace
+
+bool writeVisibleTexts(kit::Window& window, const std::string& path) {
+    std::vector<std::pair<kit::Point, std::string>> texts;
+    collectTexts(window, window, texts);
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [at, text] : texts) out << text << "\n";
+        if (!out.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
 
 std::optional<kit::LocationFix> steppedPosition(const kit::LocationFix& from, kit::InputKey key) {
     kit::LocationFix to = from;
@@ -47,6 +95,7 @@ std::optional<kit::LocationFix> steppedPosition(const kit::LocationFix& from, ki
 std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<AppDelegate>& delegate,
                                                        const kit::DeviceProfile& profile,
                                                        std::shared_ptr<kit::ScriptedLocationProvider> location,
+                                                       const std::string& textsFile,
                                                        std::function<void()> onClose, std::string& error) {
     kit::DesktopWindow::Options options;
     options.points = profile.screenSize;
@@ -59,14 +108,16 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
 
     std::weak_ptr<AppDelegate> weak = delegate;
     const float scale = profile.scale;
-    window->composeFrame = [weak, scale]() -> std::shared_ptr<kit::Image> {
+    window->composeFrame = [weak, scale, textsFile]() -> std::shared_ptr<kit::Image> {
         auto d = weak.lock();
         if (!d || !d->window()) return nullptr;
         MapView* map = mapOf(*d);
         // The map takes two fingers: a wheel over it pinches.
         if (map && map->geoTileEngine() && map->geoTileEngine()->tileMapView())
             map->geoTileEngine()->tileMapView()->multipleTouchEnabled = true;
-        return renderWindowWithMap(*d->window(), map, scale);
+        auto frame = renderWindowWithMap(*d->window(), map, scale);
+        if (!textsFile.empty()) writeVisibleTexts(*d->window(), textsFile);
+        return frame;
     };
     window->onClose = std::move(onClose);
     window->onShortcut = [location](kit::InputKey key, bool) {

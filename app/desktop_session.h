@@ -12,6 +12,7 @@
 
 namespace kit {
 class DesktopWindow;
+class Window;
 class ScriptedLocationProvider;
 struct DeviceProfile;
 }  // namespace kit
@@ -21,10 +22,16 @@ class AppDelegate;
 constexpr double kPositionStepMetres = 50;
 std::optional<kit::LocationFix> steppedPosition(const kit::LocationFix& from, kit::InputKey key);
 
+// The texts of the visible labels, fields and text views, top to bottom then left to right, one
+// a line, written to the file (through a temporary file, so a reader never sees half of it).
+bool writeVisibleTexts(kit::Window& window, const std::string& path);
+
 // Opens the window for the delegate's application and wires it: frames are the window with the
-// map drawn in, `onClose` runs when the person closes it, and the position steps reach the
-// location provider. Null (with the reason) when no window can be opened.
+// map drawn in (and their texts go to `textsFile` when one is named), `onClose` runs when the
+// person closes it, and the position steps reach the location provider. Null (with the reason)
+// when no window can be opened.
 std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<AppDelegate>& delegate,
                                                        const kit::DeviceProfile& profile,
                                                        std::shared_ptr<kit::ScriptedLocationProvider> location,
+                                                       const std::string& textsFile,
                                                        std::function<void()> onClose, std::string& error);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
 #include "app/desktop_session.h"
@@ -30,6 +31,7 @@
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "context/server_url_list.h"
+#include "protocol/log_in_server.h"
 
 namespace {
 
@@ -48,8 +50,11 @@ void usage() {
                  "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
                  "                [--position LON,LAT[,ACCURACY]]\n"
                  "                [--run-seconds N | --until-idle] [--screenshot PNG] [--headless]\n"
-                 "                [--verbose] [--version]\n"
-                 "  KIND: download, search, user, notice, file, upload\n");
+                 "                [--texts FILE] [--verbose] [--version]\n"
+                 "  KIND: download, search, user, notice, file, upload, bootstrap\n"
+                 "  In a window: the mouse is a finger, the wheel zooms the map or scrolls, Ctrl+drag\n"
+                 "  turns the map, Escape goes back, Ctrl+arrows walk the --position by 50 m.\n"
+                 "  --texts: the window's visible texts, one a line, at each frame and on exit.\n");
 }
 
 // "320x568" or "320x568@2"; a width of 768 points or more is a tablet.
@@ -85,13 +90,20 @@ bool splitPair(const char* text, std::string& key, std::string& value) {
     return true;
 }
 
-const char* hostSettingKey(const std::string& kind) {
+// The settings a --host KIND names: the bootstrap kind is all three bootstrap hosts.
+std::vector<std::string> hostSettingKeys(const std::string& kind) {
     static const std::map<std::string, const char*> keys = {
         {"download", ServerUrlList::kDownloadHost.key}, {"search", ServerUrlList::kSearchHost.key},
         {"user", ServerUrlList::kUserHost.key},         {"notice", ServerUrlList::kNoticeHost.key},
         {"file", ServerUrlList::kFileHost.key},         {"upload", ServerUrlList::kUploadHost.key}};
+    if (kind == "bootstrap") {
+        std::vector<std::string> all;
+        for (const auto& host : LogInServer::kBootstrapHosts) all.push_back(host.key);
+        return all;
+    }
     auto it = keys.find(kind);
-    return it == keys.end() ? nullptr : it->second;
+    if (it == keys.end()) return {};
+    return {it->second};
 }
 
 bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::string& path) {
@@ -122,6 +134,7 @@ int main(int argc, char** argv) {
     // In a window the program runs until the window closes, unless told how long.
     bool runTimeGiven = false;
     bool headless = false;
+    std::string textsFile;
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -139,12 +152,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (!std::strcmp(arg, "--host") && hasValue) {
-            const char* setting = splitPair(argv[++i], key, value) ? hostSettingKey(key) : nullptr;
-            if (!setting || !ServerUrlList::isValidHost(value)) {
+            const auto keys = splitPair(argv[++i], key, value) ? hostSettingKeys(key) : std::vector<std::string>{};
+            if (keys.empty() || !ServerUrlList::isValidHost(value)) {
                 std::fprintf(stderr, "kovramap: bad host %s\n", argv[i]);
                 return 2;
             }
-            settings[setting] = value;
+            for (const auto& setting : keys) settings[setting] = value;
         } else if (!std::strcmp(arg, "--setting") && hasValue) {
             if (!splitPair(argv[++i], key, value)) {
                 std::fprintf(stderr, "kovramap: bad setting %s\n", argv[i]);
@@ -171,6 +184,8 @@ int main(int argc, char** argv) {
             runTimeGiven = true;
         } else if (!std::strcmp(arg, "--headless")) {
             headless = true;
+        } else if (!std::strcmp(arg, "--texts") && hasValue) {
+            textsFile = argv[++i];
         } else if (!std::strcmp(arg, "--verbose")) {
             // Notes about the machine and about what failed quietly (an unreachable server).
             kit::setVerbose(true);
@@ -231,7 +246,7 @@ int main(int argc, char** argv) {
     bool closed = false;
     if (windowed) {
         std::string error;
-        desktop = openDesktopSession(delegate, profile, location, [&] {
+        desktop = openDesktopSession(delegate, profile, location, textsFile, [&] {
             closed = true;
             loop.quit();
         }, error);
@@ -268,6 +283,10 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    if (!textsFile.empty() && delegate->window() && !writeVisibleTexts(*delegate->window(), textsFile)) {
+        std::fprintf(stderr, "kovramap: cannot write the texts to %s\n", textsFile.c_str());
+        status = 1;
+    }
     if (!screenshot.empty() && delegate->window()) {
         KovraMapInit* context = delegate->context();
         if (saveScreenshot(*delegate->window(), context ? context->mapView().get() : nullptr,

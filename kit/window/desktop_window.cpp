@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/base/application.h"
@@ -185,7 +186,11 @@ bool DesktopWindow::pumpEvents() {
     drained_.notify_all();
     bool reached = false;
     SDL_Event event;
+    // With --verbose, what each event became.
+    input_.keepLog = verbose();
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(event, reached);
+    for (const auto& line : input_.log) note("input: " + line);
+    input_.log.clear();
     updateTextInput();
     if (!reached && nothingElseRan) seenWork_ = loop_->workCount();
     return reached;

@@ -89,7 +89,8 @@ bool WindowInput::handle(Window& window, const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::ButtonDown: {
-            if (pressed_ != Press::None) return false;
+            // A finger goes down only while no synthetic ones are on the glass.
+            if (pressed_ != Press::None || pinch_) return false;
             View* target = event.ctrl ? pinchTarget(window, event.point) : nullptr;
             if (target) {
                 pressed_ = Press::Rotate;
@@ -119,6 +120,7 @@ bool WindowInput::handle(Window& window, const InputEvent& event) {
         }
         case Kind::Wheel: {
             if (pressed_ != Press::None || event.wheel == 0) return false;
+            if (pinch_) return pinch(window, window, event.point, event.wheel);
             if (View* target = pinchTarget(window, event.point))
                 return pinch(window, *target, event.point, event.wheel);
             return scroll(window, event.point, event.wheel);
@@ -151,20 +153,56 @@ void WindowInput::rotateTo(Window& window, Point point, TouchPhase phase) {
     touch(window, kSecondFinger, phase, clampTo(rotateBox_, {pivot_.x + offset.x, pivot_.y + offset.y}));
 }
 
-// Two fingers around the pointer moving apart (away from the person) or together.
+struct WindowInput::Pinch {
+    std::weak_ptr<View> window;
+    Rect box;
+    Point point;
+    float from = 0, to = 0;
+    int step = 0;
+};
+
+// Two fingers around the pointer moving apart (away from the person) or together. Notches that
+// come while a pinch is under way make the next one.
 bool WindowInput::pinch(Window& window, View& target, Point point, float notches) {
-    const Rect box = target.convertRectTo(target.bounds(), nullptr);
-    const float from = kFingerSpread;
-    const float to = kFingerSpread * std::pow(kPinchPerNotch, std::clamp(notches, -4.0f, 4.0f));
-    auto fingers = [&](float spread, TouchPhase phase) {
-        touch(window, kFirstFinger, phase, clampTo(box, {point.x - spread, point.y}));
-        touch(window, kSecondFinger, phase, clampTo(box, {point.x + spread, point.y}));
-    };
-    fingers(from, TouchPhase::Began);
-    for (int step = 1; step <= kPinchSteps; ++step)
-        fingers(from + (to - from) * step / kPinchSteps, TouchPhase::Moved);
-    fingers(to, TouchPhase::Ended);
+    if (pinch_) {
+        pendingNotches_ += notches;
+        pendingPoint_ = point;
+        return true;
+    }
+    pinch_ = std::make_shared<Pinch>();
+    pinch_->window = window.weak_from_this();
+    pinch_->box = target.convertRectTo(target.bounds(), nullptr);
+    pinch_->point = point;
+    pinch_->from = kFingerSpread;
+    pinch_->to = kFingerSpread * std::pow(kPinchPerNotch, std::clamp(notches, -4.0f, 4.0f));
+    pinchStep();
     return true;
+}
+
+void WindowInput::pinchStep() {
+    auto p = pinch_;
+    auto window = std::dynamic_pointer_cast<Window>(p->window.lock());
+    if (!window) {
+        pinch_.reset();
+        return;
+    }
+    const int step = p->step++;
+    const TouchPhase phase = step == 0 ? TouchPhase::Began : step <= kPinchSteps ? TouchPhase::Moved : TouchPhase::Ended;
+    const float spread = p->from + (p->to - p->from) * std::min(step, kPinchSteps) / kPinchSteps;
+    touch(*window, kFirstFinger, phase, clampTo(p->box, {p->point.x - spread, p->point.y}));
+    touch(*window, kSecondFinger, phase, clampTo(p->box, {p->point.x + spread, p->point.y}));
+    if (phase != TouchPhase::Ended) {
+        RunLoop::main().post([this, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired() && pinch_) pinchStep();
+        });
+        return;
+    }
+    pinch_.reset();
+    if (pendingNotches_ != 0) {
+        const float notches = pendingNotches_;
+        pendingNotches_ = 0;
+        handle(*window, InputEvent::scroll(pendingPoint_, notches));
+    }
 }
 
 bool WindowInput::scroll(Window& window, Point point, float notches) {

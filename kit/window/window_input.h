@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ public:
     static constexpr int kSecondFinger = 12;
     // Half the distance between the two synthetic fingers as they go down.
     static constexpr float kFingerSpread = 60;
-    // One wheel notch: the fingers' distance grows (or shrinks) by this factor.
-    static constexpr float kPinchPerNotch = 1.25f;
+    // One wheel notch: the fingers' distance doubles (or halves), one zoom level of the map,
+    // which settles on whole levels when the fingers lift.
+    static constexpr float kPinchPerNotch = 2;
     // One wheel notch over a scroll view.
     static constexpr float kScrollPerNotch = 40;
     // Ctrl+drag: radians of rotation per point moved sideways.
@@ -40,6 +42,9 @@ public:
 
     // Whether a button press is being tracked (as a touch or a rotation).
     bool isPressed() const { return pressed_ != Press::None; }
+    // Whether a wheel pinch is under way: its steps run on the main loop one turn apart, as a
+    // person's fingers move between frames (the map takes one step per turn).
+    bool isPinching() const { return pinch_ != nullptr; }
 
     // What the events did, one line each ("touch 1 began 10,20", "insert 美", "back"), when
     // `keepLog` is set: the input table test reads it.
@@ -53,6 +58,8 @@ public:
 
 private:
     enum class Press { None, Touch, Rotate };
+    struct Pinch;
+    void pinchStep();
     void touch(Window& window, int id, TouchPhase phase, Point point);
     bool pinch(Window& window, View& target, Point point, float notches);
     bool scroll(Window& window, Point point, float notches);
@@ -68,6 +75,10 @@ private:
     Point lastPoint_;
     Point pivot_;
     Rect rotateBox_;
+    std::shared_ptr<Pinch> pinch_;
+    float pendingNotches_ = 0;
+    Point pendingPoint_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace kit
