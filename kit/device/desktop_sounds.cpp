@@ -62,6 +62,8 @@ std::shared_ptr<DesktopSystemSounds> DesktopSystemSounds::create() {
 DesktopSystemSounds::~DesktopSystemSounds() {
     if (device_) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last part of SDL in use takes its process-wide state with it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 SoundId DesktopSystemSounds::createSound(const std::string& path) {

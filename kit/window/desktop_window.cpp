@@ -121,6 +121,8 @@ DesktopWindow::~DesktopWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL in use takes its process-wide state with it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 uint32_t DesktopWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
