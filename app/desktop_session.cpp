@@ -16,14 +16,16 @@
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/base/application.h"
+#include "kit/ui/base/view_renderer.h"
 #include "kit/ui/base/window.h"
+#include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/controls/text_field.h"
 #include "kit/ui/controls/text_view.h"
 #include "kit/window/desktop_window.h"
-#include "mapscreen/mapview/map_screen_picture.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_views.h"
+#include "render/view/geo_map_view.h"
 
 namespace {
 
@@ -108,15 +110,40 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
 
     std::weak_ptr<AppDelegate> weak = delegate;
     const float scale = profile.scale;
-    window->composeFrame = [weak, scale, textsFile]() -> std::shared_ptr<kit::Image> {
+    // The map's read-back is kept while the map draws no new frame: a blinking button or a
+    // ticking label then costs a frame of the views alone.
+    struct MapPicture {
+        const void* view = nullptr;
+        unsigned long frame = 0;
+        std::shared_ptr<kit::Image> picture;
+    };
+    auto cache = std::make_shared<MapPicture>();
+    window->composeFrame = [weak, scale, textsFile, cache]() -> std::shared_ptr<kit::Image> {
         auto d = weak.lock();
         if (!d || !d->window()) return nullptr;
+        kit::Window& shown = *d->window();
         MapView* map = mapOf(*d);
-        // The map takes two fingers: a wheel over it pinches.
-        if (map && map->geoTileEngine() && map->geoTileEngine()->tileMapView())
-            map->geoTileEngine()->tileMapView()->multipleTouchEnabled = true;
-        auto frame = renderWindowWithMap(*d->window(), map, scale);
-        if (!textsFile.empty()) writeVisibleTexts(*d->window(), textsFile);
+        GeoMapView* gl = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
+        std::shared_ptr<kit::ImageView> mapPicture;
+        if (gl) {
+            // The map takes two fingers: a wheel over it pinches.
+            gl->multipleTouchEnabled = true;
+            if (cache->view != gl || cache->frame != gl->framesDrawn() || !cache->picture) {
+                cache->view = gl;
+                cache->frame = gl->framesDrawn();
+                cache->picture = map->geoTileEngine()->captureView();
+            }
+            if (cache->picture) {
+                // Over the GL map, under the pin overlay, as the program's screenshots have it.
+                mapPicture = std::make_shared<kit::ImageView>(gl->frame());
+                mapPicture->image = cache->picture;
+                map->mapViews()->insertSubviewAbove(mapPicture, gl);
+            }
+        }
+        shown.layoutIfNeeded();
+        auto frame = kit::ViewRenderer::render(shown, scale, true);
+        if (mapPicture) mapPicture->removeFromSuperview();
+        if (!textsFile.empty()) writeVisibleTexts(shown, textsFile);
         return frame;
     };
     window->onClose = std::move(onClose);
