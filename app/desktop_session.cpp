@@ -109,7 +109,6 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
     if (!window) return nullptr;
 
     std::weak_ptr<AppDelegate> weak = delegate;
-    const float scale = profile.scale;
     // The map's read-back is kept while the map draws no new frame: a blinking button or a
     // ticking label then costs a frame of the views alone.
     struct MapPicture {
@@ -118,9 +117,9 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
         std::shared_ptr<kit::Image> picture;
     };
     auto cache = std::make_shared<MapPicture>();
-    window->composeFrame = [weak, scale, textsFile, cache]() -> std::shared_ptr<kit::Image> {
+    window->drawFrame = [weak, textsFile, cache](kit::Image& frame) {
         auto d = weak.lock();
-        if (!d || !d->window()) return nullptr;
+        if (!d || !d->window()) return;
         kit::Window& shown = *d->window();
         MapView* map = mapOf(*d);
         GeoMapView* gl = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
@@ -141,10 +140,9 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
             }
         }
         shown.layoutIfNeeded();
-        auto frame = kit::ViewRenderer::render(shown, scale, true);
+        kit::ViewRenderer::renderInto(shown, frame);
         if (mapPicture) mapPicture->removeFromSuperview();
         if (!textsFile.empty()) writeVisibleTexts(shown, textsFile);
-        return frame;
     };
     window->onClose = std::move(onClose);
     window->onShortcut = [location](kit::InputKey key, bool) {

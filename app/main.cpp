@@ -276,6 +276,10 @@ int main(int argc, char** argv) {
             kIdleLimitSeconds);
     }
 
+    // The window goes first, as it does when a person closes it; the picture and the leaving below
+    // need none of it.
+    desktop.reset();
+
     if (KovraMapInit* context = delegate->context(); context && context->softSettingConfig()) {
         const auto& config = *context->softSettingConfig();
         std::printf("settings: %s (start %ld)\n", config.fileName().c_str(),
@@ -303,6 +307,5 @@ int main(int argc, char** argv) {
     application.terminate();
     application.setDelegate(nullptr);
     delegate.reset();
-    desktop.reset();
     return status;
 }

@@ -1,7 +1,7 @@
 // From a click on a list row to the window's new frame: the mouse events become a tap through
 // the window input, the row is selected, and the window is drawn again at scale 2 (the picture
 // the desktop window copies to its texture). With a display, the desktop window's own path too:
-// the frame composed, copied into the streaming texture and shown.
+// the frame drawn into the streaming texture and shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -91,7 +91,7 @@ void BM_ClickRowToWindow(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    desktop->composeFrame = [&] { return ViewRenderer::render(*s.window, 2, true); };
+    desktop->drawFrame = [&](Image& frame) { ViewRenderer::renderInto(*s.window, frame); };
     desktop->start(RunLoop::main());
     int i = 0;
     for (auto _ : state) {

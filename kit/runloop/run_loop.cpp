@@ -235,9 +235,10 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
     const double deadline = RealClock::shared().now() + timeoutSeconds;
     for (;;) {
         runUntilIdle();
+        // Work the hook made (or that came meanwhile) runs, and the hook sees it, before a wait.
         if (beforeWaiting_) {
             beforeWaiting_();
-            runUntilIdle();
+            if (runUntilIdle() > 0) continue;
         }
         if (pred && pred()) return true;
         const double left = deadline - RealClock::shared().now();
@@ -265,7 +266,7 @@ void RunLoop::run() {
         runUntilIdle();
         if (beforeWaiting_) {
             beforeWaiting_();
-            runUntilIdle();
+            if (runUntilIdle() > 0) continue;
         }
         {
             std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
@@ -319,7 +320,7 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
 }
 
 void DesktopWindow::presentIfChanged(bool force) {
-    if (!loop_ || presenting_ || !composeFrame) return;
+    if (!loop_ || presenting_ || !drawFrame) return;
     const uint64_t work = loop_->workCount();
     if (!force && work == seenWork_) return;
     const double now = loop_->now();
@@ -335,23 +336,11 @@ void DesktopWindow::presentIfChanged(bool force) {
         return;
     }
     presenting_ = true;
-    auto frame = composeFrame();
+    drawIntoTexture();
     presenting_ = false;
     // What the drawing itself ran (layout, a map frame) is part of this frame.
     seenWork_ = loop_->workCount();
     lastFrame_ = now;
-    if (!frame || !frame->surface()) return;
-    cairo_surface_t* s = frame->surface();
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        textureWidth_ = w;
-        textureHeight_ = h;
-        if (!texture_) return;
-    }
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
     showTexture();
     ++frames_;
     // Showing the frame waits for the display, which may have read events meanwhile: they sit in
@@ -363,6 +352,42 @@ void DesktopWindow::presentIfChanged(bool force) {
             if (auto self = weak.lock()) self->pumpEvents();
         });
     }
+}
+
+// The frame is drawn by cairo straight into the streaming texture's pixels: no picture of its
+// own and no copy.
+void DesktopWindow::drawIntoTexture() {
+    const int w = static_cast<int>(std::lround(options_.points.width * options_.scale));
+    const int h = static_cast<int>(std::lround(options_.points.height * options_.scale));
+    if (!texture_) {
+        // Cairo's opaque pixels: 32 bits, the top byte unused.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) return;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    std::shared_ptr<Image> frame;
+    if (pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w))
+        frame = Image::fromSurface(
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, w, h, pitch),
+            options_.scale);
+    if (frame) {
+        drawFrame(*frame);
+        frame.reset();
+    } else if (auto spare = Image::blank(options_.points, options_.scale, true)) {
+        // A texture laid out otherwise gets the frame copied row by row.
+        drawFrame(*spare);
+        cairo_surface_t* s = spare->surface();
+        cairo_surface_flush(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<unsigned char*>(pixels) + static_cast<size_t>(y) * pitch,
+                        cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(std::min(pitch, stride)));
+    }
+    SDL_UnlockTexture(texture_);
 }
 
 void DesktopWindow::showTexture() {

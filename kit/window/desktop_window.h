@@ -43,8 +43,9 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // The picture to show, at the screen's size and scale; asked only when something changed.
-    std::function<std::shared_ptr<Image>()> composeFrame;
+    // Draws the frame into the picture (the screen's size at its scale, opaque), which holds the
+    // pixels that go to the window; asked only when something changed.
+    std::function<void(Image& frame)> drawFrame;
     // The person closed the window.
     std::function<void()> onClose;
     // A key the window does not turn into typing (a shortcut); true when it was used.
@@ -72,13 +73,13 @@ private:
     Point toPoints(int x, int y) const;
     void updateTextInput();
     void watchEvents();
+    void drawIntoTexture();
     void showTexture();
 
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
     WindowInput input_;
     RunLoop* loop_ = nullptr;
     uint64_t seenWork_ = 0;
