@@ -21,6 +21,8 @@ constexpr double kLongestSound = 30;
 bool audioOutputLikely() {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // Told which driver to use (SDL's dummy output among them): asking is what was meant.
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         for (const char* socket : {"pulse/native", "pipewire-0"})
@@ -100,7 +102,13 @@ SoundId DesktopSystemSounds::createSound(const std::string& path) {
 void DesktopSystemSounds::playAlertSound(SoundId id) {
     RecordingSystemSounds::playAlertSound(id);
     auto it = samples_.find(id);
-    if (it == samples_.end()) return;
+    if (it == samples_.end()) {
+        // Nothing to hear (not a sound we can read): it has finished at once, on the next turn.
+        RunLoop::main().post([this, id, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired()) finishPlaying(id);
+        });
+        return;
+    }
     SDL_QueueAudio(device_, it->second.bytes.data(), static_cast<Uint32>(it->second.bytes.size()));
     // The sound's completion, when it has played out (never after this object is gone).
     RunLoop::main().after(it->second.seconds, [this, id, alive = std::weak_ptr<int>(alive_)] {
