@@ -61,6 +61,9 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     // A desktop compositor may keep running while this window is open.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Ctrl+C in the terminal ends the program as it does without a window, instead of waiting in
+    // SDL's queue for the window's next event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
