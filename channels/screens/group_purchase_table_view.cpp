@@ -12,7 +12,7 @@
 namespace {
 
 template <class L = kit::Label>
-std::shared_ptr<L> fitted(const std::string& text, float size, kit::Color color) {
+std::shared_ptr<L> dealRowLabel(const std::string& text, float size, kit::Color color) {
     auto label = std::make_shared<L>();
     label->text = text;
     label->font = kit::Font::system(size);
@@ -44,7 +44,7 @@ std::shared_ptr<kit::View> GroupPurchaseTableView::createCellView(const GroupPur
     const float w = frame().size.width;
     auto row = std::make_shared<kit::View>(kit::Rect(0, 0, w, kRecordRowHeight - 1));
     row->backgroundColor = kit::Color::whiteColor();
-    auto title = fitted(deal.introduction, 15, channelSkinColor(&SkinConfigManage::titleFontColor));
+    auto title = dealRowLabel(deal.introduction, 15, channelSkinColor(&SkinConfigManage::titleFontColor));
     title->numberOfLines = 1;
     title->lineBreakMode = kit::LineBreakMode::TruncateTail;
     title->setFrame(kit::Rect(8, 8, w - 16, title->frame().size.height));
@@ -54,9 +54,9 @@ std::shared_ptr<kit::View> GroupPurchaseTableView::createCellView(const GroupPur
     const float lineY = 8 + title->frame().size.height + 8;
     float x = 8, lineHeight = 0;
     std::vector<std::shared_ptr<kit::View>> pieces;
-    if (deal.price) pieces.push_back(fitted(*deal.price + "元", 15, channelSkinColor(&SkinConfigManage::findOrangeColor)));
+    if (deal.price) pieces.push_back(dealRowLabel(*deal.price + "元", 15, channelSkinColor(&SkinConfigManage::findOrangeColor)));
     if (deal.originalPrice)
-        pieces.push_back(fitted<StrikeThroughLabel>(*deal.originalPrice + "元", 15, channelSkinColor(&SkinConfigManage::grayColor)));
+        pieces.push_back(dealRowLabel<StrikeThroughLabel>(*deal.originalPrice + "元", 15, channelSkinColor(&SkinConfigManage::grayColor)));
     for (const auto& piece : pieces) lineHeight = std::max(lineHeight, piece->frame().size.height);
     for (const auto& piece : pieces) {
         const kit::Size size = piece->frame().size;
@@ -75,7 +75,7 @@ std::shared_ptr<kit::View> GroupPurchaseTableView::createCellView(const GroupPur
         }
     }
     if (auto source = getSourceName(deal.dataSource)) {
-        auto label = fitted(*source, 13, channelSkinColor(&SkinConfigManage::contentFontColor));
+        auto label = dealRowLabel(*source, 13, channelSkinColor(&SkinConfigManage::contentFontColor));
         label->textAlignment = kit::TextAlignment::Right;
         label->setFrame(kit::Rect(x, lineY, std::max(0.f, w - 8 - x), std::max(lineHeight, label->frame().size.height)));
         row->addSubview(label);
@@ -93,7 +93,7 @@ std::shared_ptr<kit::View> GroupPurchaseTableView::createMoreView() {
     const float w = frame().size.width;
     auto row = std::make_shared<kit::View>(kit::Rect(0, 0, w, kMoreRowHeight - 1));
     row->backgroundColor = kit::Color::whiteColor();
-    auto label = fitted("全部" + std::to_string(records_.size()) + "条团购", 15, channelSkinColor(&SkinConfigManage::grayColor));
+    auto label = dealRowLabel("全部" + std::to_string(records_.size()) + "条团购", 15, channelSkinColor(&SkinConfigManage::grayColor));
     auto chevron = Context::current().image("downChevronImage");
     const kit::Size text = label->frame().size;
     const kit::Size icon = chevron ? chevron->size() : kit::Size{0, 0};

@@ -12,6 +12,7 @@
 #include "channels/screens/lists/find_result_cell_view.h"
 #include "channels/screens/show_detail_controller.h"
 #include "channels/screens/show_list_controller.h"
+#include "context/auxiliary_func_alerts.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
@@ -26,6 +27,7 @@
 #include "tests/support/source_paths.h"
 #include "ui/base/shadow_view.h"
 #include "ui/lists/ego_refresh_table_footer_view.h"
+#include "ui/lists/poi_no_result_view.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ protected:
         server.script(std::string(kSearchPath) + "#s13", Answer::map(channelPage(first)));
         auto request = std::make_shared<ShowRequest>();
         request->c = 1;
+        request->setPic(DataListRequest::pictureParameter(false, false));
         request->sendNewRequest();
         EXPECT_TRUE(until([&] { return request->result() && !request->isLoading(); }));
         return request;
@@ -123,9 +126,16 @@ protected:
                 out.push_back(code);
         return out;
     }
-    static bool mapButtonEnabled(ShowListController& list) {
-        const auto& items = list.navigationItem().rightBarButtonItems();
-        return !items.empty() && items.front()->enabled();
+    static bool mapButtonEnabled(ShowListController& list) { return list.getRightButtonItemEnabled(); }
+    size_t showRequests() {
+        size_t count = 0;
+        for (const auto& r : server.received(kSearchPath)) count += r.parameter("dty") == "13";
+        return count;
+    }
+    static std::string firstUid(ShowListController& list) {
+        auto result = list.listDataSource()->dataListResult;
+        auto first = result ? result->itemAt<Show>(0) : nullptr;
+        return first && first->uid ? *first->uid : "";
     }
     static std::string title(ShowListController& list) { return list.titleLabel() ? list.titleLabel()->text : ""; }
     std::vector<std::string> picturesAsked() {
@@ -162,7 +172,8 @@ TEST_F(ChannelListScreenTest, AnswersBecomeRowsFootersErrorsOrAlerts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto list = open(answeredRequest(c.rowsFirst ? shows(0, 20, 45) : shows(0, 0, 0)));
-        while (auto* alert = lastAlert()) alert->dismissWithClickedButtonIndex(0, false);
+        AuxiliaryFunc::dismissOtherAlertView();
+        world->context->alertViews()->clear();
         records().clear();
         std::shared_ptr<RequestResult> answer;
         if (c.code) {
@@ -193,8 +204,9 @@ TEST_F(ChannelListScreenTest, AnswersBecomeRowsFootersErrorsOrAlerts) {
             EXPECT_EQ(list->listDataSource()->totalNumberOnServer(), 0);
             EXPECT_FALSE(footer && footer->superview()) << "paging is over";
         }
-        if (c.code == 200 && c.items > 0) EXPECT_EQ(title(*list), "演出（5个）");
-        if (alert) alert->dismissWithClickedButtonIndex(0, false);
+        if (c.code == 200 && c.items > 0) EXPECT_EQ(title(*list), "演出列表（5个）");
+        AuxiliaryFunc::dismissOtherAlertView();
+        world->context->alertViews()->clear();
         navigation().popViewController(false);
         ui().settle(1);
     }
@@ -290,10 +302,10 @@ TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {
         server.script("/pic/show" + std::to_string(n) + ".png", Answer::raw(solid(kit::Color(0.9f, 0.2f, 0.3f, 1), {98, 140})));
     auto place = std::make_shared<PlaceObject>("天河城", kit::Point{113.3f, 23.1f}, PlaceObject::kChosenPlace);
     auto list = open(answeredRequest(shows(0, 20, 45, server.url("/pic/show"))), place);
-    EXPECT_EQ(server.receivedCount(kSearchPath), 1u) << "the held answer is shown without a request";
+    EXPECT_EQ(showRequests(), 1u) << "the held answer is shown without a request";
     ASSERT_TRUE(until([&] { return list->pendingPictureCount() == 0 && !list->imgRequestIsLoading(); }));
     auto view = list->findResultListView();
-    EXPECT_EQ(title(*list), "演出（45个）");
+    EXPECT_EQ(title(*list), "演出列表（45个）");
     EXPECT_TRUE(mapButtonEnabled(*list));
 
     // Scrolling down through the middle hides the bar; back up shows it again.
@@ -325,19 +337,22 @@ TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {
                    Answer::map(channelPage([] { ChannelPage p; p.code = 701; return p; }()))});
     list->filterOkButtonClicked("11:0;12:1;13:0");
     EXPECT_FALSE(mapButtonEnabled(*list));
-    ASSERT_TRUE(until([&] { return list->listDataSource()->numResultObtained() == 20; }));
+    ASSERT_TRUE(until([&] { return firstUid(*list) == "show100"; }));
     view->hasScrolledToBottom(*table);
     ASSERT_TRUE(until([&] { return list->listDataSource()->numResultObtained() == 30; }));
     list->listDataSource()->dataListResult->totalNumberOnServer = 40;
     view->hasScrolledToBottom(*table);
-    ASSERT_TRUE(until([&] { return server.receivedCount(kSearchPath) == 4 && !list->dataListRequest()->isLoading(); }));
+    ASSERT_TRUE(until([&] { return showRequests() == 4 && !list->dataListRequest()->isLoading(); }));
     EXPECT_EQ(list->listDataSource()->numResultObtained(), 30);
     EXPECT_TRUE(list->listDataSource()->isValidateResult());
     std::vector<std::string> pages;
-    for (const auto& r : server.received(kSearchPath)) pages.push_back(r.parameter("i").value_or("-"));
+    std::vector<ProtocolServer::Received> sent;
+    for (const auto& r : server.received(kSearchPath))
+        if (r.parameter("dty") == "13") sent.push_back(r);
+    for (const auto& r : sent) pages.push_back(r.parameter("i").value_or("-"));
     EXPECT_EQ(pages, (std::vector<std::string>{"0", "0", "20", "30"}));
-    EXPECT_EQ(server.received(kSearchPath)[1].parameter("flt"), "11:0;12:1;13:0");
-    EXPECT_EQ(server.received(kSearchPath)[0].parameter("pic"), "04:98_140_[10000000000000000000]");
+    EXPECT_EQ(sent[1].parameter("flt"), "11:0;12:1;13:0");
+    EXPECT_EQ(sent[2].parameter("pic"), "04:98_140_[10000000000000000000]");
 
     // The map of the rows on screen; back; a row opens the show.
     list->rightButtonItemClicked(nullptr);
@@ -353,7 +368,7 @@ TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {
     navigation().popViewController(false);
     ui().settle(1);
 
-    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FBL", "FJ", "FBL", "FBI", "FBL", "FBI", "FBM", "FJA",
+    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBL", "FBK", "FJ", "FBL", "FBI", "FBL", "FBI", "FBM", "FJA",
                                                         "FJB", "FBO-0", "FJ", "FBH", "FJB", "FBO-0", "FJ"}));
 }
 

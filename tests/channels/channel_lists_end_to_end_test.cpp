@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "channels/records/group_purchase_corp_list.h"
@@ -175,8 +176,15 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     EXPECT_TRUE(page->refundViewExpanded());
     shot("deal_detail.png");
 
-    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FB", "FBE", "FBG", "FBI", "FBC", "FBA", "FBO-0", "FB",
-                                                        "FBH", "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
+    // The detail's appearance and its records' arrival may come in either order.
+    const auto codes = channelCodes();
+    ASSERT_EQ(codes.size(), 19u);
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.end() - 3),
+              (std::vector<std::string>{"FBK", "FB", "FBL", "FBE", "FBG", "FBL", "FBI", "FBL", "FBC", "FBA", "FBO-0",
+                                        "FB", "FBH", "FEA", "FBA", "FBO-0"}));
+    const std::vector<std::string> detailCodes{"FE", "FEB"};
+    EXPECT_TRUE(std::is_permutation(codes.end() - 3, codes.end() - 1, detailCodes.begin()));
+    EXPECT_EQ(codes.back(), "FEL");
 }
 
 TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {
@@ -199,7 +207,7 @@ TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {
     auto third = sent("4")[2];
     EXPECT_EQ(third.parameter("i"), "40");
     EXPECT_EQ(third.parameter("mvuid"), "film40");
-    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FR", "FBI", "FBI"}));
+    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FR", "FBL", "FBI", "FBL", "FBI", "FBL"}));
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(ResultCellsTest, AShowWithoutATimeDrawsItsAddressUnderTheMarkAndALandmark
     auto withTime = std::make_shared<Show>(*show);
     withTime->timeDesc = "今晚";
     auto timed = FindResultCellView::initWithDataSource(std::make_shared<ShowCellViewDataSource>(withTime));
-    EXPECT_FLOAT_EQ(labelWith(*timed, "天河路")->frame().origin.y, address->frame().origin.y + 18 + 1)
-        << "without a time text the address line moves up by the line it would take";
+    EXPECT_FLOAT_EQ(labelWith(*timed, "天河路")->frame().origin.y, address->frame().origin.y + 18)
+        << "without a time text the address line moves up by the line it would take, gaps kept";
     EXPECT_FALSE(labelWith(*cell, "距地标天河城300m")) << "the landmark view shows the part after the landmark word";
 
     auto plain = std::make_shared<Show>(*show);

@@ -13,11 +13,11 @@
 
 namespace {
 
-bool tablet() { return Context::current().isIpad() != 0; }
-float screenWidth() { return Context::current().screenWidth(); }
-kit::Color contentColor() { return channelSkinColor(&SkinConfigManage::contentFontColor); }
+bool cellOnTablet() { return Context::current().isIpad() != 0; }
+float cellScreenWidth() { return Context::current().screenWidth(); }
+kit::Color cellContentColor() { return channelSkinColor(&SkinConfigManage::contentFontColor); }
 
-std::shared_ptr<kit::Label> fitted(const std::string& text, const kit::Font& font, kit::Color color) {
+std::shared_ptr<kit::Label> cellFittedLabel(const std::string& text, const kit::Font& font, kit::Color color) {
     auto label = std::make_shared<kit::Label>();
     label->text = text;
     label->font = font;
@@ -27,7 +27,7 @@ std::shared_ptr<kit::Label> fitted(const std::string& text, const kit::Font& fon
     return label;
 }
 
-float bottom(const kit::Rect& r) { return r.origin.y + r.size.height; }
+float cellBottom(const kit::Rect& r) { return r.origin.y + r.size.height; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::optional<std::string> FilmCellViewDataSource::distance() const {
     return film->filmNews ? film->filmNews->distance : std::nullopt;
 }
 
-float FindResultCellView::rowHeight() { return tablet() ? 100 : 86; }
+float FindResultCellView::rowHeight() { return cellOnTablet() ? 100 : 86; }
 
 std::shared_ptr<FindResultCellView> FindResultCellView::initWithDataSource(
     std::shared_ptr<ResultCellViewDataSourceProtocol> data, bool showDistance) {
@@ -56,12 +56,12 @@ std::shared_ptr<FindResultCellView> FindResultCellView::initWithDataSource(
 }
 
 FindResultCellView::FindResultCellView(std::shared_ptr<ResultCellViewDataSourceProtocol> data, bool showDistance)
-    : kit::View(kit::Rect(0, 0, screenWidth(), rowHeight())), dataSource_(std::move(data)), showDistance_(showDistance) {
+    : kit::View(kit::Rect(0, 0, cellScreenWidth(), rowHeight())), dataSource_(std::move(data)), showDistance_(showDistance) {
     backgroundColor = kit::Color::whiteColor();
 }
 
 kit::Rect FindResultCellView::getLeftImageViewRect() const {
-    return tablet() ? kit::Rect(kMargin, kMargin, 59, 84) : kit::Rect(kMargin, kMargin, 49, 70);
+    return cellOnTablet() ? kit::Rect(kMargin, kMargin, 59, 84) : kit::Rect(kMargin, kMargin, 49, 70);
 }
 
 void FindResultCellView::build() {
@@ -69,15 +69,15 @@ void FindResultCellView::build() {
     addLeftImageViewWithFrame(picture);
     const float x = picture.origin.x + picture.size.width + kMargin;
     const kit::Rect name = addNameLabel(dataSource_->name(), {x, picture.origin.y - 2});
-    float markBottom = bottom(name) + 2;
-    if (auto mark = FindViewHelper::getHotLevelImageWithHot(dataSource_->hot(), {x, bottom(name) + 2})) {
+    float markBottom = cellBottom(name) + 2;
+    if (auto mark = FindViewHelper::getHotLevelImageWithHot(dataSource_->hot(), {x, cellBottom(name) + 2})) {
         addSubview(mark);
-        markBottom = bottom(mark->frame());
+        markBottom = cellBottom(mark->frame());
     }
     const kit::Rect line1 =
         addImageWithName(dataSource_->label1ImageName(), dataSource_->label1Des(), {x, markBottom + 1}, 56);
     const kit::Rect line2 =
-        addImageWithName(dataSource_->label2ImageName(), dataSource_->label2Des(), {x, bottom(line1) + 1}, 56 + 24);
+        addImageWithName(dataSource_->label2ImageName(), dataSource_->label2Des(), {x, cellBottom(line1) + 1}, 56 + 24);
     if (showDistance_)
         if (auto distance = dataSource_->distance())
             addDistanceLabel(*distance, dataSource_->distancePrefix(), {0, line2.origin.y});
@@ -90,9 +90,9 @@ void FindResultCellView::addLeftImageViewWithFrame(const kit::Rect& frame) {
 }
 
 kit::Rect FindResultCellView::addNameLabel(const std::string& name, kit::Point origin) {
-    auto label = fitted(name, kit::Font::boldSystem(14), channelSkinColor(&SkinConfigManage::titleFontColor));
+    auto label = cellFittedLabel(name, kit::Font::boldSystem(14), channelSkinColor(&SkinConfigManage::titleFontColor));
     const kit::Size size = label->frame().size;
-    label->setFrame(kit::Rect(origin.x, origin.y, std::min(size.width, screenWidth() - origin.x - kMargin),
+    label->setFrame(kit::Rect(origin.x, origin.y, std::min(size.width, cellScreenWidth() - origin.x - kMargin),
                               std::min(size.height, 15.f)));
     addSubview(label);
     return label->frame();
@@ -106,7 +106,7 @@ kit::Rect FindResultCellView::addImageViewWithImageName(const std::string& image
 }
 
 kit::Rect FindResultCellView::addDesLabel(const std::string& des, kit::Point origin, float maxWidth) {
-    auto label = fitted(des, kit::Font::system(13), contentColor());
+    auto label = cellFittedLabel(des, kit::Font::system(13), cellContentColor());
     label->setFrame(kit::Rect(origin.x, origin.y, std::max(0.f, std::min(label->frame().size.width, maxWidth)), kLineHeight));
     addSubview(label);
     return label->frame();
@@ -119,8 +119,8 @@ kit::Rect FindResultCellView::addImageWithName(const std::optional<std::string>&
     const bool hasIcon = imageName && !imageName->empty();
     if (hasIcon) addImageViewWithImageName(*imageName, origin);
     const float textX = origin.x + (hasIcon ? kIconSize : 0) + 5;
-    addDesLabel(*des, {textX, origin.y}, screenWidth() - textX - widthReserve);
-    return kit::Rect(origin.x, origin.y, screenWidth() - origin.x, hasIcon ? kLineHeight : 0);
+    addDesLabel(*des, {textX, origin.y}, cellScreenWidth() - textX - widthReserve);
+    return kit::Rect(origin.x, origin.y, cellScreenWidth() - origin.x, hasIcon ? kLineHeight : 0);
 }
 
 float FindResultCellView::addDistanceLabel(const std::string& distance, kit::Point origin) {
@@ -129,13 +129,13 @@ float FindResultCellView::addDistanceLabel(const std::string& distance, kit::Poi
     std::shared_ptr<kit::View> view;
     if (at != std::string::npos) {
         const std::string rest = distance.substr(at + landmark.size());
-        view = ViewGenerator::getDistanceAddressView(&rest, kit::Rect(origin.x, origin.y, 100, 16), contentColor());
+        view = ViewGenerator::getDistanceAddressView(&rest, kit::Rect(origin.x, origin.y, 100, 16), cellContentColor());
     } else {
-        view = fitted(distance, kit::Font::system(13), contentColor());
+        view = cellFittedLabel(distance, kit::Font::system(13), cellContentColor());
     }
     if (!view) return 0;
     const kit::Size size = view->frame().size;
-    view->setFrame(kit::Rect(screenWidth() - kMargin - size.width, origin.y, size.width, size.height));
+    view->setFrame(kit::Rect(cellScreenWidth() - kMargin - size.width, origin.y, size.width, size.height));
     addSubview(view);
     return size.width;
 }
@@ -144,16 +144,16 @@ float FindResultCellView::addDistanceLabel(const std::string& distance, const st
                                            kit::Point origin) {
     const float width = addDistanceLabel(distance, origin);
     if (prefix && !prefix->empty()) {
-        auto label = fitted(*prefix, kit::Font::system(13), contentColor());
+        auto label = cellFittedLabel(*prefix, kit::Font::system(13), cellContentColor());
         const kit::Size size = label->frame().size;
-        label->setFrame(kit::Rect(screenWidth() - kMargin - width - size.width, origin.y, size.width, size.height));
+        label->setFrame(kit::Rect(cellScreenWidth() - kMargin - width - size.width, origin.y, size.width, size.height));
         addSubview(label);
     }
     return width;
 }
 
 kit::Rect FindResultCellView::addRecentCinemaLabelWithOrigin(kit::Point origin) {
-    auto label = fitted("最近影院", kit::Font::system(13), contentColor());
+    auto label = cellFittedLabel("最近影院", kit::Font::system(13), cellContentColor());
     label->setFrame(kit::Rect(origin.x, origin.y, label->frame().size.width, label->frame().size.height));
     addSubview(label);
     return label->frame();

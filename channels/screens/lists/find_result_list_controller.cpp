@@ -14,7 +14,7 @@
 
 namespace {
 
-void log(const char* code) { Context::current().addRecord(code); }
+void listLog(const char* code) { Context::current().addRecord(code); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void FindResultListController::viewDidLoad() {
         dataListRequest_->sendNewRequest();
         dataListIsRequesting_ = true;
     }
-    log("FBK");
+    listLog("FBK");
 }
 
 void FindResultListController::viewWillAppear(bool animated) {
@@ -82,13 +82,13 @@ void FindResultListController::rightButtonItemClicked(kit::Control*) {
 }
 
 void FindResultListController::leftButtonItemClicked(kit::Control* sender) {
-    if (dataListIsRequesting_) log("FBB");
+    if (dataListIsRequesting_) listLog("FBB");
     if (!findResultListView_ || findResultListView_->filterViewIsHide()) {
         dataListRequest_->cancelRequest();
         if (imageRequest_) imageRequest_->cancelRequest();
         BaseViewController::leftButtonItemClicked(sender);
     } else {
-        log("HDB");
+        listLog("HDB");
         findResultListView_->shouldSetHidePickerViewState(true);
     }
 }
@@ -137,8 +137,8 @@ void FindResultListController::dataListRequestFinishedAction(const std::shared_p
     const bool showsResults = dataSource_->numResultObtained() > 0;
 
     if (!result) {
-        log("FBM");
-        log("FBN");
+        listLog("FBM");
+        listLog("FBN");
         if (showsResults) {
             findResultListView_->setNetErrorStatusWithText(Context::current().text("xuNetError"));
         } else {
@@ -153,7 +153,7 @@ void FindResultListController::dataListRequestFinishedAction(const std::shared_p
         result->totalNumberOnServer = 0;
         refreshFindResultView(result);
         findResultListView_->reloadTableView();
-        log("FBM");
+        listLog("FBM");
         return;
     }
     refreshFindResultView(result);
@@ -167,7 +167,7 @@ void FindResultListController::dataListRequestFinishedAction(const std::shared_p
         if (!result->dataListArray.empty()) {
             addImageUrlToArrayWithResultArray(result->dataListArray);
             findResultListView_->hideLoadingView();
-            log("FBL");
+            listLog("FBL");
             return;
         }
         message = std::string("找不到你要的结果") + "\n" + "建议更改条件试试";
@@ -176,7 +176,7 @@ void FindResultListController::dataListRequestFinishedAction(const std::shared_p
         message = AuxiliaryFunc::getResponseDesWithResponseCode(result->responseCode);
         tag = result->responseCode == 702 || result->responseCode == 703 ? 2 : 0;
     }
-    log("FBM");
+    listLog("FBM");
     if (message) {
         findResultListView_->showNetFailPromptAndHideTableView(*message);
         AuxiliaryFunc::popAlertViewWithResponseCode(result->responseCode,
@@ -241,14 +241,14 @@ void FindResultListController::filterOkButtonClicked(const std::string& flt) {
 void FindResultListController::tableCellClicked(const std::shared_ptr<DataListItem>&) {}
 
 void FindResultListController::refreshButtonClicked() {
-    log("SCM");
+    listLog("SCM");
     sendFilterRequest();
 }
 
 void FindResultListController::requestMore() { sendRetriveMoreRequest(); }
 
 void FindResultListController::sendRetriveMoreRequest() {
-    log("FBI");
+    listLog("FBI");
     dataListRequest_->sendRetriveMoreRequest();
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 template <class Request>
-std::shared_ptr<DataListRequest> newRequest(std::shared_ptr<DataListRequest> request, int cityId) {
+std::shared_ptr<DataListRequest> placedEventRequest(std::shared_ptr<DataListRequest> request, int cityId) {
     if (request) return request;
     request = std::make_shared<Request>();
     request->c = cityId;
@@ -21,18 +21,18 @@ std::shared_ptr<DataListRequest> newRequest(std::shared_ptr<DataListRequest> req
     return request;
 }
 
-kit::Rect listFrame() {
+kit::Rect placedEventListFrame() {
     Context& context = Context::current();
     return kit::Rect(0, 0, context.screenWidth(), context.screenHeight() - 45);
 }
 
-std::string indexBarTaps(const std::shared_ptr<FindResultListView>& view) {
+std::string placedEventIndexBarTaps(const std::shared_ptr<FindResultListView>& view) {
     return "FBO-" + std::to_string(view ? view->getIndexViewClickNum() : 0);
 }
 
 // The list picture still to be downloaded: with an address, no inline bytes, not cached.
 template <class Record>
-std::shared_ptr<Picture> listPictureToLoad(const std::shared_ptr<DataListItem>& object) {
+std::shared_ptr<Picture> placedEventPictureToLoad(const std::shared_ptr<DataListItem>& object) {
     auto record = std::dynamic_pointer_cast<Record>(object);
     if (!record) return nullptr;
     const auto& picture = record->listPicture;
@@ -43,7 +43,7 @@ std::shared_ptr<Picture> listPictureToLoad(const std::shared_ptr<DataListItem>& 
 }
 
 template <class Record>
-std::vector<std::shared_ptr<Record>> recordsOf(const std::vector<std::shared_ptr<DataListItem>>& items) {
+std::vector<std::shared_ptr<Record>> placedEventRecordsOf(const std::vector<std::shared_ptr<DataListItem>>& items) {
     std::vector<std::shared_ptr<Record>> out;
     for (const auto& item : items)
         if (auto record = std::dynamic_pointer_cast<Record>(item)) out.push_back(record);
@@ -58,7 +58,7 @@ ShowListController::ShowListController() : ShowListController(nullptr, nullptr) 
 
 ShowListController::ShowListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
     : FindResultListController(std::move(request), std::move(specifyPlace)) {
-    dataListRequest_ = newRequest<ShowRequest>(dataListRequest_, cityId_);
+    dataListRequest_ = placedEventRequest<ShowRequest>(dataListRequest_, cityId_);
 }
 
 void ShowListController::createResultListView() {
@@ -67,7 +67,7 @@ void ShowListController::createResultListView() {
         if (auto screen = weak.lock()) screen->sendRetriveMoreRequest();
     });
     findResultListView_ =
-        FindResultListView::initWithFrame(listFrame(), dataSource_, weak, cityId_, Context::current().showFilters());
+        FindResultListView::initWithFrame(placedEventListFrame(), dataSource_, weak, cityId_, Context::current().showFilters());
     titleString_ = Context::current().text("showList");
 }
 
@@ -79,7 +79,7 @@ void ShowListController::viewDidAppear(bool animated) {
 void ShowListController::viewWillDisappear(bool animated) {
     FindResultListController::viewWillDisappear(animated);
     Context::current().addRecord("FJB");
-    Context::current().addRecord(indexBarTaps(findResultListView_));
+    Context::current().addRecord(placedEventIndexBarTaps(findResultListView_));
 }
 
 void ShowListController::rightButtonItemClicked(kit::Control* sender) {
@@ -94,7 +94,7 @@ void ShowListController::showResultOnMap() {
     Context& context = Context::current();
     const auto& openers = context.screenOpeners();
     if (!openers || !openers->makeShowResultOnMap) return;
-    auto screen = openers->makeShowResultOnMap(recordsOf<Show>(window), start, true,
+    auto screen = openers->makeShowResultOnMap(placedEventRecordsOf<Show>(window), start, true,
                                                findResultListView_->firstVisibleIndex, basePlace_, "演出地图");
     context.setNeedRemoveLocationPinView(true);
     pushAnimated(screen);
@@ -105,7 +105,7 @@ void ShowListController::tableCellClicked(const std::shared_ptr<DataListItem>& o
 }
 
 std::shared_ptr<Picture> ShowListController::getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) {
-    return listPictureToLoad<Show>(object);
+    return placedEventPictureToLoad<Show>(object);
 }
 
 // ---- exhibitions ----
@@ -115,7 +115,7 @@ ExhibitionListController::ExhibitionListController() : ExhibitionListController(
 ExhibitionListController::ExhibitionListController(std::shared_ptr<DataListRequest> request,
                                                    std::shared_ptr<PlaceObject> specifyPlace)
     : FindResultListController(std::move(request), std::move(specifyPlace)) {
-    dataListRequest_ = newRequest<ExhibitionRequest>(dataListRequest_, cityId_);
+    dataListRequest_ = placedEventRequest<ExhibitionRequest>(dataListRequest_, cityId_);
 }
 
 void ExhibitionListController::createResultListView() {
@@ -123,7 +123,7 @@ void ExhibitionListController::createResultListView() {
     dataSource_ = std::make_shared<ExhibitionListDataSource>([weak] {
         if (auto screen = weak.lock()) screen->sendRetriveMoreRequest();
     });
-    findResultListView_ = FindResultListView::initWithFrame(listFrame(), dataSource_, weak, cityId_,
+    findResultListView_ = FindResultListView::initWithFrame(placedEventListFrame(), dataSource_, weak, cityId_,
                                                             Context::current().exhibitionFilters());
     titleString_ = Context::current().text("exhibitionList");
 }
@@ -136,7 +136,7 @@ void ExhibitionListController::viewDidAppear(bool animated) {
 void ExhibitionListController::viewDidDisappear(bool animated) {
     FindResultListController::viewDidDisappear(animated);
     Context::current().addRecord("FNB");
-    Context::current().addRecord(indexBarTaps(findResultListView_));
+    Context::current().addRecord(placedEventIndexBarTaps(findResultListView_));
 }
 
 void ExhibitionListController::rightButtonItemClicked(kit::Control* sender) {
@@ -151,7 +151,7 @@ void ExhibitionListController::showResultOnMap() {
     Context& context = Context::current();
     const auto& openers = context.screenOpeners();
     if (!openers || !openers->makeExhibitionResultOnMap) return;
-    auto screen = openers->makeExhibitionResultOnMap(recordsOf<Exhibition>(window), start, true,
+    auto screen = openers->makeExhibitionResultOnMap(placedEventRecordsOf<Exhibition>(window), start, true,
                                                      findResultListView_->firstVisibleIndex, basePlace_, "展览地图");
     context.setNeedRemoveLocationPinView(true);
     pushAnimated(screen);
@@ -163,5 +163,5 @@ void ExhibitionListController::tableCellClicked(const std::shared_ptr<DataListIt
 }
 
 std::shared_ptr<Picture> ExhibitionListController::getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) {
-    return listPictureToLoad<Exhibition>(object);
+    return placedEventPictureToLoad<Exhibition>(object);
 }
