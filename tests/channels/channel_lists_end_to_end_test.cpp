@@ -176,15 +176,12 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     EXPECT_TRUE(page->refundViewExpanded());
     shot("deal_detail.png");
 
-    // The detail's appearance and its records' arrival may come in either order.
-    const auto codes = channelCodes();
-    ASSERT_EQ(codes.size(), 19u);
-    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.end() - 3),
-              (std::vector<std::string>{"FBK", "FB", "FBL", "FBE", "FBG", "FBL", "FBI", "FBL", "FBC", "FBA", "FBO-0",
-                                        "FB", "FBH", "FEA", "FBA", "FBO-0"}));
-    const std::vector<std::string> detailCodes{"FE", "FEB"};
-    EXPECT_TRUE(std::is_permutation(codes.end() - 3, codes.end() - 1, detailCodes.begin()));
-    EXPECT_EQ(codes.back(), "FEL");
+    // The detail's appearance ("FE") and its data's arrival ("FEB") race on the network: either order is right.
+    auto codes = channelCodes();
+    ASSERT_GE(codes.size(), 3u);
+    std::sort(codes.end() - 3, codes.end() - 1);
+    EXPECT_EQ(codes, (std::vector<std::string>{"FBK", "FB", "FBL", "FBE", "FBG", "FBL", "FBI", "FBL", "FBC", "FBA",
+                                               "FBO-0", "FB", "FBH", "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
 }
 
 TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {
