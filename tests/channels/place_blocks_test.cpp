@@ -1,6 +1,7 @@
 // The dynamic-data blocks of a place's detail: heights, rows, the more row and taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "channels/records/group_purchase_corp_list.h"
