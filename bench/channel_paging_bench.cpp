@@ -73,6 +73,7 @@ BENCHMARK(BM_ShowListScrolledEndToEnd)->Unit(benchmark::kMicrosecond);
 // The worst case: every row on screen and every earlier row done, the last one waiting.
 void BM_NextPictureChoiceOver500Rows(benchmark::State& state) {
     MapScreenWorld w(screens());
+    w.showRoot();
     auto request = std::make_shared<ShowRequest>();
     auto shows = fiveHundredShows();
     request->setResult(shows);

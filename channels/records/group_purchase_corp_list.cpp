@@ -96,9 +96,12 @@ std::string GroupCorpBookmark::recordText() const {
 bool GroupCorpBookmark::writeRecord() const {
     kit::createDirectories(kit::Paths::documents());
     for (const auto& [key, corp] : dic_) {
-        // A partner whose logo arrived empty keeps the logo file it has.
-        if (corp && corp->logo && !corp->logo->empty())
-            kit::writeFileAtomically(logoPath(corp->corpId), std::span<const uint8_t>(*corp->logo));
+        // A partner whose logo arrived empty keeps the logo file it has; a file that already
+        // holds these bytes is not written again.
+        if (!corp || !corp->logo || corp->logo->empty()) continue;
+        const fs::path path = logoPath(corp->corpId);
+        if (kit::readFile(path, corp->logo->size()) == corp->logo) continue;
+        kit::writeFileAtomically(path, std::span<const uint8_t>(*corp->logo));
     }
     auto bytes = kit::utf16LeWithBom(recordText());
     return kit::writeFileAtomically(filePath(), std::span<const uint8_t>(bytes));
