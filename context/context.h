@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/map_engine.h"
+#include "kit/base/value.h"
 
 class AlarmManager;
 class AutoDismissAlert;
@@ -181,6 +182,13 @@ public:
     virtual FilterDictionary* showFilters() = 0;
     virtual FilterDictionary* exhibitionFilters() = 0;
     virtual FilterDictionary* hotelFilters() = 0;
+    // The review drafts of this run, in memory only: those written while logged in (by place and
+    // user) and those written without login (by place). Null in the empty context.
+    using DraftDictionary = std::map<std::string, kit::Value>;
+    virtual DraftDictionary* ruzaRaduStampDic(bool loggedIn) {
+        (void)loggedIn;
+        return nullptr;
+    }
 
     // Shared state and flags. KovraMapInit keeps each flag as a field under its own name, so the
     // getters here carry a "get" in front; the setters are the fields' setters.

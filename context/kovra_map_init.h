@@ -208,6 +208,9 @@ public:
     FilterDictionary* hotelFilters() override { return &hotelFiltersDictionary_; }
     Dictionary& ruzaRaduGoldStampDic() { return ruzaRaduGoldStampDic_; }
     Dictionary& ruzaRaduSilverStampDic() { return ruzaRaduSilverStampDic_; }
+    DraftDictionary* ruzaRaduStampDic(bool loggedIn) override {
+        return loggedIn ? &ruzaRaduGoldStampDic_ : &ruzaRaduSilverStampDic_;
+    }
     // Views now shown, so that they can be dismissed together; the views add and remove
     // themselves.
     std::vector<std::weak_ptr<kit::View>>& fullScreenViewArray() { return fullScreenViewArray_; }

@@ -55,6 +55,8 @@ public:
     void setDelegate(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction);
     void setFinishedRequestAction(FinishedRequestAction action) { finishedRequestAction_ = std::move(action); }
     const std::weak_ptr<void>& delegate() const { return delegate_; }
+    // The action as set, so that a screen that borrows a request can give it back.
+    const FinishedRequestAction& finishedRequestAction() const { return finishedRequestAction_; }
 
     bool isLoading() const { return isLoading_; }
     const std::shared_ptr<RequestResult>& result() const { return result_; }

@@ -186,14 +186,14 @@ const Art kArt[] = {
     {"downChevronImage", S::Glyph, "m:expand_more", Mid, Clear},
     {"downDragImage", S::Glyph, "m:keyboard_arrow_down", Mid, Clear},
     {"durationImage", S::Glyph, "m:schedule", Mid, Clear},
-    {"editButtonBgImage", S::Button, "", Ink, White},
-    {"editButtonHighlightImage", S::Button, "", Ink, White, On},
+    {"editButtonBgImage", S::Pill, "m:edit", Mid, White},
+    {"editButtonHighlightImage", S::Pill, "m:edit", Mid, White, On},
     {"emptyFavouriteImage", S::Glyph, "m:favorite_border", Mid, Clear},
     {"endImage", S::Round, "m:flag", White, Red},
     {"exhibitionTagImage", S::Square, "m:museum", White, Sights},
     {"fangDaJingImage", S::Glyph, "m:search", Mid, Clear},
     {"fastPurchaseImage", S::Square, "m:flash_on", White, Red},
-    {"fenWeiBgImage", S::Bubble, "", Ink, Paper},
+    {"fenWeiBgImage", S::Bubble, "", Ink, White},
     {"fillInImage", S::Glyph, "m:edit", House, Clear},
     {"fillInPressedImage", S::Glyph, "m:edit", House, Clear, On},
     {"filterButtonbgImage", S::Button, "", Ink, White},
@@ -377,7 +377,7 @@ const Art kArt[] = {
     {"ruzaRaduSegmentImage", S::Button, "", Ink, White},
     {"ruzaRaduSelectSegmentImage", S::Button, "", Ink, White, On},
     {"sawtoothHLineImage", S::Bar, "", Ink, LineGrey},
-    {"scaleMarkImage", S::Glyph, "m:straighten", Ink, Clear},
+    {"scaleMarkImage", S::Bar, "", Mid, Mid},
     {"search2Image", S::Glyph, "m:search", White, Clear},
     {"searchBarBg1Image", S::Bubble, "", Ink, White},
     {"searchBarBgImage", S::Bubble, "", Ink, White},
@@ -389,7 +389,7 @@ const Art kArt[] = {
     {"selectPointBgButtonPressedImage", S::Button, "", Ink, White, On},
     {"selectPointImage", S::Glyph, "m:add_location_alt", House, Clear},
     {"sendMessageButtonImage", S::Glyph, "m:send", White, Clear},
-    {"serviceDateCancelImage", S::Glyph, "m:close", Mid, Clear},
+    {"serviceDateCancelImage", S::Button, "", Ink, White},
     {"serviceDateOKImage", S::Button, "", White, Sights},
     {"setSuccessTipImage", S::Callout, "m:check_circle", White, Shade},
     {"settingsImage", S::Glyph, "m:settings", Mid, Clear},
@@ -623,6 +623,17 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "订单提交成功") return {60, 60};
     if (key == "需担保") return {16, 16};
     if (key == "navigationBarBackground7Image") return {320, 64};
+    // The review form: the tag panel stretches with caps of 20, its separator (5, 1), the
+    // aspect sliders' tracks run 8 high with their scale marks of 2 x 4 under them, the panel's
+    // buttons are 38 high, and the login prompt's picture fills most of its 136-point panel.
+    if (key == "fenWeiBgImage") return {44, 44};
+    if (key == "xianImage") return {12, 2};
+    if (key.starts_with("stetch") && key.ends_with("TrackImage")) return {20, 8};
+    if (key == "scaleMarkImage") return {2, 4};
+    if (key.starts_with("serviceDate")) return {60, 38};
+    if (key == "huoJianImage") return {100, 100};
+    // The write-a-review buttons stretch with caps of 30 and 10, a pencil in the left cap.
+    if (key.starts_with("editButton")) return {64, 36};
     // The route button's icon of the map's bottom bar, beside the nearby one: no line.
     if (key == "searchLineImage") return pointSize("searchLocalImage");
     // The map screen's bottom bar is 48 high; its button art stretches from its middle, so it

@@ -1,39 +1,46 @@
 #include "account/requests/ruza_radu_request.h"
 
-#include "protocol/data_operate_result.h"
+#include "context/data_extensions.h"
+#include "protocol/xobject.h"
 
 RuzaRaduRequest::RuzaRaduRequest(std::weak_ptr<void> delegate, FinishedRequestAction finishedRequestAction)
     : PoiRequest(std::move(delegate), std::move(finishedRequestAction)) {
     dty = kDataType;
     s = 10;
-    nf = "0102030405060708";
+    nf = RuzaRadu::kFieldCodes;
+}
+
+void RuzaRaduRequest::setNewAndOldTimeStamp(const std::optional<std::string>& stamp) {
+    if (auto held = ruzaRaduResult()) held->setNewAndOldTimeStamp(stamp);
 }
 
 void RuzaRaduRequest::createQueryPara() {
     PoiRequest::createQueryPara();
-    requestParameter_ += "&i=" + std::to_string(i);
-    if (ref) requestParameter_ += "&ref=" + withoutParameterBreaks(*ref);
+    std::string& p = requestParameter_;
+    if (ref) p += "&ref=" + withoutParameterBreaks(*ref);
+    auto held = ruzaRaduResult();
+    if (!held) return;
+    if (direction) time = *direction == "before" ? held->oldTimeStamp : held->theNewTimeStamp;
+    if (time) {
+        p += "&time=" + withoutParameterBreaks(*time);
+        if (direction) p += "&direction=" + withoutParameterBreaks(*direction);
+    }
+    if (bias && !bias->empty()) p += "&bias=" + withoutParameterBreaks(*bias);
 }
 
 void RuzaRaduRequest::resetParaForNewRequest() {
     PoiRequest::resetParaForNewRequest();
-    i = 0;
-    setResult(std::make_shared<RuzaRaduResult>());
+    auto fresh = std::make_shared<RuzaRaduResult>();
+    if (ref) fresh->ref = *ref;
+    setResult(fresh);
 }
 
 void RuzaRaduRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map, const std::vector<uint8_t>& data) {
     auto held = ruzaRaduResult();
-    if (!map || data.empty() || !held) return;
-    if (auto code = responseCodeValue(map->valueForKey(0))) held->setResponseCode(*code);
-    if (auto text = map->get<Xstring>(1)) held->responseDes = text->string;
-    if (auto list = map->get<Xarray>(2); list && list->elementArray) {
-        for (const auto& element : *list->elementArray) {
-            auto reviewMap = xobject_cast<Xmap>(element);
-            if (!reviewMap) continue;
-            auto review = std::make_shared<RuzaRadu>();
-            review->parseRuzaRaduWithXmap(reviewMap.get());
-            held->ruzaRaduArray.push_back(std::move(review));
-        }
-    }
-    if (auto total = map->get<Xint>(3)) held->setTotalNumOnServer(static_cast<int>(total->value));
+    if (!map || !held) return;
+    // The page's direction decides where its reviews go.
+    held->direction = direction;
+    if (held->base64Data.empty() && static_cast<size_t>(map->dataRange.location) + map->dataRange.length <= data.size())
+        held->base64Data = getBase64EncodeDataWithRange(data, map->dataRange.location, map->dataRange.length);
+    held->parseRuzaRaduResultWithXmap(map.get());
 }

@@ -65,13 +65,46 @@ void Slider::follow(const Touch& touch) {
     if (continuous) sendActions(ControlEventValueChanged);
 }
 
+void Slider::setThumbImage(std::shared_ptr<Image> image, unsigned state) {
+    if (image) thumbImages_[state] = std::move(image);
+    else thumbImages_.erase(state);
+    setNeedsDisplay();
+}
+
+std::shared_ptr<Image> Slider::thumbImageForState(unsigned state) const {
+    if (auto found = thumbImages_.find(state); found != thumbImages_.end()) return found->second;
+    auto normal = thumbImages_.find(ControlStateNormal);
+    return normal == thumbImages_.end() ? nullptr : normal->second;
+}
+
 void Slider::draw(GraphicsContext& ctx, const Rect&) {
     Rect t = trackRect();
     Rect thumb = thumbRect();
-    ctx.setFillColor(maximumTrackTintColor);
-    ctx.fillRect(t);
-    ctx.setFillColor(minimumTrackTintColor);
-    ctx.fillRect(Rect(t.minX(), t.minY(), thumb.midX() - t.minX(), t.size.height));
+    if (minimumTrackImage || maximumTrackImage || !thumbImages_.empty()) {
+        auto trackBand = [&](const std::shared_ptr<Image>& image, float from, float to, Color tint) {
+            if (to <= from) return;
+            if (image) {
+                float h = image->size().height > 0 ? image->size().height : t.size.height;
+                ctx.drawImage(*image, Rect(from, bounds().midY() - h / 2, to - from, h));
+            } else {
+                ctx.setFillColor(tint);
+                ctx.fillRect(Rect(from, t.minY(), to - from, t.size.height));
+            }
+        };
+        trackBand(maximumTrackImage, thumb.midX(), t.maxX(), maximumTrackTintColor);
+        trackBand(minimumTrackImage, t.minX(), thumb.midX(), minimumTrackTintColor);
+        if (auto image = currentThumbImage()) {
+            Size size = image->size();
+            ctx.drawImage(*image, Rect(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width,
+                                       size.height));
+            return;
+        }
+    } else {
+        ctx.setFillColor(maximumTrackTintColor);
+        ctx.fillRect(t);
+        ctx.setFillColor(minimumTrackTintColor);
+        ctx.fillRect(Rect(t.minX(), t.minY(), thumb.midX() - t.minX(), t.size.height));
+    }
     ctx.setFillColor(Color::white(0.8f));
     ctx.fillEllipse(thumb);
     ctx.setFillColor(Color::whiteColor());

@@ -1,6 +1,10 @@
 // A slider: the thumb follows the finger; value-changed while dragging (or at the end when not continuous).
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include "kit/gfx/image.h"
 #include "kit/ui/base/control.h"
 
 namespace kit {
@@ -19,6 +23,12 @@ public:
     bool continuous = true;
     Color minimumTrackTintColor = Color::rgb(0x007AFF);
     Color maximumTrackTintColor = Color::white(0.72f);
+    // Pictures in place of the drawn thumb and track: the thumb by state (normal when the state
+    // has none), the tracks stretched along the track left and right of the thumb.
+    void setThumbImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
+    std::shared_ptr<Image> thumbImageForState(unsigned state) const;
+    std::shared_ptr<Image> currentThumbImage() const { return thumbImageForState(this->state()); }
+    std::shared_ptr<Image> minimumTrackImage, maximumTrackImage;
 
     Rect trackRect() const;
     Rect thumbRect() const;
@@ -33,6 +43,7 @@ protected:
 
 private:
     void follow(const Touch& touch);
+    std::map<unsigned, std::shared_ptr<Image>> thumbImages_;
     float value_ = 0;
     float grab_ = 0;  // where on the thumb the finger holds it
     bool changed_ = false;

@@ -2,6 +2,8 @@
 // bar and the review stamps, fed by a data source the tests fill.
 #include <gtest/gtest.h>
 
+#include "account/screens/ruza_radu_view.h"
+
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
@@ -100,14 +102,17 @@ TEST_F(DetailViewTest, ReviewsArrivingLaterFillTheirBlockAndPushTheLaterBlocksDo
     view->refreshSubView();
     ASSERT_TRUE(view->ruzaRaduTable);
     float table = view->ruzaRaduTable->frame().size.height;
-    EXPECT_EQ(table, 60 + 45 + 12);
+    const float reviewHeight =
+        RuzaRaduView::calculateHigh(std::string("好吃"), false, RuzaRaduView::kShortened, true,
+                                    view->ruzaRaduTable->frame().size.width);
+    EXPECT_EQ(table, 45 + reviewHeight + 36 + 12) << "header, review, write button, gap";
     EXPECT_EQ(view->dishesBorderView->frame().origin.y, dishesY + table + 14);
     EXPECT_EQ(view->scrollView()->contentSize().height, before + table + 14);
 
     // A later reload that changes the table's height moves them by the change only.
     source->review = nullptr;
     view->refreshSubView();
-    EXPECT_EQ(view->dishesBorderView->frame().origin.y, dishesY + table + 14 - 60);
+    EXPECT_EQ(view->dishesBorderView->frame().origin.y, dishesY + 5 + 36 + 12 + 14) << "the write button alone";
 }
 
 TEST_F(DetailViewTest, BlockMovesReachOnlyTheBlocksAfterTheGivenOne) {

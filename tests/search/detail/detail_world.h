@@ -50,8 +50,9 @@ inline XValue placeAnswer(const testing_support::PlaceSpec& spec, int code = 200
 }
 
 inline XValue reviewsAnswer(std::vector<XValue> reviews, int total, int code = 200) {
-    return XValue::map({{0, XValue::integer(code)}, {1, XValue::text("ok")},
-                        {2, testing_support::maps(std::move(reviews))}, {3, XValue::integer(total)}});
+    return XValue::map({{0, XValue::integer(code)},
+                        {1, XValue::text("ok")},
+                        {2, XValue::map({{1, XValue::integer(total)}, {2, testing_support::maps(std::move(reviews))}})}});
 }
 
 inline XValue dishesAnswer(const std::vector<std::string>& names) {

@@ -220,7 +220,8 @@ TEST_F(PlaceDetailEndToEnd, FromAListRowThroughEveryActionOfThePage) {
     auto review = std::make_shared<RuzaRadu>();
     review->userId = 7;
     review->content = "新写的点评";
-    publish->publishSucceeded(review);
+    ASSERT_TRUE(publish->delegate.lock());
+    publish->delegate.lock()->makeStampAction(review);
     world.driver.advance(0.35);
     world.driver.settle(0.1);
     EXPECT_EQ(world.driver.topScreen(), screen);

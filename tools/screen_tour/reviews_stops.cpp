@@ -1,0 +1,78 @@
+// Screen tour stops of the reviews: a place's review block, the writing form of a restaurant with
+// stars, scores, price and food, its tag panel, and the login-or-register prompt after sending
+// without a login.
+#include "account/screens/level_image_view.h"
+#include "account/screens/login_register_view.h"
+#include "account/screens/publish_ruza_radu_view.h"
+#include "account/screens/ruza_radu_table.h"
+#include "context/server_url_list.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/controls/slider.h"
+#include "kit/ui/controls/text_view.h"
+#include "search/records/poi.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/detail/common_poi_detail_view.h"
+#include "tests/support/detail_place_builder.h"
+#include "tests/support/route_answer_builder.h"
+#include "tests/support/review_server.h"
+#include "tools/screen_tour/tour.h"
+#include "ui/inputs/custom_text_field.h"
+
+namespace {
+
+bool reviews(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    // The page's other questions: the bus lines by the place, and nothing more for the rest.
+    server.setFallback([](const testing_support::ProtocolServer::Received& r) {
+        using testing_support::XValue;
+        if (r.parameter("at") == "b")
+            return testing_support::ProtocolServer::Answer::map(testing_support::busLineAnswer(
+                1, 1, {testing_support::busLineMap("12路", 9000, {})}));
+        return testing_support::ProtocolServer::Answer::map(XValue::map({{0, XValue::integer(200)}}));
+    });
+    auto poi = testing_support::richPlace();
+    auto detail = std::make_shared<CommonPoiDetailController>(poi, false, true);
+    tour.navigation->pushViewController(detail, false);
+    tour.ui.settle(1);
+    auto view = detail->commonPoiDetailView;
+    if (!view || !view->ruzaRaduBorderView || !view->ruzaRaduTable) return false;
+    view->scrollView()->setContentOffset({0, std::max(0.0f, view->ruzaRaduBorderView->frame().origin.y - 40)});
+    bool ok = tour.shoot("1120_review_block.png");
+
+    tour.ui.tap(*view->ruzaRaduTable->ruzaRaduButton);
+    tour.ui.settle(1);
+    auto form = std::dynamic_pointer_cast<PublishRuzaRaduView>(tour.navigation->topViewController());
+    if (!form) return false;
+    form->contentTextView->becomeFirstResponder();
+    tour.ui.type("菜品新鲜，分量足，服务员很热情");
+    tour.ui.tap(*form->levelImageView->levelButtonArray[3]);
+    if (auto taste = form->sliders.find("taste"); taste != form->sliders.end()) {
+        taste->second->setValue(4);
+        taste->second->sendActions(kit::ControlEventValueChanged);
+    }
+    form->priceTextField->becomeFirstResponder();
+    tour.ui.type("75");
+    form->recommendFoodTextField->becomeFirstResponder();
+    tour.ui.type("水煮鱼");
+    form->hideKeyBoard();
+    form->topBgView->setContentOffset({0, 0});
+    ok = tour.shoot("1121_review_form.png") && ok;
+
+    form->fenWeiTextField->becomeFirstResponder();
+    tour.ui.tap(*form->checkBoxButtonArray[1]);
+    tour.ui.tap(*form->checkBoxButtonArray[4]);
+    ok = tour.shoot("1122_review_tags.png") && ok;
+    tour.ui.tap(*form->fenWeiOkButton);
+    tour.ui.settle(1);
+
+    form->contentTextView->setText("菜品新鲜，分量足，服务员很热情，环境也干净，下次还会带家人来吃。");
+    form->rightButtonItemClicked(nullptr);
+    tour.ui.settle(1);
+    ok = std::dynamic_pointer_cast<LoginRegisterView>(tour.navigation->topViewController()) &&
+         tour.shoot("1123_review_login_prompt.png") && ok;
+    return ok;
+}
+
+TourStopRegistration reviewsStop(1120, "reviews", reviews);
+
+}  // namespace
