@@ -18,10 +18,12 @@ class NavigationController;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
+class Exhibition;
 class FilterDataSource;
 class GroupPurchase;
 class PlaceObject;
 class Poi;
+class Show;
 
 struct ScreenOpeners {
     // Opened from the shared map view and its pin views (the nearby search and a hotel's detail
@@ -84,4 +86,14 @@ struct ScreenOpeners {
         std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
         std::string title)>
         makeGroupPurchaseResultOnMap;
+    // Shows and exhibitions on the map with the title text (channels/screens: the lists' map
+    // buttons).
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Show>> results, int baseIndex,
+                                                      bool isList, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> basePlace, std::string title)>
+        makeShowResultOnMap;
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Exhibition>> results,
+                                                      int baseIndex, bool isList, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> basePlace, std::string title)>
+        makeExhibitionResultOnMap;
 };
