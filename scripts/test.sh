@@ -20,17 +20,7 @@ if [ "${CI:-}" != "true" ]; then
   ctest --test-dir "${KOVRA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
   stage tests
 else
-  # Everything but the benchmarks (they are not tests), at -O1 without debug information: the
-  # stage checks memory and behaviour, not speed. GCC reports maybe-uninitialized falsely in
-  # sanitized code; the normal build keeps the warning. No unity batches: each file compiles
-  # alone, so a missing include of ours fails here (the precompiled headers stay).
-  SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-  KOVRA_BUILD_DIR=build-asan scripts/build.sh \
-    -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
-    -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF \
-    -DKOVRA_WHOLE_TEST_PROGRAMS=ON
+  scripts/build-asan.sh
   stage sanitizer-build
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

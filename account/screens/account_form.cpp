@@ -145,7 +145,7 @@ std::shared_ptr<TextField_Tip> AccountFormScreen::addField(int tipLabelPos, cons
     if (numberPad) field->keyboardType = kit::KeyboardType::NumberPad;
     field->backgroundColor = kit::Color::clear();
     field->setLeftGap(11);
-    fields_.push_back({field, delegate, std::move(rule)});
+    fields_.push_back({field, delegate, std::move(rule), false, std::nullopt});
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/base/geometry.h"
 #include "kit/gfx/font.h"
 
 namespace kit {

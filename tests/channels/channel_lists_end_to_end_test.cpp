@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "channels/records/group_purchase_corp_list.h"
@@ -175,8 +176,12 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     EXPECT_TRUE(page->refundViewExpanded());
     shot("deal_detail.png");
 
-    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FB", "FBE", "FBG", "FBI", "FBC", "FBA", "FBO-0", "FB",
-                                                        "FBH", "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
+    // The detail's appearance ("FE") and its data's arrival ("FEB") race on the network: either order is right.
+    auto codes = channelCodes();
+    ASSERT_GE(codes.size(), 3u);
+    std::sort(codes.end() - 3, codes.end() - 1);
+    EXPECT_EQ(codes, (std::vector<std::string>{"FBK", "FB", "FBE", "FBG", "FBI", "FBC", "FBA", "FBO-0", "FB", "FBH",
+                                               "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
 }
 
 TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {

@@ -3,18 +3,12 @@
 #include <cstdint>
 
 #include "engine/data/qx_tile.h"
+#include "tests/fuzz/tile_fuzz_style.h"
 
 namespace {
 
 const qx_style_set& style() {
-    static const qx_style_set s = [] {
-        qx_style_set set;
-        set.type_num = 64;
-        set.types.assign(64, qx_style_entry{});
-        set.order.assign(64, -1);
-        for (int t = 0; t < 64; ++t) set.types[(size_t)t].obj_type = (uint8_t)(t % 6);
-        return set;
-    }();
+    static const qx_style_set s = tileFuzzStyle();
     return s;
 }
 

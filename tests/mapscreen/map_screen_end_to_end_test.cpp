@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "context/server_url_list.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "engine/base/qx_geometry.h"
@@ -20,6 +21,7 @@
 #include "kit/device/location_provider.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
@@ -33,9 +35,12 @@
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/mapview/map_tip_view.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "search/records/poi.h"
+#include "search/requests/reverse_locate_poi_request.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "personal/screens/snatch_screen_controller.h"
 #include "render/base/geo_util.h"
+#include "tests/mapscreen/place_lookup_server.h"
 #include "tests/support/gl_required.h"
 #include "tests/support/map_screen_world.h"
 #include "tests/support/real_map_screen.h"
@@ -81,12 +86,14 @@ protected:
         outDir = std::filesystem::path(testing_support::screenshotDir()) / "map_screen_end_to_end";
         std::filesystem::remove_all(outDir);
         std::filesystem::create_directories(outDir);
+        testing_support::answerPlaceLookups(search, "tower-1", "广州塔");
         screen = std::make_unique<testing_support::RealMapScreen>(
             kit::Size{320, 568}, std::map<std::string, std::string>{{"firstSetup", "YES"},
                                                                     {"showMainPagePrompt", "YES"},
                                                                     {"showLocalSearchPagePrompt", "NO"},
                                                                     {"showResultMapPrompt", "NO"},
-                                                                    {"zoomButtonShow", "YES"}});
+                                                                    {"zoomButtonShow", "YES"},
+                                                                    {ServerUrlList::kSearchHost.key, search.host()}});
         world = screen->world.get();
         geo = screen->geo;
         ASSERT_TRUE(geo);
@@ -221,6 +228,8 @@ protected:
         return world->driver.find<CustomSegmentedControl>();
     }
 
+    // Declared first, so it outlives the application that sends to it.
+    testing_support::ProtocolServer search;
     std::unique_ptr<testing_support::RealMapScreen> screen;
     MapScreenWorld* world = nullptr;
     TileEngineGeoImp* geo = nullptr;
@@ -294,7 +303,8 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     expectExpressway("following");
 
     // A long press near the top-left edge by touch: a 2.0 s pan brings the point into the
-    // margin box, then the pin falls and the bubble names the place.
+    // margin box, then the pin falls and the bubble names it after the engine's nearest place,
+    // a park of the sample city, without looking anything up.
     mark = records.size();
     const MapPoint pressed = geo->getLatlonFromFramePoint({30, 80});
     w.driver.press({30, 80}, 1.2);
@@ -306,9 +316,9 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     EXPECT_NEAR(60, pressedNow.x, 2);
     EXPECT_NEAR(110, pressedNow.y, 2);
     ASSERT_TRUE(w.map->locationPinInfoViewShowing);
-    const std::string name = w.map->locationPinInfoView()->nameLabel()->text;
-    EXPECT_TRUE(name == "选定的点" || name.find("附近") != std::string::npos) << name;
+    EXPECT_EQ("公园附近", w.map->locationPinInfoView()->nameLabel()->text);
     EXPECT_TRUE(w.context->isLongPress);
+    EXPECT_FALSE(w.map->locationPinInfoView()->reverseLocatePoiRequest()) << "a long press looks nothing up";
     expectPins("long-press pin");
 
     // 查路线: the route-type sheet gets the place.
@@ -351,6 +361,28 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     step("10_measuring_closed");
     EXPECT_TRUE(w.map->locationPinInfoViewShowing) << "the long-press bubble is back";
     EXPECT_EQ((std::vector<std::string>{"EBI", "EBK", "EJ", "EJA", "EJA", "EJA", "EJB", "EJD"}), since(records, mark));
+
+    // A tap on a place's label: the bubble takes the label's name and looks the place up on the
+    // search server; the place of the answer offers its details.
+    mark = records.size();
+    // 广州塔, near the left edge: the map pans it into the margin box before the bubble opens.
+    const MapPoint labelled = geo->getFramePointFromLatlon(samplePlace(0, 1, 150, 40));
+    ASSERT_TRUE(w.driver.tap({labelled.x, labelled.y}));
+    w.driver.advance(2.0);
+    w.driver.settle(1);
+    settleMap();
+    step("11_label");
+    ASSERT_TRUE(w.map->locationPinInfoViewShowing);
+    auto bubble = w.map->locationPinInfoView();
+    EXPECT_EQ("广州塔", bubble->nameLabel()->text);
+    ASSERT_TRUE(bubble->reverseLocatePoiRequest());
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !bubble->reverseLocatePoiRequest()->isLoading(); }, 10));
+    ASSERT_EQ(1u, testing_support::placeLookups(search).size());
+    EXPECT_EQ("广州塔", testing_support::placeLookups(search).front().parameter("k"));
+    EXPECT_FALSE(bubble->showDetailButton()->hidden);
+    ASSERT_TRUE(bubble->poi());
+    EXPECT_EQ("tower-1", bubble->poi()->uuid);
+    EXPECT_EQ((std::vector<std::string>{"DAK"}), since(records, mark));
 
     // A place results map with three places of the sample city; the strip swiped to the last.
     mark = records.size();

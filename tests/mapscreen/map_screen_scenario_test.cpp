@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "context/server_url_list.h"
 #include "context/soft_setting_config.h"
 #include "context/skin_config_manage.h"
 #include "kit/device/location_provider.h"
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/controls/button.h"
@@ -21,8 +23,11 @@
 #include "mapscreen/mapview/map_tip_view.h"
 #include "mapscreen/mapview/map_tip_overlay.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "search/records/poi.h"
+#include "search/requests/reverse_locate_poi_request.h"
 #include "search/screens/onmap/poi_result_on_map_controller.h"
 #include "personal/screens/snatch_screen_controller.h"
+#include "tests/mapscreen/place_lookup_server.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/screens/routes/traffic_type_view.h"
 
@@ -36,6 +41,7 @@ std::shared_ptr<kit::Button> barButton(int tag) {
 }
 
 using testing_support::MapScreenWorld;
+using testing_support::ProtocolServer;
 
 std::vector<std::string> since(const std::vector<std::string>& all, size_t from) {
     return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
@@ -49,6 +55,9 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     setup.withScreens = true;
     setup.settings = {{"firstSetup", "YES"}, {"showMainPagePrompt", "YES"}, {"showLocalSearchPagePrompt", "NO"},
                       {"showResultMapPrompt", "NO"}, {"zoomButtonShow", "YES"}};
+    ProtocolServer search;
+    testing_support::answerPlaceLookups(search, "tianhe-1", "天河城");
+    setup.settings[ServerUrlList::kSearchHost.key] = search.host();
     MapScreenWorld w(setup);
     w.showRoot();
     auto& records = w.services->records;
@@ -85,7 +94,8 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     EXPECT_EQ(0u, codes[0].rfind("定位成功-2-", 0)) << codes[0];
     EXPECT_EQ("EBF", codes[1]);
 
-    // A long press near the top-left edge: a 2.0 s pan, then the falling pin and the bubble.
+    // A long press near the top-left edge: a 2.0 s pan, then the falling pin and the bubble,
+    // named by the engine alone (it holds no map data here), with nothing looked up.
     mark = records.size();
     const MapPoint pressed = w.engine->getLatlonFromFramePoint({30, 60});
     w.map->handleLongPressed(pressed);
@@ -93,9 +103,9 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     w.driver.advance(2.0);
     w.driver.settle(1);
     ASSERT_TRUE(w.map->locationPinInfoViewShowing);
-    const std::string name = w.map->locationPinInfoView()->nameLabel()->text;
-    EXPECT_TRUE(name == "选定的点" || name.find("附近") != std::string::npos) << name;
+    EXPECT_EQ("选定的点", w.map->locationPinInfoView()->nameLabel()->text);
     EXPECT_TRUE(w.context->isLongPress);
+    EXPECT_FALSE(w.map->locationPinInfoView()->reverseLocatePoiRequest()) << "a long press looks nothing up";
 
     // 查路线: the route-type sheet gets the place.
     ASSERT_TRUE(w.driver.tap(*w.map->locationPinInfoView()->searchTrafficButton()));
@@ -127,6 +137,25 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     w.driver.settle(1);
     EXPECT_TRUE(w.map->locationPinInfoViewShowing) << "the long-press bubble is back";
     EXPECT_EQ((std::vector<std::string>{"EBI", "EBK", "EJ", "EJA", "EJA", "EJA", "EJB", "EJD"}), since(records, mark));
+
+    // A tap on a map label: the bubble takes the label's name and looks the place up on the
+    // search server; the place of the answer offers its details.
+    mark = records.size();
+    const MapPoint label = w.engine->getLatlonFromFramePoint({160, 300});
+    w.engine->labels.push_back({label, "天河城"});
+    w.map->handleLocationTouched(label);
+    w.driver.settle(1);
+    ASSERT_TRUE(w.map->locationPinInfoViewShowing);
+    auto bubble = w.map->locationPinInfoView();
+    EXPECT_EQ("天河城", bubble->nameLabel()->text);
+    ASSERT_TRUE(bubble->reverseLocatePoiRequest());
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !bubble->reverseLocatePoiRequest()->isLoading(); }, 10));
+    ASSERT_EQ(1u, testing_support::placeLookups(search).size());
+    EXPECT_EQ("天河城", testing_support::placeLookups(search).front().parameter("k"));
+    EXPECT_FALSE(bubble->showDetailButton()->hidden);
+    ASSERT_TRUE(bubble->poi());
+    EXPECT_EQ("tianhe-1", bubble->poi()->uuid);
+    EXPECT_EQ((std::vector<std::string>{"DAK"}), since(records, mark));
 
     // A place results map with three places; the strip swiped to the last one.
     mark = records.size();

@@ -31,8 +31,9 @@ TileFeature area(int type, const std::string& name, int x0, int y0, int x1, int 
     return line(type, name, {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}});
 }
 
-// One data tile of the sample city; (dx, dy) is its place in the 3 × 3 block.
-TileSpec city_tile(int dx, int dy) {
+}  // namespace
+
+TileSpec sampleCityTile(int dx, int dy) {
     static const char* const kAcross[] = {"环市东路", "天河路", "黄埔大道"};
     static const char* const kAlong[] = {"体育东路", "天河东路", "华穗路"};
     static const char* const kPlaces[] = {"天河城", "中信广场", "正佳广场", "广州塔", "花城广场", "图书馆",
@@ -77,8 +78,6 @@ TileSpec city_tile(int dx, int dy) {
     return spec;
 }
 
-}  // namespace
-
 BuiltRegion buildSampleCity(const qx_style_set& city) {
     int64_t gx, gy;
     qx_lonlat_to_global(kSampleCityLongitude, kSampleCityLatitude, &gx, &gy);
@@ -98,7 +97,7 @@ BuiltRegion buildSampleCity(const qx_style_set& city) {
     for (auto& [code, at] : cells) {
         RegionTile t;
         t.code = (uint32_t)code;
-        t.bytes = build_tile(city_tile(at.first, at.second), city);
+        t.bytes = build_tile(sampleCityTile(at.first, at.second), city);
         level16.tiles.push_back(t);
     }
     spec.groups = {level16, RegionGroup{}};

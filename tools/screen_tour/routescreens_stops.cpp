@@ -46,11 +46,15 @@ bool routeMap(Tour& tour) {
     answer.startName = "体育中心";
     answer.endName = "西门口";
     answer.plans.push_back(testing_support::busPlan(1, 40));
-    // Moved into the sample region, so the map under the route is drawn.
-    for (auto& step : answer.plans.back().steps)
+    // Stretched to city distances and moved into the sample region, so the map under the route
+    // is drawn. The writer's steps are some 90 m long: at the node's zoom 15 each would lie
+    // wholly under the two node pins at its ends, and no step line would show.
+    auto& steps = answer.plans.back().steps;
+    const auto [firstLon, firstLat] = steps.front().points.front();
+    for (auto& step : steps)
         for (auto& [lon, lat] : step.points) {
-            lon += 0.048;
-            lat += 0.078;
+            lon = firstLon + (lon - firstLon) * 4 + 0.048;
+            lat = firstLat + (lat - firstLat) * 4 + 0.078;
         }
     auto plan = answeredBusRequest(answer)->trafficResult()->trafficPlanArray.front();
     tour.navigation->pushViewController(TrafficResultOnMapView::initWithTrafficPlanOrBusline(plan, 2, 2), false);

@@ -13,6 +13,7 @@
 #include "ui/base/base_view_controller.h"
 
 class FindImageRequest;
+class RequestResult;
 class RetrieveFindRequest;
 
 class GroupPurchaseViewBaseController : public BaseViewController, public GroupPurchaseViewDelegate {

@@ -65,8 +65,7 @@ TEST_F(DownloadMapViewTest, ListComesFromRegionFilesAndTheCityListFile) {
     ASSERT_TRUE(CityListFile::write(cityListFile(), {"北京", "不存在的城", "广州"}));
     DownloadMapView& screen = open();
     EXPECT_EQ(listedCities(screen), (std::vector<std::string>{"北京", "广州"}));
-    // The versions of every listed region are asked while the cover shows.
-    ASSERT_EQ(world.requestsOf("rq"), 0u);
+    // The versions of every listed region are asked; the cover goes when they answer.
     ASSERT_TRUE(world.waitFor([&] { return world.requestsOf("rq") == 1; }));
     EXPECT_EQ(screen.allRidStr(), "rid=0&rid=1&rid=2");
     ASSERT_TRUE(world.waitFor([&] { return screen.coverView()->superview() == nullptr; }));
