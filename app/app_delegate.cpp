@@ -74,6 +74,7 @@ kit::OutsideKits standInsOf(const AppDelegate::Environment& environment) {
     if (environment.notifications) kits.notifications = environment.notifications;
     if (environment.messageComposer) kits.messageComposer = environment.messageComposer;
     if (environment.dictation) kits.dictation = environment.dictation;
+    if (environment.imagePicker) kits.imagePicker = environment.imagePicker;
     if (environment.sounds) kits.sounds = environment.sounds;
     if (environment.webFetcher) kits.webFetcher = environment.webFetcher;
     return kits;

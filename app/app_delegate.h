@@ -16,6 +16,7 @@
 namespace kit {
 class Analytics;
 class DictationKit;
+class ImagePicker;
 class MessageComposer;
 class SystemSounds;
 class WebFetcher;
@@ -48,6 +49,7 @@ public:
         // recording one (the shared HTTP client for web pages).
         std::shared_ptr<kit::MessageComposer> messageComposer;
         std::shared_ptr<kit::DictationKit> dictation;
+        std::shared_ptr<kit::ImagePicker> imagePicker;
         std::shared_ptr<kit::SystemSounds> sounds;
         std::shared_ptr<kit::WebFetcher> webFetcher;
         // Null: the shared store over Documents.

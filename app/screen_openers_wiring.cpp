@@ -9,6 +9,7 @@
 #include "mapscreen/screens/map_view_controller.h"
 #include "personal/screens/snatch_screen_controller.h"
 #include "search/screens/common_poi_detail_controller.h"
+#include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"
@@ -59,6 +60,26 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.makeNearbySearch = [](std::shared_ptr<PlaceObject> place,
                                   bool fromMainPage) -> std::shared_ptr<BaseViewController> {
         return LocalSearchController::initWithPlaceObject(std::move(place), fromMainPage);
+    };
+    openers.loadMerchantTypes = [](const std::string& fileName) -> std::shared_ptr<FilterDataSource> {
+        return MerchantTypeDataSource::initWithFile(MerchantTypeDataSource::resourcePath(fileName));
+    };
+    openers.makeMerchantTypePicker = [](std::shared_ptr<FilterDataSource> tree,
+                                        std::function<void(int, int)> chosen) -> std::shared_ptr<BaseViewController> {
+        // The picker keeps its listener while it shows; the caller's callback holds the caller weakly.
+        class Listener : public MerchantTypeControllerProtocol {
+        public:
+            explicit Listener(std::function<void(int, int)> chosen) : chosen_(std::move(chosen)) {}
+            void filterFinishedWithMainIndex(int mainIndex, int subIndex) override {
+                if (chosen_) chosen_(mainIndex, subIndex);
+            }
+
+        private:
+            std::function<void(int, int)> chosen_;
+        };
+        auto categories = std::dynamic_pointer_cast<MerchantTypeDataSource>(tree);
+        if (!categories) return nullptr;
+        return MerchantTypeController::initWithDataSouce(categories, std::make_shared<Listener>(std::move(chosen)));
     };
     openers.makeGroupPurchaseResultOnMap =
         [](std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,

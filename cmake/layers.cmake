@@ -20,6 +20,7 @@ kovra_layer(channels FOLDERS channels/records channels/requests LINKS account)
 kovra_layer(search FOLDERS search/records search/requests search/stores LINKS channels transit)
 kovra_layer(hotel FOLDERS hotel/records LINKS search)
 kovra_layer(personal FOLDERS personal/stores LINKS search)
+kovra_layer(feedback FOLDERS feedback/records feedback/requests LINKS protocol)
 
 # The shared map view that several subsystems' screens borrow.
 kovra_layer(mapview FOLDERS mapscreen/mapview LINKS ui mapdata search)
@@ -28,7 +29,7 @@ kovra_layer(mapview FOLDERS mapscreen/mapview LINKS ui mapdata search)
 # opener that the app registers.
 kovra_layer(mapdata_screens FOLDERS mapdata/screens LINKS ui mapdata)
 kovra_layer(account_screens FOLDERS account/screens LINKS ui search)
-kovra_layer(feedback_screens FOLDERS feedback/screens LINKS mapdata_screens search)
+kovra_layer(feedback_screens FOLDERS feedback/screens LINKS mapdata_screens search feedback)
 kovra_layer(personal_screens FOLDERS personal/screens LINKS mapdata_screens account_screens personal)
 kovra_layer(channels_screens FOLDERS channels/screens LINKS mapview)
 kovra_layer(transit_screens FOLDERS transit/screens

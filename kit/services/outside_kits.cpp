@@ -5,6 +5,7 @@
 #include "kit/device/local_notifications.h"
 #include "kit/device/system_sounds.h"
 #include "kit/services/dictation.h"
+#include "kit/services/image_picker.h"
 #include "kit/services/message_composer.h"
 #include "kit/ui/containers/web_view.h"
 
@@ -28,6 +29,7 @@ InUse& inUse() {
 OutsideKits::OutsideKits()
     : messageComposer(std::make_shared<RecordingMessageComposer>()),
       dictation(std::make_shared<RecordingDictationKit>()),
+      imagePicker(std::make_shared<RecordingImagePicker>()),
       sounds(std::make_shared<RecordingSystemSounds>()),
       notifications(std::make_shared<RecordingLocalNotifications>()),
       webFetcher(makeHttpWebFetcher()) {}

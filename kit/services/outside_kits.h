@@ -9,6 +9,7 @@
 namespace kit {
 
 class DictationKit;
+class ImagePicker;
 class LocalNotifications;
 class MessageComposer;
 class SystemSounds;
@@ -20,6 +21,8 @@ struct OutsideKits {
 
     std::shared_ptr<MessageComposer> messageComposer;
     std::shared_ptr<DictationKit> dictation;
+    // The photo library, the camera and the photo album.
+    std::shared_ptr<ImagePicker> imagePicker;
     std::shared_ptr<SystemSounds> sounds;
     std::shared_ptr<LocalNotifications> notifications;
     // Null: web views without a fetcher of their own fail http(s) loads.

@@ -18,6 +18,7 @@ class NavigationController;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
+class FilterDataSource;
 class GroupPurchase;
 class PlaceObject;
 class Poi;
@@ -64,6 +65,16 @@ struct ScreenOpeners {
     // fromMainPage as the map screen's nearby button passes it.
     std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
         makeNearbySearch;
+
+    // The place search screens sit above the feedback screens.
+    // A merchant category tree from its file among the category resources ("catagory_graph.xml");
+    // null when there is no such file (feedback/screens: the name-error form).
+    std::function<std::shared_ptr<FilterDataSource>(const std::string& fileName)> loadMerchantTypes;
+    // The category picker over such a tree; chosen gets the main and sub index when the user picks
+    // one, and the picker goes back by itself.
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<FilterDataSource> tree,
+                                                      std::function<void(int mainIndex, int subIndex)> chosen)>
+        makeMerchantTypePicker;
 
     // The results-on-map screens sit above the channel screens.
     // Group purchases on the map with the title text, a detail opened there not stacking a second

@@ -6,6 +6,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "feedback/screens/add_merchant_view.h"
+#include "ui/inputs/text_field_tip.h"
 #include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/navigation_controller.h"
@@ -209,13 +210,14 @@ TEST_F(SwitchCityTest, HotelAndAddMerchantScreensAskForACityOnce) {
 
     auto merchant = std::make_shared<AddMerchantView>();
     push(merchant);
-    merchant->switchHotelCity();
+    // The add-merchant form opens the chooser from its city field.
+    merchant->cityTextField()->becomeFirstResponder();
     world.ui().settle(1);
     select = dynamic_cast<SelectCityController*>(world.ui().topScreen());
     ASSERT_NE(select, nullptr);
     tapRow(list(select->switchCityView()), {1, provinceRow(*select->switchCityView(), "北京")});
     EXPECT_EQ(merchant->merchantCityId, kBeijing);
-    EXPECT_EQ(merchant->cityFieldText, "北京");
+    EXPECT_EQ(merchant->cityTextField()->text(), "北京");
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// Screen tour stops of the error reports and feedback: the report menu of a place, the phone
+// form with a marked contact phone, the place-missing form with its description, the name and
+// other-error forms, a route plan's report, the feedback screen, the rated survey, and the
+// add-merchant form with its days and retry dialogs.
+#include "app/app_delegate.h"
+#include "feedback/screens/add_merchant_view.h"
+#include "feedback/screens/debug_view.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "kit/services/image_picker.h"
+#include "context/server_url_list.h"
+#include "feedback/screens/errors/addr_no_exist_controller.h"
+#include "feedback/screens/errors/other_error_view_controller.h"
+#include "feedback/screens/errors/phone_error_controller.h"
+#include "feedback/screens/errors/report_name_error_controller.h"
+#include "feedback/screens/report_error_view_controller.h"
+#include "feedback/screens/satisfaction/user_satisfaction_view.h"
+#include "feedback/screens/user_feedback_view.h"
+#include "kit/ui/controls/button.h"
+#include "tests/support/detail_place_builder.h"
+#include "tools/screen_tour/tour.h"
+#include "ui/inputs/text_field_tip.h"
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> push(Tour& tour, std::shared_ptr<T> screen) {
+    tour.navigation->pushViewController(screen, false);
+    tour.ui.settle(1);
+    return screen;
+}
+
+void back(Tour& tour) {
+    tour.navigation->popViewController(false);
+    tour.ui.settle(1);
+}
+
+bool placeReports(Tour& tour) {
+    auto place = testing_support::richPlace();
+    auto menu = push(tour, ReportErrorViewController::initWithPoi(place));
+    bool ok = tour.shoot("1201_report_menu.png");
+
+    auto phone = push(tour, PhoneErrorController::initWithAreaCode(menu->areaCodeText(), *place->uuid));
+    auto& view = *phone->phoneErrorView();
+    tour.ui.tap(*view.radioTitleView()->radioButtonArray()[1]);
+    auto& contact = view.debugItemView()->contactField();
+    contact.becomeFirstResponder();
+    tour.ui.type("13800");
+    phone->rightButtonItemClicked(nullptr);
+    view.scrollBgView()->setContentOffset({0, 0});
+    ok = tour.shoot("1202_phone_error_marked.png") && ok;
+    back(tour);
+
+    auto missing = push(tour, AddrNoExistController::initWithPoiUid(*place->uuid));
+    missing->addrNoExistView()->inputTextView()->setText("已改成停车场");
+    tour.ui.tap(*missing->addrNoExistView()->radioTitleView()->radioButtonArray()[4]);
+    ok = tour.shoot("1203_place_missing_other.png") && ok;
+    back(tour);
+
+    push(tour, ReportNameErrorController::initWithPoi(place));
+    ok = tour.shoot("1204_name_error.png") && ok;
+    back(tour);
+    push(tour, OtherErrorViewController::initWithPoiUUid(*place->uuid));
+    ok = tour.shoot("1205_other_error.png") && ok;
+    return ok;
+}
+
+bool routeAndFeedback(Tour& tour) {
+    auto plan = std::make_shared<TrafficPlan>(1);
+    for (auto [up, down, line] : {std::tuple{"体育中心", "岗顶", "B1路或B2路"}, std::tuple{"岗顶", "天河客运站", "27路"}}) {
+        auto step = std::make_shared<TrafficStep>();
+        step->trafficStepType = TrafficStep::kBus;
+        step->isNotSubway = 1;
+        step->upStop = up;
+        step->downStop = down;
+        step->buslineName = line;
+        plan->trafficStepArray.push_back(step);
+    }
+    auto report = DebugView::initWithType(1);
+    report->setTrafficPlan(plan);
+    push(tour, report);
+    tour.ui.tap(*report->allCheckBoxes()[1]);
+    tour.ui.tap(*report->allCheckBoxes()[4]);
+    bool ok = tour.shoot("1206_route_plan_report.png");
+    back(tour);
+
+    auto feedback = push(tour, UserFeedbackView::init());
+    feedback->contentTextView()->setText("地图很好用，希望能加上夜班公交。");
+    ok = tour.shoot("1207_feedback.png") && ok;
+    back(tour);
+
+    auto survey = push(tour, UserSatisfactionView::init());
+    survey->baseTableView->layoutIfNeeded();
+    const unsigned ratings[] = {5, 4, 4, 3, 5, 5, 4};
+    for (int row = 0; row < 7; ++row) {
+        auto stars = survey->rowView(row)->ratingView();
+        tour.ui.tap(stars->convertPointTo({(ratings[row] - 0.5f) * stars->imageWidth(), 10}, nullptr));
+    }
+    ok = tour.shoot("1208_survey.png") && ok;
+    return ok;
+}
+
+// The add-merchant form filled in with a photo, its days dialog and its retry dialog.
+bool addMerchant(Tour& tour) {
+    auto picker = std::make_shared<kit::RecordingImagePicker>();
+    kit::ImageContext bitmap({1600, 1200}, 1, true);
+    for (int i = 0; i < 8; ++i) {
+        bitmap.context().setFillColor({0.95f - i * 0.08f, 0.55f + i * 0.04f, 0.2f + i * 0.09f, 1});
+        bitmap.context().fillRect({0, i * 150.0f, 1600, 150});
+    }
+    picker->fixture = bitmap.image();
+    AppDelegate::Environment environment;
+    environment.imagePicker = picker;
+    AppDelegate::StandIns standIns(environment);
+    using testing_support::XValue;
+    auto answer = [](int code) {
+        return testing_support::ProtocolServer::Answer::map(
+            XValue::map({{0, XValue::integer(code)}, {1, XValue::text("ok")}}));
+    };
+    tour.server.script(ServerUrlList::kNewPoiTrafficPath, answer(200));
+    tour.server.script(UploadImageRequest::kUploadPath, answer(500));
+
+    auto form = push(tour, std::make_shared<AddMerchantView>(2, std::string("老王烧鹅")));
+    form->filterFinishedWithMainIndex(0, 0);
+    form->addressTextField()->setText("天河路208号");
+    form->showServiceDateView();
+    for (int day : {5, 6}) form->checkBoxButtonArray()[day]->setSelected(false);
+    form->serviceDateOkClicked();
+    form->okButtonClickedWithServiceStartTime("08:00", "22:00");
+    form->openImagePickerWithSourceType(0);
+    picker->pickFixture();
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1209_add_merchant.png");
+    form->serviceDateTextField()->becomeFirstResponder();
+    ok = tour.shoot("1210_add_merchant_days.png") && ok;
+    form->serviceDateCancelClicked();
+    form->okButtonClickedWithServiceStartTime("08:00", "22:00");
+    form->hideKeyBoard();
+    form->rightButtonItemClicked(nullptr);
+    tour.waitFor([&] { return form->uploadPictureFailedView()->superview() != nullptr; });
+    ok = tour.shoot("1211_add_merchant_retry.png") && ok;
+    form->failedCancelButtonClicked();
+    return ok;
+}
+
+TourStopRegistration placeReportsStop(1201, "place error reports", placeReports);
+TourStopRegistration routeAndFeedbackStop(1206, "route report, feedback and survey", routeAndFeedback);
+TourStopRegistration addMerchantStop(1209, "add merchant", addMerchant);
+
+}  // namespace
