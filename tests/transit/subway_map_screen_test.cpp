@@ -308,7 +308,11 @@ TEST_F(SubwayMapScreenTest, BackGoesToTheNearestListAfterABridgeCallPastTheCityL
             EXPECT_EQ(nav->topViewController(), c.below);
         }
         const std::vector<std::string> records = c.depth == 3 ? std::vector<std::string>{"EAE"} : std::vector<std::string>{};
-        EXPECT_EQ(world.services->records, records);
+        // The list returned to records its own appearance ("MT" for the own reviews); the map
+        // screen records nothing of its own.
+        std::vector<std::string> heard = world.services->records;
+        std::erase(heard, "MT");
+        EXPECT_EQ(heard, records);
         nav->popToRootViewController(false);
         world.driver.settle(0.5);
     }
