@@ -1,5 +1,6 @@
-// The kovramap program: starts the application on a phone-sized headless screen, runs its main
-// loop for a while, and can save a picture of its window on exit.
+// The kovramap program: starts the application on a phone-sized screen, in a desktop window when
+// a display is present (headless otherwise, or with --headless), runs its main loop until the
+// window closes or for a while, and can save a picture of its window on exit.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,11 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_delegate.h"
+#include "app/desktop_session.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
 #include "kit/base/verbose.h"
+#include "kit/device/desktop_notifications.h"
+#include "kit/device/desktop_sounds.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
@@ -22,9 +27,11 @@
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/base/window.h"
+#include "kit/window/desktop_window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "context/server_url_list.h"
+#include "protocol/log_in_server.h"
 
 namespace {
 
@@ -42,9 +49,12 @@ void usage() {
                  "usage: kovramap [--data DIR] [--resources DIR] [--screen WxH[@SCALE]]\n"
                  "                [--host KIND=HOST]... [--setting KEY=VALUE]...\n"
                  "                [--position LON,LAT[,ACCURACY]]\n"
-                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--verbose]\n"
-                 "                [--version]\n"
-                 "  KIND: download, search, user, notice, file, upload\n");
+                 "                [--run-seconds N | --until-idle] [--screenshot PNG] [--headless]\n"
+                 "                [--texts FILE] [--verbose] [--version]\n"
+                 "  KIND: download, search, user, notice, file, upload, bootstrap\n"
+                 "  In a window: the mouse is a finger, the wheel zooms the map or scrolls, Ctrl+drag\n"
+                 "  turns the map, Escape goes back, Ctrl+arrows walk the --position by 50 m.\n"
+                 "  --texts: the window's visible texts, one a line, at each frame and on exit.\n");
 }
 
 // "320x568" or "320x568@2"; a width of 768 points or more is a tablet.
@@ -80,13 +90,20 @@ bool splitPair(const char* text, std::string& key, std::string& value) {
     return true;
 }
 
-const char* hostSettingKey(const std::string& kind) {
+// The settings a --host KIND names: the bootstrap kind is all three bootstrap hosts.
+std::vector<std::string> hostSettingKeys(const std::string& kind) {
     static const std::map<std::string, const char*> keys = {
         {"download", ServerUrlList::kDownloadHost.key}, {"search", ServerUrlList::kSearchHost.key},
         {"user", ServerUrlList::kUserHost.key},         {"notice", ServerUrlList::kNoticeHost.key},
         {"file", ServerUrlList::kFileHost.key},         {"upload", ServerUrlList::kUploadHost.key}};
+    if (kind == "bootstrap") {
+        std::vector<std::string> all;
+        for (const auto& host : LogInServer::kBootstrapHosts) all.push_back(host.key);
+        return all;
+    }
     auto it = keys.find(kind);
-    return it == keys.end() ? nullptr : it->second;
+    if (it == keys.end()) return {};
+    return {it->second};
 }
 
 bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::string& path) {
@@ -114,6 +131,10 @@ int main(int argc, char** argv) {
     profile.scale = 2;
     std::map<std::string, std::string> settings;
     std::optional<kit::LocationFix> position;
+    // In a window the program runs until the window closes, unless told how long.
+    bool runTimeGiven = false;
+    bool headless = false;
+    std::string textsFile;
 
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -131,12 +152,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (!std::strcmp(arg, "--host") && hasValue) {
-            const char* setting = splitPair(argv[++i], key, value) ? hostSettingKey(key) : nullptr;
-            if (!setting || !ServerUrlList::isValidHost(value)) {
+            const auto keys = splitPair(argv[++i], key, value) ? hostSettingKeys(key) : std::vector<std::string>{};
+            if (keys.empty() || !ServerUrlList::isValidHost(value)) {
                 std::fprintf(stderr, "kovramap: bad host %s\n", argv[i]);
                 return 2;
             }
-            settings[setting] = value;
+            for (const auto& setting : keys) settings[setting] = value;
         } else if (!std::strcmp(arg, "--setting") && hasValue) {
             if (!splitPair(argv[++i], key, value)) {
                 std::fprintf(stderr, "kovramap: bad setting %s\n", argv[i]);
@@ -157,8 +178,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kovramap: bad run time %s\n", argv[i]);
                 return 2;
             }
+            runTimeGiven = true;
         } else if (!std::strcmp(arg, "--until-idle")) {
             runSeconds = -1;
+            runTimeGiven = true;
+        } else if (!std::strcmp(arg, "--headless")) {
+            headless = true;
+        } else if (!std::strcmp(arg, "--texts") && hasValue) {
+            textsFile = argv[++i];
         } else if (!std::strcmp(arg, "--verbose")) {
             // Notes about the machine and about what failed quietly (an unreachable server).
             kit::setVerbose(true);
@@ -185,13 +212,19 @@ int main(int argc, char** argv) {
     kit::Application& application = kit::Application::shared();
     application.setDevice(profile);
 
+    const bool windowed = !headless && kit::DesktopWindow::displayPresent();
+
     // The outside kits do not exist on a computer: their stand-ins record what they are told.
-    auto notifications = std::make_shared<kit::RecordingLocalNotifications>();
+    // At a desktop, notifications and sounds also reach the person.
+    std::shared_ptr<kit::RecordingLocalNotifications> notifications;
+    if (windowed) notifications = kit::DesktopLocalNotifications::create("KovraMap");
+    if (!notifications) notifications = std::make_shared<kit::RecordingLocalNotifications>();
     AppDelegate::Environment environment;
     environment.analytics = std::make_shared<kit::RecordingAnalytics>();
     environment.weChat = std::make_shared<kit::RecordingWeChatKit>();
     environment.payment = std::make_shared<kit::RecordingPaymentKit>();
     environment.notifications = notifications;
+    if (windowed) environment.sounds = kit::DesktopSystemSounds::create();
     environment.contextOptions.settings = settings;
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
@@ -209,19 +242,43 @@ int main(int argc, char** argv) {
     delegate->applicationDidFinishLaunchingWithOptions({});
 
     kit::RunLoop& loop = kit::RunLoop::main();
-    if (runSeconds >= 0) {
+    std::shared_ptr<kit::DesktopWindow> desktop;
+    bool closed = false;
+    if (windowed) {
+        std::string error;
+        desktop = openDesktopSession(delegate, profile, location, textsFile, [&] {
+            closed = true;
+            loop.quit();
+        }, error);
+        if (desktop) std::printf("window: %gx%g pixels\n", desktop->pixelSize().width, desktop->pixelSize().height);
+        else std::fprintf(stderr, "kovramap: no window (%s), running headless\n", error.c_str());
+        std::fflush(stdout);
+    }
+
+    if (desktop && !runTimeGiven) {
+        // Until the person closes the window.
+        loop.run();
+    } else if (desktop && runSeconds >= 0) {
+        auto stop = loop.after(runSeconds, [&] { loop.quit(); });
+        loop.run();
+        stop.cancel();
+    } else if (runSeconds >= 0) {
         loop.runFor(runSeconds);
     } else {
         // Until the root screen is up, the map has settled and nothing is left to do at once.
         loop.runUntil(
             [&] {
                 KovraMapInit* context = delegate->context();
-                return delegate->hasResetRootViewController &&
+                return closed || (delegate->hasResetRootViewController &&
                        mapAtRest(context ? context->mapView().get() : nullptr) &&
-                       loop.runUntilIdle() == 0;
+                       loop.runUntilIdle() == 0);
             },
             kIdleLimitSeconds);
     }
+
+    // The window goes first, as it does when a person closes it; the picture and the leaving below
+    // need none of it.
+    desktop.reset();
 
     if (KovraMapInit* context = delegate->context(); context && context->softSettingConfig()) {
         const auto& config = *context->softSettingConfig();
@@ -230,6 +287,10 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    if (!textsFile.empty() && delegate->window() && !writeVisibleTexts(*delegate->window(), textsFile)) {
+        std::fprintf(stderr, "kovramap: cannot write the texts to %s\n", textsFile.c_str());
+        status = 1;
+    }
     if (!screenshot.empty() && delegate->window()) {
         KovraMapInit* context = delegate->context();
         if (saveScreenshot(*delegate->window(), context ? context->mapView().get() : nullptr,

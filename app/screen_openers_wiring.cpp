@@ -12,7 +12,9 @@
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
+#include "search/screens/onmap/exhibition_result_on_map_controller.h"
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"
+#include "search/screens/onmap/show_result_on_map_controller.h"
 #include "search/screens/search_input_view_controller.h"
 #include "transit/screens/buslines/busline_detail_view.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
@@ -118,5 +120,21 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.makePopularPlaceAddrInput = [](std::weak_ptr<SetTextLocationProtocol> delegate, int cityId,
                                            std::string searchText) -> std::shared_ptr<BaseViewController> {
         return PopularPlaceAddrInputController::initWithDelegate(std::move(delegate), cityId, std::move(searchText));
+    };
+    openers.makeShowResultOnMap = [](std::vector<std::shared_ptr<Show>> results, int baseIndex, bool isList,
+                                     int firstIndexInArray, std::shared_ptr<PlaceObject> basePlace,
+                                     std::string title) -> std::shared_ptr<BaseViewController> {
+        auto screen = ShowResultOnMapController::initWithResultArray(std::move(results), baseIndex, isList,
+                                                                     firstIndexInArray, std::move(basePlace));
+        screen->setTitleText(std::move(title));
+        return screen;
+    };
+    openers.makeExhibitionResultOnMap = [](std::vector<std::shared_ptr<Exhibition>> results, int baseIndex,
+                                           bool isList, int firstIndexInArray, std::shared_ptr<PlaceObject> basePlace,
+                                           std::string title) -> std::shared_ptr<BaseViewController> {
+        auto screen = ExhibitionResultOnMapController::initWithResultArray(std::move(results), baseIndex, isList,
+                                                                           firstIndexInArray, std::move(basePlace));
+        screen->setTitleText(std::move(title));
+        return screen;
     };
 }

@@ -9,6 +9,7 @@
 
 #include "account/records/ruza_radu.h"
 #include "account/records/zan_favor_manager.h"
+#include "account/screens/all_ruza_radu_data_source.h"
 #include "account/screens/ruza_radu_view.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/plist.h"
@@ -117,5 +118,33 @@ void BM_HeightsOf200ReviewBlocks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeightsOf200ReviewBlocks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The all-reviews list of 500: heights of every row with a warm measurer, as the table asks.
+void BM_AllReviewsHeightsOf500Rows(benchmark::State& state) {
+    testing_support::UiDriver ui;
+    testing_support::LightContext env;
+    env.make();
+    std::vector<std::string> ids;
+    std::map<std::string, std::shared_ptr<RuzaRadu>> dic;
+    for (int n = 0; n < 500; ++n) {
+        auto review = std::make_shared<RuzaRadu>();
+        review->uid = "R" + std::to_string(n);
+        for (int k = 0; k <= n % 5; ++k) review->content = review->content.value_or("") + "点心很精致，虾饺皮薄馅多。";
+        ids.push_back(*review->uid);
+        dic[*review->uid] = review;
+    }
+    AllRuzaRaduDataSource source(&ids, &dic, "", {});
+    for (int row = 0; row < 500; ++row) source.getHeightForRowAtIndexPath({0, row});  // warm
+    for (auto _ : state) {
+        float total = 0;
+        for (int row = 0; row < 500; ++row) total += source.getHeightForRowAtIndexPath({0, row});
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_AllReviewsHeightsOf500Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

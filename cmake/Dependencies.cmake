@@ -14,3 +14,6 @@ add_library(kovra_deps INTERFACE)
 target_link_libraries(kovra_deps INTERFACE
   PkgConfig::KOVRA_PKG ZLIB::ZLIB CURL::libcurl OpenSSL::Crypto LibXml2::LibXml2
   nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
+
+# The desktop window, its sound and its notifications: only kit/ sees their headers.
+pkg_check_modules(KOVRA_DESKTOP REQUIRED sdl2 libnotify)

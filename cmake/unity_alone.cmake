@@ -3,12 +3,17 @@
 # definitions in one batch collide. Listed by file name, so an entry still holds when its file
 # moves to another folder. A build that fails with "redefinition of '{anonymous}::...'" in a
 # unity/<target>_N.cpp file of the build needs one more entry here, or the helper a more
-# particular name.
+# particular name. The desktop side of kit is listed too: it alone sees SDL's, X11's and libnotify's
+# headers, whose macros must not reach other sources.
 set(KOVRA_UNITY_ALONE
   alternative_station_view.cpp
   animator.cpp
   busline_result_controller.cpp
   custom_category_view_controller.cpp
+  desktop_notifications.cpp
+  desktop_sounds.cpp
+  desktop_window.cpp
+  display_connection.cpp
   foot_plan_sub_controller.cpp
   geo_map_view_camera.cpp
   geo_shape.cpp

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, everything but the benchmarks (they are not tests), at -O1 without
 # debug information: it checks memory and behaviour, not speed. GCC reports maybe-uninitialized
 # falsely in sanitized code; the normal build keeps the warning. No unity batches: each file
-# compiles alone, so a missing include of ours fails here (the precompiled headers stay).
+# compiles alone, so a missing include of ours fails here (the precompiled headers stay). The test
+# sources themselves compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
@@ -13,4 +14,4 @@ scripts/build.sh \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF \
-  -DKOVRA_WHOLE_TEST_PROGRAMS=ON
+  -DKOVRA_WHOLE_TEST_PROGRAMS=ON "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into build/ (or $KOVRA_BUILD_DIR): every target, or only the
-# targets named in $KOVRA_TARGETS. Arguments go to the first configure.
+# targets named in $KOVRA_TARGETS. Arguments go to the configure (the first, and again later).
 # Everyone builds with the same flags (-O2, no debug information), so CI and a developer's build
 # share the compiler cache. For debug information, use a folder of its own:
 #   KOVRA_BUILD_DIR=build-debug scripts/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -16,6 +16,9 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,t
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
+elif [ $# -gt 0 ]; then
+  # A folder configured before keeps up with the options its caller passes now.
+  cmake -S . -B "$BUILD_DIR" "$@" > /dev/null
 fi
 if [ -n "${KOVRA_TARGETS:-}" ]; then
   # shellcheck disable=SC2086  # a list of target names

@@ -13,6 +13,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libturbojpeg0-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcpp-httplib-dev
+  libsdl2-dev libnotify-dev
+  xvfb xdotool imagemagick
 )
 
 # The skin artwork is committed; its generator alone needs these.

@@ -5,11 +5,14 @@
 # same map with pins and a route line after a drag and a pinch by synthetic touches
 # (map_tour.png), the view filled over the network (map_network.png) and the program's window
 # (screen.png); screens/ holds one picture per screen that the screen tour drives.
+# At a desktop (DISPLAY or WAYLAND_DISPLAY) the program then opens its window on the sample data,
+# with every kind of server played by sample servers on this machine, until the window is closed;
+# elsewhere (or with --headless) it runs for a few seconds without a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Only the program and the tools this script runs: no tests or benchmarks before the first picture.
-KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_map_server screen_tour" \
+KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_map_server sample_servers screen_tour" \
   scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 RUN_DIR="$PWD/build/run"
@@ -46,16 +49,40 @@ done
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map_network.png" --server "$(cat "$NET_DIR/server.port")"
 
-# The program's map data comes from the same server: its map screen opens on the sample region
-# (the settings' map centre) with Guangzhou selected, and downloads the region as it draws. Not a
-# first launch, so no education page covers it.
-build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 --run-seconds 4 \
-  --host download="$(cat "$NET_DIR/server.port")" \
-  --setting mapCenterPointLon=113.3 --setting mapCenterPointLat=23.2 --setting zoomLevel=16 \
-  --setting searchCityName=广州 --setting firstSetup=NO --setting updateSetup=NO \
-  --screenshot "$RUN_DIR/screen.png" "$@"
 kill "$SERVER_PID" 2>/dev/null || true
 wait "$SERVER_PID" 2>/dev/null || true
 trap - EXIT
 tail -n 1 "$NET_DIR/server.log"
+
+# Every kind of server on loopback with sample answers (bootstrap, notices, search and its
+# suggestions, position lookup, routes, bus lines and stops, map data); their first line names
+# the program's --host options. The map screen opens on the sample region (the settings' map
+# centre) with Guangzhou selected; not a first launch, so no education page covers it.
+build/tools/sample_servers "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" "$NET_DIR/hosts" \
+  > "$NET_DIR/servers.log" 2>&1 &
+SERVERS_PID=$!
+trap 'kill "$SERVERS_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$NET_DIR/hosts" ] && break
+  kill -0 "$SERVERS_PID" 2>/dev/null || { cat "$NET_DIR/servers.log"; exit 1; }
+  sleep 0.1
+done
+read -ra HOSTS < "$NET_DIR/hosts"
+
+RUN_TIME=(--run-seconds 4)
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  # Until the window is closed.
+  RUN_TIME=()
+  echo "KovraMap is open in its window: the mouse is a finger, the wheel zooms the map or scrolls,"
+  echo "Ctrl+drag turns the map, Escape goes back, Ctrl+arrows walk the position; close it to end."
+fi
+build/kovramap --data "$DATA_DIR" --resources "$PWD/resources" --screen 320x568 "${RUN_TIME[@]}" \
+  "${HOSTS[@]}" --position 113.3,23.2 \
+  --setting mapCenterPointLon=113.3 --setting mapCenterPointLat=23.2 --setting zoomLevel=16 \
+  --setting searchCityName=广州 --setting firstSetup=NO --setting updateSetup=NO \
+  --screenshot "$RUN_DIR/screen.png" "$@"
+kill "$SERVERS_PID" 2>/dev/null || true
+wait "$SERVERS_PID" 2>/dev/null || true
+trap - EXIT
+tail -n 1 "$NET_DIR/servers.log"
 echo "Pictures: $RUN_DIR/tile16.png $RUN_DIR/map.png $RUN_DIR/map_tour.png $RUN_DIR/map_network.png $RUN_DIR/screen.png $RUN_DIR/screens/"

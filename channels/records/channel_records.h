@@ -8,30 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "channels/records/data_list_item.h"
+#include "channels/records/channel_record.h"
+#include "channels/records/coupon.h"
 #include "channels/records/shop_info_data_source_delegate.h"
 #include "kit/base/geometry.h"
 #include "protocol/images/picture.h"
 #include "protocol/xobject.h"
-
-// Every record keeps where it lies in the answer. Parsing only overwrites the fields whose keys
-// arrive, so a single-record read completes a record that a list made; a value of another kind
-// than its field's is skipped.
-class ChannelRecord : public DataListItem {
-public:
-    // The record's own reader; the base keeps only the range.
-    virtual void parseWithXmap(const Xmap* map) {
-        if (map) dataRange = map->dataRange;
-    }
-    DataRange dataRange;
-};
-
-class CompletableChannelRecord : public ChannelRecord {
-public:
-    void setIsNewwest(bool newest) { isNewwest = newest; }
-    // NO for records made from lists, YES once a single-record read filled it.
-    bool isNewwest = false;
-};
 
 // Locations are x longitude, y latitude in degrees; texts are the server's display texts.
 class GroupPurchaseShop : public CompletableChannelRecord, public ShopInfoDataSourceDelegate {
@@ -197,11 +179,4 @@ public:
 
     std::optional<std::string> shopName() const override;
     std::optional<std::string> telText() const override { return contactTel; }
-};
-
-class Coupon : public ChannelRecord {
-public:
-    void parseCouponWithXmap(const Xmap* map) { ChannelRecord::parseWithXmap(map); }
-    void setCouponId(std::string id) { couponId = std::move(id); }
-    std::string couponId;
 };

@@ -1,18 +1,23 @@
-// The exhibition list screen, opened with a request that already holds its first page.
+// The exhibition list screen: exhibition rows, the map of the visible ones, an exhibition's detail.
 #pragma once
 
 #include <memory>
 
-#include "channels/requests/data_list_request.h"
-#include "protocol/records/place_object.h"
-#include "ui/base/base_view_controller.h"
+#include "channels/screens/lists/find_result_list_controller.h"
 
-class ExhibitionListController : public BaseViewController {
+class ExhibitionListController : public FindResultListController {
 public:
-    ExhibitionListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
-        : dataListRequest(std::move(request)), specifyPlace(std::move(specifyPlace)) {}
+    ExhibitionListController();
+    ExhibitionListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace);
     std::string className() const override { return "ExhibitionListController"; }
 
-    std::shared_ptr<DataListRequest> dataListRequest;
-    std::shared_ptr<PlaceObject> specifyPlace;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void rightButtonItemClicked(kit::Control* sender) override;
+    void tableCellClicked(const std::shared_ptr<DataListItem>& object) override;
+
+protected:
+    void createResultListView() override;
+    void showResultOnMap() override;
+    std::shared_ptr<Picture> getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) override;
 };

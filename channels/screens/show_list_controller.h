@@ -1,18 +1,26 @@
-// The show list screen, opened with a request that already holds its first page.
+// The show list screen: show rows, the map of the visible shows, a show's detail.
 #pragma once
 
 #include <memory>
 
-#include "channels/requests/data_list_request.h"
-#include "protocol/records/place_object.h"
-#include "ui/base/base_view_controller.h"
+#include "channels/screens/lists/find_result_list_controller.h"
 
-class ShowListController : public BaseViewController {
+class ShowListController : public FindResultListController {
 public:
-    ShowListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace)
-        : dataListRequest(std::move(request)), specifyPlace(std::move(specifyPlace)) {}
+    // A new show list of the selected city.
+    ShowListController();
+    // A request prepared by another screen (its first page may be in) and the place it was
+    // searched around.
+    ShowListController(std::shared_ptr<DataListRequest> request, std::shared_ptr<PlaceObject> specifyPlace);
     std::string className() const override { return "ShowListController"; }
 
-    std::shared_ptr<DataListRequest> dataListRequest;
-    std::shared_ptr<PlaceObject> specifyPlace;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void rightButtonItemClicked(kit::Control* sender) override;
+    void tableCellClicked(const std::shared_ptr<DataListItem>& object) override;
+
+protected:
+    void createResultListView() override;
+    void showResultOnMap() override;
+    std::shared_ptr<Picture> getImageUrlWithObject(const std::shared_ptr<DataListItem>& object) override;
 };

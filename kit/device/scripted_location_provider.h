@@ -26,6 +26,7 @@ public:
     // A position handed out after every start, through the main run loop as a real service
     // would; none by default.
     void setFixedFix(std::optional<LocationFix> fix) { fixedFix_ = std::move(fix); }
+    const std::optional<LocationFix>& fixedFix() const { return fixedFix_; }
     // The fixed position reaches the delegate within the start itself, as from a service that
     // already knows where the device is (a phone's last known position).
     void setFixKnownAtStart(bool known) { fixKnownAtStart_ = known; }

@@ -168,6 +168,7 @@ size_t RunLoop::runPosted() {
     while (!batch.empty()) {
         auto fn = std::move(batch.front());
         batch.pop_front();
+        ++work_;
         fn();
         ++n;
     }
@@ -197,6 +198,7 @@ size_t RunLoop::fireTimersDue(double until) {
             }
         }
         ++n;
+        ++work_;
         if (t->targetGone()) {
             t->invalidate();
             continue;
@@ -233,6 +235,11 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
     const double deadline = RealClock::shared().now() + timeoutSeconds;
     for (;;) {
         runUntilIdle();
+        // Work the hook made (or that came meanwhile) runs, and the hook sees it, before a wait.
+        if (beforeWaiting_) {
+            beforeWaiting_();
+            if (runUntilIdle() > 0) continue;
+        }
         if (pred && pred()) return true;
         const double left = deadline - RealClock::shared().now();
         if (left <= 0) return false;
@@ -254,12 +261,22 @@ void RunLoop::run() {
         std::lock_guard lock(mutex_);
         quit_ = false;
     }
-    runUntil(
-        [this] {
+    // Sleeps until work arrives or quit() wakes it: an idle program polls nothing.
+    for (;;) {
+        runUntilIdle();
+        if (beforeWaiting_) {
+            beforeWaiting_();
+            if (runUntilIdle() > 0) continue;
+        }
+        {
             std::lock_guard lock(mutex_);
-            return quit_;
-        },
-        std::numeric_limits<double>::infinity());
+            if (quit_) {
+                quit_ = false;
+                return;
+            }
+        }
+        waitForWork(std::numeric_limits<double>::infinity());
+    }
 }
 
 void RunLoop::quit() {

@@ -1,6 +1,7 @@
 // The main run loop: work posted from any thread, timers and delayed calls on one thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -125,6 +126,13 @@ public:
     // Earliest time a scheduled timer fires, if any.
     std::optional<double> nextTimerTime() const;
 
+    // Posted functions and timer firings run so far: a watcher compares two counts to tell
+    // whether anything happened in between.
+    uint64_t workCount() const { return work_.load(); }
+    // Runs on the loop's thread whenever run(), runFor() or runUntil() has run out of work,
+    // before it waits: where a window draws what the work changed. Empty removes it.
+    void setBeforeWaiting(std::function<void()> fn) { beforeWaiting_ = std::move(fn); }
+
 private:
     friend class Timer;
     friend class VirtualClock;
@@ -142,6 +150,8 @@ private:
     uint64_t nextSeq_ = 0;
     Clock* clock_;
     bool quit_ = false;
+    std::atomic<uint64_t> work_{0};
+    std::function<void()> beforeWaiting_;
 };
 
 template <class T, class F>

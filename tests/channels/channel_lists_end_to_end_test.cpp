@@ -180,8 +180,8 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     auto codes = channelCodes();
     ASSERT_GE(codes.size(), 3u);
     std::sort(codes.end() - 3, codes.end() - 1);
-    EXPECT_EQ(codes, (std::vector<std::string>{"FBK", "FB", "FBE", "FBG", "FBI", "FBC", "FBA", "FBO-0", "FB", "FBH",
-                                               "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"FBK", "FB", "FBL", "FBE", "FBG", "FBL", "FBI", "FBL", "FBC", "FBA",
+                                               "FBO-0", "FB", "FBH", "FEA", "FBA", "FBO-0", "FE", "FEB", "FEL"}));
 }
 
 TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {
@@ -204,7 +204,7 @@ TEST_F(ChannelListsEndToEnd, TheFilmListToItsThirdPage) {
     auto third = sent("4")[2];
     EXPECT_EQ(third.parameter("i"), "40");
     EXPECT_EQ(third.parameter("mvuid"), "film40");
-    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FR", "FBI", "FBI"}));
+    EXPECT_EQ(channelCodes(), (std::vector<std::string>{"FBK", "FR", "FBL", "FBI", "FBL", "FBI", "FBL"}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::shared_ptr<kit::Image> noise(kit::Size size) {
 
 class AddMerchantTest : public ReportWorld {
 protected:
-    AddMerchantTest() : standIns(environment()) {}
+    explicit AddMerchantTest(float height = 568) : ReportWorld(false, height), standIns(environment()) {}
     AppDelegate::Environment environment() {
         AppDelegate::Environment e;
         e.imagePicker = picker;
@@ -156,6 +156,27 @@ TEST_F(AddMerchantTest, LowerFieldsMoveThePageOnlyWhenTheKeyboardWouldCoverThem)
         form->hideKeyBoard();
     }
     EXPECT_FALSE(form->keyboardLiftFor(*form->merchantNameTextField()));
+}
+
+class SmallPhoneAddMerchantTest : public AddMerchantTest {
+protected:
+    SmallPhoneAddMerchantTest() : AddMerchantTest(480) {}
+};
+
+TEST_F(SmallPhoneAddMerchantTest, OnA480PointPhoneAllThreeLowerFieldsMoveThePage) {
+    auto form = open();
+    const float h = context().screenHeight();
+    ASSERT_EQ(h, 460);
+    // 208 + 255 passes 460 - 45: the phone row moves too.
+    const std::pair<kit::TextField*, float> cases[] = {{form->phoneNumberTextField(), 20},
+                                                       {form->positionDescriptionTextField(), 580 - h},
+                                                       {form->yourNumberTextField(), 850 - h}};
+    for (const auto& [field, offset] : cases) {
+        form->scrollView()->setContentOffset({0, 0});
+        field->becomeFirstResponder();
+        EXPECT_EQ(form->scrollView()->contentOffset().y, offset);
+        form->hideKeyBoard();
+    }
 }
 
 TEST_F(AddMerchantTest, OpeningDaysAreSummedUpAndCancelKeepsTheLastChoice) {

@@ -40,9 +40,9 @@ inline Answer code(int responseCode) {
     return Answer::map(XValue::map({{0, XValue::integer(responseCode)}, {1, XValue::text("ok")}}));
 }
 
-inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool withScreens) {
+inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool withScreens, float height = 568) {
     testing_support::MapScreenSetup setup;
-    setup.profile.screenSize = {320, 568};
+    setup.profile.screenSize = {320, height};
     setup.withScreens = withScreens;
     for (const auto& kind : {ServerUrlList::kSearchHost, ServerUrlList::kUserHost, ServerUrlList::kNoticeHost,
                              ServerUrlList::kFileHost, ServerUrlList::kUploadHost})
@@ -52,7 +52,9 @@ inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool 
 
 class ReportWorld : public ::testing::Test {
 protected:
-    explicit ReportWorld(bool withScreens = false) : world(phoneSetup(server.host(), withScreens)) {
+    // A 320 x 568 phone unless told another height.
+    explicit ReportWorld(bool withScreens = false, float height = 568)
+        : world(phoneSetup(server.host(), withScreens, height)) {
         world.context->serverUrlList()->resetUrlList();
         server.script(kSearchPath, code(200));
         root = std::make_shared<BaseViewController>();

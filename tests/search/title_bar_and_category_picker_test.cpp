@@ -105,6 +105,12 @@ TEST_F(TitleBarAndCategoryPickerTest, TheTwoTreesAndTheirCategories) {
     auto damaged = MerchantTypeDataSource::initWithFile(broken);
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->getNumberOfRowsMainComponent(), 0);
+    // A tree that declares entities is not read at all.
+    const std::string entities = world->docs.str() + "/entities.xml";
+    std::ofstream(entities) << "<!DOCTYPE c [<!ENTITY e \"x\">]><categories><main word=\"&e;\"/></categories>";
+    auto refused = MerchantTypeDataSource::initWithFile(entities);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->getNumberOfRowsMainComponent(), 0);
 }
 
 TEST_F(TitleBarAndCategoryPickerTest, AChoiceCompletesAtOnceOrAfterASubRow) {

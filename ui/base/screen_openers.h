@@ -19,11 +19,13 @@ class ViewController;
 }  // namespace kit
 class BaseViewController;
 class BusLine;
+class Exhibition;
 class FilterDataSource;
 class GroupPurchase;
 class PlaceObject;
 class Poi;
 class SetTextLocationProtocol;
+class Show;
 class TrafficPlan;
 
 struct ScreenOpeners {
@@ -102,4 +104,14 @@ struct ScreenOpeners {
     std::function<std::shared_ptr<BaseViewController>(std::weak_ptr<SetTextLocationProtocol> delegate, int cityId,
                                                       std::string searchText)>
         makePopularPlaceAddrInput;
+    // Shows and exhibitions on the map with the title text (channels/screens: the lists' map
+    // buttons).
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Show>> results, int baseIndex,
+                                                      bool isList, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> basePlace, std::string title)>
+        makeShowResultOnMap;
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Exhibition>> results,
+                                                      int baseIndex, bool isList, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> basePlace, std::string title)>
+        makeExhibitionResultOnMap;
 };

@@ -4,6 +4,7 @@
 
 #include "channels/screens/channel_skin.h"
 #include "channels/screens/group_purchase_view_helper.h"
+#include "channels/screens/lists/find_result_cell_view.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
@@ -53,38 +54,34 @@ std::shared_ptr<kit::View> GroupPurchaseTableDataSource::getCellView(const std::
     return cell;
 }
 
-FilmTableDataSource::FilmTableDataSource() { cellHeight = tablet() ? 100 : 86; }
+FilmTableDataSource::FilmTableDataSource() { cellHeight = FindResultCellView::rowHeight(); }
 
-std::shared_ptr<kit::View> FilmTableDataSource::getCellView(const std::shared_ptr<DataListItem>& item) {
+std::shared_ptr<ResultCellViewDataSourceProtocol> FilmTableDataSource::getCellViewDataSource(
+    const std::shared_ptr<DataListItem>& item) {
     auto film = std::dynamic_pointer_cast<Film>(item);
-    if (!film) return nullptr;
-    const float w = Context::current().screenWidth(), h = cellHeight;
-    auto row = std::make_shared<kit::View>(kit::Rect(0, 0, w, h));
-    row->backgroundColor = kit::Color::whiteColor();
-    const kit::Rect poster(8, (h - 70) / 2, 49, 70);
-    FindViewHelper::addBgViewOfFrame(poster, row);
-    auto posterView = std::make_shared<kit::ImageView>(poster);
-    posterView->image = pictureImage(film->listPicture);
-    if (willReloadCell && posterView->image) setImageWithCurveEaseInAnimation(*posterView, posterView->image);
-    row->addSubview(posterView);
-    const float x = poster.origin.x + poster.size.width + 8;
-    auto name = fittedLabel(film->name, kit::Font::system(14), channelSkinColor(&SkinConfigManage::boldContentFontColor));
-    name->setFrame(kit::Rect(x, poster.origin.y, std::min(name->frame().size.width, w - x - 8), name->frame().size.height));
-    row->addSubview(name);
-    if (auto hot = FindViewHelper::getHotLevelImageWithHot(film->hot, {x, poster.origin.y + 24})) row->addSubview(hot);
-    if (film->type) {
-        auto type = fittedLabel(*film->type, kit::Font::system(12), channelSkinColor(&SkinConfigManage::contentFontColor));
-        type->setFrame(kit::Rect(x, poster.origin.y + 44, type->frame().size.width, type->frame().size.height));
-        row->addSubview(type);
-    }
-    if (auto distance = film->shopDistanceText()) {
-        auto label = fittedLabel(*distance, kit::Font::system(13), channelSkinColor(&SkinConfigManage::contentFontColor));
-        kit::Rect f = label->frame();
-        label->setFrame(kit::Rect(w - 8 - f.size.width, poster.origin.y + poster.size.height - f.size.height + 1,
-                                  f.size.width, f.size.height));
-        row->addSubview(label);
-    }
-    return row;
+    return film ? std::make_shared<FilmCellViewDataSource>(film) : nullptr;
+}
+
+ShowTableDataSource::ShowTableDataSource(std::vector<std::shared_ptr<DataListItem>> items)
+    : FindResultTableDataSource(std::move(items)) {
+    cellHeight = FindResultCellView::rowHeight();
+}
+
+std::shared_ptr<ResultCellViewDataSourceProtocol> ShowTableDataSource::getCellViewDataSource(
+    const std::shared_ptr<DataListItem>& item) {
+    auto show = std::dynamic_pointer_cast<Show>(item);
+    return show ? std::make_shared<ShowCellViewDataSource>(show) : nullptr;
+}
+
+ExhibitionTableDataSource::ExhibitionTableDataSource(std::vector<std::shared_ptr<DataListItem>> items)
+    : FindResultTableDataSource(std::move(items)) {
+    cellHeight = FindResultCellView::rowHeight();
+}
+
+std::shared_ptr<ResultCellViewDataSourceProtocol> ExhibitionTableDataSource::getCellViewDataSource(
+    const std::shared_ptr<DataListItem>& item) {
+    auto exhibition = std::dynamic_pointer_cast<Exhibition>(item);
+    return exhibition ? std::make_shared<ExhibitionCellViewDataSource>(exhibition) : nullptr;
 }
 
 float GroupPurchaseCellView::rowHeight() { return tablet() ? 100 : 93; }

@@ -18,11 +18,24 @@ public:
     std::shared_ptr<kit::View> getCellView(const std::shared_ptr<DataListItem>& item) override;
 };
 
-// A film row: poster, title, popularity, type and the nearest cinema's distance.
+// Film rows: poster, title, popularity, type, duration and the nearest cinema's distance.
 class FilmTableDataSource : public FindResultTableDataSource {
 public:
     FilmTableDataSource();
-    std::shared_ptr<kit::View> getCellView(const std::shared_ptr<DataListItem>& item) override;
+    std::shared_ptr<ResultCellViewDataSourceProtocol> getCellViewDataSource(const std::shared_ptr<DataListItem>& item) override;
+};
+
+// Show and exhibition rows: time, address and distance.
+class ShowTableDataSource : public FindResultTableDataSource {
+public:
+    explicit ShowTableDataSource(std::vector<std::shared_ptr<DataListItem>> items = {});
+    std::shared_ptr<ResultCellViewDataSourceProtocol> getCellViewDataSource(const std::shared_ptr<DataListItem>& item) override;
+};
+
+class ExhibitionTableDataSource : public FindResultTableDataSource {
+public:
+    explicit ExhibitionTableDataSource(std::vector<std::shared_ptr<DataListItem>> items = {});
+    std::shared_ptr<ResultCellViewDataSourceProtocol> getCellViewDataSource(const std::shared_ptr<DataListItem>& item) override;
 };
 
 class GroupPurchaseCellView : public kit::View {

@@ -1,13 +1,22 @@
 #include "channels/screens/lists/find_result_list_controller.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "engine/map_engine.h"
+#include "kit/ui/containers/alert_view.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "protocol/images/find_image_request.h"
 #include "protocol/images/picture.h"
+
+namespace {
+
+void listLog(const char* code) { Context::current().addRecord(code); }
+
+}  // namespace
 
 FindResultListController::FindResultListController(std::shared_ptr<DataListRequest> request,
                                                    std::shared_ptr<PlaceObject> specifyPlace)
@@ -22,7 +31,7 @@ FindResultListController::FindResultListController(std::shared_ptr<DataListReque
 
 FindResultListController::~FindResultListController() {
     if (dataListRequest_) dataListRequest_->cancelRequest();
-    cancelImageRequest();
+    if (imageRequest_) imageRequest_->cancelRequest();
 }
 
 void FindResultListController::viewDidLoad() {
@@ -38,16 +47,16 @@ void FindResultListController::viewDidLoad() {
     createResultListView();
     view()->addSubview(findResultListView_);
     imageRequest_ = FindImageRequest::initWithDelegate(weak, [weak](FindImageRequest&, const auto& data) {
-        if (auto screen = weak.lock()) screen->imageRequestFinished(data);
+        if (auto screen = weak.lock()) screen->imageRequestFinishedAction(data);
     });
     if (dataListRequest_->result()) {
         dataListRequestFinishedAction(dataListRequest_->result());
     } else {
         setTitle(titleString_);
-        findResultListView_->showLoadingView();
         dataListRequest_->sendNewRequest();
+        dataListIsRequesting_ = true;
     }
-    Context::current().addRecord("FBK");
+    listLog("FBK");
 }
 
 void FindResultListController::viewWillAppear(bool animated) {
@@ -62,19 +71,26 @@ void FindResultListController::viewDidAppear(bool animated) {
 
 void FindResultListController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    // The picture in flight goes back to the front of the queue for the next appearance.
-    if (imageRequest_ && imageRequest_->isLoading() && loadingPicture_) {
-        imageRequest_->cancelRequest();
-        loadingPicture_->second->setDataStatus(Picture::Waiting);
-        pictureQueue_.push_front(*loadingPicture_);
-        loadingPicture_.reset();
-    }
+    // The picture in flight is left to finish; the next appearance starts the chain again.
+    imgRequestIsLoading_ = false;
 }
 
 void FindResultListController::rightButtonItemClicked(kit::Control*) {
     if (!findResultListView_) return;
     if (findResultListView_->filterViewIsHide()) showResultOnMap();
     else findResultListView_->shouldSetHidePickerViewState(true);
+}
+
+void FindResultListController::leftButtonItemClicked(kit::Control* sender) {
+    if (dataListIsRequesting_) listLog("FBB");
+    if (!findResultListView_ || findResultListView_->filterViewIsHide()) {
+        dataListRequest_->cancelRequest();
+        if (imageRequest_) imageRequest_->cancelRequest();
+        BaseViewController::leftButtonItemClicked(sender);
+    } else {
+        listLog("HDB");
+        findResultListView_->shouldSetHidePickerViewState(true);
+    }
 }
 
 void FindResultListController::pushAnimated(const std::shared_ptr<kit::ViewController>& screen) {
@@ -88,7 +104,7 @@ std::string FindResultListController::currentFlt() {
 
 // ---- answers ----
 
-void FindResultListController::setBasePlaceWithResult(const DataListResult& result) {
+void FindResultListController::setCurrentBasePlace(const DataListResult& result) {
     basePlace_.reset();
     if (!specifyPlace_) return;
     if (specifyPlace_->poiSearchType == PlaceObject::kMapCenter) {
@@ -99,51 +115,125 @@ void FindResultListController::setBasePlaceWithResult(const DataListResult& resu
     }
 }
 
+void FindResultListController::refreshFindResultView(const std::shared_ptr<DataListResult>& result) {
+    if (!result) return;
+    setCurrentBasePlace(*result);
+    findResultListView_->setViewWithBasePlace(basePlace_);
+    dataSource_->setDataListResult(result);
+    findResultListView_->setViewWithDataSource();
+    findResultListView_->refreshScrollViewDataSourceDidFinishedLoading();
+    if (static_cast<int64_t>(dataSource_->numResultObtained()) < result->totalNumberOnServer)
+        findResultListView_->addFooterViewIfNeededOrSetFooterViewFrameY();
+    else
+        findResultListView_->removeFooterView();
+    setRightButtonItemEnabled(dataSource_->numResultObtained() > 0);
+}
+
 void FindResultListController::dataListRequestFinishedAction(const std::shared_ptr<RequestResult>& answer) {
     auto result = std::dynamic_pointer_cast<DataListResult>(answer);
-    const bool hadRows = dataSource_->numResultObtained() > 0;
     findResultListView_->finishLoad();
-    if (result) {
-        setBasePlaceWithResult(*result);
-        findResultListView_->setViewWithBasePlace(basePlace_);
-    }
-    if (result) dataSource_->setDataListResult(result);
-    findResultListView_->setViewWithDataSource();
-    const bool valid = dataSource_->isValidateResult();
-    if (valid) {
-        setTitle(titleString_);
-        if (dataSource_->totalNumberOnServer() > dataSource_->numResultObtained())
-            findResultListView_->addFooterViewIfNeededOrSetFooterViewFrameY();
-        else
-            findResultListView_->removeFooterView();
-        queuePicturesFrom(picturesQueuedUpTo_);
-        if (isViewLoaded() && view()->window()) sendImageRequest();
-    } else {
-        const int code = result ? result->responseCode : 0;
-        if (!result || code == 0) {
-            if (hadRows) findResultListView_->setNetErrorStatusWithText(Context::current().text("xuNetError"));
-            else findResultListView_->showErrorLabel(true, false);
-        } else if (code == 200) {
-            findResultListView_->showErrorLabel(true, true);
+    dataListIsRequesting_ = false;
+    dataSource_->hideLoadingView();
+    const bool showsResults = dataSource_->numResultObtained() > 0;
+
+    if (!result) {
+        listLog("FBM");
+        listLog("FBN");
+        if (showsResults) {
+            findResultListView_->setNetErrorStatusWithText(Context::current().text("xuNetError"));
         } else {
             findResultListView_->hideLoadingView();
-            AuxiliaryFunc::popAlertViewWithResponseCode(code, {}, AuxiliaryFunc::getResponseDesWithResponseCode(code));
+            findResultListView_->showErrorLabel(true, false);
+        }
+        return;
+    }
+    if (result->responseCode == 701 && showsResults) {
+        // Paging is over. The page's code must not turn the records already shown invalid.
+        result->responseCode = 200;
+        result->totalNumberOnServer = 0;
+        refreshFindResultView(result);
+        findResultListView_->reloadTableView();
+        listLog("FBM");
+        return;
+    }
+    refreshFindResultView(result);
+    char total[64];
+    std::snprintf(total, sizeof total, "（%" PRId64 "个）", result->totalNumberOnServer);
+    setTitle(titleString_ + total);
+
+    std::optional<std::string> message;
+    int tag = 0;
+    if (result->responseCode == 200) {
+        if (!result->dataListArray.empty()) {
+            addImageUrlToArrayWithResultArray(result->dataListArray);
+            findResultListView_->hideLoadingView();
+            listLog("FBL");
+            return;
+        }
+        message = std::string("找不到你要的结果") + "\n" + "建议更改条件试试";
+        tag = 1;
+    } else {
+        message = AuxiliaryFunc::getResponseDesWithResponseCode(result->responseCode);
+        tag = result->responseCode == 702 || result->responseCode == 703 ? 2 : 0;
+    }
+    listLog("FBM");
+    if (message) {
+        findResultListView_->showNetFailPromptAndHideTableView(*message);
+        AuxiliaryFunc::popAlertViewWithResponseCode(result->responseCode,
+                                                    std::static_pointer_cast<kit::AlertViewDelegate>(selfAs<FindResultListController>()),
+                                                    message, tag);
+    }
+}
+
+void FindResultListController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) {
+    const int tag = alert.tag;
+    if (tag == 1) {
+        filterWithoutResult();
+    } else if (tag == 2) {
+        returnPrevView();
+    } else if (tag == 0 && dataSource_ && dataSource_->numResultObtained() == 0) {
+        const std::string message = alert.message();
+        auto is = [&](const char* key) { return message == AuxiliaryFunc::languageText(key); };
+        if (is("noDataReceived") || is("reLogIn") || is("logInAtTheSameTime")) {
+            std::weak_ptr<FindResultListController> weak = selfAs<FindResultListController>();
+            auto resend = [weak] {
+                if (auto screen = weak.lock()) screen->sendFilterRequest();
+            };
+            auto popAndResend = [weak] {
+                if (auto screen = weak.lock()) screen->popViewAndsendFilterRequest();
+            };
+            if (findResultListView_ && findResultListView_->listIsNull())
+                AuxiliaryFunc::handleSessionInvalid(message, buttonIndex, weak, resend, popAndResend, resend);
+            else
+                AuxiliaryFunc::handleSessionInvalid(message, buttonIndex, weak, nullptr, nullptr, nullptr);
+        } else if (is("dataGetError")) {
+            if (auto* navigation = navigationController()) navigation->popViewController(true);
         }
     }
-    setRightButtonItemEnabled(valid || dataSource_->numResultObtained() > 0);
+    AuxiliaryFunc::unregisterAlertView(&alert);
 }
 
 // ---- the list view's delegate ----
 
 void FindResultListController::sendFilterRequest() {
-    setRightButtonItemEnabled(false);
-    cancelImageRequest();
-    pictureQueue_.clear();
-    picturesQueuedUpTo_ = 0;
+    findResultListView_->showErrorLabel(false, false);
+    findResultListView_->showLoadingView();
     dataListRequest_->sendFilterRequest();
 }
 
+void FindResultListController::popViewAndsendFilterRequest() {
+    if (auto main = AuxiliaryFunc::mainNavigationController()) main->popViewController(true);
+    sendFilterRequest();
+}
+
 void FindResultListController::filterOkButtonClicked(const std::string& flt) {
+    setRightButtonItemEnabled(false);
+    // The pictures of the old list are forgotten by row: none of them is fetched or drawn.
+    if (imageRequest_) imageRequest_->cancelRequest();
+    imgRequestIsLoading_ = false;
+    currentRequestImgCellRow_.reset();
+    cellRowToPictureDic_.clear();
+    lastResultIndex_ = 0;
     dataListRequest_->setFlt(flt);
     sendFilterRequest();
 }
@@ -151,64 +241,81 @@ void FindResultListController::filterOkButtonClicked(const std::string& flt) {
 void FindResultListController::tableCellClicked(const std::shared_ptr<DataListItem>&) {}
 
 void FindResultListController::refreshButtonClicked() {
-    Context::current().addRecord("SCM");
-    findResultListView_->hideErrorLabelAndShowTableView();
-    findResultListView_->showLoadingView();
+    listLog("SCM");
     sendFilterRequest();
 }
 
 void FindResultListController::requestMore() { sendRetriveMoreRequest(); }
 
 void FindResultListController::sendRetriveMoreRequest() {
-    Context::current().addRecord("FBI");
+    listLog("FBI");
     dataListRequest_->sendRetriveMoreRequest();
 }
 
 // ---- pictures ----
 
-void FindResultListController::queuePicturesFrom(size_t firstNewItem) {
-    const auto& result = dataSource_->dataListResult;
-    if (!result) return;
-    const auto& items = result->dataListArray;
-    const int rowOffset = basePlace_ ? 1 : 0;
-    for (size_t n = firstNewItem; n < items.size(); ++n) {
+void FindResultListController::addImageUrlToArrayWithResultArray(const std::vector<std::shared_ptr<DataListItem>>& items) {
+    for (size_t n = static_cast<size_t>(std::max(0, lastResultIndex_)); n < items.size(); ++n) {
         auto picture = getImageUrlWithObject(items[n]);
-        if (!picture || picture->dataStatus() != Picture::NotRequested) continue;
-        picture->setDataStatus(Picture::Waiting);
-        pictureQueue_.emplace_back(static_cast<int>(n) + rowOffset, picture);
+        if (picture && picture->url()) cellRowToPictureDic_[static_cast<int>(n)] = picture;
     }
-    picturesQueuedUpTo_ = items.size();
-}
-
-void FindResultListController::sendImageRequest() {
-    if (!imageRequest_ || imageRequest_->isLoading() || pictureQueue_.empty()) return;
-    // Rows on screen first.
-    auto visible = findResultListView_->getVisibleRows();
-    auto next = std::find_if(pictureQueue_.begin(), pictureQueue_.end(), [&](const auto& entry) {
-        return std::find(visible.begin(), visible.end(), entry.first) != visible.end();
-    });
-    if (next == pictureQueue_.end()) next = pictureQueue_.begin();
-    loadingPicture_ = *next;
-    pictureQueue_.erase(next);
-    loadingPicture_->second->setDataStatus(Picture::Loading);
-    imageRequest_->setRequestUrl(loadingPicture_->second->url().value_or(""));
-    imageRequest_->sendRequest();
-}
-
-void FindResultListController::imageRequestFinished(const std::optional<std::vector<uint8_t>>& data) {
-    if (!loadingPicture_) return;
-    auto [row, picture] = *loadingPicture_;
-    loadingPicture_.reset();
-    picture->setDataStatus(data ? Picture::Cached : Picture::Failed);
-    if (data) findResultListView_->reloadCellWithRow(row);
+    lastResultIndex_ = static_cast<int>(items.size());
     sendImageRequest();
 }
 
-void FindResultListController::cancelImageRequest() {
-    if (imageRequest_) imageRequest_->cancelRequest();
-    if (loadingPicture_) {
-        loadingPicture_->second->setDataStatus(Picture::NotRequested);
-        loadingPicture_.reset();
+bool FindResultListController::needsFetch(int index) const {
+    auto found = cellRowToPictureDic_.find(index);
+    if (found == cellRowToPictureDic_.end() || !found->second) return false;
+    const int status = found->second->dataStatus();
+    return status != Picture::Cached && status != Picture::Failed;
+}
+
+std::optional<int> FindResultListController::getCurrentNeedRequestCellIndex() {
+    if (findResultListView_) {
+        const int offset = basePlace_ ? 1 : 0;
+        for (int row : findResultListView_->getVisibleRows()) {
+            if (basePlace_ && row == 0) continue;
+            if (needsFetch(row - offset)) return row - offset;
+        }
     }
-    for (auto& entry : pictureQueue_) entry.second->setDataStatus(Picture::NotRequested);
+    for (const auto& [index, picture] : cellRowToPictureDic_) {
+        if (index >= lastResultIndex_) break;
+        if (needsFetch(index)) return index;
+    }
+    return std::nullopt;
+}
+
+size_t FindResultListController::pendingPictureCount() const {
+    size_t count = 0;
+    for (const auto& [index, picture] : cellRowToPictureDic_)
+        if (needsFetch(index)) ++count;
+    return count;
+}
+
+void FindResultListController::sendImageRequest() {
+    if (!imageRequest_ || imgRequestIsLoading_) return;
+    auto index = getCurrentNeedRequestCellIndex();
+    if (!index) return;
+    const auto& picture = cellRowToPictureDic_.at(*index);
+    imgRequestIsLoading_ = true;
+    picture->setDataStatus(Picture::Loading);
+    imageRequest_->setRequestUrl(picture->url().value_or(""));
+    currentRequestImgCellRow_ = index;
+    imageRequest_->sendRequest();
+}
+
+void FindResultListController::imageRequestFinishedAction(const std::optional<std::vector<uint8_t>>& data) {
+    imgRequestIsLoading_ = false;
+    if (currentRequestImgCellRow_) {
+        auto found = cellRowToPictureDic_.find(*currentRequestImgCellRow_);
+        if (found != cellRowToPictureDic_.end()) {
+            if (data) {
+                findResultListView_->reloadCellWithRow(*currentRequestImgCellRow_ + (basePlace_ ? 1 : 0));
+                found->second->setDataStatus(Picture::Cached);
+            } else {
+                found->second->setDataStatus(Picture::Failed);
+            }
+        }
+    }
+    sendImageRequest();
 }

@@ -1,12 +1,13 @@
 // The base of the channel list screens: keeps the city, the list request, the list data and view,
-// loads the list pictures one at a time, shows errors and handles filters and paging.
+// loads the list pictures one at a time (rows on screen first), shows errors and handles filters
+// and paging.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "channels/requests/data_list_request.h"
 #include "channels/screens/lists/find_result_list_data_source.h"
@@ -30,9 +31,14 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void rightButtonItemClicked(kit::Control* sender) override;
+    void leftButtonItemClicked(kit::Control* sender = nullptr) override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
     void dataListRequestFinishedAction(const std::shared_ptr<RequestResult>& result);
     void sendRetriveMoreRequest();
+    void sendFilterRequest();
+    // Back to the previous screen, then the first page again (after a new login).
+    void popViewAndsendFilterRequest();
 
     // The list view's delegate.
     void filterOkButtonClicked(const std::string& flt) override;
@@ -43,10 +49,20 @@ public:
     const std::shared_ptr<DataListRequest>& dataListRequest() const { return dataListRequest_; }
     const std::shared_ptr<FindResultListView>& findResultListView() const { return findResultListView_; }
     const std::shared_ptr<FindResultListDataSource>& listDataSource() const { return dataSource_; }
+    const std::shared_ptr<PlaceObject>& basePlace() const { return basePlace_; }
+    bool dataListIsRequesting() const { return dataListIsRequesting_; }
     // The filter string handed to detail and map screens: the request's, else the view's.
     std::string currentFlt();
-    // Pictures waiting, by table row (results count from 0).
-    size_t pendingPictureCount() const { return pictureQueue_.size(); }
+
+    // Pictures by result index, still to be fetched or fetched.
+    const std::map<int, std::shared_ptr<Picture>>& cellRowToPictureDic() const { return cellRowToPictureDic_; }
+    int lastResultIndex() const { return lastResultIndex_; }
+    bool imgRequestIsLoading() const { return imgRequestIsLoading_; }
+    std::optional<int> currentRequestImgCellRow() const { return currentRequestImgCellRow_; }
+    // The result index whose picture goes next: rows on screen first, then from the top.
+    std::optional<int> getCurrentNeedRequestCellIndex();
+    // Pictures still to be fetched (status neither shown nor failed).
+    size_t pendingPictureCount() const;
 
 protected:
     // Each channel makes its data source and view, and sets the title.
@@ -54,6 +70,9 @@ protected:
     virtual void showResultOnMap() {}
     // The list picture of a result that still has to be downloaded; nothing in the base.
     virtual std::shared_ptr<Picture> getImageUrlWithObject(const std::shared_ptr<DataListItem>&) { return nullptr; }
+    // After the alert of an empty list, and after the alert of codes 702 and 703.
+    virtual void filterWithoutResult() {}
+    virtual void returnPrevView() {}
     template <class T>
     std::shared_ptr<T> selfAs() {
         return std::static_pointer_cast<T>(shared_from_this());
@@ -69,16 +88,17 @@ protected:
     std::shared_ptr<PlaceObject> basePlace_;
 
 private:
-    void sendFilterRequest();
-    void queuePicturesFrom(size_t firstNewItem);
+    void refreshFindResultView(const std::shared_ptr<DataListResult>& result);
+    void setCurrentBasePlace(const DataListResult& result);
+    void addImageUrlToArrayWithResultArray(const std::vector<std::shared_ptr<DataListItem>>& items);
     void sendImageRequest();
-    void imageRequestFinished(const std::optional<std::vector<uint8_t>>& data);
-    void cancelImageRequest();
-    void setBasePlaceWithResult(const DataListResult& result);
+    void imageRequestFinishedAction(const std::optional<std::vector<uint8_t>>& data);
+    bool needsFetch(int index) const;
 
+    bool dataListIsRequesting_ = false;
     std::shared_ptr<FindImageRequest> imageRequest_;
-    // Rows waiting for their picture, in the order they were queued.
-    std::deque<std::pair<int, std::shared_ptr<Picture>>> pictureQueue_;
-    std::optional<std::pair<int, std::shared_ptr<Picture>>> loadingPicture_;
-    size_t picturesQueuedUpTo_ = 0;
+    std::map<int, std::shared_ptr<Picture>> cellRowToPictureDic_;
+    std::optional<int> currentRequestImgCellRow_;
+    int lastResultIndex_ = 0;
+    bool imgRequestIsLoading_ = false;
 };

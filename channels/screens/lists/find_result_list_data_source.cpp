@@ -75,3 +75,9 @@ GroupPurchaseListDataSource::GroupPurchaseListDataSource(std::function<void()> s
 
 FilmListDataSource::FilmListDataSource(std::function<void()> sendRetriveMoreRequest)
     : FindResultListDataSource(std::make_shared<FilmTableDataSource>(), std::move(sendRetriveMoreRequest)) {}
+
+ShowListDataSource::ShowListDataSource(std::function<void()> sendRetriveMoreRequest)
+    : FindResultListDataSource(std::make_shared<ShowTableDataSource>(), std::move(sendRetriveMoreRequest)) {}
+
+ExhibitionListDataSource::ExhibitionListDataSource(std::function<void()> sendRetriveMoreRequest)
+    : FindResultListDataSource(std::make_shared<ExhibitionTableDataSource>(), std::move(sendRetriveMoreRequest)) {}

@@ -47,3 +47,11 @@ class FilmListDataSource : public FindResultListDataSource {
 public:
     explicit FilmListDataSource(std::function<void()> sendRetriveMoreRequest);
 };
+class ShowListDataSource : public FindResultListDataSource {
+public:
+    explicit ShowListDataSource(std::function<void()> sendRetriveMoreRequest);
+};
+class ExhibitionListDataSource : public FindResultListDataSource {
+public:
+    explicit ExhibitionListDataSource(std::function<void()> sendRetriveMoreRequest);
+};

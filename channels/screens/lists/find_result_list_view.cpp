@@ -569,19 +569,30 @@ int FindResultListView::getTimeIndex() const {
 
 // ---- scrolling and the footer ----
 
+FindResultListView::BarMove FindResultListView::filterBarMoveForScroll(float y, float lastY, float h, float H,
+                                                                     bool pickerOpen) {
+    const float d = y - lastY;
+    const bool middle = y + h + kBarHeight < H;
+    if (d >= -15 && d <= 15 && y >= kBarHeight && middle) return BarMove::Keep;
+    if (d <= 0) return BarMove::Show;
+    if (y > kBarHeight && middle) return pickerOpen ? BarMove::Show : BarMove::Hide;
+    return BarMove::Show;
+}
+
 void FindResultListView::scrollViewDidScroll(kit::ScrollView& scrollView) {
-    const float y = scrollView.contentOffset().y, h = scrollView.frame().size.height;
-    const float contentHeight = scrollView.contentSize().height;
-    const float d = y - tableContentOff_;
-    const bool nearTop = y < kBarHeight, nearBottom = y + h + kBarHeight > contentHeight;
-    if (d > 15 || d < -15 || nearTop || nearBottom) {
+    if (&scrollView != baseTableView_.get()) return;
+    const float y = scrollView.contentOffset().y;
+    const BarMove move = filterBarMoveForScroll(y, tableContentOff_, scrollView.frame().size.height,
+                                                scrollView.contentSize().height, !filterViewIsHide());
+    if (move != BarMove::Keep) {
         tableContentOff_ = y;
-        moveFilterViewToHide(d > 0 && y > kBarHeight && !nearBottom && filterViewIsHide());
+        moveFilterViewToHide(move == BarMove::Hide);
     }
     baseTableView_->egoRefreshScrollViewDidScroll();
 }
 
-void FindResultListView::scrollViewDidEndDragging(kit::ScrollView&, bool) {
+void FindResultListView::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool) {
+    if (&scrollView != baseTableView_.get()) return;
     baseTableView_->egoRefreshScrollViewDidEndDragging();
 }
 
@@ -594,6 +605,10 @@ void FindResultListView::setNetErrorStatusWithText(const std::string& message) {
 }
 
 void FindResultListView::finishLoad() { baseTableView_->finishLoad(); }
+
+void FindResultListView::refreshScrollViewDataSourceDidFinishedLoading() {
+    baseTableView_->egoRefreshScrollViewDataSourceDidFinishedLoading();
+}
 
 void FindResultListView::addFooterViewIfNeededOrSetFooterViewFrameY() {
     baseTableView_->addFooterViewIfNeededOrSetFooterViewFrameY();

@@ -33,6 +33,13 @@ public:
     static constexpr float kPickerHeight = 317;
     static constexpr float kPickerHiddenY = -361, kPickerStartY = -272, kPickerShownY = 44;
     enum Tag { kNoFilter = 0, kScopeTag = 1, kTypeTag = 2, kSortTag = 3 };
+    enum class BarMove { Keep, Show, Hide };
+
+    // The filter bar for a scroll of the result table to offset y (last decided at lastY),
+    // with the table's height h and content height H: a small move in the middle of the list
+    // keeps it; scrolling down through the middle hides it unless a picker is open; anything
+    // else shows it.
+    static BarMove filterBarMoveForScroll(float y, float lastY, float h, float H, bool pickerOpen);
 
     // Builds the view (of this class or a subclass): the parts need the view shared.
     template <class T = FindResultListView>
@@ -79,6 +86,7 @@ public:
     int getTimeIndex() const;
     void setNetErrorStatusWithText(const std::string& text);
     void finishLoad();
+    void refreshScrollViewDataSourceDidFinishedLoading();
     void addFooterViewIfNeededOrSetFooterViewFrameY();
     void removeFooterView();
 

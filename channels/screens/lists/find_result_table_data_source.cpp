@@ -1,6 +1,7 @@
 #include "channels/screens/lists/find_result_table_data_source.h"
 
 #include "channels/screens/channel_skin.h"
+#include "channels/screens/lists/find_result_cell_view.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "protocol/records/place_object.h"
@@ -9,8 +10,20 @@
 FindResultTableDataSource::FindResultTableDataSource(std::vector<std::shared_ptr<DataListItem>> items)
     : labelStringItems(std::move(items)) {}
 
-std::shared_ptr<kit::View> FindResultTableDataSource::getCellView(const std::shared_ptr<DataListItem>&) {
+std::shared_ptr<ResultCellViewDataSourceProtocol> FindResultTableDataSource::getCellViewDataSource(
+    const std::shared_ptr<DataListItem>&) {
     return nullptr;
+}
+
+std::shared_ptr<kit::View> FindResultTableDataSource::getCellViewWithDataSource(
+    std::shared_ptr<ResultCellViewDataSourceProtocol> data) {
+    auto cell = FindResultCellView::initWithDataSource(std::move(data), true);
+    if (cell) cell->setImageWithAnimation(willReloadCell);
+    return cell;
+}
+
+std::shared_ptr<kit::View> FindResultTableDataSource::getCellView(const std::shared_ptr<DataListItem>& item) {
+    return getCellViewWithDataSource(getCellViewDataSource(item));
 }
 
 int FindResultTableDataSource::numberOfRows(kit::TableView&, int) {
@@ -33,7 +46,10 @@ std::shared_ptr<kit::TableViewCell> FindResultTableDataSource::cellForRow(kit::T
         }
         --row;
     }
-    if (row < 0 || static_cast<size_t>(row) >= labelStringItems.size()) return cell;
+    if (row < 0 || static_cast<size_t>(row) >= labelStringItems.size()) {
+        willReloadCell = false;
+        return cell;
+    }
     if (auto view = getCellView(labelStringItems[static_cast<size_t>(row)])) {
         cell->contentView()->addSubview(view);
         ViewHelper::addHLineImageViewToBottom(*view, width);

@@ -11,6 +11,7 @@
 #include "kit/ui/containers/table_view.h"
 
 class PlaceObject;
+class ResultCellViewDataSourceProtocol;
 namespace kit {
 class View;
 }
@@ -29,7 +30,12 @@ public:
     void setWillReloadCell(bool will) { willReloadCell = will; }
     void hideLoadingView() {}
 
-    // The row view of a result; nothing in the base.
+    // What a row of the channel shows for a record of its class; nothing in the base and for
+    // any other object.
+    virtual std::shared_ptr<ResultCellViewDataSourceProtocol> getCellViewDataSource(const std::shared_ptr<DataListItem>& item);
+    // The channel row with the distance, its picture faded in for a reload; nothing without data.
+    std::shared_ptr<kit::View> getCellViewWithDataSource(std::shared_ptr<ResultCellViewDataSourceProtocol> data);
+    // The row view of a result: the channel row of its cell data.
     virtual std::shared_ptr<kit::View> getCellView(const std::shared_ptr<DataListItem>& item);
 
     int numberOfRows(kit::TableView&, int) override;

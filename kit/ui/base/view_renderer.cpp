@@ -125,24 +125,13 @@ bool coversPicture(const View& view, float scale) {
            w == std::ceil(w) && h == std::ceil(h);
 }
 
-}  // namespace
-
-std::shared_ptr<Image> ViewRenderer::render(View& view, float scale, bool opaque) {
-    Rect b = view.bounds();
-    const double w = std::ceil(double(b.size.width) * scale), h = std::ceil(double(b.size.height) * scale);
-    if (!(scale > 0) || !(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
-                          w * h <= double(kMaxImagePixels)))
-        return nullptr;
-    std::shared_ptr<Image> picture = reusablePicture(int(w), int(h), scale, opaque);
-    const bool reused = picture != nullptr;
-    if (!reused) {
-        picture = Image::fromSurface(
-            cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, int(w), int(h)),
-            scale);
-        if (!picture) return nullptr;
-    }
+// Draws the view into the picture's pixels; `reused` pixels of a see-through picture are cleared.
+void drawPicture(View& view, Image& picture, bool reused) {
+    const Rect b = view.bounds();
+    const float scale = picture.scale();
+    const bool opaque = picture.opaque();
     view.layoutIfNeeded();
-    cairo_surface_t* surface = picture->surface();
+    cairo_surface_t* surface = picture.surface();
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     {
@@ -166,8 +155,37 @@ std::shared_ptr<Image> ViewRenderer::render(View& view, float scale, bool opaque
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+}
+
+}  // namespace
+
+std::shared_ptr<Image> ViewRenderer::render(View& view, float scale, bool opaque) {
+    Rect b = view.bounds();
+    const double w = std::ceil(double(b.size.width) * scale), h = std::ceil(double(b.size.height) * scale);
+    if (!(scale > 0) || !(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide &&
+                          w * h <= double(kMaxImagePixels)))
+        return nullptr;
+    std::shared_ptr<Image> picture = reusablePicture(int(w), int(h), scale, opaque);
+    const bool reused = picture != nullptr;
+    if (!reused) {
+        picture = Image::fromSurface(
+            cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, int(w), int(h)),
+            scale);
+        if (!picture) return nullptr;
+    }
+    drawPicture(view, *picture, reused);
     t_lastPicture = picture;
     return picture;
+}
+
+bool ViewRenderer::renderInto(View& view, Image& picture) {
+    const Rect b = view.bounds();
+    const float scale = picture.scale();
+    if (!picture.surface() || picture.pixelWidth() != int(std::ceil(double(b.size.width) * scale)) ||
+        picture.pixelHeight() != int(std::ceil(double(b.size.height) * scale)))
+        return false;
+    drawPicture(view, picture, true);
+    return true;
 }
 
 void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {

@@ -13,6 +13,10 @@ class ViewRenderer {
 public:
     // The view's bounds as an image of the view's size at the scale; null for an empty view.
     static std::shared_ptr<Image> render(View& view, float scale, bool opaque = false);
+    // Draws the view's bounds into an existing picture of its size at the picture's scale (a
+    // window's frame drawn straight into the pixels that go to the screen); false when the sizes
+    // differ. Opaque pictures start white, others clear.
+    static bool renderInto(View& view, Image& picture);
     // Draws the view and its subtree where the context's user space is the view's superview space.
     static void drawView(View& view, GraphicsContext& context);
     // Draws what the view itself shows (background, border, content), in its bounds space.

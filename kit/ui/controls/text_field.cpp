@@ -36,7 +36,15 @@ std::string TextField::displayText() const {
     return dots;
 }
 
-void TextField::setSelectedRange(Range r) { selection_ = clampRange(text_, r); }
+void TextField::setSelectedRange(Range r) {
+    selection_ = clampRange(text_, r);
+    setNeedsDisplay();
+}
+
+void TextField::setMarkedText(const std::string& text) {
+    marked_ = text;
+    setNeedsDisplay();
+}
 
 void TextField::setLeftView(std::shared_ptr<View> v, TextFieldViewMode mode) {
     if (leftView_) leftView_->removeFromSuperview();
@@ -128,6 +136,7 @@ bool TextField::resignFirstResponder() {
     if (auto d = delegate.lock())
         if (d->shouldEndEditing(*this) == false) return false;
     editing_ = false;
+    marked_.clear();
     dropFirstResponder(*this);
     layoutSubviews();
     if (auto d = delegate.lock()) d->didEndEditing(*this);
@@ -211,8 +220,9 @@ void TextField::draw(GraphicsContext& ctx, const Rect& b) {
         ctx.setStrokeColor(Color::white(0.5f));
         ctx.strokeRect(b.insetBy(0.5f, 0.5f));
     }
-    bool empty = text_.empty();
-    const std::string shown = empty ? placeholder : displayText();
+    // A composition in progress shows where the caret is, in place of the placeholder.
+    bool empty = text_.empty() && marked_.empty();
+    const std::string shown = empty ? placeholder : textWithMarkedText(*this, displayText());
     if (shown.empty()) return;
     Rect box = empty ? placeholderRect(b) : (editing_ ? editingRect(b) : textRect(b));
     // Vertically centred, one line.

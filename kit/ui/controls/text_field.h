@@ -45,7 +45,7 @@ public:
     std::string className() const override { return "TextField"; }
     std::string describe() const override;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const override { return text_; }
     void setText(const std::string& text);
     std::string placeholder;
     Font font = Font::system(17);
@@ -81,8 +81,10 @@ public:
     bool becomeFirstResponder();
     bool resignFirstResponder() override;
 
-    Range selectedRange() const { return selection_; }
-    void setSelectedRange(Range r);
+    Range selectedRange() const override { return selection_; }
+    void setSelectedRange(Range r) override;
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const override { return marked_; }
 
     bool insertText(const std::string& text) override;
     bool deleteBackward() override;
@@ -103,6 +105,7 @@ private:
     void userChanged();
 
     std::string text_;
+    std::string marked_;
     Range selection_{0, 0};
     std::shared_ptr<View> leftView_, rightView_;
     bool editing_ = false;

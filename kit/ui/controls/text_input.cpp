@@ -33,6 +33,49 @@ Range characterBefore(const std::string& text, size_t caret) {
     return Range{start, caret - start};
 }
 
+Range characterAfter(const std::string& text, size_t caret) {
+    size_t len = utf16Length(text);
+    caret = std::min(caret, len);
+    if (caret == len) return Range{caret, 0};
+    // The next character start past the caret: one unit, or two for a surrogate pair.
+    size_t next = caret + 1;
+    while (next < len && utf16UnitIndex(text, utf16ByteOffset(text, next)) != next) ++next;
+    return Range{caret, next - caret};
+}
+
+void moveCaret(TextInput& input, CaretMove move) {
+    const std::string& text = input.text();
+    Range sel = clampRange(text, input.selectedRange());
+    size_t caret = sel.location;
+    switch (move) {
+        case CaretMove::Left:
+            caret = sel.length > 0 ? sel.location : characterBefore(text, sel.location).location;
+            break;
+        case CaretMove::Right:
+            caret = sel.length > 0 ? sel.end() : characterAfter(text, sel.location).end();
+            break;
+        case CaretMove::Home: caret = 0; break;
+        case CaretMove::End: caret = utf16Length(text); break;
+    }
+    input.setSelectedRange(Range{caret, 0});
+}
+
+bool deleteForward(TextInput& input) {
+    Range sel = clampRange(input.text(), input.selectedRange());
+    Range r = sel.length > 0 ? sel : characterAfter(input.text(), sel.location);
+    if (r.length == 0) return false;
+    return input.replace(r, "");
+}
+
+std::string textWithMarkedText(const TextInput& input, const std::string& shownText) {
+    const std::string& marked = input.markedText();
+    if (marked.empty()) return shownText;
+    Range sel = clampRange(shownText, input.selectedRange());
+    std::string out = shownText;
+    applyEdit(out, sel, marked);
+    return out;
+}
+
 bool takeFirstResponder(View& input) {
     Window* w = input.window();
     if (!w) return true;

@@ -18,7 +18,25 @@ public:
     virtual bool replace(Range range, const std::string& text) = 0;
     virtual void returnKey() = 0;
     virtual bool resignFirstResponder() = 0;
+
+    // What the caret keys move over: the text and its selection (UTF-16 units).
+    virtual const std::string& text() const = 0;
+    virtual Range selectedRange() const = 0;
+    virtual void setSelectedRange(Range range) = 0;
+    // An input method's composition, shown at the caret until it is committed as typed text
+    // (insertText) or dropped (empty text). Not part of the text.
+    virtual void setMarkedText(const std::string& text) = 0;
+    virtual const std::string& markedText() const = 0;
 };
+
+enum class CaretMove { Left, Right, Home, End };
+
+// Moves the caret one character or to an end; a selection collapses to its side first.
+void moveCaret(TextInput& input, CaretMove move);
+// Deletes the selection, or the character after the caret (the Delete key).
+bool deleteForward(TextInput& input);
+// The text as shown while editing: the marked text sits at the caret.
+std::string textWithMarkedText(const TextInput& input, const std::string& shownText);
 
 // Makes `input` its window's first responder once the one before it has given up editing;
 // false when that one refused. Without a window there is nothing to take.
@@ -33,5 +51,7 @@ size_t applyEdit(std::string& text, Range range, const std::string& replacement)
 Range clampRange(const std::string& text, Range range);
 // The range of the character before the caret (empty at the start).
 Range characterBefore(const std::string& text, size_t caret);
+// The range of the character after the caret (empty at the end).
+Range characterAfter(const std::string& text, size_t caret);
 
 }  // namespace kit

@@ -88,10 +88,20 @@ void TextView::touchesEnded(const TouchSet& touches) {
     if (!touches.empty() && pointInside(touches.front().locationIn(this))) becomeFirstResponder();
 }
 
+void TextView::setSelectedRange(Range r) {
+    selection_ = clampRange(text_, r);
+    setNeedsDisplay();
+}
+
+void TextView::setMarkedText(const std::string& text) {
+    marked_ = text;
+    setNeedsDisplay();
+}
+
 void TextView::draw(GraphicsContext& ctx, const Rect&) {
     Rect box(kInset, kInset, bounds().size.width - 2 * kInset, contentSize().height);
-    bool empty = text_.empty();
-    const std::string& shown = empty ? placeholder : text_;
+    bool empty = text_.empty() && marked_.empty();
+    const std::string shown = empty ? placeholder : textWithMarkedText(*this, text_);
     if (shown.empty()) return;
     ctx.drawText(shown, box, font, empty ? placeholderColor : textColor, textAlignment, 0, LineBreakMode::WordWrap);
 }

@@ -33,7 +33,7 @@ public:
     std::string className() const override { return "TextView"; }
     std::string describe() const override;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const override { return text_; }
     void setText(const std::string& text);  // no did-change
     std::string placeholder;                // shown while the text is empty
     Font font = Font::system(17);
@@ -47,7 +47,10 @@ public:
     bool isEditing() const { return editing_; }
     bool becomeFirstResponder();
     bool resignFirstResponder() override;
-    Range selectedRange() const { return selection_; }
+    Range selectedRange() const override { return selection_; }
+    void setSelectedRange(Range r) override;
+    void setMarkedText(const std::string& text) override;
+    const std::string& markedText() const override { return marked_; }
 
     bool insertText(const std::string& text) override;
     bool deleteBackward() override;
@@ -61,6 +64,7 @@ public:
 private:
     void updateContentSize();
     std::string text_;
+    std::string marked_;
     Range selection_{0, 0};
     bool editing_ = false;
 };

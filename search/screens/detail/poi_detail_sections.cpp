@@ -177,7 +177,7 @@ float PoiDetailBaseView::addDynamicPoiInfoViewWithY(float y, int dty) {
         case 22: table = kit::make<DynamicCouponTableView>(rect, src->couponDynamicPoiBaseTableDS(), delegate_); break;
         default: return y + growth;
     }
-    if (table->numberOfRows() == 0) return y + growth;
+    if (table->cellCount() == 0) return y + growth;
     setHeight(*table, table->totalHeight());
     table->backgroundColor = kit::Color::clear();
     dynamicPoiBorderView->addSubview(table);
@@ -333,7 +333,7 @@ void PoiDetailBaseView::reloadFilmTable() {
         float d = 0;
         kit::Animator::animate(kReloadSeconds, [&] {
             if (src) filmTable->setDataSource(src->filmDynamicPoiBaseTableDS());
-            filmTable->reloadData();
+            filmTable->reloadTable();
             d = setFilmBorderFrame();
             if (d > 0) refreshBorderViews(filmBorderView.get(), d);
         });
@@ -363,7 +363,7 @@ void PoiDetailBaseView::reloadBusLineTable() {
 void PoiDetailBaseView::resizeGroupPurchaseTable() {
     if (!groupPurchaseTable || !grouponBorderView) return;
     kit::Animator::animate(kReloadSeconds, [&] {
-        groupPurchaseTable->reloadData();
+        groupPurchaseTable->reloadTable();
         float d = setGroupPurchaseBorderFrame();
         if (d > 0) refreshBorderViews(grouponBorderView.get(), d);
         setScrollViewContentSize();
@@ -408,7 +408,7 @@ void PoiDetailBaseView::reloadRecommandPoiTable() {
 }
 
 void PoiDetailBaseView::reloadCellForRow(int row) {
-    if (!filmTable || row < 0 || row >= filmTable->numberOfRows()) return;
+    if (!filmTable || row < 0 || row >= filmTable->rowCount()) return;
     filmTable->setWillReloadCell(true);
     filmTable->reloadRow(row);
 }

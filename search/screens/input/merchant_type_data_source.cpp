@@ -1,21 +1,17 @@
 #include "search/screens/input/merchant_type_data_source.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "kit/base/paths.h"
+#include "kit/base/xml.h"
 
 namespace {
 
-std::string wordOf(xmlNode* node) {
-    xmlChar* value = xmlGetProp(node, BAD_CAST "word");
-    std::string text = value ? reinterpret_cast<const char*>(value) : "";
-    if (value) xmlFree(value);
-    return text;
+std::string wordOf(const kit::XmlElement& node) {
+    const std::string* word = node.attribute("word");
+    return word ? *word : std::string();
 }
 
 }  // namespace
@@ -28,28 +24,23 @@ std::shared_ptr<MerchantTypeDataSource> MerchantTypeDataSource::initWithFile(con
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     auto source = std::make_shared<MerchantTypeDataSource>();
-    // No network: a tree file never pulls anything from outside.
-    source->xmlFile = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    source->xmlFileParse();
+    // The shared reader: no network, no entities, a size cap.
+    auto root = kit::readXmlFile(path);
+    source->xmlFileParse(root ? &*root : nullptr);
     return source;
 }
 
-MerchantTypeDataSource::~MerchantTypeDataSource() {
-    // Only this document: the parser's global state is shared with other readers, which may be
-    // parsing right now, so it is never cleaned up here.
-    if (xmlFile) xmlFreeDoc(xmlFile);
-}
+MerchantTypeDataSource::~MerchantTypeDataSource() = default;
 
-void MerchantTypeDataSource::xmlFileParse() {
+void MerchantTypeDataSource::xmlFileParse(const kit::XmlElement* root) {
     std::vector<std::string> mains;
     std::vector<std::vector<std::string>> subs;
-    xmlNode* root = xmlFile ? xmlDocGetRootElement(xmlFile) : nullptr;
-    for (xmlNode* main = root ? root->children : nullptr; main; main = main->next) {
-        if (main->type != XML_ELEMENT_NODE) continue;
-        mains.push_back(wordOf(main));
-        subs.emplace_back();
-        for (xmlNode* sub = main->children; sub; sub = sub->next)
-            if (sub->type == XML_ELEMENT_NODE) subs.back().push_back(wordOf(sub));
+    if (root) {
+        for (const kit::XmlElement& main : root->children) {
+            mains.push_back(wordOf(main));
+            subs.emplace_back();
+            for (const kit::XmlElement& sub : main.children) subs.back().push_back(wordOf(sub));
+        }
     }
     setWithSubRow(-1, 0, std::move(subs), std::move(mains), 2);
 }

@@ -6,7 +6,9 @@
 
 #include "ui/pickers/filter_data_source.h"
 
-struct _xmlDoc;
+namespace kit {
+struct XmlElement;
+}
 
 class MerchantTypeDataSource : public FilterDataSource {
 public:
@@ -31,7 +33,6 @@ public:
     static std::string resourcePath(const std::string& fileName);
 
 private:
-    void xmlFileParse();
-
-    _xmlDoc* xmlFile = nullptr;
+    // The tree under the root; no root: empty lists.
+    void xmlFileParse(const kit::XmlElement* root);
 };

@@ -186,6 +186,22 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsTimeout) {
     EXPECT_TRUE(loop.runUntil([&] { return ran; }, 0));
 }
 
+TEST_F(RunLoopTest, TheHookBeforeWaitingSeesAllWorkDoneAndWorkIsCounted) {
+    std::vector<std::string> log;
+    const uint64_t start = loop.workCount();
+    loop.setBeforeWaiting([&] {
+        log.push_back("hook after " + std::to_string(loop.workCount() - start));
+        // Work the hook makes runs, and the hook comes again, before the loop would wait.
+        if (log.size() == 3) loop.post([&] { log.push_back("posted by the hook"); });
+        else if (log.size() > 3) loop.quit();
+    });
+    loop.post([&] { log.push_back("posted"); });
+    loop.after(0, [&] { log.push_back("timer"); });
+    loop.run();
+    loop.setBeforeWaiting({});
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "timer", "hook after 2", "posted by the hook", "hook after 3"}));
+}
+
 TEST_F(RunLoopTest, QuitFromAnotherThreadEndsRun) {
     // The quitter calls quit() itself, once the loop is seen running. A watchdog ends a loop
     // that did not hear it through posted work, so the fault shows as a failure, not a hang.

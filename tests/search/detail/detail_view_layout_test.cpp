@@ -55,7 +55,8 @@ TEST_F(DetailViewTest, DynamicTypesShareOneActivityBlockAndMoveTheBlocksAfterIt)
     EXPECT_EQ(blocks[0], view->dynamicPoiBorderView);
     EXPECT_EQ(blocks[1], view->grouponBorderView);
     EXPECT_EQ(view->dynamicPoiBorderView->frame().origin.y, view->secondPartY());
-    EXPECT_EQ(view->dynamicPoiBorderView->frame().size.height, 45 + 45 + 45);
+    // The title, then each summary table: 45 a row and 3 below.
+    EXPECT_EQ(view->dynamicPoiBorderView->frame().size.height, 45 + 48 + 48);
     // The exhibition table joined the shared block after the group purchase block was placed.
     EXPECT_EQ(view->grouponBorderView->frame().origin.y, maxY(*view->dynamicPoiBorderView) + 7);
     EXPECT_EQ(view->grouponBorderView->frame().size.height, 7 + 45 + 60);

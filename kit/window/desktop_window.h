@@ -1,0 +1,103 @@
+// The phone screen in a desktop window (SDL): shows the composed frame when something changed,
+// reads the window's events from the run loop and hands them to WindowInput as touches and text.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "kit/base/geometry.h"
+#include "kit/window/window_input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace kit {
+
+class Image;
+class RunLoop;
+class Timer;
+
+class DesktopWindow : public std::enable_shared_from_this<DesktopWindow> {
+public:
+    struct Options {
+        std::string title = "KovraMap";
+        Size points{320, 568};  // the screen, in points
+        float scale = 2;        // pixels per point
+        std::shared_ptr<Image> icon;
+    };
+
+    // Whether there is a desktop to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
+    static bool displayPresent();
+    // Opens the window (fitted down when taller than the desktop); null with the reason in
+    // `error` when no window can be opened.
+    static std::shared_ptr<DesktopWindow> open(const Options& options, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Draws the frame into the picture (the screen's size at its scale, opaque), which holds the
+    // pixels that go to the window; asked only when something changed.
+    std::function<void(Image& frame)> drawFrame;
+    // The person closed the window.
+    std::function<void()> onClose;
+    // A key the window does not turn into typing (a shortcut); true when it was used.
+    std::function<bool(InputKey key, bool ctrl)> onShortcut;
+
+    // From now on the window's events are read on `loop`'s thread and go to the application's
+    // key window; after each round of work the loop shows a new frame when something changed.
+    void start(RunLoop& loop);
+    // Shows a new frame now when anything ran on the loop since the last one (or when forced).
+    // Frames come at most once a display refresh; a later frame is scheduled instead.
+    void presentIfChanged(bool force = false);
+
+    // Reads and applies the window's pending events; true when one reached the application.
+    bool pumpEvents();
+
+    WindowInput& input() { return input_; }
+    unsigned long framesPresented() const { return frames_; }
+    // The window's size in pixels of its drawable.
+    Size pixelSize() const;
+    uint32_t windowId() const;
+
+private:
+    DesktopWindow() = default;
+    void dispatch(const SDL_Event& event, bool& reached);
+    Point toPoints(int x, int y) const;
+    void updateTextInput();
+    void watchEvents();
+    void drawIntoTexture();
+    void showTexture();
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    WindowInput input_;
+    RunLoop* loop_ = nullptr;
+    uint64_t seenWork_ = 0;
+    double lastFrame_ = -1;
+    bool frameScheduled_ = false;
+    bool presenting_ = false;
+    bool textInputOn_ = false;
+    unsigned long frames_ = 0;
+
+    // The watcher thread waits on the display connection and asks the loop to read it.
+    int displayFd_ = -1;
+    int wakePipe_[2] = {-1, -1};
+    std::thread watcher_;
+    std::mutex mutex_;
+    std::condition_variable drained_;
+    bool readPending_ = false;
+    bool stopping_ = false;
+    std::shared_ptr<Timer> pollTimer_;
+};
+
+}  // namespace kit

@@ -1,0 +1,84 @@
+// The mouse as a finger and the keyboard as the phone's keyboard: turns desktop input into
+// touches on the window, edits of its first responder and the back button's action.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/base/geometry.h"
+#include "kit/ui/base/touch.h"
+#include "kit/window/input_event.h"
+
+namespace kit {
+
+class View;
+class Window;
+
+class WindowInput {
+public:
+    // The mouse's finger and the two synthetic fingers of a wheel pinch or a Ctrl+drag rotation.
+    static constexpr int kMouseTouch = 1;
+    static constexpr int kFirstFinger = 11;
+    static constexpr int kSecondFinger = 12;
+    // Half the distance between the two synthetic fingers as they go down.
+    static constexpr float kFingerSpread = 60;
+    // One wheel notch: the fingers' distance doubles (or halves), one zoom level of the map,
+    // which settles on whole levels when the fingers lift.
+    static constexpr float kPinchPerNotch = 2;
+    // One wheel notch over a scroll view.
+    static constexpr float kScrollPerNotch = 40;
+    // Ctrl+drag: radians of rotation per point moved sideways.
+    static constexpr float kRotationPerPoint = 0.01f;
+
+    // Touch time stamps come from `now` (the main run loop's clock unless told).
+    explicit WindowInput(std::function<double()> now = {});
+
+    // Applies one event to the window; true when it reached something (a touch, an edit, a
+    // scroll, the back button).
+    bool handle(Window& window, const InputEvent& event);
+
+    // Whether a button press is being tracked (as a touch or a rotation).
+    bool isPressed() const { return pressed_ != Press::None; }
+    // Whether a wheel pinch is under way: its steps run on the main loop one turn apart, as a
+    // person's fingers move between frames (the map takes one step per turn).
+    bool isPinching() const { return pinch_ != nullptr; }
+
+    // What the events did, one line each ("touch 1 began 10,20", "insert 美", "back"), when
+    // `keepLog` is set: the input table test reads it.
+    bool keepLog = false;
+    std::vector<std::string> log;
+
+    // The view a wheel would pinch at a point (one that takes several touches), if any.
+    static View* pinchTarget(Window& window, Point point);
+    // The control that acts as the back button of the frontmost screen, if it shows one.
+    static View* backControl(Window& window);
+
+private:
+    enum class Press { None, Touch, Rotate };
+    struct Pinch;
+    void pinchStep();
+    void touch(Window& window, int id, TouchPhase phase, Point point);
+    bool pinch(Window& window, View& target, Point point, float notches);
+    bool scroll(Window& window, Point point, float notches);
+    bool key(Window& window, InputKey key);
+    bool back(Window& window);
+    void rotateTo(Window& window, Point point, TouchPhase phase);
+    void note(std::string line);
+    double stamp();
+
+    std::function<double()> now_;
+    double lastStamp_ = 0;
+    Press pressed_ = Press::None;
+    Point lastPoint_;
+    Point pivot_;
+    Rect rotateBox_;
+    std::shared_ptr<Pinch> pinch_;
+    float pendingNotches_ = 0;
+    Point pendingPoint_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace kit

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "kit/runloop/run_loop.h"
+#include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/navigation_bar.h"
+#include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/controls/text_field.h"
+#include "kit/window/window_input.h"
+#include "tests/support/ui_driver.h"
+
+using namespace kit;
+using testing_support::UiDriver;
+using Kind = InputEvent::Kind;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// A view that takes several fingers, as the map does, and keeps what reached it.
+struct TwoFingerView : View {
+    explicit TwoFingerView(const Rect& r) : View(r) { multipleTouchEnabled = true; }
+    void touchesBegan(const TouchSet& t) override { seen += t.size(); }
+    void touchesMoved(const TouchSet& t) override { seen += t.size(); }
+    void touchesEnded(const TouchSet& t) override { seen += t.size(); }
+    size_t seen = 0;
+};
+
+// A phone screen: a navigation bar with a back button, the map, a list and a text field.
+struct Desk {
+    UiDriver ui{DeviceProfile{{320, 568}, 2}};
+    std::shared_ptr<NavigationBar> bar = make<NavigationBar>(Rect(0, 20, 320, 44));
+    std::shared_ptr<TwoFingerView> map = make<TwoFingerView>(Rect(0, 64, 320, 300));
+    std::shared_ptr<ScrollView> list = make<ScrollView>(Rect(0, 364, 320, 160));
+    std::shared_ptr<TextField> field = make<TextField>(Rect(10, 530, 300, 30));
+    WindowInput input{[this] { return ui.now(); }};
+    int backs = 0;
+
+    Desk() {
+        const std::string backTitle = "返回";
+        bar->showItem(std::make_shared<NavigationItem>(), &backTitle, [this] { ++backs; });
+        list->setContentSize({320, 1000});
+        for (auto& v : std::vector<ViewPtr>{bar, map, list, field}) ui.window().addSubview(v);
+        ui.window().layoutIfNeeded();
+        input.keepLog = true;
+    }
+    Lines run(const std::vector<InputEvent>& events) {
+        input.log.clear();
+        for (const auto& e : events) {
+            input.handle(ui.window(), e);
+            // A person's events come a loop turn apart at least.
+            kit::RunLoop::main().runUntilIdle();
+        }
+        EXPECT_FALSE(input.isPinching());
+        return input.log;
+    }
+};
+
+InputEvent down(float x, float y, bool ctrl = false) { return InputEvent::button(Kind::ButtonDown, {x, y}, ctrl); }
+InputEvent move(float x, float y) { return InputEvent::button(Kind::Motion, {x, y}); }
+InputEvent up(float x, float y) { return InputEvent::button(Kind::ButtonUp, {x, y}); }
+
+}  // namespace
+
+TEST(WindowInput, PointerAndWheelBecomeTouchesAndScrolls) {
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> events;
+        Lines expected;  // the whole log, or its first lines when `prefix`
+        bool prefix = false;
+        size_t lines = 0;  // the log's length when only its start is given
+    } cases[] = {
+        {"click is one touch", {down(100, 300), up(100, 300)}, {"touch 1 began 100,300", "touch 1 ended 100,300"}},
+        {"drag moves the touch; a repeated point and a move without the button do nothing",
+         {move(5, 5), down(100, 300), move(120, 310), move(120, 310), up(130, 320), move(140, 330)},
+         {"touch 1 began 100,300", "touch 1 moved 120,310", "touch 1 ended 130,320"}},
+        {"a release without a press is ignored", {up(10, 10)}, {}},
+        {"wheel away over the map pinches open around the pointer",
+         {InputEvent::scroll({100, 200}, 1)},
+         {"touch 11 began 40,200", "touch 12 began 160,200"}, true, 12},
+        {"wheel towards over the map pinches shut",
+         {InputEvent::scroll({100, 200}, -1)},
+         {"touch 11 began 40,200", "touch 12 began 160,200"}, true, 12},
+        {"fingers stay on the map near its edge",
+         {InputEvent::scroll({10, 70}, 1)},
+         {"touch 11 began 1,70", "touch 12 began 70,70"}, true, 12},
+        {"wheel towards over a list scrolls it down", {InputEvent::scroll({100, 400}, -1)}, {"scroll ScrollView 0,40"}},
+        {"wheel away at the top of a list does nothing", {InputEvent::scroll({100, 400}, 1)}, {}},
+        {"wheel over nothing scrollable does nothing", {InputEvent::scroll({100, 40}, 1)}, {}},
+        {"ctrl+drag on the map turns two fingers about the press",
+         {down(100, 200, true), move(100 + 50, 200), up(100 + 50, 200)},
+         {"touch 11 began 40,200", "touch 12 began 160,200", "touch 11 moved 47.3,171.2",
+          "touch 12 moved 152.7,228.8", "touch 11 ended 47.3,171.2", "touch 12 ended 152.7,228.8"}},
+        {"ctrl+click off the map is a plain touch", {down(100, 400, true), up(100, 400)},
+         {"touch 1 began 100,400", "touch 1 ended 100,400"}},
+        {"no wheel while the button is down", {down(100, 200), InputEvent::scroll({100, 200}, 1), up(100, 200)},
+         {"touch 1 began 100,200", "touch 1 ended 100,200"}},
+    };
+    for (const auto& c : cases) {
+        Desk d;
+        Lines log = d.run(c.events);
+        if (c.prefix) {
+            ASSERT_EQ(log.size(), c.lines) << c.name;
+            log.resize(c.expected.size());
+        }
+        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_FALSE(d.input.isPressed()) << c.name;
+        EXPECT_FALSE(d.ui.window().hasActiveTouches()) << c.name;
+    }
+}
+
+TEST(WindowInput, WheelPinchSpreadsByNotchesAndReachesTheMap) {
+    for (float notches : {1.0f, -1.0f, 0.5f}) {
+        Desk d;
+        Lines log = d.run({InputEvent::scroll({160, 200}, notches)});
+        const float spread = WindowInput::kFingerSpread * std::pow(WindowInput::kPinchPerNotch, notches);
+        char last[64];
+        std::snprintf(last, sizeof last, "touch 12 ended %g,200", std::round((160 + spread) * 10) / 10);
+        EXPECT_EQ(log.back(), last) << notches;
+        EXPECT_EQ(d.map->seen, 12u) << notches;
+    }
+}
+
+TEST(WindowInput, NotchesDuringAPinchMakeTheNextOneAndThePinchTakesLoopTurns) {
+    Desk d;
+    d.input.handle(d.ui.window(), InputEvent::scroll({160, 200}, 1));
+    // The fingers went down; they move one loop turn at a time.
+    EXPECT_EQ(d.input.log.size(), 2u);
+    EXPECT_TRUE(d.input.isPinching());
+    // More notches and a press wait for the fingers to lift.
+    d.input.handle(d.ui.window(), InputEvent::scroll({160, 200}, 0.5f));
+    d.input.handle(d.ui.window(), InputEvent::scroll({160, 200}, 0.5f));
+    EXPECT_FALSE(d.input.handle(d.ui.window(), down(100, 100)));
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(d.input.isPinching());
+    ASSERT_EQ(d.input.log.size(), 24u);
+    EXPECT_EQ(d.input.log[11], "touch 12 ended 280,200");
+    EXPECT_EQ(d.input.log[23], "touch 12 ended 280,200");
+    EXPECT_FALSE(d.ui.window().hasActiveTouches());
+}
+
+TEST(WindowInput, KeysEditTheFirstResponder) {
+    struct Case {
+        const char* name;
+        std::string start;
+        std::vector<InputEvent> events;
+        std::string text;
+        std::string marked;
+    } cases[] = {
+        {"typing inserts at the caret", "", {InputEvent::typed("美食")}, "美食", ""},
+        {"backspace deletes before the caret", "美食", {InputEvent::press(InputKey::Backspace)}, "美", ""},
+        {"left then delete removes the last character", "美食街",
+         {InputEvent::press(InputKey::Left), InputEvent::press(InputKey::Delete)}, "美食", ""},
+        {"home then typing goes to the front", "食", {InputEvent::press(InputKey::Home), InputEvent::typed("美")},
+         "美食", ""},
+        {"up and down go to the ends", "ab",
+         {InputEvent::press(InputKey::Up), InputEvent::typed("<"), InputEvent::press(InputKey::Down),
+          InputEvent::typed(">")},
+         "<ab>", ""},
+        {"right past the end stays at the end", "a",
+         {InputEvent::press(InputKey::Right), InputEvent::press(InputKey::Right), InputEvent::typed("b")}, "ab", ""},
+        {"delete at the end does nothing", "a", {InputEvent::press(InputKey::Delete)}, "a", ""},
+        // Characters outside the basic plane move and go as one.
+        {"a pair is one character", "x😀y",
+         {InputEvent::press(InputKey::Left), InputEvent::press(InputKey::Left), InputEvent::press(InputKey::Delete)},
+         "xy", ""},
+        {"composition shows as marked text, not as text", "美", {InputEvent::typed("shi", Kind::Composition)}, "美",
+         "shi"},
+        {"while composing, keys belong to the input method", "美",
+         {InputEvent::typed("sh", Kind::Composition), InputEvent::press(InputKey::Backspace)}, "美", "sh"},
+        {"the committed text replaces the composition", "美",
+         {InputEvent::typed("shi", Kind::Composition), InputEvent::typed("食")}, "美食", ""},
+        {"an ended composition leaves nothing", "美",
+         {InputEvent::typed("shi", Kind::Composition), InputEvent::typed("", Kind::Composition)}, "美", ""},
+    };
+    for (const auto& c : cases) {
+        Desk d;
+        d.field->setText(c.start);
+        ASSERT_TRUE(d.ui.tap(*d.field)) << c.name;
+        d.field->setSelectedRange(Range{utf16Length(c.start), 0});
+        d.run(c.events);
+        EXPECT_EQ(d.field->text(), c.text) << c.name;
+        EXPECT_EQ(d.field->markedText(), c.marked) << c.name;
+    }
+}
+
+TEST(WindowInput, ReturnGoesToTheFieldAndTypingNeedsAResponder) {
+    Desk d;
+    int returns = 0;
+    d.field->addAction(ControlEventEditingDidEndOnExit, [&](Control&) { ++returns; });
+    EXPECT_EQ(d.run({InputEvent::typed("a"), InputEvent::press(InputKey::Backspace)}), Lines{});
+    ASSERT_TRUE(d.ui.tap(*d.field));
+    EXPECT_EQ(d.run({InputEvent::typed("a"), InputEvent::press(InputKey::Return)}), (Lines{"insert a", "return"}));
+    EXPECT_EQ(returns, 1);
+}
+
+TEST(WindowInput, EscapeIsTheBackButtonUnlessSomethingCoversIt) {
+    Desk d;
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"back"});
+    EXPECT_EQ(d.backs, 1);
+
+    const std::string ok = "确定";
+    auto alert = AlertView::create("标题", "消息", {}, &ok);
+    alert->show();
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{});
+    EXPECT_EQ(d.backs, 1);
+    d.ui.tapAlertButton("确定");
+    d.ui.settle();
+
+    // A screen without a back button: Escape does nothing.
+    d.bar->showItem(std::make_shared<NavigationItem>(), nullptr, {});
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{});
+    EXPECT_EQ(d.backs, 1);
+}
