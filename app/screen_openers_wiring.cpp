@@ -16,6 +16,11 @@
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "search/screens/onmap/show_result_on_map_controller.h"
 #include "search/screens/search_input_view_controller.h"
+#include "transit/screens/buslines/busline_detail_view.h"
+#include "transit/screens/routes/details/bus_detail_controller.h"
+#include "transit/screens/routes/details/car_detail_controller.h"
+#include "transit/screens/routes/details/foot_detail_controller.h"
+#include "transit/screens/routes/input/popular_place_addr_input_controller.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "transit/screens/routes/traffic_type_view.h"
 #include "transit/screens/subway/subway_screens.h"
@@ -93,6 +98,28 @@ void wireScreenOpeners(ScreenOpeners& openers) {
         screen->setTitleText(std::move(title));
         screen->setNextClass("GroupPurchaseViewController");
         return screen;
+    };
+
+    openers.makeBookmarkedPlaceLoading = [](std::shared_ptr<Poi> poi) -> std::shared_ptr<BaseViewController> {
+        return std::make_shared<LoadingController>(std::move(poi), true, false);
+    };
+    openers.makeBuslineDetail = [](std::shared_ptr<BusLine> line) -> std::shared_ptr<BaseViewController> {
+        return BuslineDetailView::initWithBusline(std::move(line));
+    };
+    openers.makeTrafficPlanDetail = [](std::shared_ptr<TrafficPlan> plan) -> std::shared_ptr<BaseViewController> {
+        if (!plan) return nullptr;
+        const int type = plan->trafficPlanType;
+        std::vector<std::shared_ptr<TrafficPlan>> plans{std::move(plan)};
+        switch (type) {
+            case 2: return BusDetailController::initWithTrafficPlanArray(std::move(plans), 0);
+            case 3: return CarDetailController::initWithTrafficPlanArray(std::move(plans), 0);
+            case 1: return FootDetailController::initWithTrafficPlanArray(std::move(plans), 0);
+            default: return nullptr;
+        }
+    };
+    openers.makePopularPlaceAddrInput = [](std::weak_ptr<SetTextLocationProtocol> delegate, int cityId,
+                                           std::string searchText) -> std::shared_ptr<BaseViewController> {
+        return PopularPlaceAddrInputController::initWithDelegate(std::move(delegate), cityId, std::move(searchText));
     };
     openers.makeShowResultOnMap = [](std::vector<std::shared_ptr<Show>> results, int baseIndex, bool isList,
                                      int firstIndexInArray, std::shared_ptr<PlaceObject> basePlace,

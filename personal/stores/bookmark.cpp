@@ -1,150 +1,209 @@
 #include "personal/stores/bookmark.h"
 
-#include "transit/records/bus_line.h"
-#include "transit/records/traffic_plan.h"
-
-#include <optional>
+#include <charconv>
+#include <cstring>
+#include <system_error>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "kit/base/paths.h"
 
-namespace {
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-}  // namespace
-
-Bookmark::Bookmark(int type, std::string fileName) : type_(type), fileName_(std::move(fileName)) {
-    readAllRecordsFromFile();
-}
-
-std::filesystem::path Bookmark::filePath() const { return kit::Paths::documents() / fileName_; }
-
-void Bookmark::readAllRecordsFromFile() {
-    auto bytes = kit::readFile(filePath(), kMaxFileSize);
-    if (!bytes || bytes->empty()) return;
-    xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(bytes->data()),
-                                  static_cast<int>(bytes->size()), nullptr, "UTF-8",
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return;
-    if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
-        for (xmlNodePtr node = root->children; node; node = node->next) {
-            if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, X("record"))) continue;
-            Record record;
-            for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
-                xmlChar* value = xmlNodeListGetString(doc, attr->children, 1);
-                record[reinterpret_cast<const char*>(attr->name)] =
-                    value ? reinterpret_cast<const char*>(value) : "";
-                xmlFree(value);
-            }
-            records_.push_back(std::move(record));
-        }
-    }
-    xmlFreeDoc(doc);
-}
-
-bool Bookmark::writeAllRecordsToFile() const {
-    xmlDocPtr doc = xmlNewDoc(X("1.0"));
-    xmlNodePtr root = xmlNewNode(nullptr, X("bookmarks"));
-    xmlDocSetRootElement(doc, root);
-    xmlSetProp(root, X("type"), X(std::to_string(type_).c_str()));
-    for (const Record& record : records_) {
-        xmlNodePtr node = xmlNewChild(root, nullptr, X("record"), nullptr);
-        for (const auto& [name, value] : record) xmlSetProp(node, X(name.c_str()), X(value.c_str()));
-    }
-    xmlChar* text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc, &text, &size, "UTF-8", 1);
-    bool ok = text && kit::writeFileAtomically(
-                          filePath(), std::string_view(reinterpret_cast<const char*>(text), size));
-    xmlFree(text);
-    xmlFreeDoc(doc);
-    return ok;
-}
+namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> field(const Bookmark::Record& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) return std::nullopt;
-    return it->second;
-}
+constexpr size_t kClosingTagLength = 11;
 
-bool isLineRecord(const Bookmark::Record& record) {
-    return field(record, "trafficPlanType") == std::to_string(BusLine::kTrafficPlanType);
+std::string text(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : std::string(); }
+
+// One element's attributes and body; libxml2 stays inside this file.
+BookmarkElement readElement(xmlNodePtr node) {
+    BookmarkElement element;
+    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+        if (value && *value) element.attributes.emplace_back(text(attr->name), text(value));
+        xmlFree(value);
+    }
+    xmlChar* content = xmlNodeGetContent(node);
+    if (content) {
+        const char* bytes = reinterpret_cast<const char*>(content);
+        size_t length = std::strlen(bytes);
+        const int start = Bookmark::deleteBeginEndBlankChar(bytes, length);
+        if (start >= 0 && length > 0) element.body = std::string(bytes + start, length);
+    }
+    xmlFree(content);
+    return element;
 }
 
 }  // namespace
 
-TrafficBookmark::TrafficBookmark(int type, std::string fileName) : Bookmark(type, std::move(fileName)) {
-    const std::string version = std::to_string(kDataVersion);
-    std::erase_if(records(), [&](const Record& r) {
-        auto bytes = field(r, "base64Data");
-        return field(r, "dataVersion") != version || !bytes || bytes->empty();
-    });
-    for (Record& r : records())
-        if (isLineRecord(r)) r.erase("lineInfo");
+Bookmark::Bookmark(int type, const std::string& fileName)
+    : type_(type), maxNum_((type | 2) == 2 ? kBookmarkLimit : kRecentLimit) {
+    if (!fileName.empty()) fileName_ = kit::Paths::documents() / fileName;
 }
 
-Bookmark::Record TrafficBookmark::writeRecord(const BusLine& line) {
-    Record record;
-    record["trafficPlanType"] = std::to_string(line.trafficPlanType);
-    record["lineName"] = line.lineName;
-    if (line.startName) record["startName"] = *line.startName;
-    if (line.endName) record["endName"] = *line.endName;
-    record["dataVersion"] = std::to_string(line.dataVersion);
-    if (line.lineInfo) record["lineInfo"] = *line.lineInfo;
-    if (line.base64Data) record["base64Data"] = *line.base64Data;
-    return record;
+void Bookmark::load() {
+    if (fileName_.empty()) return;
+    std::error_code ec;
+    if (!fs::exists(fileName_, ec)) {
+        clearAllRecord();
+        return;
+    }
+    auto bytes = kit::readFile(fileName_, kMaxFileSize);
+    // Per call, never the process-wide switches: other folders parse with libxml2 too.
+    xmlDocPtr doc = bytes ? xmlReadMemory(reinterpret_cast<const char*>(bytes->data()),
+                                          static_cast<int>(bytes->size()), nullptr, "UTF-8",
+                                          XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                              XML_PARSE_NOWARNING)
+                          : nullptr;
+    xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root) {
+        // The damaged file is kept beside the new one, as the settings file is.
+        fs::path aside = fileName_;
+        aside += ".damaged";
+        fs::rename(fileName_, aside, ec);
+        clearAllRecord();
+        if (doc) xmlFreeDoc(doc);
+        return;
+    }
+    for (xmlNodePtr node = root->children; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE) getAllRecordFromXmlNode(readElement(node));
+    xmlFreeDoc(doc);
 }
 
-Bookmark::Record TrafficBookmark::writeRecord(const TrafficPlan& plan) {
-    Record record{{"trafficPlanType", std::to_string(plan.trafficPlanType)},
-                  {"dataVersion", std::to_string(plan.dataVersion)}};
-    if (plan.base64Data) record["base64Data"] = *plan.base64Data;
-    if (plan.startName) record["startName"] = *plan.startName;
-    if (plan.endName) record["endName"] = *plan.endName;
-    return record;
+bool Bookmark::clearAllRecord() {
+    if (fileName_.empty()) return false;
+    return kit::writeFileAtomically(fileName_, std::string_view(kEmptyDocument));
 }
 
-int TrafficBookmark::getRecordIndexWithObject(const Record& record) const {
-    const bool line = isLineRecord(record);
-    for (size_t i = 0; i < records().size(); ++i) {
-        const Record& kept = records()[i];
-        if (field(kept, "trafficPlanType") != field(record, "trafficPlanType")) continue;
-        if (line) {
-            if (field(kept, "lineName") != field(record, "lineName")) continue;
-            auto keptInfo = field(kept, "lineInfo");
-            const bool reversed = field(record, "startName") == field(kept, "endName") &&
-                                  (!keptInfo || keptInfo == field(record, "lineInfo"));
-            const bool sameEnds = field(record, "startName") == field(kept, "startName") &&
-                                  field(record, "endName") == field(kept, "endName");
-            if (reversed || sameEnds) return static_cast<int>(i);
-        } else {
-            auto bytes = field(record, "base64Data");
-            if (bytes && !bytes->empty() && bytes == field(kept, "base64Data")) return static_cast<int>(i);
+FILE* Bookmark::prepareToWriteRecordToFile(bool& tailMismatch) {
+    tailMismatch = false;
+    if (fileName_.empty()) return nullptr;
+    FILE* file = std::fopen(fileName_.c_str(), "r+");
+    if (!file) return nullptr;
+    char tail[kClosingTagLength] = {};
+    if (std::fseek(file, -static_cast<long>(kClosingTagLength), SEEK_END) != 0 ||
+        std::fread(tail, 1, kClosingTagLength, file) != kClosingTagLength ||
+        std::memcmp(tail, kClosingTag, kClosingTagLength) != 0 ||
+        std::fseek(file, -static_cast<long>(kClosingTagLength), SEEK_END) != 0) {
+        // Writing over whatever ends the file would leave it unreadable.
+        tailMismatch = true;
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void Bookmark::finishWriteRecordToFile(FILE* file) {
+    if (!file) return;
+    std::fwrite(kClosingTag, 1, kClosingTagLength, file);
+    std::fclose(file);
+}
+
+bool Bookmark::writeAllRecordsToFile() {
+    if (fileName_.empty()) return false;
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<bookmark>\n";
+    for (size_t i = 0; i < count(); ++i) writeRecordAt(i, out);
+    out += kClosingTag;
+    // One atomic replacement: the same bytes as the empty document followed by appends.
+    return kit::writeFileAtomically(fileName_, std::string_view(out));
+}
+
+void Bookmark::writeRecordToFile(size_t index) {
+    if (index >= count()) return;
+    bool tailMismatch = false;
+    FILE* file = prepareToWriteRecordToFile(tailMismatch);
+    if (!file) {
+        if (tailMismatch) writeAllRecordsToFile();
+        return;
+    }
+    std::string out;
+    writeRecordAt(index, out);
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fflush(file);
+    finishWriteRecordToFile(file);
+}
+
+void Bookmark::didAppendRecord() {
+    if (count() > static_cast<size_t>(maxNum_)) {
+        eraseAt(0);
+        if (isBookmarkStore()) writeAllRecordsToFile();
+    } else if (isBookmarkStore()) {
+        writeRecordToFile(count() - 1);
+    }
+}
+
+void Bookmark::deleteAllRecord() {
+    for (size_t i = 0; i < count(); ++i) clearAliasAt(i);
+    while (count() > 0) eraseAt(count() - 1);
+    if (isBookmarkStore()) writeAllRecordsToFile();
+}
+
+void Bookmark::deleteRecordWithIndex(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= count()) return;
+    clearAliasAt(static_cast<size_t>(index));
+    eraseAt(static_cast<size_t>(index));
+    if (isBookmarkStore()) writeAllRecordsToFile();
+}
+
+int Bookmark::deleteBeginEndBlankChar(const char* text, size_t& length) {
+    if (!text) return -1;
+    auto blank = [](char c) { return c == '\t' || c == '\n'; };
+    size_t start = 0;
+    while (start < length && blank(text[start])) ++start;
+    size_t end = length;
+    while (end > start && blank(text[end - 1])) --end;
+    length = end - start;
+    return static_cast<int>(start);
+}
+
+void Bookmark::appendAttribute(std::string& out, const char* name, const std::string& value) {
+    out += ' ';
+    out += name;
+    out += "='";
+    for (char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '\'': out += "&apos;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
-    return -1;
+    out += '\'';
 }
 
-void TrafficBookmark::addRecord(const Record& record) {
-    Record added = record;
-    const int index = getRecordIndexWithObject(record);
-    if (index >= 0) {
-        const Record& kept = records()[static_cast<size_t>(index)];
-        if (auto alias = field(kept, "alias"); alias && !added.count("alias")) added["alias"] = *alias;
-        records().erase(records().begin() + index);
-    }
-    records().push_back(std::move(added));
-    const size_t limit = isRecentList() ? kMaxRecent : kMaxBookmarks;
-    while (records().size() > limit) records().erase(records().begin());
-    writeAllRecordsToFile();
+std::string Bookmark::formatFloat(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0.000000");
 }
 
-void TrafficBookmark::deleteRecord(const Record& record) {
-    const int index = getRecordIndexWithObject(record);
-    if (index < 0) return;
-    records().erase(records().begin() + index);
-    writeAllRecordsToFile();
+namespace {
+
+// The number at the start of the text as the C functions find it: blanks and a plus sign
+// skipped.
+const char* numberStart(const std::string& text) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    if (*p == '+' && p[1] != '-') ++p;
+    return p;
+}
+
+}  // namespace
+
+double Bookmark::parseFloat(const std::string& text) {
+    const char* p = numberStart(text);
+    double value = 0;
+    auto [end, ec] = std::from_chars(p, text.c_str() + text.size(), value);
+    return ec == std::errc() ? value : 0.0;
+}
+
+int Bookmark::parseInt(const std::string& text) {
+    const char* p = numberStart(text);
+    int value = 0;
+    auto [end, ec] = std::from_chars(p, text.c_str() + text.size(), value);
+    return ec == std::errc() ? value : 0;
 }

@@ -9,7 +9,7 @@
 #include "channels/requests/film_request.h"
 #include "channels/records/signature_dishes_result.h"
 #include "engine/map_engine.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "search/screens/detail/film_picture_queue.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/records/description.h"
@@ -406,7 +406,7 @@ void PoiDetailBaseController::addToRecentBrowserOrBookmarkIfNeed() {
     if (!poi || !(poiInfoIsEnough() || shouldReplace_)) return;
     Context& context = Context::current();
     if (context.poiRecentBrowser()) context.poiRecentBrowser()->addRecord(poi);
-    if (context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(*poi))
+    if (context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(poi))
         context.poiBookMark()->shouldReplaceObject(poi);
 }
 

@@ -10,7 +10,8 @@
 #include "kit/base/paths.h"
 #include "kit/ui/base/application.h"
 #include "mapscreen/screens/map_view_controller.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "render/labels/qx_map_object_pool.h"
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
@@ -66,10 +67,10 @@ TEST_F(KovraMapInitMembersTest, StoresServicesAndScreensExistAfterConstruction) 
                 context.trafficSearchController() && context.trafficTypeView());
     EXPECT_FALSE(context.mapView()) << "the map view comes with the map";
     EXPECT_EQ(context.poiBookMark()->type(), 0);
-    EXPECT_EQ(context.poiBookMark()->fileName(), "poibookmark.xml");
-    EXPECT_EQ(context.poiRecentBrowser()->fileName(), "recentbrowsepoi.xml");
+    EXPECT_EQ(context.poiBookMark()->fileName().filename(), "poibookmark.xml");
+    EXPECT_EQ(context.poiRecentBrowser()->fileName().filename(), "recentbrowsepoi.xml");
     EXPECT_EQ(context.trafficBookMark()->type(), 2);
-    EXPECT_EQ(context.trafficRecentBrowser()->fileName(), "recentbrowsetraffic.xml");
+    EXPECT_EQ(context.trafficRecentBrowser()->fileName().filename(), "recentbrowsetraffic.xml");
     EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 0) << "partners are asked for on the first miss";
     EXPECT_EQ(context.vendorList()->requestsSent, 1);
     EXPECT_FALSE(context.userInfo()->isLoggedIn());

@@ -5,7 +5,7 @@
 #include "kit/services/message_composer.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/navigation_controller.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "tests/support/map_screen_world.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
@@ -137,11 +137,11 @@ TEST_F(BusLineDetailTest, BookmarkingTwiceAsksBeforeRemoving) {
     auto& button = *screen->buttonsView()->labelImgViews()[1];
     EXPECT_EQ(screen->buttonsView()->buttonProperties()[1]->title, "收藏");
     ASSERT_TRUE(world.driver.tap(button));
-    EXPECT_TRUE(bookmarks.hasBookmarkRecord(TrafficBookmark::writeRecord(*screen->busline)));
+    EXPECT_TRUE(bookmarks.hasBookmarkRecord(screen->busline));
     EXPECT_EQ(screen->buttonsView()->buttonProperties()[1]->title, "取消收藏");
     ASSERT_TRUE(world.driver.tap(button));
     ASSERT_TRUE(world.driver.tapAlertButton("确定"));
-    EXPECT_FALSE(bookmarks.hasBookmarkRecord(TrafficBookmark::writeRecord(*screen->busline)));
+    EXPECT_FALSE(bookmarks.hasBookmarkRecord(screen->busline));
     EXPECT_EQ(screen->buttonsView()->buttonProperties()[1]->title, "收藏");
 }
 

@@ -280,7 +280,7 @@ TEST_F(SubwayMapScreenTest, BackGoesToTheNearestListAfterABridgeCallPastTheCityL
         size_t depth;  // of the stack after Back: root, below, a screen in between, the map
     };
     const Case cases[] = {
-        {"bookmarks below, after a call", std::make_shared<BookmarkView>(), true, 2},
+        {"bookmarks below, after a call", BookmarkView::initWithType(0), true, 2},
         {"place choice below, after a call", std::make_shared<IWantRuzaRaduView>(), true, 2},
         {"own reviews below, after a call", std::make_shared<MyRuzaRaduView>(), true, 2},
         {"no list below, after a call", std::make_shared<kit::ViewController>(), true, 1},
@@ -307,9 +307,12 @@ TEST_F(SubwayMapScreenTest, BackGoesToTheNearestListAfterABridgeCallPastTheCityL
         if (c.depth == 2) {
             EXPECT_EQ(nav->topViewController(), c.below);
         }
-        const std::vector<std::string> records = c.depth == 3 ? std::vector<std::string>{"EAE"} : std::vector<std::string>{};
-        // The list returned to records its own appearance ("MT" for the own reviews); the map
-        // screen records nothing of its own.
+        // The list returned to records its own appearance ("MD" for the bookmarks, "MT" for the
+        // own reviews); the map screen records nothing of its own.
+        const bool bookmarks = std::dynamic_pointer_cast<BookmarkView>(c.below) != nullptr;
+        const std::vector<std::string> records = c.depth == 3 ? std::vector<std::string>{"EAE"}
+                                                 : bookmarks  ? std::vector<std::string>{"MD"}
+                                                              : std::vector<std::string>{};
         std::vector<std::string> heard = world.services->records;
         std::erase(heard, "MT");
         EXPECT_EQ(heard, records);

@@ -18,12 +18,15 @@ class NavigationController;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
+class BusLine;
 class Exhibition;
 class FilterDataSource;
 class GroupPurchase;
 class PlaceObject;
 class Poi;
+class SetTextLocationProtocol;
 class Show;
+class TrafficPlan;
 
 struct ScreenOpeners {
     // Opened from the shared map view and its pin views (the nearby search and a hotel's detail
@@ -86,6 +89,21 @@ struct ScreenOpeners {
         std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
         std::string title)>
         makeGroupPurchaseResultOnMap;
+
+    // The bookmark screens sit below the transit and place screens.
+    // The loading screen of a stored place: the loaded place replaces stored copies, no
+    // recommendations (personal/screens: the bookmark and recent lists).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> poi)> makeBookmarkedPlaceLoading;
+    // A decoded bus line's detail screen (personal/screens: the bookmark and recent lists).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<BusLine> line)> makeBuslineDetail;
+    // A decoded plan's detail screen by its kind (1 walking, 2 bus, 3 car); null for another kind
+    // (personal/screens: the bookmark and recent lists).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<TrafficPlan> plan)> makeTrafficPlanDetail;
+    // The address input of a frequent place, answering the delegate (personal/screens: the
+    // frequent places screen).
+    std::function<std::shared_ptr<BaseViewController>(std::weak_ptr<SetTextLocationProtocol> delegate, int cityId,
+                                                      std::string searchText)>
+        makePopularPlaceAddrInput;
     // Shows and exhibitions on the map with the title text (channels/screens: the lists' map
     // buttons).
     std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Show>> results, int baseIndex,

@@ -17,7 +17,7 @@
 #include "engine/map_engine.h"
 #include "feedback/screens/report_error_view_controller.h"
 #include "kit/runloop/run_loop.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "search/screens/loading_controller.h"
 #include "search/screens/results/result_places.h"
@@ -82,7 +82,7 @@ void PoiDetailBaseController::bookmarkButtonClicked(kit::Button&, LabelImgView& 
     bookmarkView_ = std::static_pointer_cast<LabelImgView>(view.shared_from_this());
     auto store = Context::current().poiBookMark();
     if (!store) return;
-    if (store->hasBookmarkRecord(*poi)) {
+    if (store->hasBookmarkRecord(poi)) {
         Context::current().addRecord("SET");
         std::string cancel = text("cancel");
         auto alert = kit::AlertView::create(text("cancelBookmark"), "", self(), &cancel, {text("ok")});
@@ -381,7 +381,7 @@ void PoiDetailBaseController::alertViewClickedButtonAtIndex(kit::AlertView& aler
     } else if (alert.tag == kCancelBookmarkTag) {
         if (index == 1) {
             Context::current().addRecord("SEU");
-            if (const auto& bookmarks = Context::current().poiBookMark()) bookmarks->deleteRecord(*poi);
+            if (const auto& bookmarks = Context::current().poiBookMark()) bookmarks->deleteRecord(poi);
             if (PoiDetailBaseView* view = getPoiDetailBaseView(); view && bookmarkView_) view->reloadBookmarkImage(*bookmarkView_);
         } else {
             Context::current().addRecord("SEV");

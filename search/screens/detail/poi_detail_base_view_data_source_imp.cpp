@@ -7,7 +7,7 @@
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/dynamic_poi_base_table.h"
 #include "channels/records/signature_dishes_result.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "search/records/poi.h"
 #include "search/records/description.h"
 #include "transit/records/bus_line.h"
@@ -107,7 +107,7 @@ bool PoiDetailBaseViewDataSourceImp::showRecommandPoi() { return poi_ && poi_->s
 
 bool PoiDetailBaseViewDataSourceImp::isBookmarked() const {
     Context& context = Context::current();
-    return poi_ && context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(*poi_);
+    return poi_ && context.poiBookMark() && context.poiBookMark()->hasBookmarkRecord(poi_);
 }
 
 std::vector<std::shared_ptr<ButtonProperty>> PoiDetailBaseViewDataSourceImp::bottomButtonPropertyArray() {

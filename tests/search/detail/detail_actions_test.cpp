@@ -8,7 +8,7 @@
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/poi_channel_screens.h"
 #include "kit/ui/containers/alert_view.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "transit/requests/bus_line_request.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/detail/common_poi_detail_view.h"
@@ -78,7 +78,7 @@ TEST_F(DetailActionsTest, BookmarkingTwiceAddsThenAsksToCancel) {
     auto screen = open(poi);
     auto store = world.context->poiBookMark();
     ASSERT_TRUE(world.driver.tap(*bookmarkButton(*screen).bgButton()));
-    EXPECT_TRUE(store->hasBookmarkRecord(*poi));
+    EXPECT_TRUE(store->hasBookmarkRecord(poi));
     EXPECT_EQ(bookmarkButton(*screen).subTitleLabel()->text, "取消收藏");
     ASSERT_EQ(world.driver.alerts().size(), 1u);
     EXPECT_EQ(world.driver.alerts()[0]->message(), text("bookmarkOk"));
@@ -91,7 +91,7 @@ TEST_F(DetailActionsTest, BookmarkingTwiceAddsThenAsksToCancel) {
     EXPECT_EQ(world.driver.alerts()[0]->tag, PoiDetailBaseController::kCancelBookmarkTag);
     world.driver.tapAlertButton(1);
     world.driver.settle(1);
-    EXPECT_FALSE(store->hasBookmarkRecord(*poi));
+    EXPECT_FALSE(store->hasBookmarkRecord(poi));
     EXPECT_EQ(bookmarkButton(*screen).subTitleLabel()->text, "收藏");
     auto codes = this->codes();
     std::vector<std::string> bookmarkCodes;

@@ -6,7 +6,7 @@
 #include "channels/records/channel_records.h"
 #include "channels/records/data_list_result.h"
 #include "channels/records/dynamic_poi_abstract.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "search/screens/detail/poi_detail_base_view_data_source_imp.h"
 #include "search/records/poi.h"
 #include "search/records/description.h"

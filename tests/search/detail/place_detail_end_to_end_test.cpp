@@ -16,7 +16,7 @@
 #include "kit/services/message_composer.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "account/records/user_info.h"
 #include "search/screens/common_poi_detail_controller.h"
 #include "search/screens/detail/common_poi_detail_view.h"
@@ -181,7 +181,7 @@ TEST_F(PlaceDetailEndToEnd, FromAListRowThroughEveryActionOfThePage) {
     world.driver.advance(0.1);
     world.driver.settle(1);
     EXPECT_TRUE(world.driver.alerts().empty());
-    EXPECT_TRUE(world.context->poiBookMark()->hasBookmarkRecord(*screen->poi));
+    EXPECT_TRUE(world.context->poiBookMark()->hasBookmarkRecord(screen->poi));
 
     // Share by SMS, then call the second number.
     ASSERT_TRUE(world.driver.tap(*buttons->labelImgViews()[2]->bgButton()));

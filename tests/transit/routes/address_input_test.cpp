@@ -8,7 +8,7 @@
 #include "kit/base/paths.h"
 #include "kit/ui/controls/text_field.h"
 #include "mapscreen/mapview/select_point_on_map_view.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/poi_book_mark.h"
 #include "personal/screens/bookmark_folder_view.h"
 #include "search/stores/history_word_array.h"
 #include "search/records/poi.h"

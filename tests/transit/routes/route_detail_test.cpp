@@ -5,7 +5,7 @@
 #include "context/language_format.h"
 #include "kit/services/message_composer.h"
 #include "kit/ui/containers/navigation_controller.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
 #include "transit/screens/routes/details/bus_detail_view.h"
@@ -25,6 +25,8 @@ std::shared_ptr<TrafficPlan> plan(int32_t type, std::vector<std::string> texts, 
     p->totalLengthInfo = "全程约5公里";
     p->transferTimesInfo = "换乘1次";
     p->transferTimes = 2;
+    // Stored routes are told apart by their line texts and ends.
+    for (const auto& text : texts) p->busLineInfo += text;
     for (auto& text : texts) {
         auto s = std::make_shared<TrafficStep>();
         s->trafficStepType = type == 2 ? 2 : 1;
@@ -187,8 +189,8 @@ TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActsButPagingShowsThePage) {
         screen->showDebugView();
         screen->rightButtonItemClicked(nullptr);
         ui.settle(1);
-        EXPECT_TRUE(context->trafficBookMark()->records().empty());
-        EXPECT_TRUE(context->trafficRecentBrowser()->records().empty());
+        EXPECT_TRUE(context->trafficBookMark()->recordArray().empty());
+        EXPECT_TRUE(context->trafficRecentBrowser()->recordArray().empty());
         EXPECT_TRUE(composer->presented.empty());
         EXPECT_EQ(nav->viewControllers().size(), 1u);
         EXPECT_EQ(codesFrom(mark), std::vector<std::string>{});
@@ -205,13 +207,13 @@ TEST_F(RouteDetailTest, WithoutAPlanOnShowNothingActsButPagingShowsThePage) {
 TEST_F(RouteDetailTest, OpeningAddsThePlanToRecentRoutesAndBookmarkingTogglesTheButton) {
     auto first = plan(2, {"乘1路"});
     auto screen = open<BusDetailController>({first, plan(2, {"乘2路"}, "北站")}, 0);
-    ASSERT_EQ(context->trafficRecentBrowser()->records().size(), 1u);
+    ASSERT_EQ(context->trafficRecentBrowser()->recordArray().size(), 1u);
     auto view = std::dynamic_pointer_cast<BusDetailView>(screen->trafficDetailView);
     EXPECT_EQ(view->buttonsView()->buttonProperties().size(), 4u);
     EXPECT_EQ(view->buttonsView()->buttonProperties()[1]->title, "收藏");
     view->bookmarkAction();
     ui.settle(1);
-    EXPECT_EQ(context->trafficBookMark()->records().size(), 1u);
+    EXPECT_EQ(context->trafficBookMark()->recordArray().size(), 1u);
     EXPECT_EQ(view->buttonsView()->buttonProperties()[1]->title, "取消收藏");
     EXPECT_TRUE(ui.alerts().empty()) << "the bookmarked note goes at once";
     // ... and is one line high while it shows.
@@ -228,10 +230,10 @@ TEST_F(RouteDetailTest, OpeningAddsThePlanToRecentRoutesAndBookmarkingTogglesThe
     EXPECT_EQ(ui.alerts()[0]->numberOfButtons(), 2);
     ui.tapAlertButton(0);
     ui.settle(1);
-    EXPECT_EQ(context->trafficBookMark()->records().size(), 1u);
+    EXPECT_EQ(context->trafficBookMark()->recordArray().size(), 1u);
     screen->didShowPageWithPageNum(1);
     EXPECT_EQ(view->buttonsView()->buttonProperties()[1]->title, "收藏");
-    EXPECT_EQ(context->trafficRecentBrowser()->records().size(), 1u);
+    EXPECT_EQ(context->trafficRecentBrowser()->recordArray().size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/controls/label.h"
 #include "mapscreen/mapview/map_view.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/details/traffic_map_base_controller.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
@@ -325,9 +325,9 @@ TEST_F(RouteMapTest, ABusLinePagesThroughItsStopsAndTellsItsDelegate) {
 
 TEST_F(RouteMapTest, OnlyBusAndCarPlansJoinTheRecentRoutes) {
     auto& recent = *w.world.context->trafficRecentBrowser();
-    const size_t before = recent.records().size();
+    const size_t before = recent.recordArray().size();
     for (int type : {1, 2, 3}) TrafficResultOnMapView::initWithTrafficPlanOrBusline(plan(type, 2), type, -1);
-    EXPECT_EQ(recent.records().size(), before + 2);
+    EXPECT_EQ(recent.recordArray().size(), before + 2);
 }
 
 }  // namespace

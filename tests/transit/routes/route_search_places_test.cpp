@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/controls/image_view.h"
-#include "personal/screens/popular_place_addr_input_controller.h"
+#include "transit/screens/routes/input/popular_place_addr_input_controller.h"
 #include "personal/stores/popular_place_object_manager.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/buslines/busline_input_controller.h"

@@ -7,7 +7,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/services/message_composer.h"
 #include "mapscreen/screens/navigation_bar_view.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
@@ -107,7 +107,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     auto tapBar = [&](int tag) { return w.ui().tap(*bar->labelImgViews()[tag]); };
     ASSERT_TRUE(tapBar(1));
     w.ui().settle(1);
-    EXPECT_EQ(w.world.context->trafficBookMark()->records().size(), 1u);
+    EXPECT_EQ(w.world.context->trafficBookMark()->recordArray().size(), 1u);
     ASSERT_TRUE(tapBar(2));
     ASSERT_TRUE(w.ui().tapSheetButton(t("sendMessage")));
     w.ui().settle(1);

@@ -12,7 +12,7 @@
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/base/window.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/alarm_station_mask_view_with_table.h"
@@ -61,7 +61,7 @@ std::shared_ptr<ButtonProperty> BuslineDetailView::bookmarkButtonProperty(bool b
 bool BuslineDetailView::isBookmarked() const {
     Context& c = Context::current();
     if (!c.trafficBookMark() || !busline) return false;
-    return c.trafficBookMark()->hasBookmarkRecord(TrafficBookmark::writeRecord(*busline));
+    return c.trafficBookMark()->hasBookmarkRecord(busline);
 }
 
 std::string BuslineDetailView::getTitleInfo() const {
@@ -89,7 +89,7 @@ void BuslineDetailView::viewDidLoad() {
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
     view()->addSubview(baseTableView);
     Context& c = Context::current();
-    if (c.trafficRecentBrowser() && busline) c.trafficRecentBrowser()->addRecord(TrafficBookmark::writeRecord(*busline));
+    if (c.trafficRecentBrowser() && busline) c.trafficRecentBrowser()->addRecord(busline);
     view()->addSubview(buttonsView_);
     const std::string info = getTitleInfo();
     heightForHeader_ = 40;
@@ -276,14 +276,14 @@ void BuslineDetailView::bookmarkAction() {
     auto done = kit::AlertView::create("", Context::current().text("bookmarkOk"));
     done->show();
     done->dismissWithClickedButtonIndex(0, false);
-    c.trafficBookMark()->addRecord(TrafficBookmark::writeRecord(*busline));
+    c.trafficBookMark()->addRecord(busline);
     buttonsView_->reloadViewWithIndex(1, bookmarkButtonProperty(true));
 }
 
 void BuslineDetailView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (&alert == cancelBookmarkAlert_.get() && index == 1) {
         Context& c = Context::current();
-        if (c.trafficBookMark() && busline) c.trafficBookMark()->deleteRecord(TrafficBookmark::writeRecord(*busline));
+        if (c.trafficBookMark() && busline) c.trafficBookMark()->deleteRecord(busline);
         buttonsView_->reloadViewWithIndex(1, bookmarkButtonProperty(false));
     }
     AuxiliaryFunc::unregisterAlertView(&alert);

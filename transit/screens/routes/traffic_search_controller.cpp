@@ -12,6 +12,7 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/mapview/map_view.h"
 #include "personal/stores/popular_place_object_manager.h"
+#include "transit/screens/routes/input/popular_place_addr_input_controller.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 #include "transit/screens/buslines/busline_input_controller.h"
 #include "transit/stores/history_line_object_manager.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "personal/screens/popular_place_addr_input_controller.h"
+#include "personal/screens/set_text_location_protocol.h"
 #include "protocol/records/place_object.h"
 #include "transit/screens/routes/input/alternative_station_view.h"
 #include "transit/screens/routes/input/history_line_controller.h"

@@ -5,7 +5,7 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
 #include "transit/records/travel_mode.h"
 
@@ -16,7 +16,7 @@ void TrafficDetailController::setUp(std::vector<std::shared_ptr<TrafficPlan>> pl
     if (index >= 0 && static_cast<size_t>(index) < trafficPlanArray.size()) plan = trafficPlanArray[index];
     Context& context = Context::current();
     if (plan && context.trafficRecentBrowser())
-        context.trafficRecentBrowser()->addRecord(*plan);
+        context.trafficRecentBrowser()->addRecord(plan);
     dataSource = getDataSourceWithTrafficPlanArray(trafficPlanArray, plan);
 }
 
@@ -86,13 +86,13 @@ void TrafficDetailController::pushTrafficResultOnMapViewWithIndex(int stepIndex)
 void TrafficDetailController::bookmarkAction() {
     Context& context = Context::current();
     if (auto plan = planOnShow(); plan && context.trafficBookMark())
-        context.trafficBookMark()->addRecord(*plan);
+        context.trafficBookMark()->addRecord(plan);
 }
 
 void TrafficDetailController::cancelBookmarkAction() {
     Context& context = Context::current();
     if (auto plan = planOnShow(); plan && context.trafficBookMark())
-        context.trafficBookMark()->deleteRecord(*plan);
+        context.trafficBookMark()->deleteRecord(plan);
 }
 
 std::string TrafficDetailController::shareMessageForPlan(const TrafficPlan& plan) {

@@ -7,7 +7,7 @@
 #include "kit/ui/base/application.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/containers/table_view_cell.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "ui/labels/rt_label.h"
 #include "context/context.h"
 #include "ui/base/view_helper.h"
@@ -19,7 +19,7 @@ TrafficDetailViewDataSourceImp::TrafficDetailViewDataSourceImp(std::vector<std::
 bool TrafficDetailViewDataSourceImp::hasBookmarked() {
     Context& context = Context::current();
     if (!trafficPlan || !context.trafficBookMark()) return false;
-    return context.trafficBookMark()->hasBookmarkRecord(*trafficPlan);
+    return context.trafficBookMark()->hasBookmarkRecord(trafficPlan);
 }
 
 std::shared_ptr<ButtonProperty> TrafficDetailViewDataSourceImp::bookmarkButton() {

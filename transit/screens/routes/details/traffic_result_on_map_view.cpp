@@ -9,7 +9,7 @@
 #include "context/context.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/tile_engine.h"
-#include "personal/stores/bookmark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "transit/screens/routes/plans/traffic_plan_tip_view.h"
 #include "transit/records/traffic_step.h"
 #include "context/context.h"
@@ -49,7 +49,7 @@ std::shared_ptr<TrafficResultOnMapView> TrafficResultOnMapView::initWithTrafficP
         // Walking routes are not kept among the recent routes.
         Context& context = Context::current();
         if (trafficPlanType != 1 && context.trafficRecentBrowser())
-            context.trafficRecentBrowser()->addRecord(*plan);
+            context.trafficRecentBrowser()->addRecord(plan);
     }
     return screen;
 }

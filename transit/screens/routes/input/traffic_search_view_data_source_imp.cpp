@@ -6,7 +6,7 @@
 
 TrafficSearchViewDataSourceImp::TrafficSearchViewDataSourceImp(std::shared_ptr<PlaceObject> startPlace,
                                                                std::shared_ptr<PlaceObject> endPlace)
-    : popularPlaceTableDataSource_(std::make_shared<PopularPlaceViewDataSource>("", std::weak_ptr<void>())),
+    : popularPlaceTableDataSource_(PopularPlaceViewDataSource::initWithRightViewImageName(std::nullopt, {})),
       historyLineTableDataSource_(std::make_shared<HistoryLineTableDataSource>()),
       startPlace_(std::move(startPlace)),
       endPlace_(std::move(endPlace)) {}
