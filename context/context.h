@@ -57,6 +57,7 @@ class TrafficSearchController;
 class TrafficTypeView;
 class UserBehaviorRequest;
 class UserInfo;
+class VendorList;
 
 namespace kit {
 class Image;
@@ -141,6 +142,8 @@ public:
     virtual const std::shared_ptr<UserInfo>& userInfo() const = 0;
     virtual const std::shared_ptr<ImgCache>& imgCache() const = 0;
     virtual const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const = 0;
+    // The hotel vendors by id.
+    virtual const std::shared_ptr<VendorList>& vendorList() const = 0;
     virtual const std::shared_ptr<PhoneCaller>& phoneCaller() const = 0;
     virtual const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const = 0;
     // Held while a map package is written; the empty context has one of its own.
@@ -213,6 +216,9 @@ public:
     virtual void setNeedRemoveLocationPinView(bool value) = 0;
     virtual bool getThirdViewIsShowing() const = 0;
     virtual void setThirdViewIsShowing(bool value) = 0;
+    // YES at start-up and after every order sent: the hotel order list synchronises once.
+    virtual bool getHotelOrderListNeedSync() const = 0;
+    virtual void setHotelOrderListNeedSync(bool value) = 0;
     virtual bool getIsNavigationControllerIsPushing() const = 0;
     virtual void setIsNavigationControllerIsPushing(bool value) = 0;
 
