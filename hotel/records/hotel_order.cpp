@@ -74,8 +74,7 @@ double HotelOrder::totalPrice() const {
 }
 
 std::shared_ptr<FangXingTaoCan> HotelOrder::getSelectedFangXingTaoCan() const {
-    if (!hotelPoi || selectedFanXingTaoCanIndex >= hotelPoi->sortedFangXingArray.size()) return nullptr;
-    return hotelPoi->sortedFangXingArray[selectedFanXingTaoCanIndex];
+    return hotelPoi ? hotelPoi->fangXingAt(selectedFanXingTaoCanIndex) : nullptr;
 }
 
 std::shared_ptr<ReservationTimeOption> HotelOrder::getCurrentReservationTimeOption() const {

@@ -1,12 +1,12 @@
 // The hotel place: a place of subtype 1 with the hotel keys of its record.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "search/records/fang_xing_tao_can.h"
 #include "search/records/poi.h"
 
 // A picture of a place: its name and address.
@@ -15,38 +15,31 @@ struct PoiPicture {
     std::optional<std::string> picUrl;
 };
 
-// One bookable offer: one room type of the hotel sold as one package by one vendor.
-class FangXingTaoCan {
-public:
-    // Keys 0 to 9 and 16 to 20 of a package map; others, and values of another kind, are skipped.
-    void parseRoomTaoCanWithXmap(const Xmap& map);
-
-    std::optional<std::string> fangXingId, taoCanId, mingCheng, louCeng, chuangXing, mianJi, daiKuan,
-        zaoCan, jiaGe;
-    int32_t canBeOrderNum = 0;
-    bool needGuarantee = false;
-    std::optional<std::string> subTitle;
-    int32_t vendorId = 0;
-    std::optional<std::string> vendorName;
-    std::optional<std::string> vendorHotelId;
-};
-
 class HotelPoi : public Poi {
 public:
+    using FangXingList = std::vector<std::shared_ptr<FangXingTaoCan>>;
+
     // Keys 81 to 89 (86 is the place record's own); values of another kind are ignored.
     void parseForSubClass(const XkeyValuePair& pair) override;
     // Every field of the place, the record's range and flags included.
     void copyWithPoi(const Poi& poi) { copyBaseFields(poi); }
 
+    // The packages as received, in the same order: the server's order is the one shown.
+    void sortFangXingArray() { sortedFangXingArray = fangXingArray; }
+    // The package at a position of the shown list; nothing outside it.
+    std::shared_ptr<FangXingTaoCan> fangXingAt(size_t index) const {
+        if (!sortedFangXingArray || index >= sortedFangXingArray->size()) return nullptr;
+        return (*sortedFangXingArray)[index];
+    }
+
     std::optional<std::string> dataSource;
     std::optional<std::string> brandId;
     std::optional<std::string> listPicUrl;
     std::vector<PoiPicture> pictureArray;
-    // The room packages as received, and in display order (the server's order): a package's
-    // index everywhere is its place in sortedFangXingArray.
-    std::vector<std::shared_ptr<FangXingTaoCan>> fangXingArray;
-    std::vector<std::shared_ptr<FangXingTaoCan>> sortedFangXingArray;
-    void sortFangXingArray() { sortedFangXingArray = fangXingArray; }
+    // Nothing until packages are read.
+    std::optional<FangXingList> fangXingArray;
+    // The list every screen shows and indexes packages by.
+    std::optional<FangXingList> sortedFangXingArray;
     std::optional<std::string> canBeOrder;
     std::optional<std::string> roomFacilities;
     std::optional<std::string> longIntroduce;

@@ -30,6 +30,7 @@ inline std::shared_ptr<HotelPoi> makeHotel(std::vector<std::string> roomNames = 
     hotel->status = 1;
     hotel->ruzaRaduMode = 3;
     hotel->brandId = "77";
+    hotel->fangXingArray.emplace();
     int n = 0;
     for (const auto& name : roomNames) {
         auto package = std::make_shared<FangXingTaoCan>();
@@ -38,7 +39,7 @@ inline std::shared_ptr<HotelPoi> makeHotel(std::vector<std::string> roomNames = 
         package->taoCanId = "P" + std::to_string(n);
         package->vendorHotelId = "VH" + std::to_string(n);
         package->vendorId = 3;
-        hotel->fangXingArray.push_back(package);
+        hotel->fangXingArray->push_back(package);
         ++n;
     }
     hotel->sortFangXingArray();

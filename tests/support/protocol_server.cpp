@@ -140,6 +140,8 @@ std::string ProtocolServer::Received::afterDevicePart() const {
 
 ProtocolServer::ProtocolServer() = default;
 
+ProtocolServer::ProtocolServer(const Tls& tls) : LoopbackServer(tls) {}
+
 ProtocolServer::~ProtocolServer() {
     releaseHeld();
     stop();

@@ -65,6 +65,8 @@ public:
     };
 
     ProtocolServer();
+    // The same server over HTTPS with the certificate and key.
+    explicit ProtocolServer(const Tls& tls);
     ~ProtocolServer() override;
 
     // "127.0.0.1:<port>", a host setting that reaches this server.
