@@ -130,7 +130,7 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     // asks the server.
     groupPurchaseCorpList_ = std::make_shared<GroupPurchaseCorpList>();
     vendorList_ = std::make_shared<VendorList>();
-    vendorList_->sendNewRequest();
+    if (options_.askVendorsAtStart) vendorList_->sendNewRequest();
 
     if (options_.withScreens) trafficTypeView_ = TrafficTypeView::initDefaultTrafficTypeView();
 

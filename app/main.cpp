@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
     environment.notifications = notifications;
     if (windowed) environment.sounds = kit::DesktopSystemSounds::create();
     environment.contextOptions.settings = settings;
+    environment.contextOptions.askVendorsAtStart = true;
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
     location->setFixedFix(position);
