@@ -56,15 +56,25 @@ void HotelOrderListManager::initializeDefaultDataList() {
     SingletonBaseManager::initializeDefaultDataList();
     std::erase_if(objectArray, [](const Record& r) { return !isOrder(r); });
     deleteOrderArray = readList(deleteOrderDataPath);
+    // A file read whole already holds this list.
+    std::error_code ec;
+    deletedWritten_ = std::filesystem::exists(deleteOrderDataPath, ec);
+    writtenDeleteOrderArray_ = deleteOrderArray;
 }
 
 bool HotelOrderListManager::save() const {
     const bool list = SingletonBaseManager::save();
     if (deleteOrderDataPath.empty()) return false;
+    std::error_code ec;
+    if (deletedWritten_ && writtenDeleteOrderArray_ == deleteOrderArray && std::filesystem::exists(deleteOrderDataPath, ec))
+        return list;
     kit::ArchiveValue::Array deleted;
     deleted.reserve(deleteOrderArray.size());
     for (const auto& record : deleteOrderArray) deleted.emplace_back(record);
-    return kit::archiveToFile(deleteOrderDataPath, kit::ArchiveValue(std::move(deleted))) && list;
+    const bool written = kit::archiveToFile(deleteOrderDataPath, kit::ArchiveValue(std::move(deleted)));
+    deletedWritten_ = written;
+    if (written) writtenDeleteOrderArray_ = deleteOrderArray;
+    return written && list;
 }
 
 void HotelOrderListManager::removeObject(const std::shared_ptr<HotelOrderLocal>& record) {

@@ -45,4 +45,10 @@ public:
 
     std::vector<Record> deleteOrderArray;
     std::filesystem::path deleteOrderDataPath;
+
+private:
+    // The deleted list as last written: a save that finds it unchanged (deleted records are
+    // never edited) leaves its file as it is, which saves a synchronous disk write.
+    mutable std::vector<Record> writtenDeleteOrderArray_;
+    mutable bool deletedWritten_ = false;
 };
