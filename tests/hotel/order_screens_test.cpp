@@ -4,6 +4,8 @@
 #include "hotel/records/vendor.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"
+#include "hotel/screens/orders/fill_hotel_order_controller.h"
+#include "kit/runloop/notification_center.h"
 #include "hotel/screens/orders/hotel_order_detail_controller.h"
 #include "hotel/screens/orders/hotel_order_list_controller.h"
 #include "hotel/screens/orders/seven_day_register_controller.h"
@@ -365,6 +367,23 @@ TEST_F(OrderDetailTest, CustomerServiceOfTheVendor) {
     ui.settle(1);
     EXPECT_EQ(takeCodes(), std::vector<std::string>{"HLL-客服"});
     ASSERT_FALSE(ui.sheets().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class OrderFormTest : public hotel_testing::HotelOrderWorld {};
+
+TEST_F(OrderFormTest, TypedGuestIsCachedWhenTheApplicationGoesAway) {
+    auto form = show(FillHotelOrderController::initWithHotelOrder(hotel_testing::makeOrder()));
+    form->guestNameField->setText("王五");
+    form->phoneNumberField->setText("13900000000");
+    EXPECT_FALSE(HotelOrder::getCachedUserName());
+    kit::NotificationCenter::defaultCenter().post("applicationDidEnterBackground");
+    start();
+    EXPECT_EQ(HotelOrder::getCachedUserName(), "王五");
+    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "13900000000");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "hotel/screens/orders/credit_card_view_controller.h"
 #include "hotel/screens/orders/hotel_order_status_view_controller.h"
 #include "hotel/screens/orders/seven_day_register_controller.h"
+#include "kit/runloop/notification_center.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
@@ -24,6 +25,13 @@ std::shared_ptr<FillHotelOrderController> FillHotelOrderController::initWithHote
     auto self = screen;
     screen->hotelOrderCreateRequest = std::make_shared<HotelOrderCreateRequest>(
         self, requestAction(self, &FillHotelOrderController::hotelOrderCreateRequestFinishAction));
+    // What is typed survives the application going away.
+    std::weak_ptr<FillHotelOrderController> weak = screen;
+    auto& center = kit::NotificationCenter::defaultCenter();
+    for (const char* name : {"applicationDidEnterBackground", "applicationWillTerminate"})
+        center.addObserver(screen, name, [weak](const kit::Notification&) {
+            if (auto form = weak.lock()) form->saveTypedGuest();
+        });
     return screen;
 }
 
@@ -128,9 +136,15 @@ void FillHotelOrderController::hotelOrderCreateRequestFinishAction(const std::sh
 
 void FillHotelOrderController::modalBlackBackGroundViewClosed() { hotelOrderCreateRequest->cancelRequest(); }
 
+FillHotelOrderController::~FillHotelOrderController() { kit::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void FillHotelOrderController::saveTypedGuest() {
+    if (!guestNameField || !phoneNumberField) return;
+    HotelOrder::saveUserName(guestNameField->text(), phoneNumberField->text());
+}
+
 void FillHotelOrderController::leftButtonItemClicked(kit::Control* sender) {
     hotelOrderCreateRequest->cancelRequest();
-    HotelOrder::saveUserName(guestNameField ? std::optional<std::string>(guestNameField->text()) : std::nullopt,
-                             phoneNumberField ? std::optional<std::string>(phoneNumberField->text()) : std::nullopt);
+    saveTypedGuest();
     BaseViewController::leftButtonItemClicked(sender);
 }

@@ -18,6 +18,8 @@ class TextField;
 class FillHotelOrderController : public BaseViewController, public LoadingAnimationViewDelegate {
 public:
     static std::shared_ptr<FillHotelOrderController> initWithHotelOrder(std::shared_ptr<HotelOrder> order);
+    FillHotelOrderController() = default;
+    ~FillHotelOrderController() override;
     std::string className() const override { return "FillHotelOrderController"; }
 
     void viewDidLoad() override;
@@ -28,6 +30,8 @@ public:
     void hotelOrderCreateRequestFinishAction(const std::shared_ptr<HotelOrderResult>& result);
     void modalBlackBackGroundViewClosed() override;
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
+    // The first guest name and phone as typed become the cached guest data.
+    void saveTypedGuest();
 
     std::shared_ptr<HotelOrder> hotelOrder;
     std::shared_ptr<HotelOrderCreateRequest> hotelOrderCreateRequest;
