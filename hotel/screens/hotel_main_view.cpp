@@ -27,7 +27,7 @@ std::string stayDay(kit::Date date) { return kit::formatDate(date, "yyy-MM-dd");
 
 }  // namespace
 
-HotelMainView::HotelMainView(int cityId) : hotelCityId_(cityId) {
+HotelMainView::HotelMainView(int cityId) : hotelCityId(cityId) {
     getCheckDate();
     ownCheckIn_ = kit::Date::now();
     ownCheckOut_ = ownCheckIn_.addingSeconds(86400);
@@ -51,7 +51,7 @@ void HotelMainView::setRequestParameters() {
     noSearchRequest_->appendAction = "nosearch";
     noSearchRequest_->setCheckIn(stayDay(checkInDate()));
     noSearchRequest_->setCheckOut(stayDay(checkOutDate()));
-    noSearchRequest_->setC(hotelCityId_);
+    noSearchRequest_->setC(hotelCityId);
     noSearchSuccessed_ = false;
 }
 
@@ -186,7 +186,7 @@ void HotelMainView::leftButtonItemClicked(kit::Control* sender) {
 }
 
 void HotelMainView::refreshMiddleTable() {
-    setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId_);
+    setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId);
     if (middleTableView_) middleTableView_->reloadData();
 }
 
@@ -211,7 +211,7 @@ std::shared_ptr<kit::TableViewCell> HotelMainView::cellForRow(kit::TableView& ta
         switch (path.row) {
             case 0: {
                 std::optional<std::string> name;
-                if (context.mapEngine()) name = context.mapEngine()->getCityNameFromCityId(hotelCityId_);
+                if (context.mapEngine()) name = context.mapEngine()->getCityNameFromCityId(hotelCityId);
                 content = HotelMainCellView::initWithFrame(frame, "hotelCityImage", "城市", name.value_or(""));
                 break;
             }
@@ -258,7 +258,7 @@ void HotelMainView::switchHotelCity() {
 }
 
 void HotelMainView::selectCityWithCityId(int cityId) {
-    hotelCityId_ = cityId;
+    hotelCityId = cityId;
     setCurrentHotelCityId(cityId);
     resetChoicesForNewCity();
     noSearchRequest_->cancelRequest();
@@ -271,8 +271,8 @@ void HotelMainView::switchHotelPosition() {
     if (isControllerPushed_) return;
     isControllerPushed_ = true;
     Context::current().addRecord("HAC");
-    if (!currentScopePickerObject) setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId_);
-    positionController_ = std::make_shared<SelectPositionController>(hotelCityId_, currentScopePickerObject, self(), 0);
+    if (!currentScopePickerObject) setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId);
+    positionController_ = std::make_shared<SelectPositionController>(hotelCityId, currentScopePickerObject, self(), 0);
     if (auto* navigation = navigationController()) navigation->pushViewController(positionController_, true);
 }
 
@@ -316,7 +316,7 @@ void HotelMainView::searchHotelWithOrder() {
     if (isControllerPushed_) return;
     isControllerPushed_ = true;
     Context::current().addRecord("HAI");
-    if (unsupportCityId_ > 0 && unsupportCityId_ == hotelCityId_) {
+    if (unsupportCityId_ > 0 && unsupportCityId_ == hotelCityId) {
         const std::string ok = Context::current().text("ok");
         auto alert = kit::AlertView::create("", unsupportMessage_.value_or(""), self(), nullptr, {ok});
         AuxiliaryFunc::showAndRegisterAlertView(alert);
@@ -330,7 +330,7 @@ void HotelMainView::searchHotelWithOrder() {
 void HotelMainView::sendHotelListRequest() {
     Context& context = Context::current();
     hotelListRequest_ = std::make_shared<HotelListRequest>(self(), requestAction(self(), &HotelMainView::didFinishedRequestAction));
-    hotelListRequest_->setC(hotelCityId_);
+    hotelListRequest_->setC(hotelCityId);
     char flt[64];
     if (specifyPoi) {
         hotelListRequest_->x = specifyPoi->location.x;
@@ -362,7 +362,7 @@ void HotelMainView::modalBlackBackGroundViewClosed() {
 void HotelMainView::markUnsupported(int code, const std::optional<std::string>& message) {
     if (code != 702 && code != 703) return;
     unsupportMessage_ = message;
-    unsupportCityId_ = hotelCityId_;
+    unsupportCityId_ = hotelCityId;
 }
 
 void HotelMainView::didFinishedNoSearchRequestAction(const std::shared_ptr<RequestResult>& answer) {
@@ -373,7 +373,7 @@ void HotelMainView::didFinishedNoSearchRequestAction(const std::shared_ptr<Reque
         message = Context::current().text("netError");
     } else if (result->responseCode == 200) {
         noSearchSuccessed_ = true;
-        setCurrentPickerObjcetsWithScopePickerObject(result->scopePicker, hotelCityId_);
+        setCurrentPickerObjcetsWithScopePickerObject(result->scopePicker, hotelCityId);
         unsupportMessage_.reset();
         unsupportCityId_ = 0;
         refreshMainView();
@@ -402,7 +402,7 @@ void HotelMainView::didFinishedRequestAction(const std::shared_ptr<RequestResult
     } else if (result->responseCode == 200 && !result->dataListArray.empty()) {
         if (!noSearchSuccessed_) {
             noSearchSuccessed_ = true;
-            setCurrentPickerObjcetsWithScopePickerObject(result->scopePicker, hotelCityId_);
+            setCurrentPickerObjcetsWithScopePickerObject(result->scopePicker, hotelCityId);
             completeRadiusRows();
         }
         navigateHotelListView();

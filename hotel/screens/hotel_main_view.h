@@ -125,7 +125,7 @@ public:
     kit::Date checkInDate() const;
     kit::Date checkOutDate() const;
 
-    int hotelCityId() const { return hotelCityId_; }
+    int hotelCityId = -1;
     int hotelPosIndex = 0;
     int hotelFilterIndex = 0;
     std::shared_ptr<Poi> specifyPoi;
@@ -170,7 +170,6 @@ private:
     std::shared_ptr<HotelMainViewData> data() const;
     std::shared_ptr<HotelMainView> self();
 
-    int hotelCityId_ = -1;
     std::shared_ptr<HotelListRequest> noSearchRequest_;
     bool noSearchSuccessed_ = false;
     std::shared_ptr<HotelListRequest> hotelListRequest_;

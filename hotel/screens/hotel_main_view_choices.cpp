@@ -204,7 +204,7 @@ bool HotelMainView::refreshMyPositionRowAfterList() {
     if (!currentScopePickerObject) return false;
     PickerObject& picker = *currentScopePickerObject;
     const int at = getMyCurrentPositionIndex(picker.mainPickerArray);
-    if (isMyCity(hotelCityId_)) {
+    if (isMyCity(hotelCityId)) {
         if (at < 0) addMyCurrentPositionFilterItem();
         if (positionSelected) return false;
         hotelPosIndex = kNearbyRadiusDefault;
@@ -236,7 +236,7 @@ void HotelMainView::resetChoicesForNewCity() {
     specifyPoi.reset();
     hotelFilterIndex = 0;
     positionSelected = false;
-    setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId_);
+    setCurrentPickerObjcetsWithScopePickerObject(nullptr, hotelCityId);
 }
 
 void HotelMainView::filterFinishedWithMainIndex(int mainIndex, int subIndex) {
