@@ -12,8 +12,9 @@ std::string HotelPhaseView::phaseText(unsigned phaseIndex) {
 }
 
 std::string HotelPhaseView::phaseImageName(unsigned phaseIndex) {
-    static const int numbers[] = {0, 1, 1, 2};
-    return "hotelPhaseImage" + std::to_string(phaseIndex < 4 ? numbers[phaseIndex] : 0);
+    // Steps 1 and 2 share a highlight; any other step takes the first one's.
+    static const char* const names[] = {"hotelPhaseImage0", "hotelPhaseImage1", "hotelPhaseImage1", "hotelPhaseImage2"};
+    return names[phaseIndex < 4 ? phaseIndex : 0];
 }
 
 std::shared_ptr<HotelPhaseView> HotelPhaseView::initWithPhaseIndex(unsigned phaseIndex) {
