@@ -90,7 +90,8 @@ void HotelMainView::viewDidLoad() {
     const float buttonY = ViewHelper::getBottomY(middleTableView_->frame()) + 3 + 8;
     searchButton_ = kit::Button::create(kit::ButtonType::Custom, kit::Rect(6, buttonY, width - 12, 45));
     searchButton_->setTitle("查找可预订酒店");
-    searchButton_->setTitleColor(kit::Color::whiteColor());
+    // The skin's button is white: the title takes the booking orange.
+    searchButton_->setTitleColor(ViewHelper::getUIColorOfRed(253, 146, 21, 1));
     searchButton_->setTitleFont(kit::Font::boldSystem(18));
     if (auto image = context.image("hotelSearchBgImage")) searchButton_->setBackgroundImage(image->stretchable(5, 5));
     if (searchButton_->titleLabel()) {

@@ -3,6 +3,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/data_extensions.h"
+#include "context/skin_config_manage.h"
 #include "hotel/requests/hotel_candidate_position_request.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/results/result_places.h"
