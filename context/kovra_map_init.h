@@ -148,7 +148,7 @@ public:
         return groupPurchaseCorpList_;
     }
     const std::shared_ptr<VendorList>& vendorList() const override { return vendorList_; }
-    const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const {
+    const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const override {
         return hotelMainViewData_;
     }
     const std::shared_ptr<PhoneCaller>& phoneCaller() const override { return phoneCaller_; }

@@ -4,7 +4,7 @@
 
 void FangXingTaoCan::parseRoomTaoCanWithXmap(const Xmap* map) {
     if (!map || !map->xkeyValuePairArray) return;
-    for (const auto& pair : *map->xkeyValuePairArray) {
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
         auto text = xobject_cast<Xstring>(pair.xObject);
         auto number = xobject_cast<Xint>(pair.xObject);
         std::optional<std::string>* field = nullptr;
@@ -18,10 +18,10 @@ void FangXingTaoCan::parseRoomTaoCanWithXmap(const Xmap* map) {
             case 6: field = &daiKuan; break;
             case 7: field = &zaoCan; break;
             case 8: field = &jiaGe; break;
-            case 9: if (number) canBeOrderNum = static_cast<int32_t>(number->value); break;
+            case 9: if (number) canBeOrderNum = static_cast<int32_t>(static_cast<uint32_t>(number->value)); break;
             case 16: if (number) needGuarantee = number->value != 0; break;
             case 17: field = &subTitle; break;
-            case 18: if (number) vendorId = static_cast<int32_t>(number->value); break;
+            case 18: if (number) vendorId = static_cast<int32_t>(static_cast<uint32_t>(number->value)); break;
             case 19: field = &vendorName; break;
             case 20: field = &vendorHotelId; break;
             default: break;

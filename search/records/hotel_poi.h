@@ -1,4 +1,4 @@
-// The hotel place: a place of subtype 1 with the hotel keys of its record.
+// The hotel place: a place of subtype 1 with the hotel keys of its record and its room packages.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/records/fang_xing_tao_can.h"
+#include "search/records/hotel_list_picture.h"
 #include "search/records/poi.h"
 
 // A picture of a place: its name and address.
@@ -25,18 +26,19 @@ public:
     void copyWithPoi(const Poi& poi) { copyBaseFields(poi); }
 
     // The packages as received, in the same order: the server's order is the one shown.
-    void sortFangXingArray() { sortedFangXingArray = fangXingArray; }
+    void sortFangXingArray();
+    // The list picture of the address sized for the device (placeholder without address).
+    void createHotelListPicture(const std::optional<std::string>& url);
     // The package at a position of the shown list; nothing outside it.
-    std::shared_ptr<FangXingTaoCan> fangXingAt(size_t index) const {
-        if (!sortedFangXingArray || index >= sortedFangXingArray->size()) return nullptr;
-        return (*sortedFangXingArray)[index];
-    }
+    std::shared_ptr<FangXingTaoCan> fangXingAt(size_t index) const;
+    size_t fangXingCount() const { return sortedFangXingArray ? sortedFangXingArray->size() : 0; }
 
     std::optional<std::string> dataSource;
     std::optional<std::string> brandId;
     std::optional<std::string> listPicUrl;
+    std::shared_ptr<HotelListPicture> listPicture;
     std::vector<PoiPicture> pictureArray;
-    // Nothing until packages are read.
+    // Nothing until packages are read; the detail screen clears it before each retrieve.
     std::optional<FangXingList> fangXingArray;
     // The list every screen shows and indexes packages by.
     std::optional<FangXingList> sortedFangXingArray;
