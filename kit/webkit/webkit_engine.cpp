@@ -646,7 +646,7 @@ void Page::takeSnapshot() {
             page.snapshotInFlight_ = false;
             if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
                 cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-                // A copy of our own, so the engine's surface is let go here, on its thread.
+                // A plain ARGB32 copy of our own: what the owner's pictures take.
                 int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
                 cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
                 cairo_t* cr = cairo_create(copy);
@@ -655,9 +655,10 @@ void Page::takeSnapshot() {
                 cairo_paint(cr);
                 cairo_destroy(cr);
                 cairo_surface_flush(copy);
-                page.emit([copy](Page& p) {
-                    if (p.events_.snapshot) p.events_.snapshot(copy);
-                    else cairo_surface_destroy(copy);
+                // Let go with the news when the page is gone before it arrives.
+                std::shared_ptr<cairo_surface_t> held(copy, cairo_surface_destroy);
+                page.emit([held](Page& p) {
+                    if (auto f = p.events_.snapshot) f(cairo_surface_reference(held.get()));
                 });
             }
             if (surface) cairo_surface_destroy(surface);
@@ -735,7 +736,9 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
             return;
         }
         std::weak_ptr<Token> weak = p.token_;
-        p.events_.navigation(url, navType, [pending, engine, weak, url](bool yes) {
+        // A copy: the owner may let the page go while it decides.
+        auto ask = p.events_.navigation;
+        ask(url, navType, [pending, engine, weak, url](bool yes) {
             if (pending->answered) return;
             pending->answered = true;
             auto token = weak.lock();
@@ -768,7 +771,7 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
         }
         const char* uri = webkit_web_view_get_uri(view);
         page->emit([serial = page->activeSerial_, url = std::string(uri ? uri : "")](Page& p) {
-            if (p.events_.started) p.events_.started(serial, url);
+            if (auto f = p.events_.started) f(serial, url);
         });
         return;
     }
@@ -786,7 +789,7 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
     if (!resource) {
         std::unique_ptr<Fetch> f(fetch);
         page->emit([serial = f->serial, url = f->url](Page& p) {
-            if (p.events_.finished) p.events_.finished(serial, url, {});
+            if (auto f = p.events_.finished) f(serial, url, {});
         });
         return;
     }
@@ -809,12 +812,12 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
                 // all the same, and not left on show.
                 token->page->blank();
                 token->page->emit([serial = f->serial](Page& p) {
-                    if (p.events_.failed) p.events_.failed(serial, kResourceTooLarge, "page too large");
+                    if (auto f = p.events_.failed) f(serial, kResourceTooLarge, "page too large");
                 });
                 return;
             }
             token->page->emit([serial = f->serial, url = f->url, text = std::move(text)](Page& p) mutable {
-                if (p.events_.finished) p.events_.finished(serial, url, std::move(text));
+                if (auto f = p.events_.finished) f(serial, url, std::move(text));
             });
         },
         fetch);
@@ -835,7 +838,7 @@ gboolean Page::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* err
     std::string message = error && error->message ? error->message : "load failed";
     page->awaitingStart_ = false;
     page->emit([serial = page->activeSerial_, code, message](Page& p) {
-        if (p.events_.failed) p.events_.failed(serial, code, message);
+        if (auto f = p.events_.failed) f(serial, code, message);
     });
     // No error page of the engine's own: the owner hears of the failure instead.
     return TRUE;
@@ -844,7 +847,7 @@ gboolean Page::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* err
 void Page::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto* page = static_cast<Page*>(data);
     page->emit([serial = page->activeSerial_](Page& p) {
-        if (p.events_.failed) p.events_.failed(serial, kCannotConnect, "the page's process ended");
+        if (auto f = p.events_.failed) f(serial, kCannotConnect, "the page's process ended");
     });
 }
 
