@@ -3,6 +3,8 @@
 // station calls the screen through its bridge address.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 

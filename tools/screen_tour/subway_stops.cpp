@@ -62,9 +62,9 @@ bool subwayMap(Tour& tour) {
     });
     // The screen shows the page a moment after its load.
     tour.ui.advance(SubwayMapViewController::kShowDelay + 0.1);
-    return tour.shoot("805_subway_map.png");
+    return tour.shoot("806_subway_map.png");
 }
 
-TourStopRegistration subwayMapStop(805, "subway map", subwayMap);
+TourStopRegistration subwayMapStop(806, "subway map", subwayMap);
 
 }  // namespace

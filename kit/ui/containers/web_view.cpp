@@ -4,6 +4,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include <filesystem>
 #include <mutex>
 
