@@ -1,6 +1,6 @@
 // The subway map's page in the web engine on a virtual display: the time from pushing the screen to
-// the page's first picture, the main process's added resident size with the page open, and the
-// resident size of WebKit's own processes (counters, in kB).
+// the page's first picture (the very first opening apart), the main process's added resident size
+// with the page open, and the resident size of WebKit's own processes (counters, in kB).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -34,8 +34,8 @@ double residentKb(const std::string& pid) {
     return 0;
 }
 
-// The resident kB of this process's WebKit children, together.
-double helperResidentKb() {
+// The resident kB of this process's WebKit children whose names start so, together.
+double helperResidentKb(const std::string& prefix) {
     double total = 0;
     const std::string self = std::to_string(getpid());
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -44,7 +44,7 @@ double helperResidentKb() {
         if (!std::getline(stat, line)) continue;
         auto open = line.find('('), close = line.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
-        if (line.substr(open + 1, close - open - 1).rfind("WebKit", 0) != 0) continue;
+        if (line.substr(open + 1, close - open - 1).rfind(prefix, 0) != 0) continue;
         char state = 0;
         int ppid = 0;
         if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && std::to_string(ppid) == self)
@@ -60,6 +60,8 @@ void BM_SubwayPageFirstPicture(benchmark::State& state) {
     }
     testing_support::MapScreenWorld::Setup setup;
     setup.profile.screenSize = {320, 568};
+    // The real map view, so the main process holds what the program holds before the page opens.
+    setup.realMap = true;
     testing_support::MapScreenWorld world(setup);
     const fs::path city = kit::Paths::documents() / "subwayMap" / "sw_beijing";
     fs::create_directories(city);
@@ -73,19 +75,23 @@ void BM_SubwayPageFirstPicture(benchmark::State& state) {
     world.driver.setRoot(nav);
     world.driver.settle(1);
     const double before = residentKb("self");
-    double added = 0, helpers = 0;
+    double added = 0, web = 0, network = 0, firstSeconds = -1;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         auto screen = SubwayMapViewController::initWithCityId(1);
         nav->pushViewController(screen, false);
         bool drawn = kit::RunLoop::main().runUntil([&] { return screen->webView->pagePicture() != nullptr; }, 60);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        // The first opening also loads the engine's module and starts GTK.
+        if (firstSeconds < 0) firstSeconds = seconds;
         if (!drawn) {
             state.SkipWithError("no picture");
             break;
         }
         added = residentKb("self") - before;
-        helpers = helperResidentKb();
+        web = helperResidentKb("WebKitWebProces");
+        network = helperResidentKb("WebKitNetworkPr");
         nav->popToRootViewController(false);
         screen.reset();
         world.driver.settle(0.5);
@@ -93,7 +99,9 @@ void BM_SubwayPageFirstPicture(benchmark::State& state) {
         kit::RunLoop::main().runUntil([&] { return engine && engine->helperProcessCount() == 0; }, 30);
     }
     state.counters["main_added_kB"] = added;
-    state.counters["webkit_processes_kB"] = helpers;
+    state.counters["web_process_kB"] = web;
+    state.counters["network_process_kB"] = network;
+    state.counters["first_open_ms"] = firstSeconds * 1000;
 }
 BENCHMARK(BM_SubwayPageFirstPicture)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
