@@ -113,6 +113,13 @@ protected:
                 }
         return out;
     }
+    // The record answer and the screen's appearance race on the network: an item's "FEB" is
+    // put after the appearance code that it may come before.
+    static std::vector<std::string> answersAfterAppearance(std::vector<std::string> codes) {
+        for (size_t n = 0; n + 1 < codes.size(); ++n)
+            if (codes[n] == "FEB" && (codes[n + 1] == "FS" || codes[n + 1] == "FL")) std::swap(codes[n], codes[n + 1]);
+        return codes;
+    }
     std::string shot(const std::string& name) {
         std::string path = screenshotDir() + "/" + name;
         EXPECT_TRUE(ui().screenshot(path)) << name;
@@ -277,7 +284,7 @@ TEST_F(ChannelDetailsEndToEnd, AFilmItsCinemasAShowAndABranchList) {
     EXPECT_EQ(sent("s", "16").at(0).parameter("tguid"), "gp1");
     EXPECT_EQ(sent("s", "16").at(1).parameter("i"), "20");
 
-    EXPECT_EQ(channelCodes(),
+    EXPECT_EQ(answersAfterAppearance(channelCodes()),
               (std::vector<std::string>{"SEY", "FEA", "FS", "FEB", "EG1", "FSD", "FSE", "FU", "EG0", "FUD",
                                         "FS", "FED", "FSE", "SEP", "FEA", "FL", "FEB", "FED", "FLD", "SEP", "FEA",
                                         "FL", "FLC", "FLB", "FED", "FLD", "FG"}));

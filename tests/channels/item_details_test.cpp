@@ -2,6 +2,8 @@
 // film detail with its two retrieves, the branch and cinema lists page by page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "channels/records/dynamic_poi_abstract.h"
 #include "channels/screens/exhibition_detail_controller.h"
 #include "channels/screens/film_detail_controller.h"
@@ -271,6 +273,37 @@ TEST_F(ItemDetailsTest, TheFilmDetailAsksItsFieldsByWhatTheCallerAndTheCinemaHav
         EXPECT_EQ(detail.filmNewsRequest()->dty, 3);
         EXPECT_EQ(detail.requestCount(), c.filmComplete ? 1 : 2);
     }
+}
+
+TEST_F(ItemDetailsTest, MapButtonsShowTheItemAtItsPlace) {
+    auto exhibition = std::make_shared<Exhibition>();
+    exhibition->isNewwest = true;
+    exhibition->placeName = "美术馆";
+    auto film = listFilm(true);
+    film->isNewwest = film->filmNews->isNewwest = true;
+    struct Case {
+        std::shared_ptr<FindResultDetailController> screen;
+        std::string mapScreen, code;
+    };
+    auto show = listShow();
+    show->isNewwest = true;
+    const std::vector<Case> cases = {
+        {std::make_shared<ShowDetailController>(show), "ShowResultOnMapController", "FLA"},
+        {std::make_shared<ExhibitionDetailController>(exhibition), "ExhibitionResultOnMapController", "FPA"},
+        {std::make_shared<FilmDetailController>(film, "", "全城", 0, kit::Point{}, std::nullopt, nullptr),
+         "FilmResultOnMapController", "FSA"},
+    };
+    for (const auto& c : cases) {
+        navigation().pushViewController(c.screen, false);
+        ui().settle(1);
+        c.screen->rightButtonItemClicked(nullptr);
+        ui().settle(2);
+        EXPECT_EQ(top()->className(), c.mapScreen);
+        EXPECT_EQ(std::count(records().begin(), records().end(), c.code), 1) << c.code;
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+    EXPECT_EQ(server.receivedCount(kSearchPath), 0u);
 }
 
 // Answers handed to the screen as its requests would hand them.

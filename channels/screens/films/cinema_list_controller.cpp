@@ -72,7 +72,7 @@ CinemaListController::CinemaListController(std::string mvuid, std::string flt, s
     request->setMvuid(this->mvuid);
     if (!this->flt.empty()) request->setFlt(this->flt);
     request_ = request;
-    prepareRequest(location, this->specifyPlace);
+    prepareRequest(this->specifyPlace);
 }
 
 std::shared_ptr<BlockListView> CinemaListController::makeListView(const kit::Rect& frame) {

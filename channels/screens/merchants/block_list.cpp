@@ -175,8 +175,7 @@ BlockListController::~BlockListController() {
     if (request_) request_->cancelRequest();
 }
 
-void BlockListController::prepareRequest(kit::Point location, const std::shared_ptr<PlaceObject>& specifyPlace) {
-    (void)location;
+void BlockListController::prepareRequest(const std::shared_ptr<PlaceObject>& specifyPlace) {
     if (specifyPlace && specifyPlace->poiSearchType == PlaceObject::kMapCenter) {
         request_->cx = specifyPlace->longitude;
         request_->cy = specifyPlace->latitude;

@@ -145,8 +145,8 @@ public:
 
 protected:
     BlockListController(std::shared_ptr<BlockListDataSource> dataSource, std::string titleKey, Codes codes);
-    // Location, place and city of the list request.
-    void prepareRequest(kit::Point location, const std::shared_ptr<PlaceObject>& specifyPlace);
+    // The specified place and the city of the list request.
+    void prepareRequest(const std::shared_ptr<PlaceObject>& specifyPlace);
     void requestFinishedAction(const std::shared_ptr<RequestResult>& answer);
     void addListView();
     virtual std::shared_ptr<BlockListView> makeListView(const kit::Rect& frame) = 0;

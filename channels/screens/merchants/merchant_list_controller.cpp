@@ -39,7 +39,7 @@ MerchantListController::MerchantListController(std::string tuid, std::string flt
     request->setTguid(this->tuid);
     if (!this->flt.empty()) request->setFlt(this->flt);
     request_ = request;
-    prepareRequest(location, this->specifyPlace);
+    prepareRequest(this->specifyPlace);
 }
 
 std::shared_ptr<BlockListView> MerchantListController::makeListView(const kit::Rect& frame) {
