@@ -13,6 +13,7 @@
 #include "search/screens/loading_controller.h"
 #include "search/screens/local_search_controller.h"
 #include "search/screens/onmap/exhibition_result_on_map_controller.h"
+#include "search/screens/onmap/film_result_on_map_controller.h"
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "search/screens/onmap/show_result_on_map_controller.h"
 #include "search/screens/search_input_view_controller.h"
@@ -134,6 +135,17 @@ void wireScreenOpeners(ScreenOpeners& openers) {
                                            std::string title) -> std::shared_ptr<BaseViewController> {
         auto screen = ExhibitionResultOnMapController::initWithResultArray(std::move(results), baseIndex, isList,
                                                                            firstIndexInArray, std::move(basePlace));
+        screen->setTitleText(std::move(title));
+        return screen;
+    };
+    openers.makeFilmResultOnMap = [](std::vector<std::shared_ptr<Film>> results, int baseIndex, bool isList,
+                                     std::string flt, std::string scope, int timeIndex, kit::Point location,
+                                     int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
+                                     std::string title) -> std::shared_ptr<BaseViewController> {
+        auto screen = FilmResultOnMapController::initWithResultArray(std::move(results), baseIndex, isList,
+                                                                     std::move(flt), std::move(scope), timeIndex,
+                                                                     location, firstIndexInArray,
+                                                                     std::move(specifyPlace));
         screen->setTitleText(std::move(title));
         return screen;
     };

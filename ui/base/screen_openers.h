@@ -20,6 +20,7 @@ class ViewController;
 class BaseViewController;
 class BusLine;
 class Exhibition;
+class Film;
 class FilterDataSource;
 class GroupPurchase;
 class PlaceObject;
@@ -114,4 +115,11 @@ struct ScreenOpeners {
                                                       int baseIndex, bool isList, int firstIndexInArray,
                                                       std::shared_ptr<PlaceObject> basePlace, std::string title)>
         makeExhibitionResultOnMap;
+    // A film at its cinema on the map with the title text (channels/screens: the film detail's map
+    // button); the film list's filter, scope, day and position go on to the film's detail there.
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Film>> results, int baseIndex,
+                                                      bool isList, std::string flt, std::string scope, int timeIndex,
+                                                      kit::Point location, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> specifyPlace, std::string title)>
+        makeFilmResultOnMap;
 };
