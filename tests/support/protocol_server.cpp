@@ -140,6 +140,11 @@ std::string ProtocolServer::Received::afterDevicePart() const {
 
 ProtocolServer::ProtocolServer() = default;
 
+void ProtocolServer::takePartnerRequests() {
+    std::lock_guard lock(mutex_);
+    answerPartnerRequests_ = false;
+}
+
 ProtocolServer::~ProtocolServer() {
     releaseHeld();
     stop();
@@ -244,6 +249,13 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     Responder responder;
     {
         std::lock_guard lock(mutex_);
+        if (answerPartnerRequests_ && decoded && received.parameter("dty") == "15") {
+            const Answer none = Answer::map(XValue::map(
+                {{0, XValue::integer(200)}, {2, XValue::map({{1, XValue::integer(0)}, {2, XValue::array(0x21, {})}})}}));
+            res.status = none.httpStatus;
+            res.set_content(bodyString(none.body), "application/octet-stream");
+            return;
+        }
         received_.push_back(received);
         if (auto found = responders_.find(path); found != responders_.end()) responder = found->second;
     }
