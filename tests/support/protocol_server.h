@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ private:
     size_t held_ = 0;
     bool releasing_ = false;
     bool answerPartnerRequests_ = true;
+    // The paths a test scripted or gave a responder.
+    std::set<std::string> served_;
 };
 
 }  // namespace testing_support
