@@ -38,7 +38,7 @@ void back(Tour& tour) {
 bool placeReports(Tour& tour) {
     auto place = testing_support::richPlace();
     auto menu = push(tour, ReportErrorViewController::initWithPoi(place));
-    bool ok = tour.shoot("1201_report_menu.png");
+    bool ok = tour.shoot("1301_report_menu.png");
 
     auto phone = push(tour, PhoneErrorController::initWithAreaCode(menu->areaCodeText(), *place->uuid));
     auto& view = *phone->phoneErrorView();
@@ -48,20 +48,20 @@ bool placeReports(Tour& tour) {
     tour.ui.type("13800");
     phone->rightButtonItemClicked(nullptr);
     view.scrollBgView()->setContentOffset({0, 0});
-    ok = tour.shoot("1202_phone_error_marked.png") && ok;
+    ok = tour.shoot("1302_phone_error_marked.png") && ok;
     back(tour);
 
     auto missing = push(tour, AddrNoExistController::initWithPoiUid(*place->uuid));
     missing->addrNoExistView()->inputTextView()->setText("已改成停车场");
     tour.ui.tap(*missing->addrNoExistView()->radioTitleView()->radioButtonArray()[4]);
-    ok = tour.shoot("1203_place_missing_other.png") && ok;
+    ok = tour.shoot("1303_place_missing_other.png") && ok;
     back(tour);
 
     push(tour, ReportNameErrorController::initWithPoi(place));
-    ok = tour.shoot("1204_name_error.png") && ok;
+    ok = tour.shoot("1304_name_error.png") && ok;
     back(tour);
     push(tour, OtherErrorViewController::initWithPoiUUid(*place->uuid));
-    ok = tour.shoot("1205_other_error.png") && ok;
+    ok = tour.shoot("1305_other_error.png") && ok;
     return ok;
 }
 
@@ -81,12 +81,12 @@ bool routeAndFeedback(Tour& tour) {
     push(tour, report);
     tour.ui.tap(*report->allCheckBoxes()[1]);
     tour.ui.tap(*report->allCheckBoxes()[4]);
-    bool ok = tour.shoot("1206_route_plan_report.png");
+    bool ok = tour.shoot("1306_route_plan_report.png");
     back(tour);
 
     auto feedback = push(tour, UserFeedbackView::init());
     feedback->contentTextView()->setText("地图很好用，希望能加上夜班公交。");
-    ok = tour.shoot("1207_feedback.png") && ok;
+    ok = tour.shoot("1307_feedback.png") && ok;
     back(tour);
 
     auto survey = push(tour, UserSatisfactionView::init());
@@ -96,7 +96,7 @@ bool routeAndFeedback(Tour& tour) {
         auto stars = survey->rowView(row)->ratingView();
         tour.ui.tap(stars->convertPointTo({(ratings[row] - 0.5f) * stars->imageWidth(), 10}, nullptr));
     }
-    ok = tour.shoot("1208_survey.png") && ok;
+    ok = tour.shoot("1308_survey.png") && ok;
     return ok;
 }
 
@@ -130,21 +130,21 @@ bool addMerchant(Tour& tour) {
     form->openImagePickerWithSourceType(0);
     picker->pickFixture();
     tour.ui.settle(1);
-    bool ok = tour.shoot("1209_add_merchant.png");
+    bool ok = tour.shoot("1309_add_merchant.png");
     form->serviceDateTextField()->becomeFirstResponder();
-    ok = tour.shoot("1210_add_merchant_days.png") && ok;
+    ok = tour.shoot("1310_add_merchant_days.png") && ok;
     form->serviceDateCancelClicked();
     form->okButtonClickedWithServiceStartTime("08:00", "22:00");
     form->hideKeyBoard();
     form->rightButtonItemClicked(nullptr);
     tour.waitFor([&] { return form->uploadPictureFailedView()->superview() != nullptr; });
-    ok = tour.shoot("1211_add_merchant_retry.png") && ok;
+    ok = tour.shoot("1311_add_merchant_retry.png") && ok;
     form->failedCancelButtonClicked();
     return ok;
 }
 
-TourStopRegistration placeReportsStop(1201, "place error reports", placeReports);
-TourStopRegistration routeAndFeedbackStop(1206, "route report, feedback and survey", routeAndFeedback);
-TourStopRegistration addMerchantStop(1209, "add merchant", addMerchant);
+TourStopRegistration placeReportsStop(1301, "place error reports", placeReports);
+TourStopRegistration routeAndFeedbackStop(1306, "route report, feedback and survey", routeAndFeedback);
+TourStopRegistration addMerchantStop(1309, "add merchant", addMerchant);
 
 }  // namespace

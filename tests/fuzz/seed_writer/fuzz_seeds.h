@@ -17,6 +17,8 @@ void addKitSeeds(Seeds& seeds);
 void addEngineSeeds(Seeds& seeds);
 // Server answers: place, route, bus-line, notice and bootstrap values; map meta and tile streams.
 void addAnswerSeeds(Seeds& seeds);
+// Bookmark files as the stores write them.
+void addPersonalSeeds(Seeds& seeds);
 
 // Every seed of every target.
 Seeds allSeeds();

@@ -13,7 +13,10 @@
 
 #include "engine/data/qx_tile.h"
 #include "kit/base/keyed_archive.h"
+#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
+#include "personal/stores/poi_book_mark.h"
+#include "personal/stores/traffic_bookmark.h"
 #include "protocol/decode_xobject.h"
 #include "tests/fuzz/seed_writer/fuzz_seeds.h"
 #include "tests/fuzz/tile_fuzz_style.h"
@@ -102,6 +105,17 @@ TEST(FuzzSeeds, EverySeedGetsPastItsReadersFirstChecks) {
             qx_decoded_tile tile;
             EXPECT_EQ(0, qx_tile_decode(bytes.data() + 3, bytes.size() - 3, &p, &tile));
             EXPECT_GT(tile.features.size(), 20u);
+        } else if (startsWith(name, "bookmark_files/")) {
+            testing_support::TempDir dir;
+            const auto documents = kit::Paths::documents();
+            kit::Paths::setDocuments(dir.path());
+            const bool places = bytes[0] & 1;
+            const char* file = places ? "poibookmark.xml" : "trafficbookmark.xml";
+            writeBytes(dir.path() / file, std::vector<uint8_t>(bytes.begin() + 1, bytes.end()));
+            const size_t count = places ? PoiBookMark::initWithType(0, file)->recordArray().size()
+                                        : TrafficBookmark::initWithType(2, file)->recordArray().size();
+            kit::Paths::setDocuments(documents);
+            EXPECT_EQ(count, 2u);
         } else {
             continue;
         }

@@ -243,6 +243,7 @@ Seeds allSeeds() {
     addKitSeeds(seeds);
     addEngineSeeds(seeds);
     addAnswerSeeds(seeds);
+    addPersonalSeeds(seeds);
     return seeds;
 }
 
