@@ -1,6 +1,9 @@
 // Choosing a place to review: bookmarked and recent places that accept reviews, checked by
 // the server, then the city's places page by page; a place opens its detail, the search
 // button the place search, and a session alert sends the check again.
+#include <algorithm>
+#include <filesystem>
+
 #include "account/screens/i_want_ruza_radu_view.h"
 #include "personal/stores/poi_book_mark.h"
 #include "search/records/poi.h"
@@ -11,6 +14,7 @@
 #include "search/screens/poi_detail_base_controller.h"
 #include "tests/account/review_world.h"
 #include "tests/support/bookmark_records.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -96,6 +100,14 @@ TEST_F(ReviewChoiceTest, LocalPlacesAreCheckedAndServerPlacesFollowWithoutRepeat
     EXPECT_EQ(screen->tableViewPull->numberOfRows(0), 21);
     EXPECT_TRUE(footer(*screen)) << "26 on the server, 20 received";
     EXPECT_EQ(server.received(ReviewServer::kPath).back().parameter("bias"), "1");
+    // Drawn as the hotel-style rows of the places, on white.
+    const auto texts = ui.visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "店B3"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text("ruzaRaduPoi")), texts.end());
+    std::filesystem::create_directories(testing_support::screenshotDir());
+    ASSERT_TRUE(ui.screenshot(testing_support::screenshotDir() + "/review_choice.png"));
+    const kit::Rect firstRow = screen->tableViewPull->convertRectTo({0, 0, 320, 90}, &ui.window());
+    EXPECT_EQ(ui.pixel({firstRow.maxX() - 4, firstRow.origin.y + 4}), kit::Color::whiteColor());
 
     takeCodes();
     screen->hasScrolledToBottom(*screen->tableViewPull);
