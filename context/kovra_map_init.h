@@ -64,10 +64,6 @@ public:
         // which need engine resources and an OpenGL display.
         bool withMap = true;
         bool withScreens = true;
-        // The program asks for the hotel vendors as soon as the list is made; contexts built for
-        // tests leave that request out unless they ask for it, so it does not mix with the
-        // requests they watch on the search server.
-        bool askVendorsAtStart = false;
         // Makes the shared map view's tile engine instead of the GL adapter (unit tests of the
         // map screen put a fake here).
         std::function<std::shared_ptr<TileEngine>(const kit::Rect&)> makeTileEngine;

@@ -71,16 +71,9 @@ TEST_F(KovraMapInitMembersTest, StoresServicesAndScreensExistAfterConstruction) 
     EXPECT_EQ(context.poiRecentBrowser()->fileName().filename(), "recentbrowsepoi.xml");
     EXPECT_EQ(context.trafficBookMark()->type(), 2);
     EXPECT_EQ(context.trafficRecentBrowser()->fileName().filename(), "recentbrowsetraffic.xml");
-    EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 0) << "partners are asked for on the first miss";
-    EXPECT_FALSE(context.vendorList()->isLoading()) << "a test's context asks only when told to";
+    EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 1);
+    EXPECT_TRUE(context.vendorList()->isLoading()) << "vendors are asked for at start-up";
     EXPECT_FALSE(context.userInfo()->isLoggedIn());
-}
-
-TEST_F(KovraMapInitMembersTest, TheProgramAsksForTheHotelVendorsAtStartUp) {
-    auto asking = light();
-    asking.askVendorsAtStart = true;
-    KovraMapInit context(asking);
-    EXPECT_TRUE(context.vendorList()->isLoading());
 }
 
 TEST_F(KovraMapInitMembersTest, LabelTextPoolIsTheContextsWhileItLives) {

@@ -6,6 +6,7 @@
 #include "hotel/requests/hotel_order_operate_request.h"
 #include "hotel/requests/room_type_request.h"
 #include "hotel/requests/seven_day_register_request.h"
+#include "hotel/records/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "hotel/stores/hotel_order_local.h"
 #include "kit/net/http_client.h"
@@ -396,6 +397,8 @@ TEST_F(OrderRequestTest, VendorRequestAndAnswer) {
         pairs.push_back({4, XValue::text("4008")});
         return XValue::map(std::move(pairs));
     };
+    ASSERT_TRUE(waitFor([&] { return !context->vendorList()->isLoading(); })) << "the start-up request";
+    server.takeVendorRequests();
     server.script("/ruvarovir/local",
                   Answer::map(XValue::map({{0, XValue::integer(200)},
                                            {2, XValue::map({{1, XValue::integer(2)},

@@ -348,6 +348,7 @@ TEST_F(OrderDetailTest, CancellingAndDeleting) {
 }
 
 TEST_F(OrderDetailTest, CustomerServiceOfTheVendor) {
+    plain.takeVendorRequests();
     plain.script(kSearchPath, Answer::map(XValue::map(
                                   {{0, XValue::integer(200)},
                                    {2, XValue::map({{1, XValue::integer(1)},

@@ -306,6 +306,8 @@ TEST_F(VendorListTest, LooksUpByIdAndAsksAgainOnlyForMissingOnes) {
                                         {2, XValue::map({{1, XValue::integer(count)},
                                                          {2, XValue::array(0x21, std::move(vendors))}})}}));
     };
+    ASSERT_TRUE(waitFor([&] { return !context->vendorList()->isLoading(); })) << "the start-up request";
+    server.takeVendorRequests();
     server.script("/ruvarovir/local", {answer(200, {vendorMap(3, "携程"), vendorMap(3, "携程二")}),
                                        answer(200, {}), answer(500, {vendorMap(7, "x")})});
     auto list = std::make_shared<VendorList>();

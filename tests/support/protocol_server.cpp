@@ -138,7 +138,28 @@ std::string ProtocolServer::Received::afterDevicePart() const {
     return {};
 }
 
-ProtocolServer::ProtocolServer() = default;
+namespace {
+
+// Where the partner registry asks for its partners (the search address).
+constexpr const char* kPartnerPath = "/ruvarovir/local";
+
+}  // namespace
+
+ProtocolServer::ProtocolServer() {
+    // Answered from the start, so that a context's partner request made before a test scripts
+    // the path gets its list; the path's other requests get 404 until then.
+    handle(kPartnerPath, [this](const httplib::Request& req, httplib::Response& res) { serve(kPartnerPath, req, res); });
+}
+
+void ProtocolServer::takeVendorRequests() {
+    std::lock_guard lock(mutex_);
+    answerVendorRequests_ = false;
+}
+
+void ProtocolServer::takePartnerRequests() {
+    std::lock_guard lock(mutex_);
+    answerPartnerRequests_ = false;
+}
 
 ProtocolServer::ProtocolServer(const Tls& tls) : LoopbackServer(tls) {}
 
@@ -175,6 +196,7 @@ void ProtocolServer::script(const std::string& path, std::vector<Answer> answers
         std::lock_guard lock(mutex_);
         scripts_[path] = std::deque<Answer>(answers.begin(), answers.end());
         responders_.erase(path);
+        served_.insert(path);
     }
     handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
         serve(path, req, res);
@@ -185,6 +207,7 @@ void ProtocolServer::respond(const std::string& path, Responder responder) {
     {
         std::lock_guard lock(mutex_);
         responders_[path] = std::move(responder);
+        served_.insert(path);
     }
     handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
         serve(path, req, res);
@@ -246,6 +269,19 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     Responder responder;
     {
         std::lock_guard lock(mutex_);
+        const auto dty = decoded ? received.parameter("dty") : std::nullopt;
+        if ((answerPartnerRequests_ && dty == "15") || (answerVendorRequests_ && dty == "26")) {
+            const Answer none = Answer::map(XValue::map(
+                {{0, XValue::integer(200)}, {2, XValue::map({{1, XValue::integer(0)}, {2, XValue::array(0x21, {})}})}}));
+            res.status = none.httpStatus;
+            res.set_content(bodyString(none.body), "application/octet-stream");
+            return;
+        }
+        if (!served_.count(path)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
         received_.push_back(received);
         if (auto found = responders_.find(path); found != responders_.end()) responder = found->second;
     }

@@ -39,6 +39,9 @@ void prepare(Tour& tour) {
     settings.setValue("http://" + tour.server.host(), ServerUrlList::kHotelOrderBaseKey);
     settings.setValue("http://" + tour.server.host(), ServerUrlList::kThirdPartyBaseKey);
     tour.context.serverUrlList()->resetUrlList();
+    // The start-up request has had its empty answer; the stop's own vendors come next.
+    answered(tour);
+    tour.server.takeVendorRequests();
     auto vendor = [](int id, const char* name, const char* service) {
         return XValue::map({{1, XValue::integer(id)}, {2, XValue::text(name)}, {3, XValue::text(service)},
                             {4, XValue::text("4008")}});

@@ -23,7 +23,7 @@
 namespace {
 
 using OrderText::hasText;
-using OrderText::phoneNumbers;
+
 
 }  // namespace
 
@@ -167,7 +167,7 @@ void HotelOrderDetailController::rightButtonItemClicked(kit::Control*) {
     Context& context = Context::current();
     context.addRecord("HLL-" + text.substr(0, first));
     const std::string numbers = last == std::string::npos ? text : text.substr(last + 1);
-    if (auto& caller = context.phoneCaller()) caller->showCallerWithPhoneNumbers(phoneNumbers(numbers), {});
+    if (auto& caller = context.phoneCaller()) caller->showCallerWithPhoneNumbers(splitPhoneNumbers(numbers), {});
 }
 
 void HotelOrderDetailController::shopNameClicked() {
@@ -189,7 +189,7 @@ void HotelOrderDetailController::telTableItemClicked(int) {
     Context& context = Context::current();
     context.addRecord("HLC");
     if (!hasText(hotelOrderLocal->hotelPhone)) return;
-    if (auto& caller = context.phoneCaller()) caller->showCallerWithPhoneNumbers(phoneNumbers(*hotelOrderLocal->hotelPhone), {});
+    if (auto& caller = context.phoneCaller()) caller->showCallerWithPhoneNumbers(splitPhoneNumbers(*hotelOrderLocal->hotelPhone), {});
 }
 
 void HotelOrderDetailController::createNewOrderButtonClicked() {

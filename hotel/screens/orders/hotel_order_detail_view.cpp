@@ -4,6 +4,7 @@
 #include "context/skin_config_manage.h"
 #include "hotel/records/vendor.h"
 #include "hotel/records/vendor_list.h"
+#include "hotel/screens/hotel_phase_view.h"
 #include "hotel/screens/orders/order_text.h"
 #include "hotel/stores/hotel_order_local.h"
 #include "kit/base/date_format.h"
@@ -81,6 +82,7 @@ double HotelOrderDetailDataSource::getLocationY() const { return hotelOrderLocal
 std::optional<std::string> HotelOrderDetailDataSource::getHotelName() const { return hotelOrderLocal->hotelName; }
 std::optional<std::string> HotelOrderDetailDataSource::getHotelAddress() const { return hotelOrderLocal->hotelAddr; }
 std::optional<std::string> HotelOrderDetailDataSource::telText() const { return hotelOrderLocal->hotelPhone; }
+std::optional<kit::Font> HotelOrderDetailDataSource::shopNameFont() const { return kit::Font::system(15); }
 
 bool HotelOrderDetailDataSource::shouldShowCancelButton() const {
     const auto status = getHotelOrderStatus();
@@ -116,7 +118,7 @@ void HotelOrderDetailView::build(bool hidePhaseView) {
     addSubview(buttonsView);
     float scrollBottom = rowFrame.origin.y;
     if (!hidePhaseView) {
-        auto phase = makePhaseView();
+        auto phase = HotelPhaseView::initWithPhaseIndex(3);
         const float height = phase->frame().size.height;
         phase->setFrame({rowFrame.origin.x, rowFrame.origin.y - height, rowFrame.size.width, height});
         addSubview(phase);
@@ -137,26 +139,9 @@ void HotelOrderDetailView::build(bool hidePhaseView) {
     const kit::EdgeInsets insets = ViewHelper::getCommonEdgeInsets();
     kit::EdgeInsets noBottom = insets;
     noBottom.bottom = 0;
-    // The shared merchant block shows address and telephone; the name row goes above them.
-    const float blockWidth = screenWidth - 22;
-    auto hotel = std::make_shared<kit::View>(kit::Rect{0, 0, blockWidth, 0});
-    float hotelHeight = 0;
-    if (auto name = dataSource->shopName(); hasText(name)) {
-        std::weak_ptr<HotelOrderDetailViewDelegate> weakDelegate = delegate;
-        auto row = ViewHelper::getCellClickEffectTextRow({0, 0, blockWidth, MerchantInfoView::kRowHeight}, *name,
-                                                         [weakDelegate](kit::Button&) {
-                                                             if (auto d = weakDelegate.lock()) d->shopNameClicked();
-                                                         });
-        row->setTitleFont(kit::Font::system(15));
-        hotel->addSubview(row);
-        hotelHeight += MerchantInfoView::kRowHeight;
-    }
-    auto merchant = std::make_shared<MerchantInfoView>(kit::Rect{0, hotelHeight, blockWidth, 0}, dataSource,
+    auto merchant = std::make_shared<MerchantInfoView>(kit::Rect{0, 0, screenWidth - 22, 0}, dataSource,
                                                        std::weak_ptr<MerchantInfoViewDelegate>(delegate), true);
-    hotel->addSubview(merchant);
-    hotelHeight += merchant->frame().size.height;
-    hotel->setFrame({0, 0, blockWidth, hotelHeight});
-    auto hotelBlock = ViewHelper::getBorderedViewOf(hotel, noBottom);
+    auto hotelBlock = ViewHelper::getBorderedViewOf(merchant, noBottom);
     kit::Rect h = hotelBlock->frame();
     hotelBlock->setFrame({8, yOff, h.size.width, h.size.height});
     scrollView->addSubview(hotelBlock);
@@ -171,13 +156,6 @@ void HotelOrderDetailView::build(bool hidePhaseView) {
     yOff += o.size.height;
     yOff += 8;
     scrollView->setContentSize({screenWidth, yOff});
-}
-
-std::shared_ptr<kit::View> HotelOrderDetailView::makePhaseView() {
-    // The booking steps band, 25 high, step 3 lit.
-    auto band = std::make_shared<kit::View>(kit::Rect{0, 0, Context::current().screenWidth(), 25});
-    band->setBackgroundColor(kit::Color::whiteColor());
-    return band;
 }
 
 void HotelOrderDetailView::addPlainLine(kit::View& block, const std::optional<std::string>& text) {

@@ -55,6 +55,8 @@ public:
     std::optional<std::string> addressText() const override { return getHotelAddress(); }
     std::optional<std::string> telText() const override;
     int idx() const override { return 0; }
+    std::optional<kit::Font> shopNameFont() const override;
+    bool shopNameCanBeClicked() const override { return true; }
 
     std::shared_ptr<HotelOrderLocal> hotelOrderLocal;
     std::optional<std::string> checkInDateStr, checkOutDateStr, orderDateStr, orderReservedDateStr;
@@ -94,7 +96,6 @@ public:
 
 private:
     void build(bool hidePhaseView);
-    static std::shared_ptr<kit::View> makePhaseView();
     std::shared_ptr<kit::View> buildOrderBlock(float width);
     void addPlainLine(kit::View& block, const std::optional<std::string>& text);
 };
