@@ -148,6 +148,10 @@ private:
 
 }  // namespace
 
+const std::shared_ptr<HotelMainViewData>& Context::hotelMainViewData() const { return none<HotelMainViewData>(); }
+
+const std::shared_ptr<VendorList>& Context::vendorList() const { return none<VendorList>(); }
+
 Context& Context::current() {
     if (KovraMapInit* context = KovraMapInit::shared()) return *context;
     static EmptyContext empty;

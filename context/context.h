@@ -27,6 +27,7 @@ class DownloadMapView;
 class FilterOption;
 class GroupPurchaseCorpList;
 class HistoryWordArray;
+class HotelMainViewData;
 class ImageOftenUsed;
 class ImgCache;
 class KeptObjects;
@@ -57,6 +58,7 @@ class TrafficSearchController;
 class TrafficTypeView;
 class UserBehaviorRequest;
 class UserInfo;
+class VendorList;
 
 namespace kit {
 class Image;
@@ -141,6 +143,9 @@ public:
     virtual const std::shared_ptr<UserInfo>& userInfo() const = 0;
     virtual const std::shared_ptr<ImgCache>& imgCache() const = 0;
     virtual const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const = 0;
+    // The hotel search's shared stay and the hotel vendors; null in the empty context.
+    virtual const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const;
+    virtual const std::shared_ptr<VendorList>& vendorList() const;
     virtual const std::shared_ptr<PhoneCaller>& phoneCaller() const = 0;
     virtual const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const = 0;
     // Held while a map package is written; the empty context has one of its own.

@@ -143,8 +143,8 @@ public:
     const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const override {
         return groupPurchaseCorpList_;
     }
-    const std::shared_ptr<VendorList>& vendorList() const { return vendorList_; }
-    const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const {
+    const std::shared_ptr<VendorList>& vendorList() const override { return vendorList_; }
+    const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const override {
         return hotelMainViewData_;
     }
     const std::shared_ptr<PhoneCaller>& phoneCaller() const override { return phoneCaller_; }

@@ -11,11 +11,11 @@ DataListResult::DataListResult(int cityId)
       cityId(cityId) {}
 
 void DataListResult::parseFilterMetaDataWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int cityId,
-                                                 int dty, FilterDictionary& dic) {
+                                                 int dty, FilterDictionary& dic, int subty) {
     if (!map || data.empty()) return;
     const DataRange& range = map->dataRange;
     if (range.length == 0 || range.location > data.size() || range.length > data.size() - range.location) return;
-    auto option = FilterOption::initWithCityId(cityId, dty);
+    auto option = FilterOption::initWithCityId(cityId, dty, subty);
     if (!option) return;
     // A failed write still replaces the store, which then reads whatever file stands there.
     if (option->writeFilterMetaData(std::span<const uint8_t>(data).subspan(range.location, range.length)) != 0)

@@ -22,8 +22,9 @@ public:
     // Stores the metadata map: its bytes, cut from the answer by the map's range, go to the file
     // of the city and data type, and the store into the dictionary under the city id. Nothing
     // for a missing map, no bytes, a city without metadata or a map lying outside the bytes.
+    // The hotel metadata is kept apart from the place metadata by its subtype.
     static void parseFilterMetaDataWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int cityId,
-                                            int dty, FilterDictionary& dic);
+                                            int dty, FilterDictionary& dic, int subty = 0);
     // One answer page: first the metadata it carries, then code, text, data, data version and
     // pickers, so the pickers read the metadata of the same answer.
     virtual void parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data);

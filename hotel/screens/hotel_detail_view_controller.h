@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/base/date.h"
+#include "search/records/hotel_poi.h"
 #include "search/screens/poi_detail_base_controller.h"
 
 class HotelDetailView;
@@ -14,6 +15,9 @@ public:
                               kit::Date checkInDate, kit::Date checkOutDate)
         : PoiDetailBaseController(hotel, shouldReplace, showRightButton), hotel(std::move(hotel)),
           checkInDate(checkInDate), checkOutDate(checkOutDate) {}
+    // The hotel list's way: no replacing, with the map button.
+    HotelDetailViewController(std::shared_ptr<HotelPoi> hotel, kit::Date checkInDate, kit::Date checkOutDate)
+        : HotelDetailViewController(std::static_pointer_cast<Poi>(hotel), false, true, checkInDate, checkOutDate) {}
     std::string className() const override { return "HotelDetailViewController"; }
 
     bool poiRequestIsSuccess() override { return poi && poi->isNewwest; }

@@ -21,3 +21,20 @@ void Picture::parsePictureWithXmap(const std::shared_ptr<Xmap>& map) {
             cache->writeToFileWithName(url_, data_);
     }
 }
+
+void Picture::setDataStatus(int status) {
+    const int old = dataStatus_;
+    dataStatus_ = status;
+    // A copy: an observer may remove itself (or others) while it is told.
+    auto observers = statusObservers_;
+    for (const auto& [owner, observer] : observers)
+        if (observer) observer(old, status);
+}
+
+void Picture::addStatusObserver(const void* owner, StatusObserver observer) {
+    statusObservers_.emplace_back(owner, std::move(observer));
+}
+
+void Picture::removeStatusObserver(const void* owner) {
+    std::erase_if(statusObservers_, [owner](const auto& entry) { return entry.first == owner; });
+}

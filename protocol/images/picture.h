@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Xmap;
@@ -24,10 +26,19 @@ public:
     const std::optional<std::vector<uint8_t>>& data() const { return data_; }
     void setData(std::optional<std::vector<uint8_t>> data) { data_ = std::move(data); }
     int dataStatus() const { return dataStatus_; }
-    void setDataStatus(int status) { dataStatus_ = status; }
+    // Every set tells the status observers (old, new), also when the value stays.
+    void setDataStatus(int status);
+
+    // Screens that wait for a download another screen started watch the status; an owner
+    // removes its observers before it goes.
+    using StatusObserver = std::function<void(int oldStatus, int newStatus)>;
+    void addStatusObserver(const void* owner, StatusObserver observer);
+    void removeStatusObserver(const void* owner);
+    size_t statusObserverCount() const { return statusObservers_.size(); }
 
 private:
     std::optional<std::string> url_;
     std::optional<std::vector<uint8_t>> data_;
     int dataStatus_ = NotRequested;
+    std::vector<std::pair<const void*, StatusObserver>> statusObservers_;
 };

@@ -1,5 +1,8 @@
 #include "search/records/hotel_poi.h"
 
+#include "context/auxiliary_func.h"
+#include "context/context.h"
+
 void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
     auto text = xobject_cast<Xstring>(pair.xObject);
     auto number = xobject_cast<Xint>(pair.xObject);
@@ -7,7 +10,12 @@ void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
     switch (pair.key) {
         case 81: if (text) dataSource = text->string; break;
         case 82: if (number) brandId = std::to_string(number->value); break;
-        case 83: if (text) listPicUrl = text->string; break;
+        case 83:
+            if (text) {
+                listPicUrl = text->string;
+                createHotelListPicture(listPicUrl);
+            }
+            break;
         case 84:
             if (array && array->elementArray) {
                 for (const auto& element : *array->elementArray) {
@@ -22,9 +30,16 @@ void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
             break;
         case 85:
             if (array && array->elementArray) {
-                fangXingArray.clear();
-                for (const auto& element : *array->elementArray)
-                    if (auto map = xobject_cast<Xmap>(element)) fangXingArray.push_back(map);
+                if (!fangXingArray) fangXingArray.emplace();
+                fangXingArray->clear();
+                for (const auto& element : *array->elementArray) {
+                    auto map = xobject_cast<Xmap>(element);
+                    if (!map) continue;
+                    auto package = std::make_shared<FangXingTaoCan>();
+                    package->parseRoomTaoCanWithXmap(map.get());
+                    fangXingArray->push_back(std::move(package));
+                }
+                sortFangXingArray();
             }
             break;
         case 87: if (number) canBeOrder = std::to_string(number->value); break;
@@ -32,4 +47,20 @@ void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
         case 89: if (text) longIntroduce = text->string; break;
         default: break;
     }
+}
+
+void HotelPoi::sortFangXingArray() { sortedFangXingArray = fangXingArray; }
+
+void HotelPoi::createHotelListPicture(const std::optional<std::string>& url) {
+    if (!url) {
+        listPicture = HotelListPicture::initWithUrl(std::nullopt);
+        return;
+    }
+    const int side = Context::current().isIpad() ? 180 : 112;
+    listPicture = HotelListPicture::initWithUrl(AuxiliaryFunc::composeUrl(url, side, side));
+}
+
+std::shared_ptr<FangXingTaoCan> HotelPoi::fangXingAt(size_t index) const {
+    if (!sortedFangXingArray || index >= sortedFangXingArray->size()) return nullptr;
+    return (*sortedFangXingArray)[index];
 }

@@ -70,6 +70,11 @@ public:
     bool showStamp = false;
     bool hasDishes = false;
 
+protected:
+    // For the hotel rows: the picture column, and a tag every row of theirs would carry.
+    void setShowLeftImage(bool show) { showLeftImage_ = show; }
+    void removeDynamicTag(int type) { std::erase(dynamicTagArray_, type); }
+
 private:
     // The red half for the logged-in user's review, the grey one for this device's anonymous one.
     Text stampImageName(const char* red, const char* gray) const;
