@@ -1,19 +1,21 @@
-// The detail screen of an exhibition; so far only what opens it.
+// The detail screen of an exhibition, the twin of the show's.
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "channels/records/channel_records.h"
-#include "search/records/poi.h"
-#include "ui/base/base_view_controller.h"
+#include "channels/screens/show_detail_controller.h"
 
-class ExhibitionDetailController : public BaseViewController {
+class ExhibitionDetailController : public PlacedEventDetailController {
 public:
-    explicit ExhibitionDetailController(std::shared_ptr<Exhibition> findResult) : findResult(std::move(findResult)) {}
+    // From the exhibition list or the exhibitions on the map: the list's record.
+    explicit ExhibitionDetailController(std::shared_ptr<Exhibition> findResult);
     // From a place's detail: the place and the index of the abstract in its list.
-    ExhibitionDetailController(std::shared_ptr<Poi> poi, int dyPoiIdx) : poi(std::move(poi)), dyPoiIdx(dyPoiIdx) {}
+    ExhibitionDetailController(std::shared_ptr<Poi> poi, int dyPoiIdx);
     std::string className() const override { return "ExhibitionDetailController"; }
-    std::shared_ptr<Exhibition> findResult;
-    std::shared_ptr<Poi> poi;
-    int dyPoiIdx = -1;
+
+    static std::shared_ptr<Exhibition> getExhibitionFromPoi(const std::shared_ptr<Poi>& poi, int dyPoiIdx);
+
+protected:
+    std::shared_ptr<kit::ViewController> makeMapScreen() override;
 };

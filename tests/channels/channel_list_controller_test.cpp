@@ -364,7 +364,8 @@ TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {
     ui().settle(1);
     auto* detail = topAs<ShowDetailController>();
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->findResult->uid, "show101");
+    ASSERT_TRUE(std::dynamic_pointer_cast<Show>(detail->result()));
+    EXPECT_EQ(std::dynamic_pointer_cast<Show>(detail->result())->uid, "show101");
     navigation().popViewController(false);
     ui().settle(1);
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "channels/screens/dishes/dish_views.h"
 #include "channels/screens/signature_dishes_table.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
+#include "kit/gfx/image.h"
+#include "kit/services/image_picker.h"
+#include "kit/services/outside_kits.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -134,6 +141,55 @@ TEST_F(DishViewsTest, DishPicturesFitThePage) {
         {{300, 0}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(DishesImageViewController::pictureFrame(c.picture, 320, 568), c.frame);
+}
+
+TEST_F(DishViewsTest, TheAddPhotoButtonOffersAlbumOrCameraAndOpensTheUpload) {
+    auto picker = std::dynamic_pointer_cast<kit::RecordingImagePicker>(kit::OutsideKits::current().imagePicker);
+    ASSERT_TRUE(picker);
+    picker->fixture = kit::Image::blank({1600, 800});
+    struct Case {
+        bool camera;
+        int button;
+        std::vector<std::string> titles;
+        bool opensPicker;
+        size_t saved;
+    } cases[] = {
+        {false, 0, {"上传相册照片", context->text("cancel")}, true, 0},
+        {true, 1, {"上传相册照片", "拍照", context->text("cancel")}, true, 1},
+        {true, 2, {"上传相册照片", "拍照", context->text("cancel")}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        picker->cameraAvailable = c.camera;
+        picker->savedImages.clear();
+        picker->presentedSources.clear();
+        auto dish = std::make_shared<SignatureDish>();
+        dish->dishId = "dish7";
+        auto screen = std::make_shared<DishesImageViewController>(dish);
+        auto navigation = std::make_shared<kit::NavigationController>(screen);
+        ui.setRoot(navigation);
+        ui.settle(1);
+        screen->rightButtonItemClicked(nullptr);
+        ui.settle(1);
+        ASSERT_EQ(ui.sheets().size(), 1u);
+        std::vector<std::string> titles;
+        for (int n = 0; n < ui.sheets()[0]->numberOfButtons(); ++n) titles.push_back(ui.sheets()[0]->buttonTitleAtIndex(n));
+        EXPECT_EQ(titles, c.titles);
+        ui.tapSheetButton(c.button);
+        ui.settle(1);
+        EXPECT_EQ(picker->isShowing(), c.opensPicker);
+        if (!c.opensPicker) continue;
+        // The camera's photo carries no reference address and goes to the album too.
+        if (c.camera) picker->pick(kit::PickedImage{picker->fixture, std::nullopt});
+        else picker->pickFixture();
+        ui.settle(1);
+        auto* upload = dynamic_cast<UploadDishesPictureViewController*>(navigation->topViewController().get());
+        ASSERT_TRUE(upload);
+        EXPECT_EQ(upload->dishId, "dish7");
+        EXPECT_EQ(upload->image->size(), (kit::Size{800, 400}));
+        EXPECT_EQ(picker->savedImages.size(), c.saved);
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "SUA"), 3);
 }
 
 }  // namespace

@@ -78,9 +78,14 @@ bool dishViews(Tour& tour) {
     siftHost->view()->addSubview(DishesSiftView::initWithFrame(kit::Rect(0, 0, 80, h), sifts(), {}));
     tour.ui.advance(1);
     ok = tour.shoot("1022_dishes_sifts.png") && ok;
-    tour.navigation->pushViewController(std::make_shared<DishesImageViewController>(menu[0]), false);
+    auto picture = std::make_shared<DishesImageViewController>(menu[0]);
+    tour.navigation->pushViewController(picture, false);
     tour.ui.advance(1);
-    return tour.shoot("1021_dish_picture.png") && ok;
+    ok = tour.shoot("1021_dish_picture.png") && ok;
+    // The add-photo button's choice: an album photo (no camera here) or cancel.
+    picture->rightButtonItemClicked(nullptr);
+    tour.ui.advance(1);
+    return tour.shoot("1023_dish_photo_choice.png") && ok;
 }
 
 TourStopRegistration dishViewsStop(1020, "a place's dishes", dishViews);

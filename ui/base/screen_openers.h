@@ -15,11 +15,13 @@
 namespace kit {
 class Image;
 class NavigationController;
+class View;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
 class BusLine;
 class Exhibition;
+class Film;
 class FilterDataSource;
 class GroupPurchase;
 class HotelOrder;
@@ -28,6 +30,7 @@ class Poi;
 class SetTextLocationProtocol;
 class Show;
 class TrafficPlan;
+class UpdateRuzaRaduDelegate;
 
 struct ScreenOpeners {
     // Opened from the shared map view and its pin views (the nearby search and a hotel's detail
@@ -75,6 +78,16 @@ struct ScreenOpeners {
     std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
         makeNearbySearch;
 
+    // The place search screens sit above the account screens.
+    // The loading and detail screen of a place opened from the review screens; the listener
+    // hears of the place's changed reviews (account/screens: my reviews, the place chooser).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> poi, bool showRecommandPoi,
+                                                      std::weak_ptr<UpdateRuzaRaduDelegate> reviewListener)>
+        makeReviewedPlaceDetail;
+    // The hotel-style row of a place in a list, without stamp or distance (account/screens:
+    // the place chooser).
+    std::function<std::shared_ptr<kit::View>(std::shared_ptr<Poi> poi)> makePlaceRowView;
+
     // The place search screens sit above the feedback screens.
     // A merchant category tree from its file among the category resources ("catagory_graph.xml");
     // null when there is no such file (feedback/screens: the name-error form).
@@ -118,4 +131,11 @@ struct ScreenOpeners {
                                                       int baseIndex, bool isList, int firstIndexInArray,
                                                       std::shared_ptr<PlaceObject> basePlace, std::string title)>
         makeExhibitionResultOnMap;
+    // A film at its cinema on the map with the title text (channels/screens: the film detail's map
+    // button); the film list's filter, scope, day and position go on to the film's detail there.
+    std::function<std::shared_ptr<BaseViewController>(std::vector<std::shared_ptr<Film>> results, int baseIndex,
+                                                      bool isList, std::string flt, std::string scope, int timeIndex,
+                                                      kit::Point location, int firstIndexInArray,
+                                                      std::shared_ptr<PlaceObject> specifyPlace, std::string title)>
+        makeFilmResultOnMap;
 };

@@ -1,5 +1,6 @@
 #include "ui/base/view_helper.h"
 
+#include "kit/services/image_picker.h"
 #include "kit/services/outside_kits.h"
 
 #include <algorithm>
@@ -381,6 +382,8 @@ void ViewHelper::decorateSearchBar(kit::View& bar) {
 }
 
 std::shared_ptr<kit::DictationKit> ViewHelper::dictationKit() { return kit::OutsideKits::current().dictation; }
+
+std::shared_ptr<kit::ImagePicker> ViewHelper::imagePicker() { return kit::OutsideKits::current().imagePicker; }
 
 // ---- labels and texts ----
 

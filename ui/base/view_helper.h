@@ -19,6 +19,7 @@ class Button;
 class DictationKit;
 class DictationSession;
 class Image;
+class ImagePicker;
 class ImageView;
 class Label;
 class ScrollView;
@@ -119,6 +120,8 @@ public:
     // a white background with the skin's search-field picture.
     static void decorateSearchBar(kit::View& searchBar);
     static std::shared_ptr<kit::DictationKit> dictationKit();
+    // The photo library and camera of the outside kits in use.
+    static std::shared_ptr<kit::ImagePicker> imagePicker();
 
     // ---- labels and texts ----
     static std::shared_ptr<kit::Label> getRedTipLabelWithX(float x, float y, const std::string& text);

@@ -1,6 +1,6 @@
 #include "channels/screens/group_purchase_view_controller.h"
 
-#include "channels/screens/merchant_list_controller.h"
+#include "channels/screens/merchants/merchant_list_controller.h"
 #include "context/context.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "protocol/data_operate_request.h"

@@ -5,10 +5,12 @@
 #include "channels/screens/channel_skin.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "protocol/images/img_cache.h"
+#include "ui/base/screen_openers.h"
 
 namespace {
 
@@ -239,6 +241,9 @@ void DishesImageViewController::viewDidLoad() {
     Context& context = Context::current();
     setTitle("图片详情");
     setRightButtonItemWithImage(context.image("addDishesButtonImage"));
+    imagePicker = ImagePicker::initWithDelegate(
+        std::static_pointer_cast<ImagePickerDelegate>(std::static_pointer_cast<DishesImageViewController>(shared_from_this())),
+        view().get());
     imageView = std::make_shared<kit::ImageView>();
     view()->addSubview(imageView);
     auto picture = signatureDish ? cachedPicture(signatureDish->defaultPicture) : nullptr;
@@ -261,4 +266,14 @@ void DishesImageViewController::viewDidAppear(bool animated) {
 void DishesImageViewController::rightButtonItemClicked(kit::Control* sender) {
     Context::current().addRecord("SUA");
     BaseViewController::rightButtonItemClicked(sender);
+    if (imagePicker) imagePicker->presentAcctionSheet();
+}
+
+void DishesImageViewController::didFinishPickingMediaWithImage(const std::shared_ptr<kit::Image>& image) {
+    auto upload = std::make_shared<UploadDishesPictureViewController>(
+        image, signatureDish ? signatureDish->dishId : std::nullopt);
+    const auto& openers = Context::current().screenOpeners();
+    kit::NavigationController* main = openers && openers->mapScreenNavigation ? openers->mapScreenNavigation() : nullptr;
+    if (!main) main = navigationController();
+    if (main) main->pushViewController(upload, true);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channels/records/signature_dishes_result.h"
+#include "channels/screens/dishes/image_picker.h"
 #include "kit/ui/base/view.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "ui/base/base_view_controller.h"
@@ -132,17 +133,21 @@ private:
 };
 
 // One dish's picture, fitted to the page.
-class DishesImageViewController : public BaseViewController {
+class DishesImageViewController : public BaseViewController, public ImagePickerDelegate {
 public:
     explicit DishesImageViewController(std::shared_ptr<SignatureDish> dish) : signatureDish(std::move(dish)) {}
     std::string className() const override { return "DishesImageViewController"; }
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // The photo choice: album or camera.
     void rightButtonItemClicked(kit::Control* sender) override;
+    // A chosen photo opens its upload on the main stack.
+    void didFinishPickingMediaWithImage(const std::shared_ptr<kit::Image>& image) override;
     // The frame the picture takes: wide ones fill the width, others the height under the bar;
     // nothing for a picture without width or height.
     static std::optional<kit::Rect> pictureFrame(kit::Size picture, float screenWidth, float screenHeight);
 
     std::shared_ptr<SignatureDish> signatureDish;
     std::shared_ptr<kit::ImageView> imageView;
+    std::shared_ptr<ImagePicker> imagePicker;
 };

@@ -50,8 +50,13 @@ void ScrollView::setScrollEnabled(bool enabled) {
 }
 
 void ScrollView::setContentSize(Size size) {
+    const bool changed = size.width != contentSize_.width || size.height != contentSize_.height;
     contentSize_ = size;
     setNeedsLayout();
+    if (changed && contentSizeChanged) {
+        auto observer = contentSizeChanged;
+        observer(*this);
+    }
 }
 
 Point ScrollView::minimumOffset() const { return {-contentInset_.left, -contentInset_.top}; }

@@ -1,6 +1,7 @@
 // A view whose bounds origin is the content offset; dragged by a finger, with paging and callbacks.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "kit/ui/base/gesture_recognizer.h"
@@ -36,7 +37,11 @@ public:
     std::string describe() const override;
 
     Size contentSize() const { return contentSize_; }
+    // A size that differs from the current one is told to contentSizeChanged afterwards.
     virtual void setContentSize(Size size);
+    // Whoever watches the content size (a list whose footer follows its end); the watcher may
+    // clear it from inside the call.
+    std::function<void(ScrollView&)> contentSizeChanged;
     Point contentOffset() const { return bounds().origin; }
     void setContentOffset(Point offset, bool animated = false);
     EdgeInsets contentInset() const { return contentInset_; }

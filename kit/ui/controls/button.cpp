@@ -155,9 +155,12 @@ void Button::refresh() {
     Rect content = b.inset(contentInsets_);
     Size imageSize = img ? img->size() : Size{};
     Size titleSize = title.empty() ? Size{} : titleLabel_->sizeThatFits(Size{});
-    float room = std::max(0.0f, content.size.width - imageSize.width);
+    // The title's side insets are margins around the title inside the content: they move it and
+    // take room from it, never from a title that fits beside them.
+    const float titleMargins = title.empty() ? 0 : titleInsets_.left + titleInsets_.right;
+    float room = std::max(0.0f, content.size.width - imageSize.width - titleMargins);
     titleSize.width = std::min(titleSize.width, room);
-    float total = imageSize.width + titleSize.width;
+    float total = imageSize.width + titleSize.width + titleMargins;
     float x = content.origin.x;
     switch (contentHorizontalAlignment) {
         case ContentHorizontalAlignment::Left: break;
@@ -173,9 +176,10 @@ void Button::refresh() {
         }
     };
     Rect imageRect(x, vertical(imageSize.height), imageSize.width, imageSize.height);
-    Rect titleRect(x + imageSize.width, vertical(titleSize.height), titleSize.width, titleSize.height);
+    const float titleX = x + imageSize.width + (title.empty() ? 0 : titleInsets_.left);
+    Rect titleRect(titleX, vertical(titleSize.height), titleSize.width, titleSize.height);
     imageView_->setFrame(imageRect.inset(imageInsets_));
-    titleLabel_->setFrame(titleRect.inset(titleInsets_));
+    titleLabel_->setFrame(titleRect.inset(EdgeInsets{titleInsets_.top, 0, titleInsets_.bottom, 0}));
 }
 
 }  // namespace kit

@@ -119,4 +119,27 @@ TEST(ControlEvents, ButtonLooksFallBackToTheNormalState) {
     EXPECT_EQ(b->sizeThatFits(Size{}), (Size{45, 18}));
 }
 
+TEST(ControlEvents, TitleSideInsetsMoveTheTitleAndTakeRoomOnlyWhenShort) {
+    UiDriver ui;
+    struct Case {
+        float width;
+        ContentHorizontalAlignment alignment;
+        float x, titleWidth;
+    } cases[] = {
+        {80, ContentHorizontalAlignment::Left, 10, 15},    // fits beside its margins
+        {30, ContentHorizontalAlignment::Left, 10, 10},    // the margins leave 10 points
+        {80, ContentHorizontalAlignment::Center, 32.5f, 15},
+        {15, ContentHorizontalAlignment::Left, 10, 0},
+    };
+    for (const auto& c : cases) {
+        auto b = Button::create(ButtonType::Custom, Rect(0, 0, c.width, 44));
+        b->setTitle("Go");
+        b->setTitleFont(Font::system(15));
+        b->setContentHorizontalAlignment(c.alignment);
+        b->setTitleEdgeInsets(EdgeInsets{0, 10, 0, 10});
+        EXPECT_FLOAT_EQ(b->titleLabel()->frame().origin.x, c.x) << c.width;
+        EXPECT_FLOAT_EQ(b->titleLabel()->frame().size.width, c.titleWidth) << c.width;
+    }
+}
+
 }  // namespace

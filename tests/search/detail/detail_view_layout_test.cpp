@@ -5,6 +5,7 @@
 #include "account/screens/ruza_radu_view.h"
 
 #include "account/records/user_info.h"
+#include "channels/screens/merchant_info_view.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
@@ -142,7 +143,11 @@ TEST_F(DetailViewTest, MerchantBlockOnlyWithAnAddressOrATelephone) {
     auto withTel = build(false);
     ASSERT_TRUE(withTel->merchantBorderView());
     EXPECT_EQ(withTel->merchantBorderView()->frame().origin.y, maxY(*withTel->topView()) + 7);
-    EXPECT_EQ(withTel->merchantBorderView()->frame().size.height, 45 + 6);
+    // The block as high as its one telephone row, in its border.
+    auto merchant = std::dynamic_pointer_cast<MerchantInfoView>(withTel->merchantBorderView()->subviews().back());
+    ASSERT_TRUE(merchant);
+    EXPECT_EQ(merchant->rowRoles(), std::vector<MerchantInfoView::Row>{MerchantInfoView::Row::Phone});
+    EXPECT_FLOAT_EQ(withTel->merchantBorderView()->frame().size.height, merchant->frame().size.height + 6);
     EXPECT_EQ(withTel->secondPartY(), maxY(*withTel->merchantBorderView()) + 7);
 }
 
