@@ -92,10 +92,10 @@ std::shared_ptr<HotelMainView> openHome(Tour& tour) {
 
 bool homeScreen(Tour& tour) {
     auto home = openHome(tour);
-    bool ok = tour.shoot("1030_hotel_search_home.png");
+    bool ok = tour.shoot("1050_hotel_search_home.png");
     home->switchCheckTime();
     tour.ui.advance(1);
-    ok = tour.shoot("1031_hotel_search_stay_panel.png") && ok;
+    ok = tour.shoot("1051_hotel_search_stay_panel.png") && ok;
     home->switchHotelPosition();
     return ok;
 }
@@ -104,7 +104,7 @@ bool positionScreen(Tour& tour) {
     auto home = openHome(tour);
     home->switchHotelPosition();
     tour.ui.advance(1);
-    return tour.shoot("1032_hotel_search_position.png");
+    return tour.shoot("1052_hotel_search_position.png");
 }
 
 bool hotelList(Tour& tour) {
@@ -121,7 +121,7 @@ bool hotelList(Tour& tour) {
         return list && list->listDataSource()->numResultObtained() > 0 && list->pendingPictureCount() == 0;
     });
     tour.ui.advance(1);
-    return tour.shoot("1033_hotel_search_list.png");
+    return tour.shoot("1053_hotel_search_list.png");
 }
 
 bool hotelDetail(Tour& tour) {
@@ -150,12 +150,12 @@ bool hotelDetail(Tour& tour) {
     tour.navigation->pushViewController(detail, false);
     tour.waitFor([&] { return detail->poiRequestSuccess && detail->hotelDetailView && detail->currentRequestCount() == 0; });
     tour.ui.advance(2);
-    return tour.shoot("1034_hotel_search_detail.png");
+    return tour.shoot("1054_hotel_search_detail.png");
 }
 
-TourStopRegistration hotelHomeStop(1030, "hotel booking home", homeScreen);
-TourStopRegistration hotelPositionStop(1032, "hotel position choice", positionScreen);
-TourStopRegistration hotelListStop(1033, "hotel list", hotelList);
-TourStopRegistration hotelDetailStop(1034, "hotel detail", hotelDetail);
+TourStopRegistration hotelHomeStop(1050, "hotel booking home", homeScreen);
+TourStopRegistration hotelPositionStop(1052, "hotel position choice", positionScreen);
+TourStopRegistration hotelListStop(1053, "hotel list", hotelList);
+TourStopRegistration hotelDetailStop(1054, "hotel detail", hotelDetail);
 
 }  // namespace
