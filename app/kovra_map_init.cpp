@@ -126,9 +126,9 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
 
     phoneCaller_ = std::make_shared<PhoneCaller>();
 
-    // The partners come from their cache file now; the first lookup of a partner not held
-    // asks the server.
+    // The partners come from their cache file now, and fresh ones from the server.
     groupPurchaseCorpList_ = std::make_shared<GroupPurchaseCorpList>();
+    groupPurchaseCorpList_->sendNewRequest();
     vendorList_ = std::make_shared<VendorList>();
     vendorList_->sendNewRequest();
 

@@ -27,6 +27,7 @@
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/base/window.h"
+#include "kit/ui/containers/web_view.h"
 #include "kit/window/desktop_window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
     application.setDevice(profile);
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
+    // Web pages are drawn by the browser engine only where there is a display to give it.
+    kit::WebView::setEngineEnabled(windowed);
 
     // The outside kits do not exist on a computer: their stand-ins record what they are told.
     // At a desktop, notifications and sounds also reach the person.

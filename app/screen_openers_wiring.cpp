@@ -16,6 +16,7 @@
 #include "search/screens/onmap/film_result_on_map_controller.h"
 #include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "search/screens/onmap/show_result_on_map_controller.h"
+#include "search/screens/results/hotel_cell_view.h"
 #include "search/screens/search_input_view_controller.h"
 #include "transit/screens/buslines/busline_detail_view.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
@@ -64,6 +65,16 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     };
     openers.makePlaceDetail = [](std::shared_ptr<Poi> poi, bool shouldReplace) -> std::shared_ptr<BaseViewController> {
         return std::make_shared<LoadingController>(std::move(poi), shouldReplace);
+    };
+    openers.makeReviewedPlaceDetail = [](std::shared_ptr<Poi> poi, bool showRecommandPoi,
+                                         std::weak_ptr<UpdateRuzaRaduDelegate> reviewListener)
+        -> std::shared_ptr<BaseViewController> {
+        auto screen = std::make_shared<LoadingController>(std::move(poi), false, showRecommandPoi);
+        screen->updateRuzaRaduDelegate = std::move(reviewListener);
+        return screen;
+    };
+    openers.makePlaceRowView = [](std::shared_ptr<Poi> poi) -> std::shared_ptr<kit::View> {
+        return HotelCellView::initWithDataSource(PoiCellViewDataSource::initWithPoi(std::move(poi), false), false);
     };
     openers.makeNearbySearch = [](std::shared_ptr<PlaceObject> place,
                                   bool fromMainPage) -> std::shared_ptr<BaseViewController> {

@@ -1,19 +1,24 @@
 // Reviews on their hot paths: a page added to a list of 990 (parse, repeats dropped, own-first
-// sort), a like written into a store of 10,000 confirmed ids (the whole file rewritten), and the
-// heights of 200 review blocks with a warm measurer.
+// sort), a like written into a store of 10,000 confirmed ids (the whole file rewritten), the
+// heights of 200 review blocks with a warm measurer, a page merged into an all-reviews tab of
+// 500 with its visible rows measured, and the place chooser's repeats dropped.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
 #include "account/records/ruza_radu.h"
 #include "account/records/zan_favor_manager.h"
 #include "account/screens/all_ruza_radu_data_source.h"
+#include "account/screens/i_want_ruza_radu_view.h"
 #include "account/screens/ruza_radu_view.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/plist.h"
 #include "protocol/decode_xobject.h"
+#include "search/records/poi.h"
 #include "tests/app/light_context.h"
 #include "tests/support/review_server.h"
 #include "tests/support/ui_driver.h"
@@ -146,5 +151,73 @@ void BM_AllReviewsHeightsOf500Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllReviewsHeightsOf500Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// An all-reviews tab holding 490 reviews takes a page of ten: the page is parsed into the
+// result (repeats dropped, own review first), the new ids enter the tab's list and table, and
+// the rows of the first screen get their heights.
+void BM_AllReviewsPageMergedSortedAndVisibleRowsMeasured(benchmark::State& state) {
+    testing_support::UiDriver ui;
+    testing_support::LightContext env;
+    env.make();
+    env.context->softSettingConfig()->setValue("device-1", "uuid");
+    auto first = DecodeXobject::getXmapWithData(pageBytes(0, 490));
+    auto next = DecodeXobject::getXmapWithData(pageBytes(490, 10));
+    for (auto _ : state) {
+        state.PauseTiming();
+        RuzaRaduResult result;
+        result.parseRuzaRaduResultWithXmap(first.get());
+        result.direction = "before";
+        std::vector<std::string> ids;
+        std::map<std::string, std::shared_ptr<RuzaRadu>> dic;
+        for (const auto& review : result.ruzaRaduArray) {
+            ids.push_back(*review->uid);
+            dic[*review->uid] = review;
+        }
+        AllRuzaRaduDataSource source(&ids, &dic, "", {});
+        state.ResumeTiming();
+        result.parseRuzaRaduResultWithXmap(next.get());
+        for (size_t i = ids.size(); i < result.ruzaRaduArray.size(); ++i) {
+            const auto& review = result.ruzaRaduArray[i];
+            ids.push_back(*review->uid);
+            dic[*review->uid] = review;
+        }
+        source.setTableMode();
+        float shown = 0;
+        for (int row = 0; shown < 480 && row < static_cast<int>(ids.size()); ++row)
+            shown += source.getHeightForRowAtIndexPath({0, row});
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(BM_AllReviewsPageMergedSortedAndVisibleRowsMeasured)->Unit(benchmark::kMillisecond);
+
+// The place chooser takes a server answer of 500 places into a list that holds 200 local
+// places, leaving out the server places it already lists.
+void BM_ChooserDropsRepeatsOf200LocalAmong500ServerPlaces(benchmark::State& state) {
+    std::unordered_set<std::string> local;
+    std::vector<std::shared_ptr<Poi>> localPlaces;
+    for (int n = 0; n < 200; ++n) {
+        auto poi = std::make_shared<Poi>();
+        poi->uuid = "P" + std::to_string(n * 3);
+        local.insert(*poi->uuid);
+        localPlaces.push_back(poi);
+    }
+    std::vector<std::shared_ptr<DataListItem>> received;
+    for (int n = 0; n < 500; ++n) {
+        auto poi = std::make_shared<Poi>();
+        poi->uuid = "P" + std::to_string(n);
+        received.push_back(poi);
+    }
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<Poi>> list = localPlaces;
+        const size_t taken = IWantRuzaRaduView::appendServerPlaces(received, 0, local, 200, list);
+        benchmark::DoNotOptimize(taken);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_ChooserDropsRepeatsOf200LocalAmong500ServerPlaces)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

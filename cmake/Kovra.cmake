@@ -86,6 +86,8 @@ function(kovra_layer name)
     list(APPEND sources ${found})
   endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  # kit/webkit/ is a module of its own, loaded at run time (see the top CMakeLists.txt).
+  list(FILTER sources EXCLUDE REGEX "/kit/webkit/")
   foreach(extra IN LISTS L_SOURCES)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/${extra})
   endforeach()

@@ -28,7 +28,7 @@ kovra_layer(mapview FOLDERS mapscreen/mapview LINKS ui mapdata search)
 # Each subsystem's screens; a screen opens a screen of a layer below it, or goes through an
 # opener that the app registers.
 kovra_layer(mapdata_screens FOLDERS mapdata/screens LINKS ui mapdata)
-kovra_layer(account_screens FOLDERS account/screens LINKS ui search)
+kovra_layer(account_screens FOLDERS account/screens LINKS ui search personal)
 kovra_layer(feedback_screens FOLDERS feedback/screens LINKS mapdata_screens search feedback)
 kovra_layer(personal_screens FOLDERS personal/screens LINKS mapdata_screens account_screens personal)
 kovra_layer(channels_screens FOLDERS channels/screens LINKS mapview)

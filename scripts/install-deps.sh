@@ -14,6 +14,7 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcpp-httplib-dev
   libsdl2-dev libnotify-dev
+  libwebkit2gtk-4.1-dev
   xvfb xdotool imagemagick
 )
 

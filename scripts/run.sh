@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Only the program and the tools this script runs: no tests or benchmarks before the first picture.
-KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_map_server sample_servers screen_tour" \
+KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_servers screen_tour" \
   scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 RUN_DIR="$PWD/build/run"
@@ -32,32 +32,12 @@ build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata"
 # The screen gallery: each screen driven headless on loopback servers, one picture each.
 build/tools/screen_tour "$PWD/resources" "$RUN_DIR/screens"
 
-# The sample region served on a loopback port; the map view starts from an empty data folder and
-# downloads the meta block and then the missing ranges as it draws.
+# Every kind of server on loopback with sample answers (bootstrap, notices, search and its
+# suggestions, position lookup, routes, bus lines and stops, map data); their first line names
+# the program's --host options.
 NET_DIR="$RUN_DIR/network"
 rm -rf "$NET_DIR"
 mkdir -p "$NET_DIR/mapdata"
-build/tools/sample_map_server "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" \
-  "$NET_DIR/server.port" > "$NET_DIR/server.log" 2>&1 &
-SERVER_PID=$!
-trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -s "$NET_DIR/server.port" ] && break
-  kill -0 "$SERVER_PID" 2>/dev/null || { cat "$NET_DIR/server.log"; exit 1; }
-  sleep 0.1
-done
-build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
-  "$RUN_DIR/map_network.png" --server "$(cat "$NET_DIR/server.port")"
-
-kill "$SERVER_PID" 2>/dev/null || true
-wait "$SERVER_PID" 2>/dev/null || true
-trap - EXIT
-tail -n 1 "$NET_DIR/server.log"
-
-# Every kind of server on loopback with sample answers (bootstrap, notices, search and its
-# suggestions, position lookup, routes, bus lines and stops, map data); their first line names
-# the program's --host options. The map screen opens on the sample region (the settings' map
-# centre) with Guangzhou selected; not a first launch, so no education page covers it.
 build/tools/sample_servers "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" "$NET_DIR/hosts" \
   > "$NET_DIR/servers.log" 2>&1 &
 SERVERS_PID=$!
@@ -68,7 +48,18 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 read -ra HOSTS < "$NET_DIR/hosts"
+DOWNLOAD_HOST=""
+for option in "${HOSTS[@]}"; do
+  case "$option" in download=*) DOWNLOAD_HOST="${option#download=}" ;; esac
+done
 
+# The map view starts from an empty data folder and downloads the meta block and then the
+# missing ranges from the map-download server as it draws.
+build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$NET_DIR/mapdata" 113.3 23.2 16 \
+  "$RUN_DIR/map_network.png" --server "$DOWNLOAD_HOST"
+
+# The map screen opens on the sample region (the settings' map centre) with Guangzhou selected;
+# not a first launch, so no education page covers it.
 RUN_TIME=(--run-seconds 4)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
   # Until the window is closed.

@@ -1,11 +1,14 @@
 // Every server the program talks to, with sample answers, on loopback ports, so that the program
 // can be used on the sample region: bootstrap, notices, place search and the suggestion lexicon,
-// the position lookup, bus routes, bus lines and stops, and the region's map data.
+// the position lookup, bus routes, bus lines and stops, and the region's map data (served as the
+// map-download server does, "md", "td", "rq", so that a map fills an empty data folder over the
+// network).
 //   sample_servers RESOURCES DATA [HOSTS_FILE]
 // RESOURCES is the engine resource folder (for the region table), DATA a folder of complete
-// region files (e.g. the output of make_sample_map). The first line printed (and HOSTS_FILE)
-// holds the program's options that reach the servers ("--host KIND=127.0.0.1:PORT" …). The
-// servers bind 127.0.0.1 only and run until SIGINT or SIGTERM.
+// region files with their ".chk" files (e.g. the output of make_sample_map). The first line
+// printed (and HOSTS_FILE) holds the program's options that reach the servers ("--host
+// KIND=127.0.0.1:PORT" …; "download=" is the map-download server alone). The servers bind
+// 127.0.0.1 only and run until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -150,7 +153,15 @@ int main(int argc, char** argv) {
          it.increment(ec)) {
         if (it->path().extension() != ".dat") continue;
         const int rid = qx_get_rid_by_dir(it->path().stem().string().c_str());
-        if (rid != -1 && maps.setRegionFromFiles(rid, it->path().string())) ++regions;
+        if (rid == -1) {
+            std::fprintf(stderr, "sample_servers: %s is no region of the table\n", it->path().c_str());
+            continue;
+        }
+        if (!maps.setRegionFromFiles(rid, it->path().string())) {
+            std::fprintf(stderr, "sample_servers: %s or its .chk file is damaged\n", it->path().c_str());
+            continue;
+        }
+        ++regions;
     }
     qx_destroy();
     if (regions == 0) {

@@ -10,7 +10,9 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/base/window.h"
 #include "kit/ui/controls/button.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/image_view.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace AccountText {
 
@@ -89,6 +91,78 @@ void AccountFormScreen::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     if (auto field = initialResponder_.lock()) field->becomeFirstResponder();
     initialResponder_.reset();
+    if (!appearedCode_.empty()) Context::current().addRecord(appearedCode_);
+}
+
+void AccountFormScreen::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (!disappearedCode_.empty()) Context::current().addRecord(disappearedCode_);
+}
+
+std::shared_ptr<kit::ImageView> AccountFormScreen::layOutThreeFieldForm(
+    const std::string& titleKey, const std::array<std::shared_ptr<TextField_Tip>, 3>& fields) {
+    Context& context = Context::current();
+    setTitle(context.text(titleKey));
+    setRightButtonItemWithTick();
+    addBgImageView("findBgImage");
+    auto root = view();
+    hideKeyBoardBtn_ = addHideKeyboardButton(root);
+    auto box = addBox(root, {8, 8, context.screenWidth() - 16, 141});
+    addDivider(*box, 48);
+    addDivider(*box, 93);
+    placeField(*box, fields[0], 3);
+    placeField(*box, fields[1], 48);
+    placeField(*box, fields[2], 93);
+    return box;
+}
+
+void AccountFormScreen::endEditing(std::initializer_list<std::shared_ptr<TextField_Tip>> fields) {
+    for (const auto& field : fields) field->endEditing();
+}
+
+bool AccountFormScreen::answerCame(bool hasResult, RefusalAlert alert) {
+    Context& context = Context::current();
+    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
+    if (hasResult) return true;
+    if (alert == RefusalAlert::ok)
+        showOkAlert(context.text("netError"));
+    else
+        AuxiliaryFunc::popAlertViewWithResponseCode(0, std::static_pointer_cast<kit::AlertViewDelegate>(selfPtr()),
+                                                    context.text("netError"));
+    return false;
+}
+
+void AccountFormScreen::showRefusal(int code,
+                                    std::initializer_list<std::pair<int, std::shared_ptr<TextField_Tip>>> fieldsByCode,
+                                    RefusalAlert alert) {
+    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
+    for (const auto& [fieldCode, field] : fieldsByCode) {
+        if (fieldCode != code) continue;
+        markWrong(field, message);
+        return;
+    }
+    if (alert == RefusalAlert::forCode)
+        AuxiliaryFunc::popAlertViewWithResponseCode(code, std::static_pointer_cast<kit::AlertViewDelegate>(selfPtr()),
+                                                    message);
+    else if (message)
+        showOkAlert(*message);
+}
+
+void AccountFormScreen::showSuccessAlertThenPop(const std::shared_ptr<kit::AlertView>& alert) {
+    std::weak_ptr<AccountFormScreen> weak = selfPtr();
+    showSuccessAlertThen(alert, [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (auto* stack = screen->navigationController()) stack->popViewController(true);
+    });
+}
+
+bool AccountFormScreen::sessionAlertClosed(kit::AlertView& alert, int index) {
+    Context& context = Context::current();
+    const std::string message = alert.message();
+    if (message != context.text("reLogIn") && message != context.text("logInAtTheSameTime")) return false;
+    AuxiliaryFunc::handleSessionInvalid(message, index, {}, {}, {}, {});
+    return true;
 }
 
 std::optional<bool> AccountFormScreen::textFieldTextIsValidate(kit::TextField& field) {

@@ -2,7 +2,9 @@
 // marks (a forced failure and a waiting tip) that the next check of a field shows.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,8 +48,10 @@ class AccountFormScreen : public BaseViewController, public TextFieldTipDelegate
 public:
     static constexpr float kFieldHeight = 46;
 
-    // Gives the keyboard to the field chosen by focusOnAppear, the first time the screen shows.
+    // Gives the keyboard to the field chosen by focusOnAppear, the first time the screen shows,
+    // and records the screen's appearance code.
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     std::optional<bool> textFieldTextIsValidate(kit::TextField& field) override;
     std::optional<std::string> getTipMessage(kit::TextField& field) override;
@@ -65,6 +69,12 @@ protected:
         std::function<std::string(const std::string&)> limit;  // applied on every edit
         std::string beginCode;  // recorded when editing begins
     };
+    // The codes recorded each time the screen has appeared and has disappeared.
+    void recordAppearanceAs(std::string appeared, std::string disappeared) {
+        appearedCode_ = std::move(appeared);
+        disappearedCode_ = std::move(disappeared);
+    }
+
     // A field of the screen, its tip delegate and rule; the field takes the screen's look.
     std::shared_ptr<TextField_Tip> addField(int tipLabelPos, const std::string& placeholderKey,
                                             bool secure, bool numberPad, FieldRule rule);
@@ -87,6 +97,27 @@ protected:
     // The centred 80 x 30 text button "forgetPassword", its top at y.
     std::shared_ptr<kit::Button> makeForgetPasswordButton(float y, float fontSize = 15);
     virtual void forgetPasswordBtnClick() {}
+
+    // The form of the phone and password changes: the title, the tick button, the background,
+    // the button that ends editing and one box with the three fields in order; returns the box.
+    std::shared_ptr<kit::ImageView> layOutThreeFieldForm(const std::string& titleKey,
+                                                         const std::array<std::shared_ptr<TextField_Tip>, 3>& fields);
+    static void endEditing(std::initializer_list<std::shared_ptr<TextField_Tip>> fields);
+
+    // How a refusal that concerns no field is told: an "ok" alert, or the alert for its code
+    // (which offers the login for a session that ended).
+    enum class RefusalAlert { ok, forCode };
+    // The answer of a form's request has come: the loading view goes; without an answer the
+    // user reads "netError" and the result is false.
+    bool answerCame(bool hasResult, RefusalAlert alert);
+    // A refused request: the code's text under the field named for the code, else in an alert.
+    void showRefusal(int code, std::initializer_list<std::pair<int, std::shared_ptr<TextField_Tip>>> fieldsByCode,
+                     RefusalAlert alert);
+    // The success alert, then back to the screen below.
+    void showSuccessAlertThenPop(const std::shared_ptr<kit::AlertView>& alert);
+    // A closed session alert ("reLogIn", "logInAtTheSameTime") goes to the session handling;
+    // false for every other alert.
+    bool sessionAlertClosed(kit::AlertView& alert, int index);
 
     // An alert with an empty title, the message and "ok", the screen as delegate, listed.
     void showOkAlert(const std::string& message);
@@ -124,4 +155,6 @@ private:
     const Field* fieldOf(const kit::TextField& field) const;
     std::vector<Field> fields_;
     std::weak_ptr<kit::TextField> initialResponder_;
+    std::string appearedCode_, disappearedCode_;
+    std::shared_ptr<kit::Button> hideKeyBoardBtn_;
 };

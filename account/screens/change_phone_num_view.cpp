@@ -43,38 +43,14 @@ void ChangePhoneNumView::build() {
 
 void ChangePhoneNumView::viewDidLoad() {
     AccountFormScreen::viewDidLoad();
-    Context& context = Context::current();
-    setTitle(context.text("changePhoneNum"));
-    setRightButtonItemWithTick();
-    addBgImageView("findBgImage");
-    auto root = view();
-    hideKeyBoardBtn_ = addHideKeyboardButton(root);
-    auto box = addBox(root, {8, 8, context.screenWidth() - 16, 141});
-    addDivider(*box, 48);
-    addDivider(*box, 93);
-    placeField(*box, phoneNumTextField_, 3);
-    placeField(*box, passwordTextField_, 48);
-    placeField(*box, verifyCodeTextField_, 93);
+    recordAppearanceAs("MO", "MOG");
+    layOutThreeFieldForm("changePhoneNum", {phoneNumTextField_, passwordTextField_, verifyCodeTextField_});
     forgetPasswordBtn_ = makeForgetPasswordButton(160 - 15);
-    root->addSubview(forgetPasswordBtn_);
+    view()->addSubview(forgetPasswordBtn_);
     focusOnAppear(phoneNumTextField_);
 }
 
-void ChangePhoneNumView::viewDidAppear(bool animated) {
-    AccountFormScreen::viewDidAppear(animated);
-    Context::current().addRecord("MO");
-}
-
-void ChangePhoneNumView::viewDidDisappear(bool animated) {
-    AccountFormScreen::viewDidDisappear(animated);
-    Context::current().addRecord("MOG");
-}
-
-void ChangePhoneNumView::hideKeyBoard() {
-    phoneNumTextField_->endEditing();
-    passwordTextField_->endEditing();
-    verifyCodeTextField_->endEditing();
-}
+void ChangePhoneNumView::hideKeyBoard() { endEditing({phoneNumTextField_, passwordTextField_, verifyCodeTextField_}); }
 
 void ChangePhoneNumView::getVerifyCodeBtnClick() {
     Context& context = Context::current();
@@ -145,43 +121,22 @@ void ChangePhoneNumView::rightButtonItemClicked(kit::Control*) {
 }
 
 void ChangePhoneNumView::modifyPhoneNumRequestFinished(const std::shared_ptr<ModifyPhoneNumResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    auto delegate = std::static_pointer_cast<kit::AlertViewDelegate>(selfPtr());
-    if (!result) {
-        AuxiliaryFunc::popAlertViewWithResponseCode(0, delegate, context.text("netError"));
-        return;
-    }
+    if (!answerCame(result != nullptr, RefusalAlert::forCode)) return;
     const int code = result->responseCode();
     if (code == 200) {
         // The number that now logs in is the one the login screen offers.
         AccountSession::setPhoneNumber(newNumber_);
-        std::weak_ptr<ChangePhoneNumView> weak = self<ChangePhoneNumView>();
-        showSuccessAlertThen(alertView_, [weak] {
-            auto screen = weak.lock();
-            if (!screen) return;
-            if (auto* stack = screen->navigationController()) stack->popViewController(true);
-        });
+        showSuccessAlertThenPop(alertView_);
         return;
     }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 400)
-        markWrong(phoneNumTextField_, message);
-    else if (code == 402)
-        markWrong(verifyCodeTextField_, message);
-    else if (code == 404)
-        markWrong(passwordTextField_, message);
-    else
-        AuxiliaryFunc::popAlertViewWithResponseCode(code, delegate, message);
+    showRefusal(code, {{400, phoneNumTextField_}, {402, verifyCodeTextField_}, {404, passwordTextField_}},
+                RefusalAlert::forCode);
 }
 
 void ChangePhoneNumView::alertClosed(kit::AlertView& alert, int index) {
+    if (sessionAlertClosed(alert, index)) return;
     Context& context = Context::current();
-    const std::string message = alert.message();
-    if (message == context.text("reLogIn") || message == context.text("logInAtTheSameTime"))
-        AuxiliaryFunc::handleSessionInvalid(message, index, {}, {}, {}, {});
-    else if (message == context.text("messageSendError"))
-        setGetVerifyCodeBtnEnable(context.text("resent"));
+    if (alert.message() == context.text("messageSendError")) setGetVerifyCodeBtnEnable(context.text("resent"));
 }
 
 void ChangePhoneNumView::forgetPasswordBtnClick() {

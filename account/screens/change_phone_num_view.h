@@ -17,8 +17,6 @@ public:
     std::string className() const override { return "ChangePhoneNumView"; }
 
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void rightButtonItemClicked(kit::Control* sender) override;
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
     void getVerifyCodeBtnClick();
@@ -42,7 +40,7 @@ private:
 
     std::shared_ptr<TextField_Tip> phoneNumTextField_, passwordTextField_, verifyCodeTextField_;
     std::unique_ptr<VerifyCodeLock> lock_;
-    std::shared_ptr<kit::Button> hideKeyBoardBtn_, forgetPasswordBtn_;
+    std::shared_ptr<kit::Button> forgetPasswordBtn_;
     std::shared_ptr<kit::AlertView> alertView_;
     std::shared_ptr<VerifyCodeRequest> verifyCodeRequest_;
     std::shared_ptr<ModifyPhoneNumRequest> modifyPhoneNumRequest_;

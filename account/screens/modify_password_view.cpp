@@ -31,37 +31,16 @@ void ModifyPasswordView::build() {
 
 void ModifyPasswordView::viewDidLoad() {
     AccountFormScreen::viewDidLoad();
-    Context& context = Context::current();
-    setTitle(context.text("modifyPasswordTitle"));
-    setRightButtonItemWithTick();
-    addBgImageView("findBgImage");
-    auto root = view();
-    hideKeyBoardBtn_ = addHideKeyboardButton(root);
-    auto box = addBox(root, {8, 8, context.screenWidth() - 16, 141});
-    addDivider(*box, 48);
-    addDivider(*box, 93);
-    placeField(*box, oldPasswordTextField_, 3);
-    placeField(*box, passwordNewTextField_, 48);
-    placeField(*box, confirmPasswordNewTextField_, 93);
+    recordAppearanceAs("MR", "MRE");
+    auto box = layOutThreeFieldForm("modifyPasswordTitle",
+                                    {oldPasswordTextField_, passwordNewTextField_, confirmPasswordNewTextField_});
     forgetPasswordBtn_ = makeForgetPasswordButton(box->frame().maxY() + 11);
-    root->addSubview(forgetPasswordBtn_);
+    view()->addSubview(forgetPasswordBtn_);
     focusOnAppear(oldPasswordTextField_);
 }
 
-void ModifyPasswordView::viewDidAppear(bool animated) {
-    AccountFormScreen::viewDidAppear(animated);
-    Context::current().addRecord("MR");
-}
-
-void ModifyPasswordView::viewDidDisappear(bool animated) {
-    AccountFormScreen::viewDidDisappear(animated);
-    Context::current().addRecord("MRE");
-}
-
 void ModifyPasswordView::hideKeyBoard() {
-    oldPasswordTextField_->endEditing();
-    passwordNewTextField_->endEditing();
-    confirmPasswordNewTextField_->endEditing();
+    endEditing({oldPasswordTextField_, passwordNewTextField_, confirmPasswordNewTextField_});
 }
 
 void ModifyPasswordView::rightButtonItemClicked(kit::Control*) {
@@ -92,36 +71,15 @@ void ModifyPasswordView::rightButtonItemClicked(kit::Control*) {
 }
 
 void ModifyPasswordView::modifyPasswordRequestFinishedAction(const std::shared_ptr<ModifyPasswordResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    auto delegate = std::static_pointer_cast<kit::AlertViewDelegate>(selfPtr());
-    if (!result) {
-        AuxiliaryFunc::popAlertViewWithResponseCode(0, delegate, context.text("netError"));
-        return;
-    }
+    if (!answerCame(result != nullptr, RefusalAlert::forCode)) return;
     const int code = result->responseCode();
-    if (code == 200) {
-        std::weak_ptr<ModifyPasswordView> weak = self<ModifyPasswordView>();
-        showSuccessAlertThen(alertView_, [weak] {
-            auto screen = weak.lock();
-            if (!screen) return;
-            if (auto* stack = screen->navigationController()) stack->popViewController(true);
-        });
-        return;
-    }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 405)
-        markWrong(oldPasswordTextField_, message);
+    if (code == 200)
+        showSuccessAlertThenPop(alertView_);
     else
-        AuxiliaryFunc::popAlertViewWithResponseCode(code, delegate, message);
+        showRefusal(code, {{405, oldPasswordTextField_}}, RefusalAlert::forCode);
 }
 
-void ModifyPasswordView::alertClosed(kit::AlertView& alert, int index) {
-    Context& context = Context::current();
-    const std::string message = alert.message();
-    if (message == context.text("reLogIn") || message == context.text("logInAtTheSameTime"))
-        AuxiliaryFunc::handleSessionInvalid(message, index, {}, {}, {}, {});
-}
+void ModifyPasswordView::alertClosed(kit::AlertView& alert, int index) { sessionAlertClosed(alert, index); }
 
 void ModifyPasswordView::forgetPasswordBtnClick() {
     if (auto* stack = navigationController()) stack->pushViewController(ResetPasswordView::create(), true);

@@ -13,8 +13,6 @@ public:
     std::string className() const override { return "ModifyPasswordView"; }
 
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void rightButtonItemClicked(kit::Control* sender) override;
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
     void forgetPasswordBtnClick() override;
@@ -32,7 +30,7 @@ private:
     void build();
 
     std::shared_ptr<TextField_Tip> oldPasswordTextField_, passwordNewTextField_, confirmPasswordNewTextField_;
-    std::shared_ptr<kit::Button> hideKeyBoardBtn_, forgetPasswordBtn_;
+    std::shared_ptr<kit::Button> forgetPasswordBtn_;
     std::shared_ptr<ModifyPasswordRequest> modifyPasswordRequest_;
     std::shared_ptr<kit::AlertView> alertView_;
 };

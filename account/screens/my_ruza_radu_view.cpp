@@ -208,9 +208,11 @@ void MyRuzaRaduView::hasScrolledToBottom(UITableViewPull&) {
 void MyRuzaRaduView::didSelectRuzaRaduInfoViewTitleCell(const std::shared_ptr<Poi>& poi) {
     if (hasPushed) return;
     const auto& openers = Context::current().screenOpeners();
-    if (!openers || !openers->makePlaceDetail) return;
+    if (!openers || !openers->makeReviewedPlaceDetail) return;
     hasPushed = true;
-    auto screen = openers->makePlaceDetail(poi, false);
+    // A review changed on the place's detail comes back here too.
+    auto screen = openers->makeReviewedPlaceDetail(
+        poi, true, std::static_pointer_cast<MyRuzaRaduView>(shared_from_this()));
     if (auto* navigation = navigationController(); navigation && screen) navigation->pushViewController(screen, true);
 }
 

@@ -31,78 +31,26 @@ RegisterView::~RegisterView() = default;
 
 void RegisterView::viewDidLoad() {
     VerifyCodeView::viewDidLoad();
+    recordAppearanceAs("MM", "MMG");
     setTitle(Context::current().text("registerTitle"));
     focusOnAppear(phoneNumTextField_);
 }
 
-void RegisterView::viewDidAppear(bool animated) {
-    VerifyCodeView::viewDidAppear(animated);
-    Context::current().addRecord("MM");
-}
-
-void RegisterView::viewDidDisappear(bool animated) {
-    VerifyCodeView::viewDidDisappear(animated);
-    Context::current().addRecord("MMG");
-}
-
-void RegisterView::sendVerifyCodeRequest() {
-    Context& context = Context::current();
-    context.addRecord("MME");
-    verifyCodeRequest_->tel = phoneNumTextField_->text();
-    verifyCodeRequest_->sendRequest();
-    if (auto loading = context.loadingAnimationView()) {
-        loading->showLoadingViewWithTextColor(kit::Color::whiteColor());
-        coverView_->addSubview(loading->aiv());
-    }
-    view()->addSubview(coverView_);
-}
+void RegisterView::sendVerifyCodeRequest() { sendCodeRequest(*verifyCodeRequest_, "MME"); }
 
 void RegisterView::verifyCodeRequestFinished(const std::shared_ptr<VerifyCodeResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    coverView_->removeFromSuperview();
-    setRightButtonItemEnabled(true);
-    const std::string resent = context.text("resent");
-    if (!result) {
-        showOkAlert(context.text("netError"));
-        setGetVerifyCodeBtnEnable(resent);
-        return;
-    }
-    registerNum.reset();
+    if (result) registerNum.reset();
+    if (!codeRequestRefused(result.get())) return;
     const int code = result->responseCode();
-    if (code == 200) {
-        showOkAlert(CodeAnswers::sentMessage(*result));
-        return;
-    }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 400) {
-        markWrong(phoneNumTextField_, message);
-        registerNum = phoneNumTextField_->text();
-    } else if (code == 503) {
-        markWrong(verifyCodeTextField_, message);
-    } else if (message) {
-        showOkAlert(*message);
-    }
-    setGetVerifyCodeBtnEnable(resent);
+    // A number already registered goes back to the login screen with the user.
+    if (code == 400) registerNum = phoneNumTextField_->text();
+    showCodeRefusal(code, {{400, phoneNumTextField_}, {503, verifyCodeTextField_}});
 }
 
-void RegisterView::sendRequest() {
-    Context& context = Context::current();
-    context.addRecord("MMF");
-    createAccountRequest_->tel = phoneNumTextField_->text();
-    createAccountRequest_->vc = verifyCodeTextField_->text();
-    createAccountRequest_->pwd = AuxiliaryFunc::sha1(passwordTextField_->text());
-    createAccountRequest_->sendRequest();
-    if (auto loading = context.loadingAnimationView()) loading->showModalBlackBgLoadingView();
-}
+void RegisterView::sendRequest() { sendFormRequest(*createAccountRequest_, "MMF"); }
 
 void RegisterView::createAccountRequestFinished(const std::shared_ptr<CreateAccountResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    if (!result) {
-        showOkAlert(context.text("netError"));
-        return;
-    }
+    if (!answerCame(result != nullptr, RefusalAlert::ok)) return;
     const int code = result->responseCode();
     if (code == 200 && result->sessionId) {
         AccountSession::logIn(*result, phoneNumTextField_->text());
@@ -114,16 +62,10 @@ void RegisterView::createAccountRequestFinished(const std::shared_ptr<CreateAcco
     }
     if (code == 200) {
         // A success without a session logs nobody in.
-        showOkAlert(context.text("dataGetError"));
+        showOkAlert(Context::current().text("dataGetError"));
         return;
     }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 400)
-        markWrong(phoneNumTextField_, message);
-    else if (code == 402)
-        markWrong(verifyCodeTextField_, message);
-    else if (message)
-        showOkAlert(*message);
+    showRefusal(code, {{400, phoneNumTextField_}, {402, verifyCodeTextField_}}, RefusalAlert::ok);
 }
 
 void RegisterView::pushView() {

@@ -20,8 +20,6 @@ public:
     std::string className() const override { return "RegisterView"; }
 
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
 
     void verifyCodeRequestFinished(const std::shared_ptr<VerifyCodeResult>& result);

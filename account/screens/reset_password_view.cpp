@@ -24,73 +24,22 @@ ResetPasswordView::~ResetPasswordView() = default;
 
 void ResetPasswordView::viewDidLoad() {
     VerifyCodeView::viewDidLoad();
+    recordAppearanceAs("MQ", "MQG");
     setTitle(Context::current().text("resetPasswordTitle"));
     focusOnAppear(phoneNumTextField_);
 }
 
-void ResetPasswordView::viewDidAppear(bool animated) {
-    VerifyCodeView::viewDidAppear(animated);
-    Context::current().addRecord("MQ");
-}
-
-void ResetPasswordView::viewDidDisappear(bool animated) {
-    VerifyCodeView::viewDidDisappear(animated);
-    Context::current().addRecord("MQG");
-}
-
-void ResetPasswordView::sendVerifyCodeRequest() {
-    Context& context = Context::current();
-    context.addRecord("MQE");
-    verifyCodeForResetRequest_->tel = phoneNumTextField_->text();
-    verifyCodeForResetRequest_->sendRequest();
-    if (auto loading = context.loadingAnimationView()) {
-        loading->showLoadingViewWithTextColor(kit::Color::whiteColor());
-        coverView_->addSubview(loading->aiv());
-    }
-    view()->addSubview(coverView_);
-}
+void ResetPasswordView::sendVerifyCodeRequest() { sendCodeRequest(*verifyCodeForResetRequest_, "MQE"); }
 
 void ResetPasswordView::verifyCodeForResetRequestFinished(const std::shared_ptr<VerifyCodeForResetResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    coverView_->removeFromSuperview();
-    setRightButtonItemEnabled(true);
-    const std::string resent = context.text("resent");
-    if (!result) {
-        showOkAlert(context.text("netError"));
-        setGetVerifyCodeBtnEnable(resent);
-        return;
-    }
-    const int code = result->responseCode();
-    if (code == 200) {
-        showOkAlert(CodeAnswers::sentMessage(*result));
-        return;
-    }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 403)
-        markWrong(phoneNumTextField_, message);
-    else if (message)
-        showOkAlert(*message);
-    setGetVerifyCodeBtnEnable(resent);
+    if (!codeRequestRefused(result.get())) return;
+    showCodeRefusal(result->responseCode(), {{403, phoneNumTextField_}});
 }
 
-void ResetPasswordView::sendRequest() {
-    Context& context = Context::current();
-    context.addRecord("MQF");
-    resetPasswordRequest_->tel = phoneNumTextField_->text();
-    resetPasswordRequest_->vc = verifyCodeTextField_->text();
-    resetPasswordRequest_->pwd = AuxiliaryFunc::sha1(passwordTextField_->text());
-    resetPasswordRequest_->sendRequest();
-    if (auto loading = context.loadingAnimationView()) loading->showModalBlackBgLoadingView();
-}
+void ResetPasswordView::sendRequest() { sendFormRequest(*resetPasswordRequest_, "MQF"); }
 
 void ResetPasswordView::resetPasswordRequestFinished(const std::shared_ptr<ResetPasswordResult>& result) {
-    Context& context = Context::current();
-    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
-    if (!result) {
-        showOkAlert(context.text("netError"));
-        return;
-    }
+    if (!answerCame(result != nullptr, RefusalAlert::ok)) return;
     const int code = result->responseCode();
     if (code == 200) {
         AccountSession::logOut(result.get());
@@ -100,13 +49,7 @@ void ResetPasswordView::resetPasswordRequestFinished(const std::shared_ptr<Reset
         });
         return;
     }
-    const auto message = AuxiliaryFunc::getResponseDesWithResponseCode(code);
-    if (code == 402)
-        markWrong(verifyCodeTextField_, message);
-    else if (code == 403)
-        markWrong(phoneNumTextField_, message);
-    else if (message)
-        showOkAlert(*message);
+    showRefusal(code, {{402, verifyCodeTextField_}, {403, phoneNumTextField_}}, RefusalAlert::ok);
 }
 
 void ResetPasswordView::pushView() {

@@ -11,8 +11,6 @@ public:
     std::string className() const override { return "ResetPasswordView"; }
 
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
 
     void verifyCodeForResetRequestFinished(const std::shared_ptr<VerifyCodeForResetResult>& result);

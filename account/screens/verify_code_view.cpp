@@ -1,5 +1,7 @@
 #include "account/screens/verify_code_view.h"
 
+#include "account/screens/code_answers.h"
+
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/skin_config_manage.h"
@@ -7,6 +9,7 @@
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "ui/waiting/loading_animation_view.h"
 
 namespace {
 
@@ -144,4 +147,48 @@ void VerifyCodeView::scrollViewDidEndDragging(kit::ScrollView&, bool) {
     passwordConfirmTextField_->endEditing();
     scrollBgView_->setContentOffset({0, 0}, true);
     scrollBgView_->setContentSize({Context::current().screenWidth(), scrollViewContentSizeH});
+}
+
+void VerifyCodeView::sendCodeRequest(VerifyCodeRequest& request, const char* code) {
+    Context& context = Context::current();
+    context.addRecord(code);
+    request.tel = phoneNumTextField_->text();
+    request.sendRequest();
+    if (auto loading = context.loadingAnimationView()) {
+        loading->showLoadingViewWithTextColor(kit::Color::whiteColor());
+        coverView_->addSubview(loading->aiv());
+    }
+    view()->addSubview(coverView_);
+}
+
+bool VerifyCodeView::codeRequestRefused(const VerifyCodeResult* result) {
+    Context& context = Context::current();
+    if (auto loading = context.loadingAnimationView()) loading->hideLoadingView();
+    coverView_->removeFromSuperview();
+    setRightButtonItemEnabled(true);
+    if (!result) {
+        showOkAlert(context.text("netError"));
+        setGetVerifyCodeBtnEnable(context.text("resent"));
+        return false;
+    }
+    if (result->responseCode() == 200) {
+        showOkAlert(CodeAnswers::sentMessage(*result));
+        return false;
+    }
+    return true;
+}
+
+void VerifyCodeView::showCodeRefusal(int code,
+                                     std::initializer_list<std::pair<int, std::shared_ptr<TextField_Tip>>> fieldsByCode) {
+    showRefusal(code, fieldsByCode, RefusalAlert::ok);
+    setGetVerifyCodeBtnEnable(Context::current().text("resent"));
+}
+
+std::optional<std::string> VerifyCodeView::passwordDigest() const { return AuxiliaryFunc::sha1(passwordTextField_->text()); }
+
+void VerifyCodeView::sendAndWait(BaseRequest& request, const char* code) {
+    Context& context = Context::current();
+    context.addRecord(code);
+    request.sendRequest();
+    if (auto loading = context.loadingAnimationView()) loading->showModalBlackBgLoadingView();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "account/requests/account_manage_request.h"
 #include "account/screens/account_form.h"
 #include "account/screens/verify_code_lock.h"
 #include "kit/ui/containers/scroll_view.h"
@@ -42,6 +43,26 @@ protected:
     // After the success alert.
     virtual void pushView() {}
     void alertClosed(kit::AlertView& alert, int index) override;
+
+    // The flow registration and reset share. The code request for the number typed, recorded
+    // as `code`, under the waiting cover.
+    void sendCodeRequest(VerifyCodeRequest& request, const char* code);
+    // The cover goes and the tick comes back; no answer ("netError") and a sent code are told
+    // here. True when the answer is a refusal, which the screen then shows (showCodeRefusal).
+    bool codeRequestRefused(const VerifyCodeResult* result);
+    // The refusal's text under the field named for its code, else in an alert; the code button
+    // offers to send again.
+    void showCodeRefusal(int code, std::initializer_list<std::pair<int, std::shared_ptr<TextField_Tip>>> fieldsByCode);
+    // The form's own request with the number, the code and the password's digest, recorded as
+    // `code`, under the modal loading view.
+    template <class Request>
+    void sendFormRequest(Request& request, const char* code) {
+        request.tel = phoneNumTextField_->text();
+        request.vc = verifyCodeTextField_->text();
+        request.pwd = passwordDigest();
+        sendAndWait(request, code);
+    }
+
     // Builds the fields; subclasses call it from their create.
     void build(const std::string& codeKeyPrefix);
 
@@ -54,5 +75,8 @@ protected:
     float scrollViewContentSizeH = 0;
 
 private:
+    std::optional<std::string> passwordDigest() const;
+    void sendAndWait(BaseRequest& request, const char* code);
+
     std::shared_ptr<kit::Button> hideKeyBoardBtn_;
 };

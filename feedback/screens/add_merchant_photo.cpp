@@ -10,6 +10,7 @@
 #include "kit/services/outside_kits.h"
 #include "kit/ui/base/gesture_recognizer.h"
 #include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/popover_controller.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
@@ -76,6 +77,15 @@ void AddMerchantView::buildPhotoArea(kit::View& area) {
     if (isSupportCamera()) buttons.push_back("拍照");
     imageActionSheet_ = kit::ActionSheet::create("", std::static_pointer_cast<kit::ActionSheetDelegate>(self), &cancel,
                                                  nullptr, buttons);
+    // On a tablet the picker shows in a popover; closed by a touch outside it, the picker
+    // gives up too, so it waits for no answer.
+    if (context.isIpad()) {
+        imagePopoverController_ = std::make_shared<kit::PopoverController>(std::make_shared<kit::View>());
+        imagePopoverController_->setPopoverContentSize({320, 480});
+        imagePopoverController_->didDismiss = [] {
+            if (auto picker = imagePicker()) picker->dismiss();
+        };
+    }
 }
 
 bool AddMerchantView::isSupportCamera() const {
@@ -109,12 +119,19 @@ void AddMerchantView::actionSheetClickedButtonAtIndex(kit::ActionSheet&, int ind
 void AddMerchantView::openImagePickerWithSourceType(int source) {
     auto picker = imagePicker();
     if (!picker) return;
-    Context::current().setThirdViewIsShowing(true);
+    // A phone's picker covers the application; a tablet's points from the thumbnail.
+    if (!imagePopoverController_) Context::current().setThirdViewIsShowing(true);
     std::weak_ptr<AddMerchantView> weak = std::static_pointer_cast<AddMerchantView>(shared_from_this());
     picker->present(source == 1 ? kit::ImagePickerSource::Camera : kit::ImagePickerSource::PhotoLibrary,
                     [weak](std::optional<kit::PickedImage> picked) {
                         if (auto form = weak.lock()) form->imagePicked(picked);
                     });
+    if (imagePopoverController_) {
+        imagePopoverController_->presentPopoverFromRect(leftImageView_->convertRectTo(leftImageView_->bounds(), view().get()),
+                                                        view().get(), kit::PopoverArrowDirectionAny, true);
+        // The picker's screens ask for this size inside a popover.
+        imagePopoverController_->setPopoverContentSize({800, 800}, true);
+    }
 }
 
 kit::Size AddMerchantView::scaledPhotoSize(kit::Size size) {
@@ -153,6 +170,7 @@ void AddMerchantView::imagePicked(const std::optional<kit::PickedImage>& picked)
     }
     context.setThirdViewIsShowing(false);
     if (picker) picker->dismiss();
+    if (imagePopoverController_) imagePopoverController_->dismissPopoverAnimated(true);
 }
 
 void AddMerchantView::showPhotoState(bool attached) {
@@ -175,8 +193,9 @@ void AddMerchantView::removePictureButtonClicked() {
 
 void AddMerchantView::handleChangeCityEvent() {
     // A picker in a popover goes with the city; on a phone the modal picker stays.
-    if (!Context::current().isIpad()) return;
+    if (!imagePopoverController_ || !imagePopoverController_->isPopoverVisible()) return;
     if (auto picker = imagePicker()) picker->dismiss();
+    imagePopoverController_->dismissPopoverAnimated(true);
 }
 
 // ---- the retry dialog ----

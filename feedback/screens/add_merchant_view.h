@@ -30,6 +30,7 @@ class Button;
 class Image;
 class ImageView;
 class Label;
+class PopoverController;
 struct PickedImage;
 }  // namespace kit
 
@@ -142,6 +143,8 @@ public:
     const std::shared_ptr<kit::Label>& uploadTipLabel() const { return uploadTipLabel_; }
     const std::shared_ptr<kit::View>& uploadPictureFailedView() const { return uploadPictureFailedView_; }
     const std::shared_ptr<kit::ActionSheet>& imageActionSheet() const { return imageActionSheet_; }
+    // The popover that holds the picker on a tablet; null on a phone.
+    const std::shared_ptr<kit::PopoverController>& imagePopoverController() const { return imagePopoverController_; }
     const std::shared_ptr<FeedbackRequest>& addMerchantRequest() const { return addMerchantRequest_; }
     const std::shared_ptr<UploadImageRequest>& uploadMerchantPhotoRequest() const { return uploadMerchantPhotoRequest_; }
 
@@ -193,6 +196,7 @@ private:
     std::shared_ptr<kit::Button> removePictureButton_;
     std::shared_ptr<kit::Label> uploadPictureLabel_, uploadTipLabel_;
     std::shared_ptr<kit::ActionSheet> imageActionSheet_;
+    std::shared_ptr<kit::PopoverController> imagePopoverController_;
     std::shared_ptr<kit::View> uploadPictureFailedView_;
     bool nameWrong_ = false, typeWrong_ = false, addressWrong_ = false;
     void decideOutcome();

@@ -4,10 +4,8 @@
 #include <cstring>
 #include <system_error>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include "kit/base/paths.h"
+#include "kit/base/xml.h"
 
 namespace fs = std::filesystem;
 
@@ -15,24 +13,14 @@ namespace {
 
 constexpr size_t kClosingTagLength = 11;
 
-std::string text(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : std::string(); }
-
-// One element's attributes and body; libxml2 stays inside this file.
-BookmarkElement readElement(xmlNodePtr node) {
+// One element's attributes that carry a value, and its body without the blank runs around it.
+BookmarkElement readElement(const kit::XmlElement& node) {
     BookmarkElement element;
-    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
-        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
-        if (value && *value) element.attributes.emplace_back(text(attr->name), text(value));
-        xmlFree(value);
-    }
-    xmlChar* content = xmlNodeGetContent(node);
-    if (content) {
-        const char* bytes = reinterpret_cast<const char*>(content);
-        size_t length = std::strlen(bytes);
-        const int start = Bookmark::deleteBeginEndBlankChar(bytes, length);
-        if (start >= 0 && length > 0) element.body = std::string(bytes + start, length);
-    }
-    xmlFree(content);
+    for (const auto& [name, value] : node.attributes)
+        if (!value.empty()) element.attributes.emplace_back(name, value);
+    size_t length = node.text.size();
+    const int start = Bookmark::deleteBeginEndBlankChar(node.text.c_str(), length);
+    if (start >= 0 && length > 0) element.body = node.text.substr(static_cast<size_t>(start), length);
     return element;
 }
 
@@ -50,26 +38,16 @@ void Bookmark::load() {
         clearAllRecord();
         return;
     }
-    auto bytes = kit::readFile(fileName_, kMaxFileSize);
-    // Per call, never the process-wide switches: other folders parse with libxml2 too.
-    xmlDocPtr doc = bytes ? xmlReadMemory(reinterpret_cast<const char*>(bytes->data()),
-                                          static_cast<int>(bytes->size()), nullptr, "UTF-8",
-                                          XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                              XML_PARSE_NOWARNING)
-                          : nullptr;
-    xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    auto root = kit::readXmlFile(fileName_, kMaxFileSize);
     if (!root) {
         // The damaged file is kept beside the new one, as the settings file is.
         fs::path aside = fileName_;
         aside += ".damaged";
         fs::rename(fileName_, aside, ec);
         clearAllRecord();
-        if (doc) xmlFreeDoc(doc);
         return;
     }
-    for (xmlNodePtr node = root->children; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE) getAllRecordFromXmlNode(readElement(node));
-    xmlFreeDoc(doc);
+    for (const kit::XmlElement& node : root->children) getAllRecordFromXmlNode(readElement(node));
 }
 
 bool Bookmark::clearAllRecord() {

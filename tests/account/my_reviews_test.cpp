@@ -4,6 +4,8 @@
 #include "account/screens/my_ruza_radu_view.h"
 #include "account/screens/ruzaradu_info_view.h"
 #include "kit/ui/controls/label.h"
+#include "search/records/poi.h"
+#include "search/screens/loading_controller.h"
 #include "tests/account/review_world.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/table_cell_view_data_source.h"
@@ -94,6 +96,24 @@ TEST_F(MyReviewsTest, AChangedReviewMovesToTheHeadAndTapsPushOnce) {
     screen->didSelectRuzaRaduInfoViewContentCell(list[1]);
     ui.settle(1);
     EXPECT_EQ(stack().back(), "PublishRuzaRaduView") << "taps work again after the return";
+}
+
+TEST_F(MyReviewsTest, APlaceOpenedFromTheListReportsItsChangedReviewsHere) {
+    logIn();
+    seed(2);
+    auto screen = open();
+    auto place = std::make_shared<Poi>();
+    place->uuid = "P1";
+    place->name = "店";
+    screen->didSelectRuzaRaduInfoViewTitleCell(place);
+    screen->didSelectRuzaRaduInfoViewTitleCell(place);
+    ui.settle(1);
+    auto detail = top<LoadingController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->poi, place);
+    EXPECT_EQ(detail->updateRuzaRaduDelegate.lock().get(), static_cast<UpdateRuzaRaduDelegate*>(screen.get()));
+    const auto screens = stack();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "LoadingController"), 1) << "a double tap pushes once";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(KovraMapInitMembersTest, StoresServicesAndScreensExistAfterConstruction) 
     EXPECT_EQ(context.poiRecentBrowser()->fileName().filename(), "recentbrowsepoi.xml");
     EXPECT_EQ(context.trafficBookMark()->type(), 2);
     EXPECT_EQ(context.trafficRecentBrowser()->fileName().filename(), "recentbrowsetraffic.xml");
-    EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 0) << "partners are asked for on the first miss";
+    EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 1);
     EXPECT_EQ(context.vendorList()->requestsSent, 1);
     EXPECT_FALSE(context.userInfo()->isLoggedIn());
 }

@@ -30,6 +30,14 @@ XValue partnersAnswer(std::vector<XValue> partners, int code = 200) {
 
 class PartnerRegistryTest : public RequestTest {
 protected:
+    // The registry asks at once when the context is made: the hosts are saved first, so that
+    // request reaches the test's server; each test scripts the server, then starts.
+    void SetUp() override {
+        RequestTest::SetUp();
+        server.takePartnerRequests();
+        context->softSettingConfig()->writeToFile();
+        context.reset();
+    }
     void start() { makeContext(false); }
     GroupPurchaseCorpList& registry() { return *context->groupPurchaseCorpList(); }
     fs::path documents() const { return kit::Paths::documents(); }
@@ -139,9 +147,7 @@ TEST_F(PartnerRegistryTest, AnswersReplaceByIdAndFailuresKeepWhatIsHeld) {
                                 Answer::map(partnersAnswer({})), Answer::map(partnersAnswer({partner(6, "六")}, 500)),
                                 Answer::status(404)});
     start();
-    EXPECT_EQ(registry().requestsSent, 0) << "the cache serves until a partner is missing";
-    registry().sendNewRequest();
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(answered());  // the start-up request
     auto sent = server.received(kSearchPath).at(0);
     EXPECT_EQ(sent.parameter("dty"), "15");
     EXPECT_EQ(sent.parameter("nf"), "1f70787576");
@@ -161,11 +167,11 @@ TEST_F(PartnerRegistryTest, AnswersReplaceByIdAndFailuresKeepWhatIsHeld) {
 TEST_F(PartnerRegistryTest, ManyLookupsOfAnUnknownIdSendOneRequestPerRefresh) {
     server.script(kSearchPath, Answer::hold());
     start();
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
     for (int n = 0; n < 1000; ++n) EXPECT_FALSE(registry().getGroupPurchaseCorpWithKey("31337"));
     EXPECT_FALSE(registry().getGroupPurchaseCorpWithKey(std::nullopt));
     EXPECT_TRUE(registry().getGroupPurchaseCorpWithKey("1000"));
     EXPECT_EQ(registry().requestsSent, 1);
-    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
     server.script(kSearchPath, Answer::map(partnersAnswer({})));
     server.releaseHeld();
     ASSERT_TRUE(answered());
@@ -177,6 +183,7 @@ TEST_F(PartnerRegistryTest, ManyLookupsOfAnUnknownIdSendOneRequestPerRefresh) {
 TEST_F(PartnerRegistryTest, OrderPagesAreAskedForThePartnersWithoutFastPurchase) {
     server.script(kSearchPath, Answer::map(partnersAnswer({partner(12, "十二", {{114, XValue::text("http://o")}})})));
     start();
+    ASSERT_TRUE(answered());
     std::vector<std::shared_ptr<GroupPurchaseCorp>> corps;
     for (auto [id, fast] : std::vector<std::pair<int, bool>>{{1, true}, {12, false}, {15, false}, {2, true}}) {
         corps.push_back(std::make_shared<GroupPurchaseCorp>());

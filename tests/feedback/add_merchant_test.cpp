@@ -2,6 +2,7 @@
 // report's exact "mi" bytes, the required fields, and the question before input is lost.
 #include "app/app_delegate.h"
 #include "feedback/screens/add_merchant_view.h"
+#include "kit/ui/containers/popover_controller.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/notification_center.h"
@@ -35,7 +36,8 @@ std::shared_ptr<kit::Image> noise(kit::Size size) {
 
 class AddMerchantTest : public ReportWorld {
 protected:
-    explicit AddMerchantTest(float height = 568) : ReportWorld(false, height), standIns(environment()) {}
+    explicit AddMerchantTest(float height = 568, bool tablet = false)
+        : ReportWorld(false, height, tablet), standIns(environment()) {}
     AppDelegate::Environment environment() {
         AppDelegate::Environment e;
         e.imagePicker = picker;
@@ -308,6 +310,54 @@ TEST_F(AddMerchantTest, ACityChangeLeavesAPhonesPickerOpenAndACameraPhotoGoesToT
     EXPECT_EQ(form->pictureMD5, "");
     EXPECT_TRUE(form->removePictureButton()->hidden);
     EXPECT_EQ(form->uploadPictureLabel()->text, "上传商户门面照片");
+}
+
+class TabletAddMerchantTest : public AddMerchantTest {
+protected:
+    TabletAddMerchantTest() : AddMerchantTest(568, true) {}
+};
+
+TEST_F(TabletAddMerchantTest, ThePickerShowsInAPopoverThatGoesWithAPickACityChangeOrAnOutsideTouch) {
+    picker->fixture = noise({400, 300});
+    auto form = open();
+    ASSERT_TRUE(context().isIpad());
+    auto popover = form->imagePopoverController();
+    ASSERT_TRUE(popover);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    auto openPicker = [&] {
+        form->openImagePickerWithSourceType(0);
+        ui().settle(1);
+        ASSERT_TRUE(popover->isPopoverVisible());
+        EXPECT_TRUE(picker->isShowing());
+        EXPECT_FALSE(context().getThirdViewIsShowing()) << "the application stays on show beside a popover";
+    };
+    openPicker();
+    EXPECT_EQ(popover->popoverContentSize(), (kit::Size{800, 800})) << "the picker's screens ask for it";
+    // The panel touches the thumbnail on the side its arrow points to.
+    const kit::Rect thumb = form->leftImageView()->convertRectTo(form->leftImageView()->bounds(), &ui().window());
+    const kit::Rect panel = popover->panel()->frame();
+    const float touching[] = {panel.minY() - thumb.maxY(), thumb.minY() - panel.maxY(), panel.minX() - thumb.maxX(),
+                              thumb.minX() - panel.maxX()};
+    const int side = popover->popoverArrowDirection() == kit::PopoverArrowDirectionUp     ? 0
+                     : popover->popoverArrowDirection() == kit::PopoverArrowDirectionDown ? 1
+                     : popover->popoverArrowDirection() == kit::PopoverArrowDirectionLeft ? 2
+                                                                                           : 3;
+    EXPECT_EQ(touching[side], 0);
+    EXPECT_TRUE(kit::Rect(0, 0, 768, 1024).contains(panel.center()));
+    ASSERT_TRUE(picker->pickFixture());
+    ui().settle(1);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_TRUE(form->leftImageData);
+
+    openPicker();
+    kit::NotificationCenter::defaultCenter().post(LocationManager::kChangeCity);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_FALSE(picker->isShowing());
+
+    openPicker();
+    ui().tap({760, 1016});
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_FALSE(picker->isShowing()) << "a touch outside closes the picker with its popover";
 }
 
 TEST_F(AddMerchantTest, RequiredFieldsAreMarkedAndTheFormScrollsUpForAnEmptyOne) {

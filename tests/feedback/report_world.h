@@ -40,9 +40,14 @@ inline Answer code(int responseCode) {
     return Answer::map(XValue::map({{0, XValue::integer(responseCode)}, {1, XValue::text("ok")}}));
 }
 
-inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool withScreens, float height = 568) {
+inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool withScreens, float height = 568,
+                                                  bool tablet = false) {
     testing_support::MapScreenSetup setup;
     setup.profile.screenSize = {320, height};
+    if (tablet) {
+        setup.profile.screenSize = {768, 1024};
+        setup.profile.idiom = kit::DeviceIdiom::Pad;
+    }
     setup.withScreens = withScreens;
     for (const auto& kind : {ServerUrlList::kSearchHost, ServerUrlList::kUserHost, ServerUrlList::kNoticeHost,
                              ServerUrlList::kFileHost, ServerUrlList::kUploadHost})
@@ -52,9 +57,9 @@ inline testing_support::MapScreenSetup phoneSetup(const std::string& host, bool 
 
 class ReportWorld : public ::testing::Test {
 protected:
-    // A 320 x 568 phone unless told another height.
-    explicit ReportWorld(bool withScreens = false, float height = 568)
-        : world(phoneSetup(server.host(), withScreens, height)) {
+    // A 320 x 568 phone unless told another height, or a 768 x 1024 tablet.
+    explicit ReportWorld(bool withScreens = false, float height = 568, bool tablet = false)
+        : world(phoneSetup(server.host(), withScreens, height, tablet)) {
         world.context->serverUrlList()->resetUrlList();
         server.script(kSearchPath, code(200));
         root = std::make_shared<BaseViewController>();

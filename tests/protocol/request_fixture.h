@@ -63,6 +63,10 @@ protected:
         KovraMapInit::Options o;
         o.withMap = withMap;
         o.withScreens = false;
+        // The hosts from the start: what the context asks for as it starts reaches this server.
+        for (const auto& kind : {ServerUrlList::kDownloadHost, ServerUrlList::kSearchHost, ServerUrlList::kUserHost,
+                                 ServerUrlList::kNoticeHost, ServerUrlList::kFileHost, ServerUrlList::kUploadHost})
+            o.settings[kind.key] = server.host();
         context = std::make_unique<KovraMapInit>(o);
         pointHostsAt(server.host());
     }

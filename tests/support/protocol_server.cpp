@@ -138,7 +138,23 @@ std::string ProtocolServer::Received::afterDevicePart() const {
     return {};
 }
 
-ProtocolServer::ProtocolServer() = default;
+namespace {
+
+// Where the partner registry asks for its partners (the search address).
+constexpr const char* kPartnerPath = "/ruvarovir/local";
+
+}  // namespace
+
+ProtocolServer::ProtocolServer() {
+    // Answered from the start, so that a context's partner request made before a test scripts
+    // the path gets its list; the path's other requests get 404 until then.
+    handle(kPartnerPath, [this](const httplib::Request& req, httplib::Response& res) { serve(kPartnerPath, req, res); });
+}
+
+void ProtocolServer::takePartnerRequests() {
+    std::lock_guard lock(mutex_);
+    answerPartnerRequests_ = false;
+}
 
 ProtocolServer::~ProtocolServer() {
     releaseHeld();
@@ -173,6 +189,7 @@ void ProtocolServer::script(const std::string& path, std::vector<Answer> answers
         std::lock_guard lock(mutex_);
         scripts_[path] = std::deque<Answer>(answers.begin(), answers.end());
         responders_.erase(path);
+        served_.insert(path);
     }
     handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
         serve(path, req, res);
@@ -183,6 +200,7 @@ void ProtocolServer::respond(const std::string& path, Responder responder) {
     {
         std::lock_guard lock(mutex_);
         responders_[path] = std::move(responder);
+        served_.insert(path);
     }
     handle(path, [this, path](const httplib::Request& req, httplib::Response& res) {
         serve(path, req, res);
@@ -244,6 +262,18 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     Responder responder;
     {
         std::lock_guard lock(mutex_);
+        if (answerPartnerRequests_ && decoded && received.parameter("dty") == "15") {
+            const Answer none = Answer::map(XValue::map(
+                {{0, XValue::integer(200)}, {2, XValue::map({{1, XValue::integer(0)}, {2, XValue::array(0x21, {})}})}}));
+            res.status = none.httpStatus;
+            res.set_content(bodyString(none.body), "application/octet-stream");
+            return;
+        }
+        if (!served_.count(path)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
         received_.push_back(received);
         if (auto found = responders_.find(path); found != responders_.end()) responder = found->second;
     }

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ public:
     void releaseHeld();
     size_t heldCount() const;
 
+    // Every context asks for the group-purchase partners (dty 15) as it starts. Until a test
+    // calls this, those requests get an empty partner list and are not recorded, so a test's
+    // scripts and the requests it reads are its own.
+    void takePartnerRequests();
+
     // What reached the server, oldest first; only the path's requests when one is given.
     std::vector<Received> received(const std::string& path = "") const;
     size_t receivedCount(const std::string& path = "") const;
@@ -103,6 +109,9 @@ private:
     std::vector<Received> received_;
     size_t held_ = 0;
     bool releasing_ = false;
+    bool answerPartnerRequests_ = true;
+    // The paths a test scripted or gave a responder.
+    std::set<std::string> served_;
 };
 
 }  // namespace testing_support

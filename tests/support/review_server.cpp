@@ -4,26 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/place_answer_builder.h"
+
 namespace testing_support {
 
 namespace {
 
 using Answer = ProtocolServer::Answer;
 
-std::string urlDecoded(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-Answer code(int value) { return Answer::map(XValue::map({{0, XValue::integer(value)}})); }
+Answer code(int value) { return codeAnswer(value); }
 
 // "06:B0,01:E,…": values are encoded, so neither "," nor ":" occurs inside one.
 std::map<std::string, std::string> entityFields(const std::string& entity) {
@@ -78,7 +67,7 @@ void ReviewServer::setFallback(ProtocolServer::Responder fallback) {
 
 void ReviewServer::addSession(const std::string& sessionId, int64_t userId) {
     std::lock_guard lock(mutex_);
-    sessions_[sessionId] = userId;
+    sessions_.add(sessionId, std::to_string(userId));
 }
 
 std::string ReviewServer::addReview(Review review) {
@@ -91,7 +80,7 @@ std::string ReviewServer::addReview(Review review) {
 
 void ReviewServer::refuseNext(const std::string& op, int value, int times) {
     std::lock_guard lock(mutex_);
-    refusals_[op] = {value, times};
+    refusals_.refuseNext(op, value, times);
 }
 
 std::vector<ReviewServer::Review> ReviewServer::reviews(const std::string& poiUid) const {
@@ -136,7 +125,7 @@ std::string ReviewServer::nextStamp() {
 std::optional<int64_t> ReviewServer::sessionUser(const std::optional<std::string>& session, bool& unknown) const {
     unknown = false;
     if (!session) return std::nullopt;
-    if (auto known = sessions_.find(*session); known != sessions_.end()) return known->second;
+    if (auto known = sessions_.owner(session)) return std::stoll(*known);
     auto owner = users_ ? users_->sessionOwner(*session) : std::nullopt;
     if (!owner) {
         unknown = true;
@@ -157,14 +146,20 @@ Answer ReviewServer::answer(const ProtocolServer::Received& request) {
     ProtocolServer::Responder fallback;
     {
         std::lock_guard lock(mutex_);
+        if (dty == "1" && at == "s" && (request.parameter("idlist") || request.parameter("bias") == "1")) {
+            const std::string kind = request.parameter("idlist") ? "check" : "places";
+            if (auto value = refusals_.take(kind)) {
+                operations_.push_back(kind);
+                return *value < 0 ? Answer::status(500) : code(*value);
+            }
+            return places(request);
+        }
         if (dty == "11" && (at == "s" || at == "d")) {
             const std::string op = at == "s" ? "list" : request.parameter("op").value_or("");
             const std::string kind = op.rfind("json", 0) == 0 ? "json" : op;
-            if (auto refusal = refusals_.find(kind); refusal != refusals_.end()) {
-                const int value = refusal->second.first;
-                if (--refusal->second.second <= 0) refusals_.erase(refusal);
+            if (auto value = refusals_.take(kind)) {
                 operations_.push_back(kind);
-                return value < 0 ? Answer::status(500) : code(value);
+                return *value < 0 ? Answer::status(500) : code(*value);
             }
             return at == "s" ? list(request) : operate(request, urlDecoded(op));
         }
@@ -172,6 +167,53 @@ Answer ReviewServer::answer(const ProtocolServer::Received& request) {
         fallback = fallback_;
     }
     return fallback ? fallback(request) : Answer::status(404);
+}
+
+void ReviewServer::addPlace(Place place) {
+    std::lock_guard lock(mutex_);
+    places_.push_back(std::move(place));
+}
+
+void ReviewServer::setPlaceStatus(const std::string& uid, int64_t status) {
+    std::lock_guard lock(mutex_);
+    placeStatuses_[uid] = status;
+}
+
+Answer ReviewServer::places(const ProtocolServer::Received& request) {
+    ListPage page;
+    if (auto ids = request.parameter("idlist")) {
+        const std::string list = urlDecoded(*ids);
+        operations_.push_back("check:" + list);
+        std::vector<int64_t> statuses;
+        size_t start = 0;
+        while (start <= list.size() && !list.empty()) {
+            const size_t comma = list.find(',', start);
+            const std::string id = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            auto found = placeStatuses_.find(id);
+            statuses.push_back(found == placeStatuses_.end() ? 0 : found->second);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        page.statuses = std::move(statuses);
+        return Answer::map(listPage(page));
+    }
+    const int offset = std::max(0, std::atoi(request.parameter("i").value_or("0").c_str()));
+    const int pageSize = std::max(1, std::atoi(request.parameter("s").value_or("20").c_str()));
+    operations_.push_back("places:" + std::to_string(offset));
+    ResultGroup group;
+    group.total = static_cast<int64_t>(places_.size());
+    for (size_t n = static_cast<size_t>(offset); n < places_.size() && n < static_cast<size_t>(offset + pageSize); ++n) {
+        const Place& place = places_[n];
+        PlaceSpec spec;
+        spec.uuid = place.uid;
+        spec.name = place.name;
+        spec.longitude = place.longitude;
+        spec.latitude = place.latitude;
+        spec.extra = {{18, XValue::integer(place.ruzaRaduMode)}};
+        group.places.push_back(placeMap(spec));
+    }
+    page.b = std::move(group);
+    return Answer::map(listPage(page));
 }
 
 Answer ReviewServer::list(const ProtocolServer::Received& request) {

@@ -1,27 +1,12 @@
 #include "tests/support/user_server.h"
 
-#include <cstdlib>
-
 namespace testing_support {
 
 namespace {
 
 using Answer = ProtocolServer::Answer;
 
-std::string urlDecoded(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-Answer code(int value) { return Answer::map(XValue::map({{0, XValue::integer(value)}})); }
+Answer code(int value) { return codeAnswer(value); }
 
 }  // namespace
 
@@ -44,13 +29,12 @@ void UserServer::setCodeDescription(std::string text) {
 
 void UserServer::refuseNext(const std::string& op, int value, int times) {
     std::lock_guard lock(mutex_);
-    refusals_[op] = {value, times};
+    refusals_.refuseNext(op, value, times);
 }
 
 void UserServer::forgetSessions() {
     std::lock_guard lock(mutex_);
-    sessions_.clear();
-    endedElsewhere_.clear();
+    sessions_.forget();
 }
 
 std::map<std::string, UserServer::Account> UserServer::accounts() const {
@@ -73,9 +57,7 @@ int UserServer::codesSent(const std::string& op, const std::string& tel) const {
 
 std::optional<std::string> UserServer::sessionOwner(const std::string& sessionId) const {
     std::lock_guard lock(mutex_);
-    auto found = sessions_.find(sessionId);
-    if (found == sessions_.end()) return std::nullopt;
-    return found->second;
+    return sessions_.owner(sessionId);
 }
 
 std::vector<std::string> UserServer::operations() const {
@@ -87,12 +69,10 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
     std::lock_guard lock(mutex_);
     const std::string op = request.parameter("op").value_or("");
     operations_.push_back(op);
-    if (auto refusal = refusals_.find(op); refusal != refusals_.end()) {
-        const int value = refusal->second.first;
-        if (--refusal->second.second <= 0) refusals_.erase(refusal);
-        if (value < 0) return Answer::status(500);
-        if (value == 0) return Answer::map(XValue::map({{1, XValue::text("no code")}}));
-        return code(value);
+    if (auto value = refusals_.take(op)) {
+        if (*value < 0) return Answer::status(500);
+        if (*value == 0) return Answer::map(XValue::map({{1, XValue::text("no code")}}));
+        return code(*value);
     }
     const std::string tel = request.parameter("tel").value_or("");
     const std::string pwd = request.parameter("pwd").value_or("");
@@ -112,16 +92,7 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
     };
     auto newSession = [&](const std::string& number) {
         // One session per account: the earlier ones were logged in elsewhere.
-        for (auto it = sessions_.begin(); it != sessions_.end();) {
-            if (it->second == number) {
-                endedElsewhere_.insert(it->first);
-                it = sessions_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        const std::string id = "S" + std::to_string(nextSession_++);
-        sessions_[id] = number;
+        const std::string id = sessions_.open(number);
         const Account& account = accounts_[number];
         std::vector<std::pair<uint8_t, XValue>> pairs = {{0, XValue::integer(200)}, {2, XValue::text(id)}};
         if (!account.nick.empty()) pairs.push_back({3, XValue::text(account.nick)});
@@ -133,11 +104,11 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
     std::optional<Answer> refusal;
     std::string owner;
     auto checkSession = [&] {
-        if (session && sessions_.count(*session)) {
-            owner = sessions_[*session];
+        if (auto number = sessions_.owner(session)) {
+            owner = *number;
             return true;
         }
-        refusal = code(session && endedElsewhere_.count(*session) ? 301 : 300);
+        refusal = code(sessions_.refusal(session));
         return false;
     };
 
@@ -172,7 +143,7 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
     }
     if (op == "lo") {
         if (!checkSession()) return *refusal;
-        sessions_.erase(*session);
+        sessions_.close(*session);
         return code(200);
     }
     if (op == "un") {
@@ -198,8 +169,7 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
         Account moved = accounts_[owner];
         accounts_.erase(owner);
         accounts_[tel] = moved;
-        for (auto& [id, number] : sessions_)
-            if (number == owner) number = tel;
+        sessions_.moveOwner(owner, tel);
         return code(200);
     }
     return code(406);

@@ -6,11 +6,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/protocol_server.h"
+#include "tests/support/server_state.h"
 
 namespace testing_support {
 
@@ -62,13 +62,11 @@ private:
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::string> codes_;
     std::map<std::pair<std::string, std::string>, int> codesSent_;
-    std::map<std::string, std::string> sessions_;    // id -> number
-    std::set<std::string> endedElsewhere_;
-    std::map<std::string, std::pair<int, int>> refusals_;  // op -> code, times left
+    ServerSessions sessions_;  // owned by numbers
+    ScriptedRefusals refusals_;
     std::vector<std::string> operations_;
     std::string codeDescription_;
     int nextCode_ = 1234;
-    int nextSession_ = 1;
     int64_t nextUserId_ = (int64_t{1} << 32) + 7;
 };
 

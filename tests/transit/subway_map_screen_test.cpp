@@ -308,13 +308,14 @@ TEST_F(SubwayMapScreenTest, BackGoesToTheNearestListAfterABridgeCallPastTheCityL
             EXPECT_EQ(nav->topViewController(), c.below);
         }
         // The list returned to records its own appearance ("MD" for the bookmarks, "MT" for the
-        // own reviews); the map screen records nothing of its own.
+        // own reviews, "MS" for the place choice); the map screen records nothing of its own.
         const bool bookmarks = std::dynamic_pointer_cast<BookmarkView>(c.below) != nullptr;
         const std::vector<std::string> records = c.depth == 3 ? std::vector<std::string>{"EAE"}
                                                  : bookmarks  ? std::vector<std::string>{"MD"}
                                                               : std::vector<std::string>{};
         std::vector<std::string> heard = world.services->records;
         std::erase(heard, "MT");
+        std::erase(heard, "MS");
         EXPECT_EQ(heard, records);
         nav->popToRootViewController(false);
         world.driver.settle(0.5);

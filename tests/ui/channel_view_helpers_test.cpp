@@ -45,9 +45,11 @@ TEST_F(ChannelViewHelpersTest, PartnerLogoFromTheListElseTheSkin) {
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->size(), (kit::Size{20, 10}));
 
+    // The start-up request is still out: a missing partner waits for its answer.
+    ASSERT_TRUE(list.isLoading);
     int sent = list.requestsSent;
     auto fallback = GroupPurchaseViewHelper::getGroupPurchaseTriImage(4);
-    EXPECT_EQ(list.requestsSent, sent + 1) << "a missing partner asks for the list again";
+    EXPECT_EQ(list.requestsSent, sent) << "one request at a time";
     if (fallback) {
         EXPECT_EQ(fallback->name(), "corp4Image");
     }

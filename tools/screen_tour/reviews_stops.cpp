@@ -1,11 +1,15 @@
 // Screen tour stops of the reviews: a place's review block, the writing form of a restaurant with
-// stars, scores, price and food, its tag panel, and the login-or-register prompt after sending
-// without a login.
+// stars, scores, price and food, its tag panel, the login-or-register prompt after sending
+// without a login, and the chooser of a place to review.
+#include "account/screens/i_want_ruza_radu_view.h"
 #include "account/screens/level_image_view.h"
 #include "account/screens/login_register_view.h"
 #include "account/screens/publish_ruza_radu_view.h"
 #include "account/screens/ruza_radu_table.h"
+#include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
+#include "personal/stores/poi_book_mark.h"
+#include "tests/support/bookmark_records.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/slider.h"
 #include "kit/ui/controls/text_view.h"
@@ -74,5 +78,29 @@ bool reviews(Tour& tour) {
 }
 
 TourStopRegistration reviewsStop(1120, "reviews", reviews);
+
+// Two bookmarked restaurants the server lets stay, then the city's places.
+bool reviewChoice(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    const std::pair<const char*, const char*> bookmarked[] = {{"B1", "老北京炸酱面"}, {"B2", "海底捞火锅(王府井店)"}};
+    for (const auto& [id, name] : bookmarked) {
+        testing_support::PlaceSpec spec;
+        spec.uuid = id;
+        spec.name = name;
+        spec.address = "东城区王府井大街138号";
+        spec.extra = {{18, testing_support::XValue::integer(1)}};
+        auto poi = testing_support::storedPlace(name, id);
+        poi->setBase64Data(testing_support::base64(testing_support::placeMap(spec)));
+        tour.context.poiBookMark()->addRecord(poi);
+    }
+    const char* city[] = {"全聚德烤鸭店", "东来顺饭庄", "便宜坊烤鸭店", "庆丰包子铺"};
+    for (int n = 0; n < 4; ++n) server.addPlace({.uid = "S" + std::to_string(n), .name = city[n]});
+    auto screen = std::make_shared<IWantRuzaRaduView>();
+    tour.navigation->pushViewController(screen, false);
+    if (!tour.waitFor([&] { return screen->hasRequest; })) return false;
+    return screen->placeList.size() == 6 && tour.shoot("1124_review_choice.png");
+}
+
+TourStopRegistration reviewChoiceStop(1124, "place to review", reviewChoice);
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace kit {
 class Image;
 class NavigationController;
+class View;
 class ViewController;
 }  // namespace kit
 class BaseViewController;
@@ -28,6 +29,7 @@ class Poi;
 class SetTextLocationProtocol;
 class Show;
 class TrafficPlan;
+class UpdateRuzaRaduDelegate;
 
 struct ScreenOpeners {
     // Opened from the shared map view and its pin views (the nearby search and a hotel's detail
@@ -71,6 +73,16 @@ struct ScreenOpeners {
     // fromMainPage as the map screen's nearby button passes it.
     std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<PlaceObject> place, bool fromMainPage)>
         makeNearbySearch;
+
+    // The place search screens sit above the account screens.
+    // The loading and detail screen of a place opened from the review screens; the listener
+    // hears of the place's changed reviews (account/screens: my reviews, the place chooser).
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<Poi> poi, bool showRecommandPoi,
+                                                      std::weak_ptr<UpdateRuzaRaduDelegate> reviewListener)>
+        makeReviewedPlaceDetail;
+    // The hotel-style row of a place in a list, without stamp or distance (account/screens:
+    // the place chooser).
+    std::function<std::shared_ptr<kit::View>(std::shared_ptr<Poi> poi)> makePlaceRowView;
 
     // The place search screens sit above the feedback screens.
     // A merchant category tree from its file among the category resources ("catagory_graph.xml");

@@ -16,6 +16,7 @@
 #include "ui/base/shadow_view.h"
 #include "ui/base/view_helper.h"
 #include "ui/lists/poi_no_result_view.h"
+#include "ui/pickers/picker_selection.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {
@@ -279,27 +280,12 @@ void FindResultListView::customPickerViewDidSelectedTableCell(CustomPickerView&,
 }
 
 void FindResultListView::customPickerViewSelectSubIndexWithMainIndex(CustomPickerView&, int sub, int main) {
-    if (didSelectTableCellText_ == text("allArea")) {
-        mainSelectedRow_ = 0;
-        subSelectedRow_ = 0;
-    } else if (main == groupedMainIndex_ && currentPicker_) {
-        // A tap in the grouped list names an area: the first entry of that name.
-        const auto& groups = currentPicker_->subPickerArray;
-        bool found = false;
-        for (size_t row = 1; row < groups.size() && !found; ++row) {
-            for (size_t entry = 1; entry < groups[row].size(); ++entry) {
-                if (groups[row][entry]->name == didSelectTableCellText_) {
-                    mainSelectedRow_ = static_cast<int>(row);
-                    subSelectedRow_ = static_cast<int>(entry);
-                    found = true;
-                    break;
-                }
-            }
-        }
-    } else {
-        mainSelectedRow_ = main;
-        subSelectedRow_ = sub;
-    }
+    static const std::vector<PickerObject::Entries> none;
+    const PickerSelection chosen = pickerSelectionOfTap(
+        currentPicker_ ? currentPicker_->subPickerArray : none, didSelectTableCellText_.value_or(""), text("allArea"),
+        main, sub, groupedMainIndex_, {mainSelectedRow_, subSelectedRow_});
+    mainSelectedRow_ = chosen.main;
+    subSelectedRow_ = chosen.sub;
     finishFilter();
 }
 

@@ -2,11 +2,24 @@
 
 #include "kit/services/outside_kits.h"
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <filesystem>
 #include <mutex>
 
 #include "kit/base/paths.h"
+#include "kit/gfx/font.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/ui/base/application.h"
+#include "kit/ui/containers/web_engine.h"
+#include "kit/ui/containers/web_engine_loader.h"
 
 namespace kit {
 
@@ -80,9 +93,67 @@ std::string filePathFromUrl(const std::string& url) {
     return path;
 }
 
+namespace {
+
+// Whether a page may go where it asks to: only http, https, file and about addresses, and a file
+// page only to files inside its own folder.
+bool pageMayOpen(const std::string& url, const std::string& shownUrl) {
+    std::string scheme = lowerScheme(url);
+    if (scheme == "http" || scheme == "https" || scheme == "about") return true;
+    if (scheme != "file" || lowerScheme(shownUrl) != "file") return false;
+    std::string target = filePathFromUrl(url), shown = filePathFromUrl(shownUrl);
+    if (target.empty() || shown.empty()) return false;
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(shown).lexically_normal().parent_path();
+    fs::path relative = fs::path(target).lexically_normal().lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+}  // namespace
+
 WebView::WebView(const Rect& frame) : View(frame) {}
 
-WebView::~WebView() = default;
+WebView::~WebView() {
+    timeout_.cancel();
+}
+
+void WebView::setEngineEnabled(bool enabled) { setWebEngineEnabled(enabled); }
+
+void WebView::makeEngine() {
+    if (engineTried_) return;
+    engineTried_ = true;
+    WebEngine* engine = sharedWebEngine();
+    if (!engine) return;
+    std::weak_ptr<WebView> weak = weakSelf();
+    WebEnginePageEvents events;
+    events.navigation = [weak](const std::string& url, int type, std::function<void(bool)> decide) {
+        if (auto self = weak.lock()) self->engineNavigation(url, type, std::move(decide));
+        else decide(false);
+    };
+    events.started = [weak](uint64_t serial, const std::string& url) {
+        if (auto self = weak.lock()) self->engineStarted(serial, url);
+    };
+    events.finished = [weak](uint64_t serial, const std::string& url, std::string text) {
+        if (auto self = weak.lock()) self->engineFinished(serial, url, std::move(text));
+    };
+    events.failed = [weak](uint64_t serial, int code, const std::string& message) {
+        if (auto self = weak.lock()) self->engineFailed(serial, code, message);
+    };
+    events.snapshot = [weak](cairo_surface_t* surface) {
+        auto self = weak.lock();
+        if (!self) {
+            cairo_surface_destroy(surface);
+            return;
+        }
+        const float scale = Application::shared().device().scale;
+        self->picture_ = Image::fromSurface(surface, scale > 0 ? scale : 1);
+        self->setNeedsDisplay();
+    };
+    const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+    const Size size = bounds().size;
+    engine_ = engine->makePage(std::move(events), int(size.width * scale + 0.5f), int(size.height * scale + 0.5f),
+                               scale);
+}
 
 std::shared_ptr<WebFetcher> makeHttpWebFetcher() { return std::make_shared<HttpWebFetcher>(); }
 
@@ -122,17 +193,182 @@ std::vector<std::string> WebView::historyUrls() const {
 }
 
 std::string WebView::evaluateScript(const std::string& script) {
-    return scriptEvaluator ? scriptEvaluator(*this, script) : std::string();
+    if (scriptEvaluator) return scriptEvaluator(*this, script);
+    // A page that has not loaded yet has nothing to run the script in.
+    if (!engine_ || loading_ || history_.empty()) return {};
+    // The view lives until the answer or the bound, even when the loop lets it go meanwhile.
+    auto keep = weakSelf().lock();
+    auto answer = std::make_shared<std::optional<std::string>>();
+    engine_->evaluate(script, [answer](std::string text) { *answer = std::move(text); });
+    RunLoop::main().runUntil([&] { return answer->has_value(); }, kScriptWaitSeconds);
+    return answer->value_or(std::string());
 }
 
 void WebView::stopLoading() {
     if (!loading_) return;
+    if (engine_) engine_->stop();
     fail(loadId_, WebError{WebError::kCancelled, "cancelled"});
+}
+
+void WebView::startTimeout(uint64_t id) {
+    timeout_.cancel();
+    auto self = weakSelf().lock();
+    if (!self) return;
+    timeout_ = RunLoop::main().after(kPageTimeoutSeconds, self, [this, id] {
+        if (id != loadId_ || !loading_) return;
+        // What the engine holds for the page that never answered is let go.
+        if (engine_) engine_->stop();
+        fail(id, {WebError::kTimedOut, "the page did not answer in time"});
+    });
+}
+
+void WebView::engineNavigation(const std::string& url, int type, std::function<void(bool)> decide) {
+    // The delegate sees every address a page asks for first; a "no" stops it unseen.
+    if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, WebNavigationType(type))) {
+        decide(false);
+        return;
+    }
+    if (!pageMayOpen(url, loading_ ? pending_.url : url_)) {
+        decide(false);
+        return;
+    }
+    pageNavigationType_ = type;
+    decide(true);
+}
+
+void WebView::engineStarted(uint64_t serial, const std::string& url) {
+    if (serial <= engineSerial_) return;  // a load of ours, already under way here
+    // The page went somewhere of its own accord (a link, a form, a script): a load like ours.
+    if (loading_) fail(loadId_, {WebError::kCancelled, "replaced by the page"});
+    engineSerial_ = serial;
+    uint64_t id = ++loadId_;
+    pending_ = Entry{url, false, {}};
+    pendingMove_ = Move::Push;
+    pageLoad_ = true;
+    loading_ = true;
+    startTimeout(id);
+    if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
+}
+
+void WebView::engineFinished(uint64_t serial, const std::string& url, std::string text) {
+    if (serial != engineSerial_ || !loading_) return;
+    if (pending_.isHtml) text = pending_.html;
+    if (pageLoad_) {
+        // Where the page's own navigation ended up is known now; a step through the history
+        // moves in the list instead of adding to it.
+        pageLoad_ = false;
+        pending_.url = url;
+        if (pageNavigationType_ == int(WebNavigationType::Reload)) pendingMove_ = Move::Stay;
+        if (pageNavigationType_ == int(WebNavigationType::BackForward)) {
+            if (index_ > 0 && history_[index_ - 1].url == url) pendingMove_ = Move::Back;
+            else if (index_ + 1 < history_.size() && history_[index_ + 1].url == url) pendingMove_ = Move::Forward;
+        }
+        pageNavigationType_ = int(WebNavigationType::Other);
+    }
+    finish(loadId_, std::move(text));
+}
+
+void WebView::engineFailed(uint64_t serial, int code, const std::string& message) {
+    if (serial != engineSerial_ || !loading_) return;
+    fail(loadId_, {code, message});
+}
+
+void WebView::setFrame(const Rect& frame) {
+    View::setFrame(frame);
+    if (!engine_) return;
+    const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+    engine_->resize(int(bounds().size.width * scale + 0.5f), int(bounds().size.height * scale + 0.5f), scale);
+}
+
+void WebView::draw(GraphicsContext& context, const Rect&) {
+    const Rect box = bounds();
+    if (picture_) {
+        context.drawImage(*picture_, box);
+        return;
+    }
+    context.setFillColor(Color::whiteColor());
+    context.fillRect(box);
+    // Without the engine the page is shown as its address.
+    if (!engine_ && !url_.empty() && url_ != "about:blank") {
+        Rect line(box.origin.x + 8, box.origin.y + 8, std::max(0.0f, box.size.width - 16), 20);
+        context.drawText(url_, line, Font::system(12), Color::white(0.4f));
+    }
+}
+
+bool WebView::pagePointInside(Point p) const {
+    return p.x >= 0 && p.y >= 0 && p.x <= bounds().size.width && p.y <= bounds().size.height;
+}
+
+void WebView::touchesBegan(const TouchSet& touches) {
+    if (!engine_ || touches.empty()) return View::touchesBegan(touches);
+    touchStart_ = touchLast_ = touches.front().locationIn(this);
+    dragging_ = false;
+}
+
+void WebView::touchesMoved(const TouchSet& touches) {
+    if (!engine_ || touches.empty()) return View::touchesMoved(touches);
+    Point p = touches.front().locationIn(this);
+    // A finger that moved more than a little drags the page instead of tapping it.
+    const float slop = 8;
+    if (!dragging_ && std::abs(p.x - touchStart_.x) < slop && std::abs(p.y - touchStart_.y) < slop) return;
+    dragging_ = true;
+    const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+    // The page follows the finger: content moves with it, so it scrolls the other way.
+    engine_->scroll(p.x * scale, p.y * scale, (touchLast_.x - p.x) * scale, (touchLast_.y - p.y) * scale);
+    touchLast_ = p;
+}
+
+void WebView::touchesEnded(const TouchSet& touches) {
+    if (!engine_ || touches.empty()) return View::touchesEnded(touches);
+    Point p = touches.front().locationIn(this);
+    if (!dragging_ && pagePointInside(p)) {
+        const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+        takeFirstResponder(*this);
+        engine_->click(p.x * scale, p.y * scale);
+    }
+    dragging_ = false;
+}
+
+void WebView::touchesCancelled(const TouchSet& touches) {
+    if (!engine_) return View::touchesCancelled(touches);
+    dragging_ = false;
+}
+
+bool WebView::insertText(const std::string& text) {
+    if (!engine_) return false;
+    marked_.clear();
+    engine_->typeText(text);
+    return true;
+}
+
+bool WebView::deleteBackward() {
+    if (!engine_) return false;
+    engine_->pressKey("BackSpace");
+    return true;
+}
+
+bool WebView::replace(Range, const std::string& text) { return insertText(text); }
+
+void WebView::returnKey() {
+    if (engine_) engine_->pressKey("Return");
+}
+
+bool WebView::resignFirstResponder() {
+    marked_.clear();
+    dropFirstResponder(*this);
+    return true;
+}
+
+const std::string& WebView::text() const {
+    // The page keeps its own text; the caret keys have nothing here to move over.
+    static const std::string empty;
+    return empty;
 }
 
 void WebView::begin(Entry entry, WebNavigationType type, Move move) {
     // The delegate sees every address, also one a page asked for, before anything happens.
     if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, entry.url, type)) return;
+    makeEngine();
     if (loading_) stopLoading();
     uint64_t id = ++loadId_;
     pending_ = std::move(entry);
@@ -148,17 +384,41 @@ void WebView::begin(Entry entry, WebNavigationType type, Move move) {
 }
 
 void WebView::startFetch(uint64_t id) {
+    pageLoad_ = false;
     auto post = [this, id](std::function<void(WebView&)> step) {
         RunLoop::main().post([weak = weakSelf(), id, step = std::move(step)] {
             auto self = weak.lock();
             if (self && id == self->loadId_ && self->loading_) step(*self);
         });
     };
+    std::string scheme = lowerScheme(pending_.url);
+    if (engine_) {
+        // The engine loads the page itself; what fails before it is reported as without it.
+        auto load = [this, id](bool html) {
+            startTimeout(id);
+            engineSerial_ = html ? engine_->loadHtml(pending_.html, pending_.url == "about:blank" ? "" : pending_.url)
+                                 : engine_->load(pending_.url);
+        };
+        if (pending_.isHtml) return load(true);
+        if (scheme == "about" || scheme == "http" || scheme == "https") return load(false);
+        if (scheme == "file") {
+            std::string path = filePathFromUrl(pending_.url);
+            if (path.empty()) {
+                post([id](WebView& v) { v.fail(id, {WebError::kBadUrl, "bad file address"}); });
+            } else if (!readTextFile(path, kMaxPageBytes)) {
+                post([id](WebView& v) { v.fail(id, {WebError::kFileDoesNotExist, "file not readable"}); });
+            } else {
+                load(false);
+            }
+            return;
+        }
+        post([id](WebView& v) { v.fail(id, {WebError::kUnsupportedUrl, "unsupported address"}); });
+        return;
+    }
     if (pending_.isHtml) {
         post([html = pending_.html, id](WebView& v) { v.finish(id, html); });
         return;
     }
-    std::string scheme = lowerScheme(pending_.url);
     if (scheme == "about") {
         post([id](WebView& v) { v.finish(id, {}); });
     } else if (scheme == "file") {
@@ -202,6 +462,7 @@ void WebView::startFetch(uint64_t id) {
 void WebView::finish(uint64_t id, std::string text) {
     if (id != loadId_ || !loading_) return;
     loading_ = false;
+    timeout_.cancel();
     switch (pendingMove_) {
     case Move::Push:
         if (!history_.empty()) history_.resize(index_ + 1);
@@ -226,6 +487,7 @@ void WebView::finish(uint64_t id, std::string text) {
 void WebView::fail(uint64_t id, WebError error) {
     if (id != loadId_ || !loading_) return;
     loading_ = false;
+    timeout_.cancel();
     if (auto d = delegate_.lock()) d->webViewDidFailLoad(*this, error);
 }
 

@@ -1,4 +1,5 @@
-// A web view without a browser engine: loads, history and delegate calls as a page load makes them.
+// A web view: loads, history and delegate calls as a page load makes them; where a display exists
+// the browser engine (WebKit, loaded on first use) draws the page and runs its scripts.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "kit/runloop/run_loop.h"
 #include "kit/ui/base/view.h"
+#include "kit/ui/controls/text_input.h"
 
 namespace kit {
 
+class Image;
 class WebView;
+class WebEnginePage;
 
 enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -20,6 +25,7 @@ enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, 
 struct WebError {
     static constexpr int kCancelled = -999;
     static constexpr int kBadUrl = -1000;
+    static constexpr int kTimedOut = -1001;
     static constexpr int kUnsupportedUrl = -1002;
     static constexpr int kCannotConnect = -1004;
     static constexpr int kFileDoesNotExist = -1100;
@@ -58,10 +64,20 @@ public:
 std::shared_ptr<WebFetcher> makeHttpWebFetcher();
 
 
-class WebView : public View {
+class WebView : public View, public TextInput {
 public:
     // Pages larger than this are refused, not cut.
     static constexpr size_t kMaxPageBytes = 8u << 20;
+    // A page drawn by the engine that has not loaded by then fails with kTimedOut.
+    static constexpr double kPageTimeoutSeconds = 60;
+    // The longest evaluateScript() waits for the engine's answer (real seconds).
+    static constexpr double kScriptWaitSeconds = 3;
+
+    // Whether web views made from now on draw and script their pages with the engine (it needs
+    // a display). Off, they load as a plain loader and draw the page's address.
+    static void setEngineEnabled(bool enabled);
+    // Whether this view has the engine behind it.
+    bool drawsPages() const { return engine_ != nullptr; }
 
     // Answers script evaluation in place of a script engine.
     using ScriptEvaluator = std::function<std::string(WebView&, const std::string& script)>;
@@ -100,10 +116,35 @@ public:
     size_t historyIndex() const { return index_; }
 
     ScriptEvaluator scriptEvaluator;
-    // The answer of the evaluator (a page's own words: treat as outside input); empty without one.
+    // The answer of the evaluator, else of the page's script engine (a page's own words: treat as
+    // outside input); empty without either, or before a page has loaded.
     std::string evaluateScript(const std::string& script);
 
     bool scalesPageToFit = false;
+
+    // The page's latest picture, in points of the view (null before the first).
+    std::shared_ptr<Image> pagePicture() const { return picture_; }
+
+    void setFrame(const Rect& frame) override;
+    bool drawsContent() const override { return true; }
+    void draw(GraphicsContext& context, const Rect& rect) override;
+    // A tap is a click on the page, a drag scrolls it.
+    void touchesBegan(const TouchSet& touches) override;
+    void touchesMoved(const TouchSet& touches) override;
+    void touchesEnded(const TouchSet& touches) override;
+    void touchesCancelled(const TouchSet& touches) override;
+
+    // Typing reaches the page as key presses once a tap made the view the first responder.
+    bool insertText(const std::string& text) override;
+    bool deleteBackward() override;
+    bool replace(Range range, const std::string& text) override;
+    void returnKey() override;
+    bool resignFirstResponder() override;
+    const std::string& text() const override;
+    Range selectedRange() const override { return {0, 0}; }
+    void setSelectedRange(Range) override {}
+    void setMarkedText(const std::string& text) override { marked_ = text; }
+    const std::string& markedText() const override { return marked_; }
 
 private:
     struct Entry {
@@ -117,6 +158,13 @@ private:
     void finish(uint64_t id, std::string text);
     void fail(uint64_t id, WebError error);
     std::weak_ptr<WebView> weakSelf();
+    void makeEngine();
+    void engineStarted(uint64_t serial, const std::string& url);
+    void engineFinished(uint64_t serial, const std::string& url, std::string text);
+    void engineFailed(uint64_t serial, int code, const std::string& message);
+    void engineNavigation(const std::string& url, int type, std::function<void(bool)> decide);
+    void startTimeout(uint64_t id);
+    bool pagePointInside(Point p) const;
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<WebFetcher> fetcher_;
@@ -128,6 +176,18 @@ private:
     bool loading_ = false;
     std::string url_;
     std::string page_;
+
+    std::unique_ptr<WebEnginePage> engine_;
+    bool engineTried_ = false;
+    uint64_t engineSerial_ = 0;  // the engine's load that stands for the load in progress
+    DelayedCall timeout_;
+    std::shared_ptr<Image> picture_;
+    Point touchStart_;
+    Point touchLast_;
+    bool dragging_ = false;
+    int pageNavigationType_ = int(WebNavigationType::Other);  // of the page's last navigation let through
+    bool pageLoad_ = false;  // the load in progress is one the page started
+    std::string marked_;
 };
 
 // The path a "file:" address names, or empty when the address is malformed (a host other

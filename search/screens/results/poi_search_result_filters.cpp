@@ -14,6 +14,7 @@
 #include "search/requests/poi_list_request.h"
 #include "search/screens/results/poi_search_result_view.h"
 #include "ui/base/shadow_view.h"
+#include "ui/pickers/picker_selection.h"
 #include "context/context.h"
 
 namespace {
@@ -346,27 +347,12 @@ void PoiSearchResultView::customPickerViewSelectMainIndex(CustomPickerView&, int
 }
 
 void PoiSearchResultView::customPickerViewSelectSubIndexWithMainIndex(CustomPickerView&, int subIndex, int mainIndex) {
-    if (didSelectTableCellText_ == Context::current().text("allArea")) {
-        mainSelectedRow_ = 0;
-        subSelectedRow_ = 0;
-    } else if (mainIndex == groupedMainIndex_ && groupedMainIndex_ >= 0) {
-        // A grouped list's position is not a list position: the entry is found by its name.
-        const auto& subs = currentPicker_ ? currentPicker_->subPickerArray
-                                          : std::vector<std::vector<std::shared_ptr<FilterKeyValuePair>>>{};
-        bool found = false;
-        for (size_t i = 1; subs.size() >= 2 && i < subs.size() && !found; ++i) {
-            for (size_t j = 1; j < subs[i].size(); ++j) {
-                if (subs[i][j]->name.value_or("") != didSelectTableCellText_) continue;
-                mainSelectedRow_ = static_cast<int>(i);
-                subSelectedRow_ = static_cast<int>(j);
-                found = true;
-                break;
-            }
-        }
-    } else {
-        mainSelectedRow_ = mainIndex;
-        subSelectedRow_ = subIndex;
-    }
+    static const std::vector<PickerObject::Entries> none;
+    const PickerSelection chosen = pickerSelectionOfTap(
+        currentPicker_ ? currentPicker_->subPickerArray : none, didSelectTableCellText_,
+        Context::current().text("allArea"), mainIndex, subIndex, groupedMainIndex_, {mainSelectedRow_, subSelectedRow_});
+    mainSelectedRow_ = chosen.main;
+    subSelectedRow_ = chosen.sub;
     finishFilter();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app_delegate.h"
 #include "kit/runloop/clock.h"
+#include "kit/ui/base/view_renderer.h"
 #include "kit/ui/containers/web_view.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/support/loopback_server.h"
@@ -202,6 +203,20 @@ TEST_F(WebViewTest, ScriptsAreAnsweredByTheStandIn) {
     EXPECT_EQ(web->evaluateScript("document.title"), "");
     web->scriptEvaluator = [](WebView&, const std::string& s) { return s == "document.title" ? "标题" : ""; };
     EXPECT_EQ(web->evaluateScript("document.title"), "标题");
+}
+
+TEST_F(WebViewTest, WithoutTheEngineThePageIsDrawnAsItsAddress) {
+    std::string url = writePage("a.html", "<p>hello</p>");
+    web->loadUrl(url);
+    clock.runUntilIdle();
+    EXPECT_FALSE(web->drawsPages());
+    auto shot = ViewRenderer::render(*web, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->colorAt(300, 390), Color::whiteColor());
+    int dark = 0;  // the address's letters on the first line
+    for (int y = 8; y < 28; ++y)
+        for (int x = 8; x < 200; ++x) dark += shot->colorAt(x, y).r < 0.7f;
+    EXPECT_GT(dark, 20);
 }
 
 TEST_F(WebViewTest, ADroppedViewHearsNothing) {

@@ -1,0 +1,333 @@
+// Pages drawn and scripted by the web engine on a virtual display: loads over loopback, the
+// delegate's say over every navigation, the safety rules against hostile pages, and views let
+// go in the middle of their work.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/gfx/image.h"
+#include "kit/runloop/clock.h"
+#include "kit/runloop/run_loop.h"
+#include "kit/ui/base/view_renderer.h"
+#include "kit/ui/containers/web_engine.h"
+#include "kit/ui/containers/web_engine_loader.h"
+#include "kit/ui/containers/web_view.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
+
+using namespace kit;
+
+namespace {
+
+struct Recorder : WebViewDelegate {
+    std::vector<std::string> log;
+    std::string refuse;  // addresses starting with this are refused
+    bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType type) override {
+        static const char* names[] = {"link", "form", "history", "reload", "resubmit", "other"};
+        log.push_back("should " + url + " (" + names[int(type)] + ")");
+        return refuse.empty() || url.rfind(refuse, 0) != 0;
+    }
+    void webViewDidStartLoad(WebView&) override { log.push_back("start"); }
+    void webViewDidFinishLoad(WebView& v) override { log.push_back("finish " + v.url()); }
+    void webViewDidFailLoad(WebView&, const WebError& e) override { log.push_back("fail " + std::to_string(e.code)); }
+    bool saw(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+};
+
+// A loopback port nothing listens on (one the engine does not refuse as a known service's).
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), n);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Generous: the engine's processes start on a busy machine. Tests wait for conditions, never for time.
+constexpr double kLimit = 30;
+
+struct WebPageTest : ::testing::Test {
+    VirtualClock clock;
+    testing_support::TempDir dir;
+    testing_support::LoopbackServer server;
+    std::shared_ptr<WebView> web;
+    std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(testing_support::useVirtualDisplay(&error)) << error;
+        web = std::make_shared<WebView>(Rect(0, 0, 320, 400));
+        web->setDelegate(rec);
+    }
+    void TearDown() override {
+        web.reset();
+        // The engine's helper processes end with the last page.
+        if (WebEngine* engine = sharedWebEngine()) {
+            EXPECT_TRUE(RunLoop::main().runUntil([&] { return engine->helperProcessCount() == 0; }, kLimit));
+        }
+    }
+    bool waitFor(const std::function<bool()>& condition) { return RunLoop::main().runUntil(condition, kLimit); }
+    bool loaded() { return waitFor([&] { return !web->isLoading(); }); }
+    // The page's own script result, polled until it says what is expected (pages work asynchronously).
+    bool pageSays(const std::string& script, const std::string& expected) {
+        std::string last;
+        bool ok = waitFor([&] { return (last = web->evaluateScript(script)) == expected; });
+        if (!ok) ADD_FAILURE() << script << " gave \"" << last << "\", not \"" << expected << "\"";
+        return ok;
+    }
+    std::string writeFile(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return "file://" + path.string();
+    }
+    void tap(Point p) {
+        Touch t;
+        t.windowLocation = t.previousWindowLocation = t.startWindowLocation = p;
+        t.view = web.get();
+        web->touchesBegan({t});
+        t.phase = TouchPhase::Ended;
+        web->touchesEnded({t});
+    }
+};
+
+TEST_F(WebPageTest, APageIsDrawnAndItsScriptAnswers) {
+    web->loadHtml("<html><head><title>首页</title></head><body style='margin:0;background:#00ff00'>"
+                  "<div style='position:absolute;left:0;top:0;width:100px;height:100px;background:#0000ff'></div>"
+                  "</body></html>");
+    ASSERT_TRUE(web->drawsPages());
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rec->log.back(), "finish about:blank");
+    EXPECT_EQ(web->evaluateScript("document.title"), "首页");
+    EXPECT_EQ(web->evaluateScript("6 * 7"), "42");
+    EXPECT_EQ(web->evaluateScript("window.innerWidth"), "320");  // laid out in points
+    // The picture follows once the page is drawn: blue box at the top left, green elsewhere.
+    ASSERT_TRUE(waitFor([&] {
+        auto p = web->pagePicture();
+        return p && p->colorAt(20, 20).b > 0.9f && p->colorAt(500, 600).g > 0.9f;
+    }));
+    auto picture = web->pagePicture();
+    EXPECT_EQ(picture->pixelWidth(), 640);  // the frame at the screen's scale
+    EXPECT_EQ(picture->pixelHeight(), 800);
+    // The renderer draws it as the view's content.
+    auto shot = ViewRenderer::render(*web, 2);
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->colorAt(40, 40).b, 0.9f);
+    EXPECT_GT(shot->colorAt(400, 400).g, 0.9f);
+}
+
+TEST_F(WebPageTest, LoopbackPagesLinksFormsAndFailures) {
+    server.answer("/", 200,
+                  "<html><body><a id='next' href='/next' style='display:block;height:80px'>next</a>"
+                  "<form id='f' method='post' action='/form'><input name='q' value='北京'></form></body></html>",
+                  "text/html; charset=utf-8");
+    server.answer("/next", 200, "<html><body>second</body></html>", "text/html");
+    server.handle("/form", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("<html><body>posted " + req.body + "</body></html>", "text/html");
+    });
+    server.answer("/missing", 404, "<html><body>not here</body></html>", "text/html");
+    const std::string home = server.url("/");
+
+    web->loadUrl(home);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"should " + home + " (other)", "start", "finish " + home}));
+    EXPECT_NE(web->pageText().find("id='next'"), std::string::npos);
+
+    // A tap on the link: the delegate is asked, then the page loads like one of ours.
+    rec->log.clear();
+    tap({20, 20});
+    ASSERT_TRUE(waitFor([&] { return rec->saw("finish " + server.url("/next")); })) << ::testing::PrintToString(rec->log);
+    EXPECT_EQ(rec->log.front(), "should " + server.url("/next") + " (link)");
+    EXPECT_EQ(web->historyUrls(), (std::vector<std::string>{home, server.url("/next")}));
+
+    // Back, then the form posts by the page's own script.
+    web->goBack();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(web->url(), home);
+    rec->log.clear();
+    web->evaluateScript("document.getElementById('f').submit()");
+    ASSERT_TRUE(waitFor([&] { return rec->saw("finish " + server.url("/form")); }));
+    EXPECT_EQ(rec->log.front(), "should " + server.url("/form") + " (form)");
+    EXPECT_TRUE(pageSays("document.body.innerText", "posted q=%E5%8C%97%E4%BA%AC"));
+    auto seen = server.requests();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().method, "POST");
+
+    // A failure status still shows the server's page; a refused connection fails the load.
+    struct Case {
+        std::string url;
+        std::string last;
+    } cases[] = {
+        {server.url("/missing"), "finish " + server.url("/missing")},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", "fail " + std::to_string(WebError::kCannotConnect)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        rec->log.clear();
+        web->loadUrl(c.url);
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(rec->log.back(), c.last);
+    }
+    EXPECT_EQ(web->evaluateScript("document.body.innerText"), "not here");
+}
+
+TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
+    server.hold("/slow");
+    web->loadUrl(server.url("/slow"));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    clock.advance(WebView::kPageTimeoutSeconds + 1);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kTimedOut));
+    EXPECT_TRUE(web->historyUrls().empty());
+    server.releaseHeld();
+
+    // Kept in a comment, so that only the size costs anything.
+    server.answer("/big", 200, "<html><!--" + std::string(WebView::kMaxPageBytes, 'x') + "--></html>", "text/html");
+    rec->log.clear();
+    web->loadUrl(server.url("/big"));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kResourceTooLarge));
+}
+
+TEST_F(WebPageTest, HostilePagesAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path package = dir.path() / "package";
+    writeFile(dir.path() / "secret.html", "<script>parent.postMessage('leaked','*');top.document.title='leaked'</script>");
+    writeFile(dir.path() / "secret.txt", "password");
+    // Each page tries one thing and writes what happened into its title.
+    struct Case {
+        std::string name;
+        std::string script;
+        std::string title;
+        std::string refusedAddress;  // the delegate sees it, nothing loads
+    } cases[] = {
+        {"read", "fetch('file://" + (dir.path() / "secret.txt").string() +
+                     "').then(r => r.text()).then(t => document.title = t, () => document.title = 'blocked');",
+         "blocked", ""},
+        {"xhr", "try { var x = new XMLHttpRequest(); x.open('GET', '../secret.txt', false); x.send();"
+                " document.title = x.responseText || 'blocked'; } catch (e) { document.title = 'blocked'; }",
+         "blocked", ""},
+        {"frame", "window.onmessage = () => document.title = 'leaked'; var f = document.createElement('iframe');"
+                  " f.src = '../secret.html'; document.body.appendChild(f); document.title = 'safe';",
+         "safe", "file://" + (dir.path() / "secret.html").string()},
+        {"window", "document.title = window.open('about:blank') ? 'opened' : 'no window';", "no window", ""},
+        {"plugin", "document.title = 'plug-ins ' + Array.from(navigator.plugins).filter(p => !/PDF/.test(p.name)).length;",
+         "plug-ins 0", ""},
+        {"scheme", "document.title = 'stayed'; location.href = 'ftp://example.com/x';", "stayed", "ftp://example.com/x"},
+        {"data", "document.title = 'stayed'; location.href = 'data:text/html,<p>x</p>';", "stayed", ""},
+        {"position", "navigator.geolocation.getCurrentPosition(() => document.title = 'located',"
+                     " () => document.title = 'denied');",
+         "denied", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Once the page has loaded, so that what it tries comes after its own load.
+        std::string page = writeFile(package / (c.name + ".html"),
+                                     "<html><body><p>page</p><script>window.addEventListener('load', () => setTimeout(() => {" +
+                                         c.script + "}, 0));</script></body></html>");
+        rec->log.clear();
+        web->loadUrl(page);
+        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(rec->saw("finish " + page));
+        if (!c.refusedAddress.empty()) {
+            // Seen by the delegate (which said yes), refused all the same.
+            EXPECT_TRUE(waitFor([&] {
+                return std::any_of(rec->log.begin(), rec->log.end(),
+                                   [&](const std::string& l) { return l.rfind("should " + c.refusedAddress, 0) == 0; });
+            })) << ::testing::PrintToString(rec->log);
+        }
+        EXPECT_TRUE(pageSays("document.title", c.title));
+        // Nothing else started: the page is the one loaded.
+        EXPECT_EQ(std::count(rec->log.begin(), rec->log.end(), "start"), 1) << ::testing::PrintToString(rec->log);
+        EXPECT_EQ(web->url(), page);
+    }
+    // The delegate's own scheme: seen, refused by it, nothing loads.
+    rec->refuse = "js-frame:";
+    rec->log.clear();
+    web->evaluateScript("location.href = 'js-frame:show_poi:1:%5B%5D'");
+    ASSERT_TRUE(waitFor([&] { return !rec->log.empty(); }));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"should js-frame:show_poi:1:%5B%5D (other)"}));
+}
+
+TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
+    std::string tall = "<html><body style='margin:0'><input id='i' style='position:absolute;left:0;top:0;width:300px;"
+                       "height:60px'><div style='height:3000px'></div></body></html>";
+    web->loadHtml(tall);
+    ASSERT_TRUE(loaded());
+    tap({40, 20});
+    EXPECT_TRUE(pageSays("document.activeElement.id", "i"));
+    web->insertText("美食");
+    web->insertText("x");
+    web->deleteBackward();
+    EXPECT_TRUE(pageSays("document.getElementById('i').value", "美食"));
+
+    Touch t;
+    t.windowLocation = t.startWindowLocation = {100, 300};
+    t.view = web.get();
+    web->touchesBegan({t});
+    for (float y = 290; y >= 100; y -= 10) {
+        t.phase = TouchPhase::Moved;
+        t.previousWindowLocation = t.windowLocation;
+        t.windowLocation = {100, y};
+        web->touchesMoved({t});
+    }
+    t.phase = TouchPhase::Ended;
+    web->touchesEnded({t});
+    EXPECT_TRUE(waitFor([&] { return std::atof(web->evaluateScript("window.scrollY").c_str()) > 50; }));
+}
+
+TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
+    struct Case {
+        std::string name;
+        std::function<void(WebPageTest&)> start;
+    } cases[] = {
+        {"during a load", [](WebPageTest& t) {
+             t.server.hold("/held");
+             t.web->loadUrl(t.server.url("/held"));
+             ASSERT_TRUE(t.waitFor([&] { return t.server.heldCount() > 0; }));
+         }},
+        {"during a script", [](WebPageTest& t) {
+             t.web->loadHtml("<p>script</p>");
+             ASSERT_TRUE(t.loaded());
+             // Let go while the script's answer is awaited: the view lives until it returns.
+             RunLoop::main().post([&t] { t.web.reset(); });
+             std::weak_ptr<WebView> weak = t.web;
+             WebView* raw = t.web.get();
+             EXPECT_EQ(raw->evaluateScript("1 + 1"), "2");
+             EXPECT_TRUE(weak.expired() || t.web);
+         }},
+        {"during a snapshot", [](WebPageTest& t) {
+             t.web->loadHtml("<body style='background:red'>snapshot</body>");
+             ASSERT_TRUE(t.loaded());
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        web = std::make_shared<WebView>(Rect(0, 0, 320, 400));
+        web->setDelegate(rec);
+        c.start(*this);
+        size_t heard = rec->log.size();
+        web.reset();
+        server.releaseHeld();
+        WebEngine* engine = sharedWebEngine();
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(waitFor([&] { return engine->pageCount() == 0 && engine->helperProcessCount() == 0; }));
+        clock.advance(WebView::kPageTimeoutSeconds + 1);
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(rec->log.size(), heard);
+    }
+}
+
+}  // namespace
