@@ -217,6 +217,10 @@ int navigationType(WebKitNavigationType type) {
     }
 }
 
+// Event times in milliseconds, as the display's own events carry them: WebKit orders and
+// coalesces input by them, and drops events that all claim the same moment.
+guint32 eventTime() { return guint32(g_get_monotonic_time() / 1000); }
+
 bool allowedScheme(const char* uri) {
     if (!uri) return false;
     const char* schemes[] = {"http:", "https:", "file:", "about:"};
@@ -515,7 +519,7 @@ void Page::click(double x, double y) {
         if (type == GDK_MOTION_NOTIFY) {
             event->motion.window = GDK_WINDOW(g_object_ref(window));
             event->motion.send_event = TRUE;
-            event->motion.time = GDK_CURRENT_TIME;
+            event->motion.time = eventTime();
             event->motion.x = x;
             event->motion.y = y;
             event->motion.x_root = x;
@@ -523,7 +527,7 @@ void Page::click(double x, double y) {
         } else {
             event->button.window = GDK_WINDOW(g_object_ref(window));
             event->button.send_event = TRUE;
-            event->button.time = GDK_CURRENT_TIME;
+            event->button.time = eventTime();
             event->button.x = x;
             event->button.y = y;
             event->button.x_root = x;
@@ -545,7 +549,7 @@ void Page::scroll(double x, double y, double dx, double dy) {
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
     event->scroll.window = GDK_WINDOW(g_object_ref(window));
     event->scroll.send_event = TRUE;
-    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.time = eventTime();
     event->scroll.x = x;
     event->scroll.y = y;
     event->scroll.x_root = x;
@@ -579,7 +583,7 @@ void Page::sendKey(guint keyval, const std::string& text) {
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(window));
         event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
+        event->key.time = eventTime();
         event->key.keyval = keyval;
         event->key.hardware_keycode = keycode;
         event->key.string = g_strdup(text.c_str());

@@ -455,7 +455,14 @@ TEST_F(ItemDetailsTest, CinemasPageInOnePullAtATimeAndTheFooterFollowsAGrownBloc
     ASSERT_TRUE(until([&] { return list->listView() && !list->loading(); }));
     auto view = std::dynamic_pointer_cast<CinemaListView>(list->listView());
     EXPECT_EQ(view->tableDataSource()->cellCount(), 20u);
-    EXPECT_TRUE(view->tableView()->refreshFooterView());
+    auto footer = view->tableView()->refreshFooterView();
+    ASSERT_TRUE(footer);
+    // A block grown by its day: the footer stays under the content's end.
+    auto first = view->cinemaBlockAt(0)->showTimesView();
+    first->dayBtnClicked(*first->btnArray()[0]);
+    EXPECT_FLOAT_EQ(footer->frame().origin.y, view->tableView()->contentSize().height);
+    first->dayBtnClicked(*first->btnArray()[0]);
+    EXPECT_FLOAT_EQ(footer->frame().origin.y, view->tableView()->contentSize().height);
     list->hasScrolledToBottom(*view->tableView());
     list->hasScrolledToBottom(*view->tableView());
     ASSERT_TRUE(until([&] { return !list->loading() && view->tableDataSource()->cellCount() == 25; }));
@@ -479,7 +486,7 @@ TEST_F(ItemDetailsTest, CinemasPageInOnePullAtATimeAndTheFooterFollowsAGrownBloc
     list->telTableItemClicked(3);
     ui().settle(1);
     EXPECT_EQ(world->context->phoneCaller()->numberArray(), (std::vector<std::string>{"020-3", "020-9"}));
-    EXPECT_EQ(codesFrom({"FU", "EG"}), (std::vector<std::string>{"FU", "EG0", "FUC"}));
+    EXPECT_EQ(codesFrom({"FU", "EG"}), (std::vector<std::string>{"FU", "EG0", "EG0", "EG0", "FUC"}));
 }
 
 TEST_F(ItemDetailsTest, FirstPageFailuresLeaveTheNoticeAndAlertsOnlyForACode) {

@@ -34,6 +34,9 @@ protected:
     // request reaches the test's server; each test scripts the server, then starts.
     void SetUp() override {
         RequestTest::SetUp();
+        // The fixture's own context asked too: its answer (the server's empty default) must be in
+        // before the tests script the path, or a late arrival would take a scripted answer.
+        ASSERT_TRUE(answered());
         server.takePartnerRequests();
         context->softSettingConfig()->writeToFile();
         context.reset();

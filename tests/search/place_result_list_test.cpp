@@ -187,9 +187,9 @@ TEST_F(PlaceResultListTest, AHotelRowOpensTheHotelDetailForOneNightOrNothingWith
             ASSERT_EQ(navigation().viewControllers().size(), screens + 1);
             auto* detail = topAs<HotelDetailViewController>();
             ASSERT_TRUE(detail);
-            EXPECT_EQ(detail->hotel->name, "宾馆");
+            EXPECT_EQ(detail->hotelPoi->name, "宾馆");
             EXPECT_FALSE(detail->shouldReplace());
-            EXPECT_DOUBLE_EQ(detail->checkOutDate.timeIntervalSince(detail->checkInDate), 86400);
+            EXPECT_DOUBLE_EQ(detail->checkOutDateInitValue.timeIntervalSince(detail->checkInDateInitValue), 86400);
         } else {
             EXPECT_EQ(navigation().viewControllers().size(), screens);
             // Nothing opened, so the list still answers taps.

@@ -24,6 +24,7 @@ class Exhibition;
 class Film;
 class FilterDataSource;
 class GroupPurchase;
+class HotelOrder;
 class PlaceObject;
 class Poi;
 class SetTextLocationProtocol;
@@ -63,6 +64,9 @@ struct ScreenOpeners {
     // The hotel home screen of a city, -1 for none chosen yet (search/screens: the search input,
     // the nearby search).
     std::function<std::shared_ptr<BaseViewController>(int cityId)> makeHotelHome;
+    // The order form of a checked package (hotel/screens: the hotel detail), so that the
+    // detail does not depend on the order screens' files.
+    std::function<std::shared_ptr<BaseViewController>(std::shared_ptr<HotelOrder> order)> makeHotelOrderForm;
 
     // The transit screens sit below the place search screens.
     // The screen that fetches a place and then gives its place to the place's detail screen

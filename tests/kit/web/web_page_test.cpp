@@ -273,18 +273,22 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
     web->deleteBackward();
     EXPECT_TRUE(pageSays("document.getElementById('i').value", "美食"));
 
-    Touch t;
-    t.windowLocation = t.startWindowLocation = {100, 300};
-    t.view = web.get();
-    web->touchesBegan({t});
-    for (float y = 290; y >= 100; y -= 10) {
-        t.phase = TouchPhase::Moved;
-        t.previousWindowLocation = t.windowLocation;
-        t.windowLocation = {100, y};
-        web->touchesMoved({t});
-    }
-    t.phase = TouchPhase::Ended;
-    web->touchesEnded({t});
+    // A drag up moves the page up with the finger.
+    auto drag = [&] {
+        Touch t;
+        t.windowLocation = t.startWindowLocation = {100, 300};
+        t.view = web.get();
+        web->touchesBegan({t});
+        for (float y = 290; y >= 100; y -= 10) {
+            t.phase = TouchPhase::Moved;
+            t.previousWindowLocation = t.windowLocation;
+            t.windowLocation = {100, y};
+            web->touchesMoved({t});
+        }
+        t.phase = TouchPhase::Ended;
+        web->touchesEnded({t});
+    };
+    drag();
     EXPECT_TRUE(waitFor([&] { return std::atof(web->evaluateScript("window.scrollY").c_str()) > 50; }));
 }
 

@@ -306,9 +306,9 @@ TEST_F(DetailRequestsTest, AHotelGetsTheLoadingScreensStayOrTheLoadingScreenStay
         if (wired) {
             auto detail = std::dynamic_pointer_cast<HotelDetailViewController>(navigation->topViewController());
             ASSERT_TRUE(detail);
-            EXPECT_EQ(detail->hotel->name, "川味馆");
-            EXPECT_EQ(detail->checkInDate, checkIn);
-            EXPECT_EQ(detail->checkOutDate, checkOut);
+            EXPECT_EQ(detail->hotelPoi->name, "川味馆");
+            EXPECT_EQ(detail->checkInDateInitValue, checkIn);
+            EXPECT_EQ(detail->checkOutDateInitValue, checkOut);
             EXPECT_TRUE(detail->hidesBottomBarWhenPushed);
         } else {
             EXPECT_EQ(navigation->topViewController(), loading);

@@ -1,0 +1,158 @@
+// The hotel detail screen's requests: the first retrieve without a connection, a date change
+// cancelled, refused or without a connection, and the room check's answers.
+#include <gtest/gtest.h>
+
+#include "hotel/requests/hotel_detail_retrieve_data_request.h"
+#include "hotel/screens/hotel_detail_view_controller.h"
+#include "hotel/screens/hotel_detail_view_data_source_imp.h"
+#include "context/auxiliary_func_alerts.h"
+#include "kit/ui/containers/alert_view.h"
+#include "tests/search/search_screen_fixture.h"
+
+namespace {
+
+using namespace search_testing;
+using testing_support::XValue;
+
+constexpr const char* kPartnerPath = "/thirdparty/13";
+constexpr double kDay = 86400;
+
+XValue package(const std::string& room, int left) {
+    return XValue::map({{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)}, {2, XValue::text(room)},
+                        {8, XValue::text("398")}, {9, XValue::integer(left)}, {18, XValue::integer(7)}});
+}
+
+XValue retrieved(std::vector<XValue> packages, int code = 200) {
+    return XValue::map({{0, XValue::integer(code)},
+                        {2, XValue::map({{0, XValue::integer(1)}, {1, XValue::text("h1")}, {5, XValue::text("酒店")},
+                                         {85, XValue::array(0x21, std::move(packages))}})}});
+}
+
+class HotelDetailScreenTest : public SearchScreenTest {
+protected:
+    HotelDetailScreenTest() {
+        auto setup = phoneWithServer(server.host());
+        setup.settings["serverBaseThirdParty"] = "http://" + server.host();
+        world.reset();
+        world = std::make_unique<testing_support::MapScreenWorld>(setup);
+        world->showRoot();
+        server.script(kSearchPath, Answer::status(404));
+        server.scriptBy(kSearchPath, [](const ProtocolServer::Received& r) {
+            return r.parameter("at").value_or("") + r.parameter("dty").value_or("");
+        });
+        server.script(std::string(kSearchPath) + "#s11", Answer::map(XValue::map({{0, XValue::integer(200)}})));
+    }
+    std::shared_ptr<HotelDetailViewController> open(std::vector<Answer> retrieves) {
+        server.script(std::string(kSearchPath) + "#d1", std::move(retrieves));
+        auto hotel = std::make_shared<HotelPoi>();
+        hotel->uuid = "h1";
+        hotel->name = "酒店";
+        hotel->address = "天河路1号";
+        hotel->location = {113.3f, 23.1f};
+        auto detail = std::make_shared<HotelDetailViewController>(hotel, now, now.addingSeconds(kDay));
+        navigation().pushViewController(detail, false);
+        ui().settle(1);
+        EXPECT_TRUE(until([&] { return !detail->hotelDetailRetrieveDataRequest->isLoading() && detail->currentRequestCount() == 0; }));
+        return detail;
+    }
+    size_t retrieves() {
+        size_t sent = 0;
+        for (const auto& r : server.received(kSearchPath)) sent += r.parameter("dty") == "1" && r.parameter("at") == "d";
+        return sent;
+    }
+    std::vector<std::string> alertTexts() {
+        std::vector<std::string> out;
+        for (const auto& alert : ui().alerts()) out.push_back(alert->message());
+        return out;
+    }
+    kit::Date now = kit::Date::now();
+};
+
+TEST_F(HotelDetailScreenTest, FirstRetrieveWithoutConnectionShowsTheReloadRowAndReloadsOnTap) {
+    // A failed send is tried three times in all.
+    auto detail = open({Answer::status(500), Answer::status(500), Answer::status(500),
+                        Answer::map(retrieved({package("A", 9)}))});
+    EXPECT_FALSE(detail->poiRequestSuccess);
+    ASSERT_TRUE(detail->hotelDetailView);
+    ASSERT_TRUE(detail->hotelDetailView->taoCanTableView());
+    EXPECT_TRUE(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload());
+    detail->reloadCellClicked();
+    ASSERT_TRUE(until([&] { return detail->poiRequestSuccess; }));
+    EXPECT_EQ(detail->hotelPoi->fangXingCount(), 1u);
+    EXPECT_FALSE(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload());
+}
+
+TEST_F(HotelDetailScreenTest, ADateChangeCancelledRefusedOrLostEndsAsTheStaySays) {
+    struct Case {
+        const char* what;
+        std::optional<Answer> answer;  // nothing: the cross is tapped while it runs
+        size_t packages;
+        bool newStay;
+        bool reloadRow;
+        size_t sends;
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, 2, false, false, 2},
+        {"refused", Answer::map(retrieved({}, 500)), 2, false, false, 2},
+        {"no connection", Answer::status(500), 0, true, true, 4},
+        {"answered", Answer::map(retrieved({package("C", 1)})), 1, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        const size_t before = retrieves();
+        std::vector<Answer> answers{Answer::map(retrieved({package("A", 9), package("B", 9)}))};
+        answers.push_back(c.answer ? *c.answer : Answer::hold());
+        auto detail = open(answers);
+        ASSERT_TRUE(detail->poiRequestSuccess) << c.what;
+        const kit::Date in = now.addingSeconds(kDay), out = now.addingSeconds(3 * kDay);
+        detail->dateChangedWithCheckInDate(in, out);
+        EXPECT_TRUE(detail->isRequestFangXing);
+        detail->dateChangedWithCheckInDate(in, out);  // ignored while one runs
+        if (!c.answer) {
+            ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return server.heldCount() == 1; }, 10));
+            detail->modalBlackBackGroundViewClosed();
+            server.releaseHeld();
+        } else {
+            ASSERT_TRUE(until([&] { return !detail->isRequestFangXing; })) << c.what;
+        }
+        ui().settle(1);
+        EXPECT_FALSE(detail->isRequestFangXing) << c.what;
+        EXPECT_EQ(detail->hotelPoi->fangXingCount(), c.packages) << c.what;
+        EXPECT_EQ(detail->hotelDetailViewDataSource->checkInDate == in, c.newStay) << c.what;
+        EXPECT_EQ(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload(), c.reloadRow) << c.what;
+        EXPECT_EQ(retrieves() - before, c.sends) << c.what;
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+}
+
+TEST_F(HotelDetailScreenTest, RoomCheckAnswersMarkFullOrComplain) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        int leftAfter;
+        std::string alert;
+    };
+    const Case cases[] = {
+        {"full", Answer::map(XValue::map({{0, XValue::integer(824)}})), 0, "该房型已经订满，\n建议换个房型吧！"},
+        {"no rooms", Answer::map(XValue::map({{0, XValue::integer(200)}, {3, XValue::integer(0)}})), 0,
+         "该房型已经订满，\n建议换个房型吧！"},
+        {"no connection", Answer::status(500), 9, world->context->text("netProblemAndRetry")},
+    };
+    for (const Case& c : cases) {
+        server.script(kPartnerPath, c.answer);
+        const size_t before = server.receivedCount(kPartnerPath);
+        auto detail = open({Answer::map(retrieved({package("A", 9), package("B", 9)}))});
+        detail->orderBtnClicked(5);  // no such package: nothing is asked
+        detail->orderBtnClicked(0);
+        ASSERT_TRUE(until([&] { return !ui().alerts().empty(); })) << c.what;
+        EXPECT_EQ(server.receivedCount(kPartnerPath) - before, 1u) << c.what;
+        EXPECT_EQ(detail->hotelPoi->fangXingAt(0)->canBeOrderNum, c.leftAfter) << c.what;
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{c.alert}) << c.what;
+        EXPECT_EQ(top(), detail.get());
+        AuxiliaryFunc::dismissOtherAlertView();
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Screen tour stops of hotel booking: the home screen with its stay panel, the position screen,
+// the hotel list with pictures and the hotel detail with its packages.
+#include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
+#include "hotel/requests/hotel_list_request.h"
+#include "hotel/screens/hotel_detail_view_controller.h"
+#include "hotel/screens/hotel_list_controller.h"
+#include "hotel/screens/hotel_main_view.h"
+#include "hotel/screens/select_position_controller.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
+#include "search/records/hotel_poi.h"
+#include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/tour.h"
+
+namespace {
+
+using testing_support::ProtocolServer;
+using testing_support::XValue;
+using Answer = ProtocolServer::Answer;
+
+const char* const kHotelNames[] = {"广州白云宾馆", "花园酒店", "天河如家快捷酒店", "广州大厦", "东方宾馆", "锦江之星体育中心店"};
+
+std::vector<uint8_t> facade(float red, float green, float blue) {
+    kit::ImageContext bitmap({112, 112}, 1, true);
+    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().fillRect(kit::Rect(0, 0, 112, 112));
+    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.6f));
+    for (int n = 0; n < 4; ++n) bitmap.context().fillRect(kit::Rect(16 + 22 * n, 30, 12, 60));
+    return bitmap.image()->pngData();
+}
+
+XValue package(const std::string& room, int left, const std::string& price, bool brief) {
+    std::vector<std::pair<uint8_t, XValue>> pairs{{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)},
+                                                  {2, XValue::text(room)},       {4, XValue::text("大床")},
+                                                  {7, XValue::text("含双早")},   {6, XValue::text("免费宽带")},
+                                                  {8, XValue::text(price)},      {9, XValue::integer(left)},
+                                                  {18, XValue::integer(7)},      {19, XValue::text("艺龙旅行网")},
+                                                  {20, XValue::text("vh-1")}};
+    if (brief) pairs.push_back({17, XValue::text("连住两晚优惠")});
+    return XValue::map(std::move(pairs));
+}
+
+XValue hotel(Tour& tour, int n, bool full) {
+    const std::string picture = "/pic/hotel" + std::to_string(n) + ".png";
+    tour.server.script("/pic/hotel" + std::to_string(n) + "_112_112.png",
+                       Answer::raw(facade(0.3f + 0.1f * n, 0.4f, 0.7f - 0.08f * n)));
+    return XValue::map({{0, XValue::integer(1)},
+                        {1, XValue::text("hotel" + std::to_string(n))},
+                        {5, XValue::text(kHotelNames[n % 6])},
+                        {3, XValue::integer(11332000 + n * 300)},
+                        {4, XValue::integer(2313500 + n * 200)},
+                        {9, XValue::text("天河区体育西路" + std::to_string(100 + n) + "号")},
+                        {11, XValue::text(std::to_string(300 + 250 * n) + "m")},
+                        {23, XValue::text("¥" + std::to_string(268 + 40 * n) + "起")},
+                        {83, XValue::text(tour.server.url(picture))},
+                        {87, XValue::integer(full ? 0 : 5)}});
+}
+
+void scriptSearch(Tour& tour) {
+    const std::string path = ServerUrlList::kNewPoiTrafficPath;
+    tour.server.script(path, Answer::status(404));
+    tour.server.scriptBy(path, [](const ProtocolServer::Received& r) {
+        if (auto action = r.parameter("appendaction")) return *action;
+        return r.parameter("at").value_or("") + r.parameter("dty").value_or("");
+    });
+    // The filter data: the city's districts and areas, the country's stars and brands.
+    using testing_support::FilterItems;
+    tour.server.script(
+        path + "#nosearch",
+        Answer::map(XValue::map(
+            {{0, XValue::integer(200)},
+             {17, testing_support::integers({0, 0, 1, 2, 3, 4, 5, 6})},
+             {33, testing_support::filterMetadata("c1", FilterItems{{"全部区域", -1}, {"天河区", -2}, {"体育中心", 1},
+                                                                    {"珠江新城", 1}, {"越秀区", -2}, {"北京路", 4},
+                                                                    {"东山口", 4}})},
+             {34, testing_support::filterMetadata("n1", std::nullopt,
+                                                  FilterItems{{"不限", -1}, {"五星级", -1}, {"四星级", -1},
+                                                              {"经济型", -1}, {"如家", 3}, {"汉庭", 3}})}})));
+    // The place detail's reviews answer empty.
+    tour.server.script(path + "#s11", Answer::map(XValue::map({{0, XValue::integer(200)}})));
+}
+
+std::shared_ptr<HotelMainView> openHome(Tour& tour) {
+    scriptSearch(tour);
+    const int city = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
+    auto home = std::make_shared<HotelMainView>(city);
+    tour.navigation->pushViewController(home, false);
+    tour.waitFor([&] { return !home->noSearchRequest()->isLoading(); });
+    return home;
+}
+
+bool homeScreen(Tour& tour) {
+    auto home = openHome(tour);
+    bool ok = tour.shoot("1050_hotel_search_home.png");
+    home->switchCheckTime();
+    tour.ui.advance(1);
+    ok = tour.shoot("1051_hotel_search_stay_panel.png") && ok;
+    home->switchHotelPosition();
+    return ok;
+}
+
+bool positionScreen(Tour& tour) {
+    auto home = openHome(tour);
+    home->switchHotelPosition();
+    tour.ui.advance(1);
+    return tour.shoot("1052_hotel_search_position.png");
+}
+
+bool hotelList(Tour& tour) {
+    auto home = openHome(tour);
+    std::vector<XValue> hotels;
+    for (int n = 0; n < 6; ++n) hotels.push_back(hotel(tour, n, n == 2));
+    tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s1"),
+                       Answer::map(XValue::map({{0, XValue::integer(200)},
+                                                {3, XValue::map({{1, XValue::integer(36)},
+                                                                 {2, XValue::array(0x21, hotels)}})}})));
+    home->searchHotelWithOrder();
+    tour.waitFor([&] {
+        auto* list = dynamic_cast<HotelListController*>(tour.navigation->topViewController().get());
+        return list && list->listDataSource()->numResultObtained() > 0 && list->pendingPictureCount() == 0;
+    });
+    tour.ui.advance(1);
+    return tour.shoot("1053_hotel_search_list.png");
+}
+
+bool hotelDetail(Tour& tour) {
+    scriptSearch(tour);
+    auto record = std::make_shared<HotelPoi>();
+    record->uuid = "hotel1";
+    record->name = "花园酒店";
+    record->address = "越秀区解放北路368号";
+    record->location = {113.27f, 23.14f};
+    record->cityId = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
+    tour.server.script("/pic/detail_112_112.png", Answer::raw(facade(0.5f, 0.35f, 0.25f)));
+    std::vector<XValue> packages{package("高级大床房", 9, "598", true), package("豪华双床房", 2, "688", false),
+                                 package("行政套房", 0, "1288", false), package("商务单人房", 5, "458", false),
+                                 package("家庭房", 4, "798", false)};
+    tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#d1"),
+                       Answer::map(XValue::map({{0, XValue::integer(200)},
+                                                {2, XValue::map({{0, XValue::integer(1)},
+                                                                 {1, XValue::text("hotel1")},
+                                                                 {5, XValue::text("花园酒店")},
+                                                                 {83, XValue::text(tour.server.url("/pic/detail.png"))},
+                                                                 {85, XValue::array(0x21, packages)},
+                                                                 {87, XValue::integer(5)},
+                                                                 {89, XValue::text("花园酒店位于广州市中心，交通便利，设施齐全。")}})}})));
+    const kit::Date now = kit::Date::now();
+    auto detail = std::make_shared<HotelDetailViewController>(record, now, now.addingSeconds(2 * 86400));
+    tour.navigation->pushViewController(detail, false);
+    tour.waitFor([&] { return detail->poiRequestSuccess && detail->hotelDetailView && detail->currentRequestCount() == 0; });
+    tour.ui.advance(2);
+    return tour.shoot("1054_hotel_search_detail.png");
+}
+
+TourStopRegistration hotelHomeStop(1050, "hotel booking home", homeScreen);
+TourStopRegistration hotelPositionStop(1052, "hotel position choice", positionScreen);
+TourStopRegistration hotelListStop(1053, "hotel list", hotelList);
+TourStopRegistration hotelDetailStop(1054, "hotel detail", hotelDetail);
+
+}  // namespace
