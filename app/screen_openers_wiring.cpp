@@ -3,6 +3,7 @@
 #include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_main_view.h"
+#include "hotel/screens/orders/fill_hotel_order_controller.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
@@ -59,6 +60,9 @@ void wireScreenOpeners(ScreenOpeners& openers) {
                                  kit::Date checkIn, kit::Date checkOut) -> std::shared_ptr<BaseViewController> {
         return std::make_shared<HotelDetailViewController>(std::move(hotel), shouldReplace, showRightButton, checkIn,
                                                            checkOut);
+    };
+    openers.makeHotelOrderForm = [](std::shared_ptr<HotelOrder> order) -> std::shared_ptr<BaseViewController> {
+        return FillHotelOrderController::initWithHotelOrder(std::move(order));
     };
     openers.makeHotelHome = [](int cityId) -> std::shared_ptr<BaseViewController> {
         return std::make_shared<HotelMainView>(cityId);

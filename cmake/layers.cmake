@@ -18,7 +18,7 @@ kovra_layer(account FOLDERS account/records account/requests LINKS protocol)
 kovra_layer(transit FOLDERS transit/records transit/requests transit/stores LINKS protocol)
 kovra_layer(channels FOLDERS channels/records channels/requests LINKS account)
 kovra_layer(search FOLDERS search/records search/requests search/stores LINKS channels transit)
-kovra_layer(hotel FOLDERS hotel/records hotel/requests LINKS search)
+kovra_layer(hotel FOLDERS hotel/records hotel/requests hotel/stores LINKS search)
 kovra_layer(personal FOLDERS personal/stores LINKS search)
 kovra_layer(feedback FOLDERS feedback/records feedback/requests LINKS protocol)
 

@@ -71,6 +71,7 @@ public:
     const std::shared_ptr<GroupPurchaseCorpList>& groupPurchaseCorpList() const override {
         return none<GroupPurchaseCorpList>();
     }
+    const std::shared_ptr<VendorList>& vendorList() const override { return none<VendorList>(); }
     const std::shared_ptr<PhoneCaller>& phoneCaller() const override { return none<PhoneCaller>(); }
     const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const override { return none<AutoDismissAlert>(); }
     std::mutex& downloadMapLock() override { return downloadMapLock_; }
@@ -131,6 +132,8 @@ public:
     void setNeedRemoveLocationPinView(bool) override {}
     bool getThirdViewIsShowing() const override { return false; }
     void setThirdViewIsShowing(bool) override {}
+    bool getHotelOrderListNeedSync() const override { return false; }
+    void setHotelOrderListNeedSync(bool) override {}
     bool getIsNavigationControllerIsPushing() const override { return false; }
     void setIsNavigationControllerIsPushing(bool) override {}
 

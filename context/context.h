@@ -218,6 +218,9 @@ public:
     virtual void setNeedRemoveLocationPinView(bool value) = 0;
     virtual bool getThirdViewIsShowing() const = 0;
     virtual void setThirdViewIsShowing(bool value) = 0;
+    // YES at start-up and after every order sent: the hotel order list synchronises once.
+    virtual bool getHotelOrderListNeedSync() const = 0;
+    virtual void setHotelOrderListNeedSync(bool value) = 0;
     virtual bool getIsNavigationControllerIsPushing() const = 0;
     virtual void setIsNavigationControllerIsPushing(bool value) = 0;
 

@@ -254,7 +254,8 @@ public:
     void setPopToRootViewFromResultOnMapView(bool value) override { popToRootViewFromResultOnMapView = value; }
     void setNeedRemoveLocationPinView(bool value) override { needRemoveLocationPinView = value; }
     void setThirdViewIsShowing(bool value) override { thirdViewIsShowing = value; }
-    void setHotelOrderListNeedSync(bool value) { hotelOrderListNeedSync = value; }
+    bool getHotelOrderListNeedSync() const override { return hotelOrderListNeedSync; }
+    void setHotelOrderListNeedSync(bool value) override { hotelOrderListNeedSync = value; }
     void setIsNavigationControllerIsPushing(bool value) override { isNavigationControllerIsPushing = value; }
 
     // The logged-in user's session id, or nothing; through the app's callback.

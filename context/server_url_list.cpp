@@ -49,10 +49,20 @@ void ServerUrlList::resetUrlList() {
     urlSuggestWord = defaultUrlSuggestWord();
     urlNewPoiTraffic = defaultUrlNewPoiTraffic();
     urlUserCenter = defaultUrlUserCenter();
-    urlHotelOrder = composeServerUrl(defaultHost(kSearchHost), kHotelOrderPath);
-    urlThirdParty = composeServerUrl(defaultHost(kSearchHost), kThirdPartyPath);
+    urlHotelOrder = secureServiceBase(kHotelOrderBaseKey) + kHotelOrderPath;
+    urlThirdParty = secureServiceBase(kThirdPartyBaseKey) + kThirdPartyPath;
     urlNotice = defaultUrlNotice();
     urlFileDownload = composeServerUrl(defaultHost(kFileHost), kFileDownloadPath);
+}
+
+std::string ServerUrlList::secureServiceBase(const char* key) const {
+    if (auto base = setting(key)) {
+        for (std::string_view scheme : {"https://", "http://"}) {
+            if (base->rfind(scheme, 0) == 0 && isValidHost(std::string_view(*base).substr(scheme.size())))
+                return *base;
+        }
+    }
+    return "https://" + defaultHost(kSearchHost);
 }
 
 std::optional<std::string> ServerUrlList::setting(const char* key) const {

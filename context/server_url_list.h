@@ -33,6 +33,12 @@ public:
     static constexpr HostSetting kFileHost{"serverHostFile", "file.kovramap.cn"};
     static constexpr HostSetting kUploadHost{"serverHostUpload", "upload.kovramap.cn"};
 
+    // The hotel-order and partner services carry card and identity numbers, so they are
+    // reached over HTTPS: "https://" + the search host, unless a base URL ("https://host" or,
+    // for a test server, "http://host") is set under these keys.
+    static constexpr const char* kHotelOrderBaseKey = "serverBaseHotelOrder";
+    static constexpr const char* kThirdPartyBaseKey = "serverBaseThirdParty";
+
     // Reads one setting by key (the settings store's look-up); nothing when absent.
     using SettingLookup = std::function<std::optional<std::string>(std::string_view key)>;
 
@@ -77,6 +83,8 @@ private:
     // A typed host under the key holds the bootstrap value back, unless "customLogInUrl" is
     // typed as well.
     bool heldBack(const char* customKey) const;
+    // The base URL set under the key when it is well formed, else "https://" + search host.
+    std::string secureServiceBase(const char* key) const;
 
     std::optional<std::string> setting(const char* key) const;
 

@@ -51,8 +51,9 @@ public:
     // Every equal record goes, then the list is saved; nothing happens without one.
     void removeObject(const Record& object);
     void removeAllObject();
-    // Archives the whole list atomically; a failed write leaves the old file.
-    bool save() const;
+    // Archives the whole list atomically; a failed write leaves the old file. A subclass that
+    // keeps a second file writes it here too.
+    virtual bool save() const;
 
     std::vector<Record> objectArray;  // newest first
     std::filesystem::path objectDataPath;

@@ -15,6 +15,17 @@ namespace kit {
 
 namespace {
 
+std::mutex& trustedCertificateMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::optional<std::string>& trustedCertificatePath() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+
 // Header lines beyond this total abort the answer: a peer cannot make us store without bound.
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
 // The network thread looks at time-outs at least this often.
@@ -381,7 +392,13 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What was asked for over HTTPS is never redirected to plain HTTP (a redirected post
+    // keeps its body).
+    const bool secure = r.url.rfind("https://", 0) == 0;
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    if (auto trusted = HttpClient::trustedCertificateFile()) curl_easy_setopt(e, CURLOPT_CAINFO, trusted->c_str());
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -594,6 +611,16 @@ void HttpTask::cancel() {
 }
 
 // ---- HttpClient ----
+
+void HttpClient::setTrustedCertificateFile(std::optional<std::string> pemFile) {
+    std::lock_guard lock(trustedCertificateMutex());
+    trustedCertificatePath() = std::move(pemFile);
+}
+
+std::optional<std::string> HttpClient::trustedCertificateFile() {
+    std::lock_guard lock(trustedCertificateMutex());
+    return trustedCertificatePath();
+}
 
 HttpClient& HttpClient::shared() {
     // The main loop is made first so that it outlives the client at exit.

@@ -122,6 +122,12 @@ public:
     Result send(HttpRequest request, double timeoutSeconds = 0,
                 HttpSendCanceller* canceller = nullptr);
 
+    // The certificates HTTPS peers are checked against: a PEM file in place of the system's
+    // bundle (a test server's own certificate), or nothing for the system's. Peers are always
+    // verified; applies to requests started afterwards.
+    static void setTrustedCertificateFile(std::optional<std::string> pemFile);
+    static std::optional<std::string> trustedCertificateFile();
+
     // Requests currently open on the network thread (for tests and shutdown checks).
     size_t openTransfers() const;
     // Closes kept-alive connections when no request is open (true when it did); waits for it.

@@ -72,7 +72,7 @@ TEST_F(KovraMapInitMembersTest, StoresServicesAndScreensExistAfterConstruction) 
     EXPECT_EQ(context.trafficBookMark()->type(), 2);
     EXPECT_EQ(context.trafficRecentBrowser()->fileName().filename(), "recentbrowsetraffic.xml");
     EXPECT_EQ(context.groupPurchaseCorpList()->requestsSent, 1);
-    EXPECT_EQ(context.vendorList()->requestsSent, 1);
+    EXPECT_TRUE(context.vendorList()->isLoading()) << "vendors are asked for at start-up";
     EXPECT_FALSE(context.userInfo()->isLoggedIn());
 }
 

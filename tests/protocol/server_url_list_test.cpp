@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,8 +24,9 @@ TEST(ServerUrlListTest, DefaultsComeFromHostSettingsOrBuiltInNames) {
     EXPECT_EQ("http://download.kovramap.cn/suggest_lexicon", builtIn.urlSuggestWord);
     EXPECT_EQ("http://search.kovramap.cn/ruvarovir/local", builtIn.urlNewPoiTraffic);
     EXPECT_EQ("http://user.kovramap.cn/melon/user", builtIn.urlUserCenter);
-    EXPECT_EQ("http://search.kovramap.cn/hotelorder/13", builtIn.urlHotelOrder);
-    EXPECT_EQ("http://search.kovramap.cn/thirdparty/13", builtIn.urlThirdParty);
+    // Card and identity numbers travel to these two: HTTPS unless a base URL says otherwise.
+    EXPECT_EQ("https://search.kovramap.cn/hotelorder/13", builtIn.urlHotelOrder);
+    EXPECT_EQ("https://search.kovramap.cn/thirdparty/13", builtIn.urlThirdParty);
     EXPECT_EQ("http://notice.kovramap.cn/notice/13", builtIn.urlNotice);
     EXPECT_EQ("http://file.kovramap.cn/download/13", builtIn.urlFileDownload);
 
@@ -36,10 +39,25 @@ TEST(ServerUrlListTest, DefaultsComeFromHostSettingsOrBuiltInNames) {
     EXPECT_EQ("http://127.0.0.1:1001/quantum3D/string", loopback.urlDownLoadMap);
     EXPECT_EQ("http://127.0.0.1:1001/suggest_lexicon", loopback.urlSuggestWord);
     EXPECT_EQ("http://127.0.0.1:1002/ruvarovir/local", loopback.urlNewPoiTraffic);
-    EXPECT_EQ("http://127.0.0.1:1002/hotelorder/13", loopback.urlHotelOrder);
+    EXPECT_EQ("https://127.0.0.1:1002/hotelorder/13", loopback.urlHotelOrder);
     EXPECT_EQ("http://127.0.0.1:1003/melon/user", loopback.urlUserCenter);
     EXPECT_EQ("http://127.0.0.1:1004/notice/13", loopback.urlNotice);
     EXPECT_EQ("http://127.0.0.1:1005/download/13", loopback.urlFileDownload);
+    struct BaseCase {
+        std::string setting, hotelOrder;
+    };
+    for (const auto& c : std::vector<BaseCase>{
+             {"http://127.0.0.1:9", "http://127.0.0.1:9/hotelorder/13"},
+             {"https://127.0.0.1:9", "https://127.0.0.1:9/hotelorder/13"},
+             {"ftp://127.0.0.1:9", "https://127.0.0.1:1002/hotelorder/13"},
+             {"https://a/b?c", "https://127.0.0.1:1002/hotelorder/13"},
+             {"127.0.0.1:9", "https://127.0.0.1:1002/hotelorder/13"}}) {
+        ServerUrlList withBase(lookupIn({{"serverHostSearch", "127.0.0.1:1002"},
+                                         {ServerUrlList::kHotelOrderBaseKey, c.setting},
+                                         {ServerUrlList::kThirdPartyBaseKey, c.setting}}));
+        EXPECT_EQ(c.hotelOrder, withBase.urlHotelOrder) << c.setting;
+        EXPECT_EQ(c.hotelOrder.substr(0, c.hotelOrder.size() - 14), withBase.urlThirdParty.substr(0, withBase.urlThirdParty.size() - 14)) << c.setting;
+    }
     // A malformed host setting falls back to the built-in name.
     EXPECT_EQ("upload.kovramap.cn", loopback.defaultHost(ServerUrlList::kUploadHost));
 
@@ -59,8 +77,8 @@ TEST(ServerUrlListTest, BootstrapListReplacesReachableWellFormedHosts) {
     EXPECT_EQ("http://u.example/melon/user", list.urlUserCenter);
     EXPECT_EQ("http://n.example/notice/13", list.urlNotice);
     // Never moved by the bootstrap list.
-    EXPECT_EQ("http://search.kovramap.cn/hotelorder/13", list.urlHotelOrder);
-    EXPECT_EQ("http://search.kovramap.cn/thirdparty/13", list.urlThirdParty);
+    EXPECT_EQ("https://search.kovramap.cn/hotelorder/13", list.urlHotelOrder);
+    EXPECT_EQ("https://search.kovramap.cn/thirdparty/13", list.urlThirdParty);
     EXPECT_EQ("http://file.kovramap.cn/download/13", list.urlFileDownload);
 
     // A later answer whose search host is unreachable puts that service back to its default;

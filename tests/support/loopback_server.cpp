@@ -17,16 +17,24 @@ std::string LoopbackServer::Seen::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { start(); }
+
+LoopbackServer::LoopbackServer(const Tls& tls)
+    : server_(std::make_unique<httplib::SSLServer>(tls.certificateFile.c_str(), tls.privateKeyFile.c_str())), tls_(true) {
+    if (!server_->is_valid()) throw std::runtime_error("loopback server cannot load its certificate");
+    start();
+}
+
+void LoopbackServer::start() {
     auto route = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
-    server_.Get(".*", route);
-    server_.Post(".*", route);
-    server_.Put(".*", route);
-    server_.Delete(".*", route);
-    server_.Options(".*", route);
+    server_->Get(".*", route);
+    server_->Post(".*", route);
+    server_->Put(".*", route);
+    server_->Delete(".*", route);
+    server_->Options(".*", route);
     // The server would parse multipart bodies (and refuse those without a boundary, which
     // the wire protocol sends); handlers get the raw body instead, with the type restored.
-    server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
         auto& r = const_cast<httplib::Request&>(req);  // the server's own, non-const request
         auto it = r.headers.find("Content-Type");
         if (it != r.headers.end() && it->second.rfind("multipart/form-data", 0) == 0) {
@@ -37,14 +45,14 @@ LoopbackServer::LoopbackServer() {
     });
     // Answers go out as they are written, as servers on the net send them: with Nagle's rule
     // a header written apart from its body waits for the client's delayed acknowledgement.
-    server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    server_->set_tcp_nodelay(true);
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server cannot bind");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() before the accept loop has started would be lost and leave the thread in accept()
     // forever, so wait for the loop (connections made meanwhile wait in the backlog).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
 }
 
@@ -55,11 +63,13 @@ void LoopbackServer::stop() {
     // The server waits out its keep-alive time on connections a client keeps open; the
     // client closing them lets it stop at once.
     kit::HttpClient::shared().closeIdleConnections();
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
 }
 
-std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseUrl() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 std::string LoopbackServer::url(const std::string& pathAndQuery) const {
     return baseUrl() + pathAndQuery;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,14 +30,21 @@ public:
         bool hasHeader(const std::string& name) const { return headers.count(name) > 0; }
     };
 
-    // Listening when the constructor returns.
+    // A certificate and its private key, PEM files: the server then speaks HTTPS.
+    struct Tls {
+        std::string certificateFile;
+        std::string privateKeyFile;
+    };
+
+    // Listening when the constructor returns; over TLS when one is given.
     LoopbackServer();
+    explicit LoopbackServer(const Tls& tls);
     virtual ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    std::string baseUrl() const;                            // "http://127.0.0.1:<port>"
+    std::string baseUrl() const;                            // "http(s)://127.0.0.1:<port>"
     std::string url(const std::string& pathAndQuery) const;  // baseUrl() + pathAndQuery
 
     // Handlers by exact path (any method); a later one replaces an earlier one. Paths without
@@ -58,7 +66,7 @@ public:
     size_t requestCount() const;
 
 protected:
-    httplib::Server& server() { return server_; }
+    httplib::Server& server() { return *server_; }
     // Releases held requests and stops the server, its threads joined; calling it again does
     // nothing. A derived server whose handlers reach its own members calls it first in its
     // destructor: those members are gone before this class's destructor runs.
@@ -67,7 +75,10 @@ protected:
 private:
     void dispatch(const httplib::Request& req, httplib::Response& res);
 
-    httplib::Server server_;
+    void start();
+
+    std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = -1;
     mutable std::mutex mutex_;

@@ -151,10 +151,17 @@ ProtocolServer::ProtocolServer() {
     handle(kPartnerPath, [this](const httplib::Request& req, httplib::Response& res) { serve(kPartnerPath, req, res); });
 }
 
+void ProtocolServer::takeVendorRequests() {
+    std::lock_guard lock(mutex_);
+    answerVendorRequests_ = false;
+}
+
 void ProtocolServer::takePartnerRequests() {
     std::lock_guard lock(mutex_);
     answerPartnerRequests_ = false;
 }
+
+ProtocolServer::ProtocolServer(const Tls& tls) : LoopbackServer(tls) {}
 
 ProtocolServer::~ProtocolServer() {
     releaseHeld();
@@ -262,7 +269,8 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
     Responder responder;
     {
         std::lock_guard lock(mutex_);
-        if (answerPartnerRequests_ && decoded && received.parameter("dty") == "15") {
+        const auto dty = decoded ? received.parameter("dty") : std::nullopt;
+        if ((answerPartnerRequests_ && dty == "15") || (answerVendorRequests_ && dty == "26")) {
             const Answer none = Answer::map(XValue::map(
                 {{0, XValue::integer(200)}, {2, XValue::map({{1, XValue::integer(0)}, {2, XValue::array(0x21, {})}})}}));
             res.status = none.httpStatus;

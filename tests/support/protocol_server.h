@@ -66,6 +66,8 @@ public:
     };
 
     ProtocolServer();
+    // The same server over HTTPS with the certificate and key.
+    explicit ProtocolServer(const Tls& tls);
     ~ProtocolServer() override;
 
     // "127.0.0.1:<port>", a host setting that reaches this server.
@@ -93,6 +95,8 @@ public:
     // calls this, those requests get an empty partner list and are not recorded, so a test's
     // scripts and the requests it reads are its own.
     void takePartnerRequests();
+    // The same for the hotel vendors (dty 26), which every context also asks for as it starts.
+    void takeVendorRequests();
 
     // What reached the server, oldest first; only the path's requests when one is given.
     std::vector<Received> received(const std::string& path = "") const;
@@ -110,6 +114,7 @@ private:
     size_t held_ = 0;
     bool releasing_ = false;
     bool answerPartnerRequests_ = true;
+    bool answerVendorRequests_ = true;
     // The paths a test scripted or gave a responder.
     std::set<std::string> served_;
 };

@@ -1,0 +1,198 @@
+// Screen tour stops of the hotel orders: the membership sign-up, the order list with its cards and
+// the empty list, the order detail with its cancel button and delete question, the guarantee form
+// and the order-submitted screen, against the tour's loopback server.
+#include "context/auxiliary_func.h"
+#include "context/context.h"
+#include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
+#include "context/soft_setting_config.h"
+#include "hotel/records/hotel_order.h"
+#include "hotel/records/vendor_list.h"
+#include "hotel/requests/hotel_order_create_request.h"
+#include "hotel/screens/orders/credit_card_view_controller.h"
+#include "hotel/screens/orders/hotel_order_detail_controller.h"
+#include "hotel/screens/orders/hotel_order_list_controller.h"
+#include "hotel/screens/orders/hotel_order_status_view_controller.h"
+#include "hotel/screens/orders/seven_day_register_controller.h"
+#include "hotel/stores/hotel_order_list_manager.h"
+#include "kit/base/date_format.h"
+#include "kit/net/http_client.h"
+#include "kit/ui/controls/text_field.h"
+#include "search/records/hotel_poi.h"
+#include "tools/screen_tour/tour.h"
+
+namespace {
+
+using testing_support::XValue;
+using Answer = testing_support::ProtocolServer::Answer;
+
+bool answered(Tour& tour) {
+    bool ok = tour.waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
+    kit::RunLoop::main().runUntilIdle();
+    tour.ui.settle(1);
+    return ok;
+}
+
+// The hotel-order and partner services at the tour's plain server, and two vendors known.
+void prepare(Tour& tour) {
+    auto& settings = *tour.context.softSettingConfig();
+    settings.setValue("http://" + tour.server.host(), ServerUrlList::kHotelOrderBaseKey);
+    settings.setValue("http://" + tour.server.host(), ServerUrlList::kThirdPartyBaseKey);
+    tour.context.serverUrlList()->resetUrlList();
+    // The start-up request has had its empty answer; the stop's own vendors come next.
+    answered(tour);
+    tour.server.takeVendorRequests();
+    auto vendor = [](int id, const char* name, const char* service) {
+        return XValue::map({{1, XValue::integer(id)}, {2, XValue::text(name)}, {3, XValue::text(service)},
+                            {4, XValue::text("4008")}});
+    };
+    tour.server.script("/ruvarovir/local",
+                       Answer::map(XValue::map({{0, XValue::integer(200)},
+                                                {2, XValue::map({{1, XValue::integer(2)},
+                                                                 {2, XValue::array(0x21, {vendor(3, "携程", "携程客服$4008|4009"),
+                                                                                          vendor(5, "艺龙", "艺龙$4010")})}})}})));
+    tour.context.vendorList()->getVendorWithKey("3");
+    answered(tour);
+}
+
+kit::Date day(const char* ymd) { return *kit::parseDate(std::string(ymd) + " 12:00:00", "yyyy-MM-dd HH:mm:ss"); }
+
+std::shared_ptr<HotelOrderLocal> storedOrder(const char* id, const char* hotel, const char* price, int status,
+                                             int vendor) {
+    auto r = std::make_shared<HotelOrderLocal>();
+    r->orderId = id;
+    r->orderStatus = status;
+    r->hotelName = hotel;
+    r->hotelAddr = "广州市天河区体育西路103号";
+    r->hotelPhone = "020-38888888|020-38888889";
+    if (price) r->price = price;
+    r->roomType = "高级大床房";
+    r->checkInDate = day("2014-12-11");
+    r->checkOutDate = day("2014-12-13");
+    r->orderDate = day("2014-12-10");
+    r->orderReservedDate = kit::Date::now().addingSeconds(86400 * 3);
+    r->peopleName = "张三/李四";
+    r->vendorId = vendor;
+    r->locationX = 113.33, r->locationY = 23.14;
+    return r;
+}
+
+std::shared_ptr<HotelOrder> sampleOrder() {
+    auto order = std::make_shared<HotelOrder>();
+    auto hotel = std::make_shared<HotelPoi>();
+    hotel->name = "如家快捷酒店（体育西路店）";
+    hotel->uuid = "H-1";
+    hotel->brandId = "77";
+    auto package = std::make_shared<FangXingTaoCan>();
+    package->mingCheng = "高级大床房", package->fangXingId = "R1", package->taoCanId = "P1", package->vendorHotelId = "V1";
+    hotel->fangXingArray = HotelPoi::FangXingList{package};
+    hotel->sortFangXingArray();
+    order->hotelPoi = hotel;
+    order->roomTypeDynamicInfo = std::make_shared<RoomTypeDynamicInfo>();
+    order->roomTypeDynamicInfo->unitPrice = 299;
+    order->roomTypeDynamicInfo->oneRoomFirstNightPrice = 299;
+    order->checkInDate = day("2014-12-11");
+    order->checkOutDate = day("2014-12-12");
+    order->reservationNum = 1;
+    order->guestNames = {"张三"};
+    order->phoneNumber = "13800138000";
+    order->vendorId = 3;
+    return order;
+}
+
+void typeInto(Tour& tour, kit::TextField& field, const std::string& text) {
+    field.becomeFirstResponder();
+    field.setText("");
+    tour.ui.type(text);
+    field.resignFirstResponder();
+    tour.ui.settle(0);
+}
+
+void closeAlerts(Tour& tour) {
+    while (!tour.ui.alerts().empty() && tour.ui.tapAlertButton(0)) tour.ui.settle(1);
+}
+
+// The sign-up for an order of 张三, then a wrong identity number refused.
+bool signUp(Tour& tour) {
+    prepare(tour);
+    auto screen = SevenDayRegisterController::initWithHotelOrder(sampleOrder());
+    tour.navigation->pushViewController(screen, false);
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1351_hotel_orders_sign_up.png");
+    typeInto(tour, *screen->identifyTextField, "110105194912310021");
+    screen->registerButtonClicked();
+    tour.ui.settle(0.5);
+    ok = tour.shoot("1352_hotel_orders_sign_up_refused.png") && ok;
+    closeAlerts(tour);
+    return ok;
+}
+
+// Three stored orders as cards (one without a price), and the empty list.
+bool orderList(Tour& tour) {
+    prepare(tour);
+    auto empty = HotelOrderListController::create();
+    tour.navigation->pushViewController(empty, false);
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1353_hotel_orders_empty.png");
+    tour.navigation->popViewController(false);
+    tour.ui.settle(1);
+    auto store = HotelOrderListManager::sharedHotelOrderListManager();
+    store->addObject(storedOrder("A1", "广州白天鹅宾馆", nullptr, 2, 5));
+    store->addObject(storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+    store->addObject(storedOrder("C3", "7天连锁酒店（天河城店）", "1234.5", 4, 3));
+    tour.context.setHotelOrderListNeedSync(false);
+    auto list = HotelOrderListController::create();
+    tour.navigation->pushViewController(list, false);
+    tour.ui.settle(1);
+    ok = tour.shoot("1354_hotel_orders_list.png") && ok;
+    return ok;
+}
+
+// An open order's detail with its cancel button and the customer-service button, then the
+// delete question; the detail as the order-submitted screen opens it, with the booking steps.
+bool orderDetail(Tour& tour) {
+    prepare(tour);
+    auto record = storedOrder("B2$X9", "如家快捷酒店（体育西路店）", "598", 2, 3);
+    HotelOrderListManager::sharedHotelOrderListManager()->addObject(record);
+    auto detail = HotelOrderDetailController::initWithHotelOrderLocal(record, true);
+    tour.navigation->pushViewController(detail, false);
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1355_hotel_orders_detail.png");
+    detail->deleteOrderButtonClicked();
+    tour.ui.settle(0.5);
+    ok = tour.shoot("1356_hotel_orders_delete_question.png") && ok;
+    tour.ui.tapAlertButton("否");
+    tour.ui.settle(1);
+    tour.navigation->popViewController(false);
+    tour.ui.settle(1);
+    auto booked = HotelOrderDetailController::initWithHotelOrderLocal(record, false);
+    tour.navigation->pushViewController(booked, false);
+    tour.ui.settle(1);
+    ok = tour.shoot("1357_hotel_orders_detail_with_steps.png") && ok;
+    return ok;
+}
+
+// The guarantee form for a first-night guarantee, and the order-submitted screen.
+bool guaranteeAndStatus(Tour& tour) {
+    prepare(tour);
+    auto order = sampleOrder();
+    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2014年12月11日 18:00#招商银行#工商银行");
+    auto request = std::make_shared<HotelOrderCreateRequest>();
+    auto guarantee = CreditCardViewController::initWithHotelOrder(order, request);
+    tour.navigation->pushViewController(guarantee, false);
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1358_hotel_orders_guarantee.png");
+    order->orderId = "OURS";
+    auto status = HotelOrderStatusViewController::initWithHotelOrder(order);
+    tour.navigation->pushViewController(status, false);
+    tour.ui.settle(1);
+    ok = tour.shoot("1359_hotel_orders_status.png") && ok;
+    return ok;
+}
+
+TourStopRegistration signUpStop(1351, "hotel membership sign-up", signUp);
+TourStopRegistration orderListStop(1353, "hotel order list", orderList);
+TourStopRegistration orderDetailStop(1355, "hotel order detail", orderDetail);
+TourStopRegistration guaranteeStop(1358, "hotel guarantee and order status", guaranteeAndStatus);
+
+}  // namespace
