@@ -55,6 +55,9 @@ protected:
         o.withMap = false;
         o.withScreens = false;
         settings[ServerUrlList::kUserHost.key] = server.host();
+        // The partner and vendor lists ask the search host at start-up: this server answers them at
+        // once, so no start-up request to an outside host is still open while a test waits.
+        settings.emplace(ServerUrlList::kSearchHost.key, server.host());
         o.settings = std::move(settings);
         o.callbacks.addRecord = [codes = codes](const std::string& code) { codes->push_back(code); };
         o.callbacks.resetUserCenterItem = [this] {
