@@ -131,7 +131,7 @@ void HotelDetailView::refresFangXingTaoCanView() {
     auto source = hotelSource_.lock();
     if (!source || !dateCell_ || !taoCanTableView_) return;
     if (dateCell_->displayLabel()) {
-        dateCell_->displayLabel()->text = CheckDateView::stayText(source->checkInDate, source->checkOutDate);
+        dateCell_->displayLabel()->text = CheckDateView::getCheckTimeWithInTime(source->checkInDate, source->checkOutDate);
         dateCell_->displayLabel()->sizeToFit();
     }
     taoCanTableView_->refreshHoteDetailTable();
