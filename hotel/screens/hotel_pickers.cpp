@@ -137,6 +137,8 @@ std::string SelectTimeView::titleText() const {
 }
 
 void SelectTimeView::refreshTitle() {
+    // The label measures itself in its own font: the largest one of its runs.
+    titleLabel_->font = kit::Font::boldSystem(18);
     titleLabel_->setText(titleText(), kit::Font::boldSystem(18), kit::Color::orange());
     titleLabel_->setKeyWordTextArray({"入住", "晚"}, kit::Font::system(16), kit::Color::black());
     okCancelView_->sizeTitleViewToFit();

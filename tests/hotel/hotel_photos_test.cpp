@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_info_controller.h"
 #include "hotel/screens/photo_album_view_controller.h"
 #include "hotel/screens/photo_grid_view_controller.h"
@@ -229,6 +230,61 @@ TEST_F(HotelPhotosTest, IntroductionScreenShowsTheTextOnlyWhenThereIsOne) {
         ui.settle(1);
     }
     EXPECT_EQ(takeCodes(), (std::vector<std::string>{"HF", "HF"}));
+}
+
+TEST_F(HotelPhotosTest, HotelPictureFollowsItsStateAndTheCache) {
+    const std::string url = "http://pictures.example/h1_112_112.jpg";
+    context->imgCache()->writeToFileWithName("http://pictures.example/cached_112_112.jpg",
+                                             solid(kit::Color::red(), {8, 8}));
+    auto loading = context->image("hotelPicLoadingImage"), failed = context->image("hotelPicLoadFailImage");
+    auto without = context->image("hotelWithoutPicImage");
+    enum Shown { kNothing, kLoading, kFailed, kCached, kWithout };
+    struct Case {
+        bool hasPicture;
+        std::optional<std::string> address;
+        int state;
+        int status;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, 0, 1, kLoading},
+        {true, std::nullopt, 3, 3, kWithout},
+        {true, url, 0, 0, kNothing},
+        {true, url, 1, 1, kLoading},
+        {true, url, 2, 2, kLoading},
+        // Emptied cache, no image in memory: nothing, and the screen fetches it again.
+        {true, url, 3, 3, kNothing},
+        {true, url, 4, 4, kFailed},
+        {true, std::string("http://pictures.example/cached_112_112.jpg"), 4, 4, kCached},
+        {true, std::string("http://pictures.example/cached_112_112.jpg"), 0, 0, kCached},
+    };
+    HotelPictureUtil util(nullptr);
+    for (const Case& c : cases) {
+        auto hotel = std::make_shared<HotelPoi>();
+        if (c.hasPicture) {
+            hotel->createHotelListPicture(c.address ? std::optional<std::string>("x") : std::nullopt);
+            if (c.address) hotel->listPicture = HotelListPicture::initWithUrl(c.address);
+            hotel->listPicture->setDataStatus(c.state);
+        }
+        util.setHotelPoi(hotel);
+        EXPECT_EQ(util.status(), c.status) << c.address.value_or("-") << " " << c.state;
+        auto image = util.getImage();
+        switch (c.shown) {
+            case kNothing: EXPECT_FALSE(image); break;
+            case kLoading: EXPECT_EQ(image, loading); break;
+            case kFailed: EXPECT_EQ(image, failed); break;
+            case kWithout: EXPECT_EQ(image, without); break;
+            case kCached:
+                ASSERT_TRUE(image);
+                EXPECT_NE(image, loading);
+                EXPECT_NE(image, failed);
+                break;
+        }
+    }
+    // The placeholder is read once per util and reused.
+    auto waiting = std::make_shared<HotelPoi>();
+    util.setHotelPoi(waiting);
+    EXPECT_EQ(util.getImage().get(), util.getImage().get());
 }
 
 }  // namespace
