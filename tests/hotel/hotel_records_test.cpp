@@ -69,6 +69,12 @@ TEST(HotelRecord, HotelKeysReadAsTheirKindsAndPackagesKeepTheServersOrder) {
     EXPECT_EQ(hotel->longIntroduce, "老牌酒店");
     ASSERT_EQ(hotel->pictureArray.size(), 1u);
     EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/1.jpg");
+    // Pictures read again replace the list.
+    DecodedAnswer again(hotelRecord("白云宾馆", {{84, XValue::array(0x21, {XValue::map({{2, XValue::text("p/2.jpg")}})})}}));
+    hotel->parsePoiWithXmap(again.map.get());
+    ASSERT_EQ(hotel->pictureArray.size(), 1u);
+    EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/2.jpg");
+    hotel->pictureArray[0].picUrl = "p/1.jpg";
     // The list picture is the address sized for a phone.
     ASSERT_TRUE(hotel->listPicture);
     EXPECT_EQ(hotel->listPicture->url(), "a/b_112_112.jpg");
