@@ -11,9 +11,9 @@
 #include "protocol/images/img_cache.h"
 #include "ui/base/title_view.h"
 
-PhotoDownloads::PhotoDownloads(std::vector<PoiPicture> pictures, std::shared_ptr<ImgCache> cache)
+PhotoDownloads::PhotoDownloads(std::vector<PoiPicture> pictures, std::shared_ptr<ImgCache> cache, size_t workers)
     : pictures_(std::move(pictures)), cache_(std::move(cache)),
-      opQueue_(std::make_unique<kit::OperationQueue>("photo downloads", kMaxWorkers)) {}
+      opQueue_(std::make_unique<kit::OperationQueue>("photo downloads", workers)) {}
 
 // Runs on the main loop once no operation holds it: the workers are idle, so the join is short.
 PhotoDownloads::~PhotoDownloads() = default;

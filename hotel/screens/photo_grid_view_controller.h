@@ -28,7 +28,7 @@ public:
     static constexpr size_t kMaxWorkers = 5;
     static constexpr double kTimeoutSeconds = 30;
 
-    PhotoDownloads(std::vector<PoiPicture> pictures, std::shared_ptr<ImgCache> cache);
+    PhotoDownloads(std::vector<PoiPicture> pictures, std::shared_ptr<ImgCache> cache, size_t workers = kMaxWorkers);
     ~PhotoDownloads();
 
     // Queues the download of the photo's URL unless that URL is queued or running already.
