@@ -47,7 +47,7 @@ public:
     // city whose province the map engine does not know.
     void setFilePath(int cityId, int dty, int subty);
     // Writes the bytes in one atomic step and reloads: 0, or -1 (nothing written) for no
-    // bytes, bytes that do not read as metadata, no file or a failed write.
+    // bytes, bytes that do not read as metadata with a version, no file or a failed write.
     int writeFilterMetaData(std::span<const uint8_t> bytes);
     // Reads the file; a missing or empty file changes nothing.
     void reloadFilterInfo();

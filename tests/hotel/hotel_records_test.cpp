@@ -14,7 +14,9 @@
 #include "kit/ui/controls/label.h"
 #include "search/records/description.h"
 #include "search/screens/results/result_places.h"
+#include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
+#include "tests/support/place_answer_builder.h"
 #include "tests/support/xobject_writer.h"
 
 namespace {
@@ -225,6 +227,40 @@ TEST(HotelCandidateAnswer, PlacesAreaIndexAndNothingAreTheThreeForms) {
             EXPECT_TRUE(std::dynamic_pointer_cast<HotelPoi>(result.candidateListArray[0])) << c.what;
             EXPECT_TRUE(result.candidateListArray[1]->isNewwest);
         }
+    }
+}
+
+// With the map engine, so that a city's metadata has a file.
+class CandidateMetadataTest : public request_testing::RequestTest {
+protected:
+    void SetUp() override {
+        RequestTest::SetUp();
+        makeContext(true);
+    }
+};
+
+TEST_F(CandidateMetadataTest, ReadableCityMetadataIsStoredBeforeThePlacesAndSentNext) {
+    Probe<HotelCandidatePositionRequest> request;
+    request.c = 1;
+    request.newSearch();
+    EXPECT_EQ(request.pieces().find("&cfv="), std::string::npos);
+    const XValue places = XValue::map({{2, XValue::array(0x21, {hotelRecord("天河城")})}});
+    struct Case {
+        XValue metadata;
+        const char* version;  // sent next
+    };
+    const Case cases[] = {
+        {testing_support::filterMetadata("c5", testing_support::FilterItems{{"全部区域", -1}}), "c5"},
+        // A block without a version is no metadata: the stored one stays.
+        {XValue::map({{17, XValue::array(0x21, {})}}), "c5"},
+        {testing_support::filterMetadata("c6", testing_support::FilterItems{{"全部区域", -1}}), "c6"},
+    };
+    for (const Case& c : cases) {
+        request.newSearch();
+        request.answer(XValue::map({{0, XValue::integer(200)}, {2, places}, {33, c.metadata}}));
+        ASSERT_EQ(request.candidateResult()->candidateListArray.size(), 1u);
+        request.newSearch();
+        EXPECT_NE(request.pieces().find(std::string("&cfv=") + c.version), std::string::npos) << request.pieces();
     }
 }
 

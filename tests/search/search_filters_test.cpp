@@ -74,7 +74,8 @@ TEST_F(SearchFiltersTest, ADamagedMetadataBlockLeavesTheStoredListAndItsVersion)
     ASSERT_EQ(stored->writeFilterMetaData(good), 0);
     context->filtersCfvDictionary()["1"] = stored;
     const std::vector<uint8_t> half(good.begin(), good.begin() + good.size() / 2);
-    const std::vector<uint8_t> damaged[] = {{0x05, 0x01, 0x11, 0x7f}, half, metadataBytes(XValue::map({}))};
+    const std::vector<uint8_t> damaged[] = {{0x05, 0x01, 0x11, 0x7f}, half, metadataBytes(XValue::map({})),
+                                            metadataBytes(XValue::map({{2, XValue::text("no version")}}))};
     for (const auto& bytes : damaged) {
         EXPECT_EQ(FilterOption::initWithCityId(1, 1)->writeFilterMetaData(bytes), -1);
         // The same block inside an answer: the dictionary keeps the stored option.
