@@ -264,6 +264,8 @@ void HotelDetailView::refreshBottomDesImageView() {
 }
 
 void HotelDetailView::refreshFangXingAndDescriptonView() {
+    // Before the second part exists there is nothing to rebuild: it is built whole later.
+    if (!secondPartViewAdded()) return;
     removeBorderViewsBelowTopView();
     descriptionView.reset();
     desImageView.reset();
