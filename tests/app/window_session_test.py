@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 LIMIT = 30.0  # seconds; reached only when something is broken
@@ -137,6 +138,71 @@ def close_window(display, window):
     x11.XCloseDisplay(dpy)
 
 
+def bind_keys(display, text):
+    """Gives each character of the text a key of its own in the display's keymap. Without one,
+    xdotool binds a spare key around each press and takes the binding back at once: a program
+    that reads the press after that finds no character on the key."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display.name.encode())
+    if not dpy:
+        fail("cannot open " + display.name)
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+    spare = [low.value + i for i in range(count) if not any(syms[i * per.value + j] for j in range(per.value))]
+    x11.XFree(syms)
+    chars = sorted(set(text))
+    if len(spare) < len(chars):
+        fail("no spare keys for " + text)
+    for code, char in zip(reversed(spare), chars):
+        row = (ctypes.c_ulong * per.value)()
+        row[0] = 0x1000000 + ord(char)  # the character's own keysym
+        x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
+    x11.XSync(dpy, 0)
+    x11.XCloseDisplay(dpy)
+
+
+class Output:
+    """The program's output lines as they come (unread, a full pipe would stall the program)."""
+
+    def __init__(self, stream):
+        self._lines = []
+        self._lock = threading.Lock()
+        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self._lock:
+                self._lines.append(line.rstrip("\n"))
+
+    def count(self):
+        with self._lock:
+            return len(self._lines)
+
+    def since(self, start):
+        with self._lock:
+            return self._lines[start:]
+
+    def text(self):
+        """All of it, once the program has ended."""
+        self._thread.join(LIMIT)
+        with self._lock:
+            return "\n".join(self._lines)
+
+
 def read_texts(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -167,9 +233,13 @@ def window_case(args, work):
              "--texts", texts, "--position", "113.3,23.2",
              "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
              "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
-             "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts,
+             "--setting", "firstSetup=NO", "--setting", "updateSetup=NO", "--verbose"] + hosts,
             env=display.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        output = Output(program.stdout)
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
+        # The keys of the word typed below, bound while the program is connected: the display
+        # resets its keymap whenever its last client leaves.
+        bind_keys(display, "美食")
 
         # The map screen, with the map drawn from the sample server.
         wait_for(lambda: "搜索地点、公交线路" in read_texts(texts), "the map screen")
@@ -196,8 +266,12 @@ def window_case(args, work):
                  "the scale bar to change")
 
         # Search: click the bar, type, Return; the results come from the sample server.
+        # Typing waits, as a person does, for the field to take the keyboard: the screen gives it
+        # the keyboard once it has come in, after its first frames are on show.
+        mark = output.count()
         display.run("xdotool", "mousemove", "--window", window, "160", "42", "click", "1")
         wait_for(lambda: "取消" in read_texts(texts), "the search input screen")
+        wait_for(lambda: "text input on" in output.since(mark), "the search field to take the keyboard")
         display.run("xdotool", "type", "--delay", "60", "美食")
         wait_for(lambda: read_texts(texts)[:1] == ["美食"], "the typed word")
         display.run("xdotool", "key", "Return")
@@ -217,9 +291,10 @@ def window_case(args, work):
         # Closing the window ends the program through its termination path.
         close_window(display, window)
         try:
-            output, _ = program.communicate(timeout=LIMIT)
+            program.wait(timeout=LIMIT)
         except subprocess.TimeoutExpired:
             fail("the program did not end when its window closed")
+        output = output.text()
         if program.returncode != 0:
             fail("exit code %d:\n%s" % (program.returncode, output))
         if not os.path.isfile(os.path.join(data, "kovramapNew.conf")) or "settings:" not in output:

@@ -289,7 +289,9 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
         web->touchesEnded({t});
     };
     drag();
-    EXPECT_TRUE(waitFor([&] { return std::atof(web->evaluateScript("window.scrollY").c_str()) > 50; }));
+    std::string scrolled;
+    EXPECT_TRUE(waitFor([&] { return std::atof((scrolled = web->evaluateScript("window.scrollY")).c_str()) > 50; }))
+        << "window.scrollY is \"" << scrolled << "\"";
 }
 
 TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
