@@ -4,11 +4,13 @@ with ImageMagick's captures and the program's own list of visible texts.
 
   window_session_test.py window   --kovramap K --servers S --sample-map M --resources R
   window_session_test.py headless --kovramap K --resources R
+  window_session_test.py idle     --kovramap K --servers S --sample-map M --resources R
 
 window: against the sample servers, a drag moves the map, the wheel changes the scale bar, a
 click on the search bar, typing "美食" and Return show the results, Escape goes back, and closing
 the window ends the program with exit code 0 and its settings saved.
 headless: with --headless on a machine with a display, no window opens and the picture is made.
+idle: --until-idle against the sample servers: the picture at idle shows the drawn map.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
 """
 import argparse
@@ -329,20 +331,55 @@ def headless_case(args, work):
         display.close()
 
 
+def idle_case(args, work):
+    """--until-idle against the sample servers on a fresh data folder: the picture taken at idle
+    shows the map drawn from the downloaded region, not the empty map before its tiles come."""
+    sample = os.path.join(work, "sample")
+    subprocess.run([args.sample_map, os.path.join(args.resources, "kovramapres"), sample], check=True,
+                   capture_output=True, timeout=LIMIT)
+    servers = subprocess.Popen([args.servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        hosts = servers.stdout.readline().split()
+        if "--host" not in hosts:
+            fail("the sample servers named no hosts")
+        picture = os.path.join(work, "idle.png")
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+        done = subprocess.run([args.kovramap, "--headless", "--until-idle", "--data", os.path.join(work, "Documents"),
+                               "--resources", args.resources, "--screen", "%dx%d@1" % SCREEN, "--screenshot", picture,
+                               "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
+                               "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
+                               "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts,
+                              env=env, capture_output=True, text=True, timeout=LIMIT * 2)
+        if done.returncode != 0 or not os.path.isfile(picture):
+            fail("exit code %d, no picture:\n%s%s" % (done.returncode, done.stdout, done.stderr))
+        raw = subprocess.run(["convert", picture, "-depth", "8", "rgb:-"], capture_output=True, timeout=LIMIT).stdout
+        width = SCREEN[0]
+        if len(raw) != width * SCREEN[1] * 3:
+            fail("the picture is not %dx%d" % SCREEN)
+        x0, y0, x1, y1 = 20, 120, 260, 400  # the open map, clear of the controls
+        colours = {raw[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(y0, y1, 7) for x in range(x0, x1, 7)}
+        if len(colours) < 4:
+            fail("the map is empty at idle: %d colours over the map" % len(colours))
+    finally:
+        servers.terminate()
+        servers.wait(timeout=LIMIT)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["window", "headless"])
+    parser.add_argument("case", choices=["window", "headless", "idle"])
     parser.add_argument("--kovramap", required=True)
     parser.add_argument("--servers")
     parser.add_argument("--sample-map")
     parser.add_argument("--resources", required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             fail(tool + " is missing (scripts/install-deps.sh installs it)")
     work = tempfile.mkdtemp(prefix="kovra-window-")
     try:
-        (window_case if args.case == "window" else headless_case)(args, work)
+        {"window": window_case, "headless": headless_case, "idle": idle_case}[args.case](args, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")
