@@ -142,6 +142,36 @@ bool applicationIdle(MapView* map, kit::RunLoop& loop) {
     return loop.runUntilIdle() == 0;
 }
 
+// With --verbose, the moments the map first shows tiles and settles, in seconds of the monotonic
+// clock: bench/start_times.py reads them against the moment it started the program.
+class StartTimes {
+public:
+    void look(MapView* map, bool settled) {
+        if (!kit::verbose() || done_) return;
+        GeoMapView* view = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
+        if (!view || !view->tileThreadPool) return;
+        if (!framesBeforeTiles_ && view->tileThreadPool->tilesStored() > 0) framesBeforeTiles_ = view->framesDrawn();
+        if (!shownTiles_ && framesBeforeTiles_ && view->framesDrawn() > *framesBeforeTiles_) {
+            shownTiles_ = true;
+            noteNow("start: map frame with tiles");
+        }
+        if (shownTiles_ && settled) {
+            done_ = true;
+            noteNow("start: map settled");
+        }
+    }
+
+private:
+    static void noteNow(const std::string& what) {
+        char text[64];
+        std::snprintf(text, sizeof text, " at %.6f", kit::RealClock::shared().now());
+        kit::note(what + text);
+    }
+    std::optional<unsigned long> framesBeforeTiles_;
+    bool shownTiles_ = false;
+    bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,12 +325,14 @@ int main(int argc, char** argv) {
         // Until the root screen is up and the application is idle twice in a row: a request or a
         // tile that ends between the two looks sets work going again.
         int idleTurns = 0;
+        StartTimes times;
         loop.runUntil(
             [&] {
                 KovraMapInit* context = delegate->context();
-                const bool idle = delegate->hasResetRootViewController &&
-                                  applicationIdle(context ? context->mapView().get() : nullptr, loop);
+                MapView* map = context ? context->mapView().get() : nullptr;
+                const bool idle = delegate->hasResetRootViewController && applicationIdle(map, loop);
                 idleTurns = idle ? idleTurns + 1 : 0;
+                times.look(map, idleTurns >= 2);
                 return closed || idleTurns >= 2;
             },
             kIdleLimitSeconds);
