@@ -6,18 +6,10 @@
 #include <string>
 
 #include "channels/records/channel_records.h"
+#include "channels/screens/dishes/dishes_main_view_controller.h"
 #include "ui/base/base_view_controller.h"
 
 class Poi;
-
-class DishesMainViewController : public BaseViewController {
-public:
-    DishesMainViewController(std::shared_ptr<Poi> poi, bool directShowRecommand)
-        : poi(std::move(poi)), directShowRecommand(directShowRecommand) {}
-    std::string className() const override { return "DishesMainViewController"; }
-    std::shared_ptr<Poi> poi;
-    bool directShowRecommand;
-};
 
 class AddMenuInfoController : public BaseViewController {
 public:
