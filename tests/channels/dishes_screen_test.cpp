@@ -15,15 +15,17 @@
 #include "personal/stores/favor_manager.h"
 #include "protocol/images/img_cache.h"
 #include "search/records/poi.h"
-#include "tests/channels/dishes_world.h"
+#include "tests/channels/place_screens_world.h"
 #include "ui/buttons/custom_segmented_control.h"
 #include "ui/lists/poi_no_result_view.h"
 
 namespace {
 
-using namespace dishes_testing;
+using namespace place_screens_testing;
 
-TEST_F(DishesWorld, CountsAndMarksComeFromTheStore) {
+using DishesScreen = PlaceScreensWorld;
+
+TEST_F(DishesScreen, CountsAndMarksComeFromTheStore) {
     auto store = FavorManager::sharedFavorManager();
     store->addZanFavorWithId("3");
     store->addZanFavorWithId("1");
@@ -53,7 +55,7 @@ TEST_F(DishesWorld, CountsAndMarksComeFromTheStore) {
     EXPECT_EQ(sent("s", "24").size(), 1u);
 }
 
-TEST_F(DishesWorld, RecommendationsAreAskedOnceAndKeptOnThePlace) {
+TEST_F(DishesScreen, RecommendationsAreAskedOnceAndKeptOnThePlace) {
     serveMenu({dishSpec(1, 3), dishSpec(2, 3), dishSpec(3, 3)});
     serveRecommendations({3, 77, 1});
     for (bool direct : {true, false}) {
@@ -70,7 +72,7 @@ TEST_F(DishesWorld, RecommendationsAreAskedOnceAndKeptOnThePlace) {
     EXPECT_EQ(sent("s", "24").size(), 2u);  // the menu once, the recommendations once
 }
 
-TEST_F(DishesWorld, NoRecommendationsIsAnAnswerAndATapDoesNotAskAgain) {
+TEST_F(DishesScreen, NoRecommendationsIsAnAnswerAndATapDoesNotAskAgain) {
     serveMenu({dishSpec(1, 3)});
     serveRecommendations({});
     auto screen = open(true);
@@ -81,7 +83,7 @@ TEST_F(DishesWorld, NoRecommendationsIsAnAnswerAndATapDoesNotAskAgain) {
     EXPECT_EQ(recommendationsSent(), 1u);
 }
 
-TEST_F(DishesWorld, TabsLogTheirCodesAndAFailedMenuKeepsThemOff) {
+TEST_F(DishesScreen, TabsLogTheirCodesAndAFailedMenuKeepsThemOff) {
     script(std::string("s24") + kMenuNf, {Answer::map(XValue::map({{0, XValue::integer(500)}}))});
     serveRecommendations({1});
     auto screen = open(true);
@@ -109,7 +111,7 @@ TEST_F(DishesWorld, TabsLogTheirCodesAndAFailedMenuKeepsThemOff) {
     EXPECT_TRUE(screen->dishesView->dishesDataExist);
 }
 
-TEST_F(DishesWorld, AnOfflineHeartCountsAtOnceAndSyncsWithTheNextToggle) {
+TEST_F(DishesScreen, AnOfflineHeartCountsAtOnceAndSyncsWithTheNextToggle) {
     serveMenu({dishSpec(1, 7), dishSpec(2, 4)});
     serveRecommendations({1, 2});
     syncAnswers({Answer::status(503)});
@@ -138,7 +140,7 @@ TEST_F(DishesWorld, AnOfflineHeartCountsAtOnceAndSyncsWithTheNextToggle) {
     EXPECT_EQ(store->getZanSuccessDic().size(), 2u);
 }
 
-TEST_F(DishesWorld, SetThenClearedBeforeAnySyncLeavesNothingPending) {
+TEST_F(DishesScreen, SetThenClearedBeforeAnySyncLeavesNothingPending) {
     serveMenu({dishSpec(1, 7), dishSpec(2, 4)});
     serveRecommendations({1, 2});
     syncAnswers({Answer::status(503)});
@@ -157,7 +159,7 @@ TEST_F(DishesWorld, SetThenClearedBeforeAnySyncLeavesNothingPending) {
     EXPECT_EQ(decodedOp(sent("d", "24").back()), R"(json{"up":["2"]})");
 }
 
-TEST_F(DishesWorld, AHeartClearedWhileItsSyncIsOutIsRemovedAfterThatAnswer) {
+TEST_F(DishesScreen, AHeartClearedWhileItsSyncIsOutIsRemovedAfterThatAnswer) {
     serveMenu({dishSpec(1, 7)});
     serveRecommendations({1});
     auto gate = holdSyncs();
@@ -179,7 +181,7 @@ TEST_F(DishesWorld, AHeartClearedWhileItsSyncIsOutIsRemovedAfterThatAnswer) {
     EXPECT_TRUE(store->getAllFailZanFavor().empty());
 }
 
-TEST_F(DishesWorld, ClearingAHeartInMyFavouritesTakesTheDishOut) {
+TEST_F(DishesScreen, ClearingAHeartInMyFavouritesTakesTheDishOut) {
     auto store = FavorManager::sharedFavorManager();
     store->addZanFavorWithId("1");
     store->addZanFavorWithId("2");
@@ -196,7 +198,7 @@ TEST_F(DishesWorld, ClearingAHeartInMyFavouritesTakesTheDishOut) {
     EXPECT_EQ(records().size(), 1u);
 }
 
-TEST_F(DishesWorld, PicturesArriveInTheRowsAndAPictureLessDishOffersAPhoto) {
+TEST_F(DishesScreen, PicturesArriveInTheRowsAndAPictureLessDishOffersAPhoto) {
     serveMenu({dishSpec(1, 3, "/pic/1.png"), dishSpec(2, 3)});
     serveRecommendations({1, 2});
     server.script("/pic/1.png", Answer::raw(kit::Image::blank({40, 30}, 1, true)->pngData()));
@@ -225,7 +227,7 @@ TEST_F(DishesWorld, PicturesArriveInTheRowsAndAPictureLessDishOffersAPhoto) {
     EXPECT_EQ(codes("STD"), std::vector<std::string>{"STDD"});
 }
 
-TEST_F(DishesWorld, LeavingDuringFiveDownloadsEndsThemWithoutWaiting) {
+TEST_F(DishesScreen, LeavingDuringFiveDownloadsEndsThemWithoutWaiting) {
     std::vector<DishSpec> dishes;
     for (int n = 1; n <= 7; ++n) {
         const std::string path = "/held/" + std::to_string(n) + ".png";

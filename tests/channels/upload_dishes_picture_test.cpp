@@ -9,11 +9,11 @@
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/containers/alert_view.h"
-#include "tests/channels/dishes_world.h"
+#include "tests/channels/place_screens_world.h"
 
 namespace {
 
-using namespace dishes_testing;
+using namespace place_screens_testing;
 
 constexpr const char* kUploadPath = "/hornet/upload";
 
@@ -49,7 +49,7 @@ TEST(UploadDishesPictureJpeg, ALargeJpegIsEncodedOnceMoreAtTheQualityFor100KB) {
     }
 }
 
-class UploadScreen : public DishesWorld {
+class UploadScreen : public PlaceScreensWorld {
 protected:
     std::shared_ptr<UploadDishesPictureViewController> openUpload() {
         auto screen = std::make_shared<UploadDishesPictureViewController>(noise({200, 150}), "4711");

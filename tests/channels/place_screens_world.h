@@ -1,5 +1,5 @@
-// A phone world whose search server answers a place's menu, its recommendations and the heart
-// synchronisations by script (the synchronisations can be held at the server).
+// A phone world whose search server answers by script per request kind: a place's menu, its
+// recommendations, the heart synchronisations (which can be held at the server), its coupons.
 #pragma once
 
 #include <atomic>
@@ -18,7 +18,7 @@
 #include "tests/support/server_state.h"
 #include "kit/net/http_client.h"
 
-namespace dishes_testing {
+namespace place_screens_testing {
 
 using search_testing::Answer;
 using search_testing::kSearchPath;
@@ -50,16 +50,16 @@ struct SyncGate {
     }
 };
 
-class DishesWorld : public search_testing::SearchScreenTest {
+class PlaceScreensWorld : public search_testing::SearchScreenTest {
 protected:
-    DishesWorld() {
+    PlaceScreensWorld() {
         place = std::make_shared<Poi>();
         place->setUuid("place9");
         place->name = "川菜馆";
         server.respond(kSearchPath, [this](const ProtocolServer::Received& r) { return answer(r); });
         navigation().setNavigationBarHidden(false, false);
     }
-    ~DishesWorld() override {
+    ~PlaceScreensWorld() override {
         if (gate_) gate_->open();
     }
 
@@ -124,9 +124,13 @@ protected:
         settle();
     }
     // Until no request is open, at the server or on the client's network thread.
+    // An answer may start the next request: wait again until a round starts nothing.
     void settle() {
-        until([this] { return pending_.load() == 0 && kit::HttpClient::shared().openTransfers() == 0; });
-        ui().settle(1);
+        auto idle = [this] { return pending_.load() == 0 && kit::HttpClient::shared().openTransfers() == 0; };
+        for (int round = 0; round < 20; ++round) {
+            until(idle);
+            if (idle()) break;
+        }
     }
     void settleSync() { settle(); }
 
@@ -184,4 +188,4 @@ private:
     std::atomic<size_t> pending_{0};
 };
 
-}  // namespace dishes_testing
+}  // namespace place_screens_testing
