@@ -102,8 +102,7 @@ public:
     std::vector<std::shared_ptr<Coupon>> couponList;
     std::shared_ptr<RuzaRaduResult> hotRuzaRaduResult;
     std::shared_ptr<SignatureDishesResult> signatureDishesResult, allDishesResult;
-    // Nothing until asked; an empty list means the place has no recommendations.
-    std::optional<std::vector<std::string>> recommandDishesIdArray;
+    std::vector<std::string> recommandDishesIdArray;
     bool ruzaRaduResultIsNewwest = false;
     bool signatureDishesRequestSuccess = false;
     bool showRecommandPoi = true;

@@ -57,6 +57,8 @@ protected:
         place->setUuid("place9");
         place->name = "川菜馆";
         server.respond(kSearchPath, [this](const ProtocolServer::Received& r) { return answer(r); });
+        // The place's statistics, sent when its detail opens.
+        script("b", {Answer::map(XValue::map({{0, XValue::integer(200)}}))});
         navigation().setNavigationBarHidden(false, false);
     }
     ~PlaceScreensWorld() override {

@@ -1,6 +1,8 @@
 #include "channels/screens/dishes/dish_list_base.h"
 
 #include <cmath>
+#include <filesystem>
+#include <unordered_set>
 
 #include "context/context.h"
 #include "kit/ui/controls/image_view.h"
@@ -9,9 +11,28 @@
 #include "ui/base/view_helper.h"
 
 std::vector<std::shared_ptr<SignatureDish>> BaseDishesView::getSignatureDishImageArray() const {
+    return dishesMissingPictures(dishesDataSource);
+}
+
+std::vector<std::shared_ptr<SignatureDish>> BaseDishesView::dishesMissingPictures(
+    const std::vector<std::shared_ptr<SignatureDish>>& dishes) {
     std::vector<std::shared_ptr<SignatureDish>> out;
-    for (const auto& dish : dishesDataSource)
-        if (dish && needDownloadImage(*dish)) out.push_back(dish);
+    const auto& cache = Context::current().imgCache();
+    std::unordered_set<std::string> cached;
+    if (cache) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(cache->imgCacheDirName(), error), end; !error && it != end;
+             it.increment(error))
+            cached.insert(it->path().filename().string());
+    }
+    for (const auto& dish : dishes) {
+        const auto& url = dish && dish->defaultPicture ? dish->defaultPicture->url() : std::nullopt;
+        if (!url || url->empty()) continue;
+        // A name the cache could never hold is fetched anyway, and kept by nobody: still shown
+        // as missing, the same as a single check would say.
+        auto name = ImgCache::cacheFileName(*url);
+        if (!name || !cached.count(*name)) out.push_back(dish);
+    }
     return out;
 }
 

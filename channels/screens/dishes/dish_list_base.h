@@ -29,6 +29,10 @@ public:
     virtual std::vector<std::shared_ptr<SignatureDish>> getSignatureDishImageArray() const;
     // The dish has a picture address and the image cache lacks it.
     static bool needDownloadImage(const SignatureDish& dish);
+    // The dishes among these that need their picture: the cache folder is listed once, not
+    // asked file by file.
+    static std::vector<std::shared_ptr<SignatureDish>> dishesMissingPictures(
+        const std::vector<std::shared_ptr<SignatureDish>>& dishes);
 
     std::weak_ptr<BaseDishesViewDelegate> dishesViewDelegate;
     std::vector<std::shared_ptr<SignatureDish>> dishesDataSource;

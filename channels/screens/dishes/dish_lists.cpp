@@ -130,11 +130,8 @@ void AllDishesView::reloadDishesCellWithSignature(const std::shared_ptr<Signatur
 }
 
 std::vector<std::shared_ptr<SignatureDish>> AllDishesView::getSignatureDishImageArray() const {
-    std::vector<std::shared_ptr<SignatureDish>> out;
-    if (!signatureDishes) return out;
-    for (const auto& dish : signatureDishes->signatureDishArray)
-        if (dish && needDownloadImage(*dish)) out.push_back(dish);
-    return out;
+    if (!signatureDishes) return {};
+    return dishesMissingPictures(signatureDishes->signatureDishArray);
 }
 
 int AllDishesView::numberOfRows(kit::TableView&, int) { return static_cast<int>(dishRows.size()); }

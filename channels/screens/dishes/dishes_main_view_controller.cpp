@@ -201,7 +201,7 @@ void DishesMainViewController::showViewIfAllDishesSuccess() {
     recommandSegmentedIndex = 1;
     segmentedViewControl->setSelectedSegmentIndex(1);
     setRecommandDishesViewStateWithSegmentIndex(1);
-    if (poi->recommandDishesIdArray) showRecommandDishesView();
+    if (recommendationsKnown()) showRecommandDishesView();
     else sendRecommandRequest();
 }
 
@@ -239,7 +239,7 @@ void DishesMainViewController::segmentAction(CustomSegmentedControl& control) {
         recommandSegmentedIndex = index;
         if (index == 1) {
             context.addRecord("STD");
-            if (!poi->recommandDishesIdArray) sendRecommandRequest();
+            if (!recommendationsKnown()) sendRecommandRequest();
             else if (recommandDishesView->dishesDataExist) startDownloadImagesWithView(*recommandDishesView);
             else showRecommandDishesView();
         } else {
@@ -251,6 +251,10 @@ void DishesMainViewController::segmentAction(CustomSegmentedControl& control) {
 }
 
 // ---- recommendations ----
+
+bool DishesMainViewController::recommendationsKnown() const {
+    return recommandAnswered_ || (poi && !poi->recommandDishesIdArray.empty());
+}
 
 void DishesMainViewController::sendRecommandRequest() {
     recommandDishesRequest->sendRequest();
@@ -272,6 +276,7 @@ void DishesMainViewController::didRecommandDishesRequestFinished(const std::shar
     for (const auto& dish : result->signatureDishes->signatureDishArray)
         if (dish) ids.push_back(dish->dishId.value_or(""));
     poi->recommandDishesIdArray = std::move(ids);
+    recommandAnswered_ = true;
     showRecommandDishesView();
 }
 
@@ -284,20 +289,20 @@ void DishesMainViewController::showRecommandResultView(bool show, bool withNoRes
 
 void DishesMainViewController::refreshRecommandDishesButtonClicked() {
     // "No recommendations" is an answer: asking again would give the same.
-    if (poi->recommandDishesIdArray && poi->recommandDishesIdArray->empty()) return;
+    if (recommandAnswered_ && poi->recommandDishesIdArray.empty()) return;
     noRecommandResultView->hidden = true;
     sendRecommandRequest();
 }
 
 void DishesMainViewController::showRecommandDishesView() {
-    if (!poi->recommandDishesIdArray || poi->recommandDishesIdArray->empty()) {
+    if (poi->recommandDishesIdArray.empty()) {
         showRecommandResultView(true, true);
         return;
     }
     showRecommandResultView(false, false);
     recommandDishesArray.clear();
     const auto& index = dishIndex();
-    for (const auto& id : *poi->recommandDishesIdArray) {
+    for (const auto& id : poi->recommandDishesIdArray) {
         auto found = index.find(id);
         if (found != index.end()) recommandDishesArray.push_back(found->second);
     }

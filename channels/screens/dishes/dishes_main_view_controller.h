@@ -105,7 +105,9 @@ private:
     void showLoading();
     void hideLoading();
     const std::unordered_map<std::string, std::shared_ptr<SignatureDish>>& dishIndex();
-    void syncSent(const std::shared_ptr<RequestResult>& result);
+    // The place keeps the recommended ids it was given; a place without any is asked again on
+    // a later visit, but not from this screen.
+    bool recommendationsKnown() const;
 
     std::shared_ptr<FavorManager> favorManager_;
     // The menu the index was made for, and the index.
@@ -113,5 +115,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<SignatureDish>> dishIndex_;
     // What the sync in flight carries; a change made meanwhile waits for its answer.
     bool syncing_ = false;
+    bool recommandAnswered_ = false;
     std::vector<std::string> sentUp_, sentDown_;
 };
