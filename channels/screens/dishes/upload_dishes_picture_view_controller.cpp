@@ -16,6 +16,8 @@ UploadDishesPictureViewController::UploadDishesPictureViewController(std::shared
     Context& context = Context::current();
     const float w = context.screenWidth(), h = context.screenHeight();
     dishesPictureImageView = std::make_shared<kit::ImageView>(kit::Rect(8, 8, w - 16, h - 108));
+    // The photo keeps its proportions inside the frame.
+    dishesPictureImageView->contentMode = kit::ContentMode::ScaleAspectFit;
     const kit::Rect shown = dishesPictureImageView->frame();
     const float b = (shown.size.width - 8) / 2;
     cancelButton = panelButton(kit::Rect(shown.origin.x, shown.maxY() + 8, b, 38), "serviceDateCancelImage",
