@@ -160,7 +160,7 @@ void NavigationBarView::sendImageRequest() {
 void NavigationBarView::imageRequestFinishedAction(const std::optional<std::vector<uint8_t>>& bytes) {
     imgRequestIsLoading_ = false;
     if (!noticeImgArray_.empty()) {
-        if (bytes && !bytes->empty()) noticeImgArray_.front()->dataReceived = true;
+        if (bytes && !bytes->empty()) noticeImgArray_.front()->setDataReceived(true);
         noticeImgArray_.pop_front();
     }
     while (!noticeImgArray_.empty() && imageCached(noticeImgArray_.front()->imageUrl)) noticeImgArray_.pop_front();
