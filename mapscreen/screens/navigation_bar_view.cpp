@@ -79,7 +79,10 @@ void NavigationBarView::setBannerImageView() {
     auto prompt = Context::current().setting("openUpgradePrompt");
     const bool offered = (!prompt || *prompt == "YES") && context.callbacks().upgradeUrlOffered &&
                          context.callbacks().upgradeUrlOffered();
-    if (context.moreView()) context.moreView()->setHasNewVersion(offered);
+    if (context.moreView()) {
+        context.moreView()->setHasNewVersion(offered);
+        context.moreView()->reloadScrollView();
+    }
     if (!offered) {
         bannerImageView_->removeFromSuperview();
         return;

@@ -32,11 +32,20 @@ float measuredHeight(const std::optional<std::string>& text, float fontSize) {
 }
 }  // namespace
 
-AppRecommendView::AppRecommendView()
-    : canceller_(std::make_shared<kit::HttpSendCanceller>()),
+namespace {
+std::vector<std::shared_ptr<PromotionItem>> bootstrapApplications() {
+    const auto& server = Context::current().logInServer();
+    return server ? server->promotionArray() : std::vector<std::shared_ptr<PromotionItem>>{};
+}
+}  // namespace
+
+AppRecommendView::AppRecommendView() : AppRecommendView(bootstrapApplications()) {}
+
+AppRecommendView::AppRecommendView(std::vector<std::shared_ptr<PromotionItem>> list)
+    : list_(std::move(list)),
+      canceller_(std::make_shared<kit::HttpSendCanceller>()),
       operationQueue_(std::make_unique<kit::OperationQueue>("AppRecommendViewIcons", 2)) {
     Context& c = Context::current();
-    if (const auto& server = c.logInServer()) list_ = server->promotionArray();
     baseTableView = std::make_shared<kit::TableView>(kit::Rect{0, 0, c.screenWidth(), c.screenHeight() - 45});
     baseTableView->separatorStyle = kit::TableViewSeparatorStyle::None;
 }

@@ -20,6 +20,7 @@ public:
 
     // Takes a copy of the bootstrap request's list as it stands now.
     AppRecommendView();
+    explicit AppRecommendView(std::vector<std::shared_ptr<PromotionItem>> list);
     ~AppRecommendView() override;
     std::string className() const override { return "AppRecommendView"; }
 
