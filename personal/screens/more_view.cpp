@@ -179,7 +179,11 @@ void MoreView::rightButtonItemClicked(kit::Control*) {
 void MoreView::sysSettingView() { push(std::make_shared<SysSettingView>()); }
 
 void MoreView::push(const std::shared_ptr<kit::ViewController>& screen) {
-    if (!screen) return;
+    // A row whose screen cannot be made here opens nothing and keeps no row busy.
+    if (!screen) {
+        isControllerPushed_ = false;
+        return;
+    }
     screen->hidesBottomBarWhenPushed = true;
     if (auto* stack = navigationController()) stack->pushViewController(screen, true);
 }

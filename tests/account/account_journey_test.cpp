@@ -173,7 +173,8 @@ TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
     ui.settle(0.5);
     ui.tapAlertButton(1);
     answered(0.1);
-    for (int i = 0; i < 40 && (codes->empty() || codes->back() != "MNH"); ++i) ui.advance(0.05);
+    // The More screen logs its own appearance among them.
+    for (int i = 0; i < 40 && std::find(codes->begin(), codes->end(), "MNH") == codes->end(); ++i) ui.advance(0.05);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{text("logOutSuccess")});
     EXPECT_EQ(stack(), std::vector<std::string>{"MoreView"});
     EXPECT_FALSE(setting("sessionId"));
