@@ -1,9 +1,8 @@
 #include "personal/screens/help_view.h"
 
 #include "context/context.h"
-#include "kit/ui/containers/web_view.h"
 #include "personal/screens/system_addresses.h"
-#include "ui/base/view_helper.h"
+#include "ui/web/default_web_view.h"
 
 void HelpView::viewDidLoad() {
     BaseViewController::viewDidLoad();
@@ -12,8 +11,9 @@ void HelpView::viewDidLoad() {
 }
 
 void HelpView::addWebView() {
-    webView_ = std::make_shared<kit::WebView>(ViewHelper::getCommonPageFrame());
-    webView_->loadUrl(SystemAddresses::helpPageUrl());
+    // The page view shows its own loading and failure prompts.
+    webView_ = DefaultWebView::createWithDefaultFrame();
+    webView_->requestUrl(SystemAddresses::helpPageUrl(), std::string());
     view()->addSubview(webView_);
 }
 

@@ -5,9 +5,7 @@
 
 #include "ui/base/base_view_controller.h"
 
-namespace kit {
-class WebView;
-}
+class DefaultWebView;
 
 class HelpView : public BaseViewController {
 public:
@@ -19,8 +17,8 @@ public:
 
     // Loads the help page ("/help/13" on the help host) into a web view over the screen.
     void addWebView();
-    const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<DefaultWebView>& webView() const { return webView_; }
 
 private:
-    std::shared_ptr<kit::WebView> webView_;
+    std::shared_ptr<DefaultWebView> webView_;
 };

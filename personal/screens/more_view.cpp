@@ -35,6 +35,7 @@
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 #include "ui/buttons/banner_view.h"
+#include "ui/web/web_view_controller.h"
 
 namespace {
 // Frames of the four tables: y and height (the sums of their rows).
@@ -591,11 +592,12 @@ void MoreView::noticeViewButtonClicked(kit::Button&, const std::shared_ptr<Notic
     if (!notice || notice->type != 0 || notice->webUrl.empty() || isControllerPushed_) return;
     // A server address opens only as a web page.
     if (!SystemAddresses::isWebUrl(notice->webUrl)) return;
-    const ScreenOpeners* open = openers();
-    if (!open || !open->makeWebScreen) return;
     isControllerPushed_ = true;
     char code[40];
     std::snprintf(code, sizeof code, "MAU-%lld", static_cast<long long>(notice->noticeId));
     Context::current().addRecord(code);
-    push(open->makeWebScreen(notice->webUrl, kWebLoadingText, notice->webTitle));
+    auto page = std::make_shared<WebViewController>(notice->webUrl, std::string(kWebLoadingText));
+    page->setTitle(notice->webTitle);
+    push(page);
+    page->hideBottomNavBar(true);
 }

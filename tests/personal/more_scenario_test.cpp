@@ -16,7 +16,8 @@
 #include "kit/services/image_picker.h"
 #include "kit/services/outside_kits.h"
 #include "kit/ui/containers/scroll_view.h"
-#include "kit/ui/containers/web_view.h"
+#include "ui/web/default_web_view.h"
+#include "ui/web/web_view_controller.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/switch_control.h"
 #include "mapscreen/mapview/map_screen_picture.h"
@@ -155,8 +156,9 @@ TEST_F(MoreScenario, FromTheMapThroughTheMoreScreenToACapturedMapShared) {
                        {3, XValue::map({{1, XValue::array(0x21, std::move(apps))}})}})));
     // Three notices: the first picture comes at once, the second notice has none, the third's
     // picture is held back.
-    const std::string helpPage = "<html><body>帮助</body></html>";
-    server.script("/help/13", ProtocolServer::Answer::raw({helpPage.begin(), helpPage.end()}));
+    const std::string html = "<html><body>活动</body></html>";
+    server.script("/pages/2", ProtocolServer::Answer::raw({html.begin(), html.end()}));
+    server.script("/help/13", ProtocolServer::Answer::raw({html.begin(), html.end()}));
     server.script("/pics/n1_640_140.png", ProtocolServer::Answer::raw(solid({640, 140}, bannerColour)));
     const auto latePicture = solid({640, 140}, 0xC03030);
     server.respond("/pics/n3_640_140.png", [this, latePicture](const ProtocolServer::Received&) {
@@ -213,8 +215,8 @@ TEST_F(MoreScenario, FromTheMapThroughTheMoreScreenToACapturedMapShared) {
     const float start = more->bannerView()->scrollView()->contentOffset().x;
     w.driver.advance(BannerView::kTurnSeconds + 0.5);
     EXPECT_NE(more->bannerView()->scrollView()->contentOffset().x, start);
-    more->bannerView()->setCurrentPageStatusWithPageNum(1);  // the first notice, for the picture
-    w.driver.settle(0.5);
+    // The first notice, for the picture (shot at once, before the banner turns again).
+    more->bannerView()->setCurrentPageStatusWithPageNum(1);
     shoot("more_screen");
     const kit::Rect banner = more->bannerView()->convertRectTo(more->bannerView()->bounds(), nullptr);
     EXPECT_TRUE(near(pixel(banner.center()), kit::Color::rgb(bannerColour), 0.05f)) << "the first notice's picture";
@@ -241,6 +243,10 @@ TEST_F(MoreScenario, FromTheMapThroughTheMoreScreenToACapturedMapShared) {
     web->labelImgView()->bgButtonClicked(*web->labelImgView()->bgButton());
     w.driver.settle(1);
     EXPECT_EQ(w.driver.navigationStack().size(), 3u);
+    auto* page = dynamic_cast<WebViewController*>(w.driver.topScreen());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), url("/pages/2"));
+    EXPECT_EQ(page->firstLoadingText(), "正在跳转...");
     w.navigation()->popViewController(false);
     w.driver.settle(1);
 
@@ -281,7 +287,7 @@ TEST_F(MoreScenario, FromTheMapThroughTheMoreScreenToACapturedMapShared) {
     w.driver.settle(1);
     auto* help = dynamic_cast<HelpView*>(w.driver.topScreen());
     ASSERT_TRUE(help);
-    EXPECT_TRUE(waitFor([&] { return help->webView()->url() == url("/help/13"); })) << help->webView()->url();
+    EXPECT_EQ(help->webView()->url(), url("/help/13"));
     w.navigation()->popToViewController(more.get(), false);
     w.driver.settle(1);
 

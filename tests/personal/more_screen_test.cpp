@@ -312,7 +312,7 @@ TEST_F(MoreScreenTest, OnlyAWebNoticeOpensAndOnlyOnce) {
             continue;
         }
         EXPECT_EQ(world.stack().size(), 3u);
-        EXPECT_NE(world.stack().back(), "MoreView");
+        EXPECT_EQ(world.stack().back(), "WebViewController");
         EXPECT_EQ(world.takeCodes().front(), "MAU-4");
     }
 }

@@ -9,7 +9,7 @@
 #include "kit/ui/base/application.h"
 #include "kit/ui/containers/action_sheet.h"
 #include "kit/ui/containers/table_view_cell.h"
-#include "kit/ui/containers/web_view.h"
+#include "ui/web/default_web_view.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/controls/switch_control.h"
 #include "personal/screens/about_us_view.h"
@@ -160,16 +160,14 @@ TEST_F(SettingsScreenTest, ClearingEmptiesTheCachesAndSaysWhetherEverythingWent)
 }
 
 TEST_F(SettingsScreenTest, HelpLoadsTheHelpPageAndAboutLaysItsTableOut) {
-    const std::string page = "<html><body>帮助</body></html>";
-    world.server.script("/help/13", testing_support::ProtocolServer::Answer::raw({page.begin(), page.end()}));
     auto screen = open();
     world.takeCodes();
     ASSERT_TRUE(world.w.driver.tapText(world.text("help")));
     world.w.driver.settle(1);
     auto* help = dynamic_cast<HelpView*>(world.w.driver.topScreen());
     ASSERT_TRUE(help && help->webView());
-    const std::string address = "http://" + world.server.host() + "/help/13";
-    EXPECT_TRUE(world.waitFor([&] { return help->webView()->url() == address; })) << help->webView()->url();
+    EXPECT_EQ(help->webView()->url(), "http://" + world.server.host() + "/help/13");
+    EXPECT_FALSE(help->webView()->firstRequestLoadingText().value_or("-").size());
     world.w.navigation()->popViewController(false);
     world.w.driver.settle(1);
 

@@ -141,12 +141,10 @@ struct ScreenOpeners {
 
     // The More screen's entries to screens above it (personal/screens: the More screen). The
     // partner order list with its hotel entry; the context's bus-alarm screen; the add-merchant
-    // form for a city; the satisfaction survey; the feedback form; a web page with its first
-    // loading text and its title (the banner's notices).
+    // form for a city; the satisfaction survey; the feedback form.
     std::function<Screen()> makeOrderList;
     std::function<Screen()> busAlarmScreen;
     std::function<Screen(int cityId)> makeAddMerchant;
     std::function<Screen()> makeUserSatisfaction;
     std::function<Screen()> makeUserFeedback;
-    std::function<Screen(std::string url, std::string firstLoadingText, std::string title)> makeWebScreen;
 };
