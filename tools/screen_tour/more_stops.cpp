@@ -7,6 +7,7 @@
 #include "kit/gfx/graphics_context.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/operation_queue.h"
+#include "kit/ui/containers/table_view.h"
 #include "mapscreen/mapview/map_view.h"
 #include "personal/screens/about_us_view.h"
 #include "personal/screens/app_recommend_view.h"
@@ -53,7 +54,9 @@ bool bootstrap(Tour& tour) {
                             {3, XValue::map({{1, XValue::array(0x21, std::move(apps))}})}})));
     for (int i = 0; i < LogInServer::kHostCount; ++i)
         tour.context.setSetting(LogInServer::kBootstrapHosts[i].key, tour.server.host());
+    // The bootstrap's own upgrade question stays away from the pictures.
     tour.context.setSetting("promptNewVersionAlert", "NO");
+    tour.context.setSetting("latestPromptNewVersionAlertVersion", "99");
     tour.context.logInServer()->resetConnectTime();
     tour.context.logInServer()->logIn();
     return tour.waitFor([&] {
@@ -116,6 +119,7 @@ bool recommendedApps(Tour& tour) {
     auto screen = std::make_shared<AppRecommendView>();
     tour.navigation->pushViewController(screen, false);
     tour.ui.settle(1);
+    screen->baseTableView->layoutIfNeeded();  // the rows, and their icon downloads, come with layout
     screen->operationQueue().waitUntilAllFinished();
     return tour.shoot("1215_more_applications.png") && ok;
 }
