@@ -121,12 +121,13 @@ void BM_ListOfFiftyApplications(benchmark::State& state) {
         auto screen = std::make_shared<CountingList>(apps(50));
         w.navigation()->pushViewController(screen, false);
         w.driver.advance(0.01);
+        screen->baseTableView->layoutIfNeeded();  // rows are built when the table is laid out
         built = screen->built;
         w.navigation()->popViewController(false);
         w.driver.advance(0.01);
     }
     state.counters["rowsBuilt"] = built;
-    if (built >= 50) state.SkipWithError("every row was built");
+    if (built == 0 || built >= 50) state.SkipWithError("no rows, or every row, built");
 }
 BENCHMARK(BM_ListOfFiftyApplications)->Unit(benchmark::kMillisecond);
 
