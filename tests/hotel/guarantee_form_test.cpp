@@ -111,7 +111,7 @@ protected:
         typeInto(screen, CreditCardView::kVerificationTag, "123");
         form(screen).didSelectRow(*form(screen).firstTable, {0, 3});
         ui.settle(1);
-        form(screen).selectMainIndexSubIndex(2, 3);
+        form(screen).periodOfValidityView->customPickerViewSelectSubIndexWithMainIndex(*form(screen).periodOfValidityView->customPickerView(), 3, 2);
         ui.settle(1);
         typeInto(screen, CreditCardView::kCertificationTag, kIdentity);
     }
@@ -219,6 +219,33 @@ TEST_F(GuaranteeTest, FieldChecksAndTheOrderOfBorders) {
     EXPECT_EQ(secure.receivedCount(kOrderPath), 0u);
 }
 
+TEST_F(GuaranteeTest, ExpiryInDecember) {
+    auto screen = open(guaranteedOrder());
+    auto& f = form(*screen);
+    f.didSelectRow(*f.firstTable, {0, 3});
+    ui.settle(1);
+    auto& picker = *f.periodOfValidityView;
+    // December: this year offers only its last month; tapping the year closes without a choice.
+    EXPECT_EQ(f.periodOfValidityViewDataSource->getSubArrayWithMainIndex(0), std::vector<std::string>{"12月"});
+    picker.customPickerViewSelectMainIndex(*picker.customPickerView(), 0);
+    ui.settle(1);
+    EXPECT_FALSE(f.periodOfValidityViewMaskView->isShowing());
+    EXPECT_FALSE(screen->creditCardViewDataSource->validYear);
+    EXPECT_TRUE(shows("选择有效期"));
+    f.didSelectRow(*f.firstTable, {0, 3});
+    ui.settle(1);
+    picker.customPickerViewSelectSubIndexWithMainIndex(*picker.customPickerView(), 0, 0);
+    ui.settle(1);
+    EXPECT_EQ(screen->creditCardViewDataSource->validYear, "2014");
+    EXPECT_EQ(screen->creditCardViewDataSource->validMonth, "12");
+    EXPECT_TRUE(shows("2014年12月"));
+    // Opened again, the picker starts on the last choice.
+    EXPECT_EQ(f.periodOfValidityViewDataSource->getDefaultSelectedForComponent(1), 0);
+    EXPECT_EQ(f.periodOfValidityViewDataSource->getDefaultSelectedForComponent(0), 0);
+    auto codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "HJE"), 2);
+}
+
 TEST_F(GuaranteeTest, EachAnswerClearsTheCardAndLeadsOn) {
     struct Case {
         int code;
@@ -255,7 +282,9 @@ TEST_F(GuaranteeTest, EachAnswerClearsTheCardAndLeadsOn) {
         EXPECT_EQ(sent.parameter("validyear"), "2016");
         EXPECT_EQ(sent.parameter("validmonth"), "4");
         EXPECT_FALSE(carriesCard(*order->creditCardGuarantee)) << c.code;
-        if (c.code != 825) EXPECT_EQ(order->creditCardGuarantee->bankList, (std::vector<std::string>{"BankA", "BankB"}));
+        if (c.code != 825) {
+            EXPECT_EQ(order->creditCardGuarantee->bankList, (std::vector<std::string>{"BankA", "BankB"}));
+        }
         EXPECT_EQ(alertMessages(), c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert})
             << c.code;
         closeAlerts();

@@ -4,6 +4,8 @@
 
 #include "account/records/user_info.h"
 #include "hotel/records/vendor.h"
+#include "hotel/records/vendor_list.h"
+#include "ui/base/phone_caller.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"
 #include "hotel/screens/orders/fill_hotel_order_controller.h"
@@ -327,6 +329,86 @@ TEST_F(OrderFormScreenTest, SubmitMarksWhatIsWrong) {
         EXPECT_TRUE(alertMessages().empty());
     }
     EXPECT_EQ(secure.receivedCount(kOrderPath), 0u);
+}
+
+TEST_F(OrderFormScreenTest, AWrongNameShowsWhenTheEditingEndsForTheForm) {
+    auto form = open(orderWith(299, 1, 3));
+    chooseRooms(*form, 1);
+    auto& v = view(*form);
+    auto& first = *v.ruZhuRenSearchBarDic.at(0)->textFieldView();
+    first.becomeFirstResponder();
+    ui.type("Li Si");
+    // Straight to the next guest: nothing is marked yet.
+    v.ruZhuRenSearchBarDic.at(1)->textFieldView()->becomeFirstResponder();
+    ui.settle(0);
+    EXPECT_EQ(v.showingErrorTipTextFieldTag, -1);
+    EXPECT_TRUE(borderedRows(*form).empty());
+    // Back on the first guest, then a row tap ends the editing: tip and border.
+    first.becomeFirstResponder();
+    ui.settle(0);
+    v.didSelectRow(*v.cellTableView, {0, 3});
+    ui.settle(1);
+    EXPECT_EQ(v.showingErrorTipTextFieldTag, 0);
+    EXPECT_EQ(borderedRows(*form), std::vector<int>{2});
+    EXPECT_TRUE(shows(context->text("guestNameInvalidPrompt")));
+    // Editing it again takes both away; an empty name outside a submit is no error.
+    first.becomeFirstResponder();
+    ui.settle(0);
+    EXPECT_TRUE(borderedRows(*form).empty());
+    EXPECT_FALSE(shows(context->text("guestNameInvalidPrompt")));
+    first.setText("");
+    v.searchBarTextDidChange(0);
+    v.didSelectRow(*v.cellTableView, {0, 3});
+    ui.settle(1);
+    EXPECT_TRUE(borderedRows(*form).empty());
+}
+
+TEST_F(OrderFormScreenTest, PhoneBookingOfTheVendor) {
+    struct Case {
+        std::string reserve;
+        std::string code;
+        std::vector<std::string> numbers;
+    };
+    const Case cases[] = {
+        {"携程预订$4008-1|4008-2/4008-3", "HII-携程预订", {"4008-1", "4008-2", "4008-3"}},
+        {"携程预订$4008", "HII-携程预订", {"4008"}},
+        {"4008|4009", "HII-4008|4009", {"4008", "4009"}},
+        {"", "", {}},
+    };
+    for (const auto& c : cases) {
+        start();
+        plain.takeVendorRequests();
+        plain.script(kSearchPath,
+                     Answer::map(XValue::map({{0, XValue::integer(200)},
+                                              {2, XValue::map({{1, XValue::integer(1)},
+                                                               {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(3)},
+                                                                                                     {2, XValue::text("携程")},
+                                                                                                     {4, XValue::text(c.reserve)}})})}})}})));
+        context->vendorList()->getVendorWithKey(std::string("0"));
+        answered();
+        auto form = open(makeOrder());
+        EXPECT_EQ(shows(context->text("phoneBook")), !c.reserve.empty()) << c.reserve;
+        if (c.reserve.empty()) continue;
+        form->rightButtonItemClicked(nullptr);
+        ui.settle(1);
+        EXPECT_EQ(takeCodes(), std::vector<std::string>{c.code});
+        const auto& caller = *context->phoneCaller();
+        if (c.numbers.size() > 1) {
+            EXPECT_EQ(caller.numberArray(), c.numbers);
+            EXPECT_FALSE(ui.sheets().empty());
+        } else {
+            // One number is dialled at once.
+            auto opener = std::dynamic_pointer_cast<kit::RecordingUrlOpener>(caller.urlOpener);
+            ASSERT_TRUE(opener);
+            ASSERT_FALSE(opener->opened.empty());
+            EXPECT_NE(opener->opened.back().find(c.numbers[0]), std::string::npos);
+        }
+    }
+    // A vendor id the list does not know: no button.
+    auto order = makeOrder();
+    order->vendorId = 99;
+    open(order);
+    EXPECT_FALSE(shows(context->text("phoneBook")));
 }
 
 TEST_F(OrderFormScreenTest, AnswersOfTheOrder) {

@@ -103,7 +103,7 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
     typeInto(*card.textFieldDictionary.at(CreditCardView::kVerificationTag), kCvv);
     card.didSelectRow(*card.firstTable, {0, 3});
     ui.settle(1);
-    card.selectMainIndexSubIndex(1, 2);  // next year (2015), March
+    card.periodOfValidityView->customPickerViewSelectSubIndexWithMainIndex(*card.periodOfValidityView->customPickerView(), 2, 1);  // next year (2015), March
     ui.settle(1);
     typeInto(*card.textFieldDictionary.at(CreditCardView::kCertificationTag), kIdentity);
     card.submitBtnClicked();

@@ -27,17 +27,6 @@
 
 namespace {
 
-
-std::shared_ptr<kit::Label> fitted(const std::string& text, kit::Font font, kit::Color color) {
-    auto label = std::make_shared<kit::Label>();
-    label->text = text;
-    label->font = std::move(font);
-    label->textColor = color;
-    label->backgroundColor = kit::Color::clear();
-    label->sizeToFit();
-    return label;
-}
-
 bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
 }  // namespace
@@ -117,7 +106,7 @@ std::shared_ptr<kit::TableViewCell> CreditCardView::getTitleAndEditCellWithTitle
     auto field = makeField(tag, {8, 0, width - 8, kFieldRowHeight}, text, placeholder, keyboard, returnKey);
     field->setLeftGap(-4);
     field->setRightGap(rightGap);
-    auto label = fitted(title, kit::Font::boldSystem(15), OrderSkin::title());
+    auto label = OrderSkin::fittedLabel(title, kit::Font::boldSystem(15), OrderSkin::title());
     label->setFrame({0, 0, label->frame().size.width + 4, kFieldRowHeight});
     field->setLeftView(label, kit::TextFieldViewMode::Always);
     row->addSubview(field);
@@ -132,7 +121,7 @@ std::shared_ptr<kit::TableViewCell> CreditCardView::choiceCell(const std::string
                                                                const std::string& placeholder) {
     Context& context = Context::current();
     const float width = firstTable->frame().size.width;
-    auto titleLabel = fitted(title, kit::Font::boldSystem(15), OrderSkin::title());
+    auto titleLabel = OrderSkin::fittedLabel(title, kit::Font::boldSystem(15), OrderSkin::title());
     auto chevron = context.image("downChevronImage");
     if (!chevron) chevron = context.image("rightChevronImage");
     const kit::Size chevronSize = chevron ? chevron->size() : kit::Size{13, 8};
@@ -180,29 +169,34 @@ std::shared_ptr<kit::TableViewCell> CreditCardView::getCardTypeAndCardNumCell() 
     const float width = firstTable->frame().size.width;
     auto row = std::make_shared<kit::View>(kit::Rect{0, 0, width, kFieldRowHeight});
     row->backgroundColor = kit::Color::whiteColor();
+    // The type, "：" and a down chevron; the button is at least 70 wide and grows with its text.
     auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, 70, kFieldRowHeight});
-    typeOfCerLabel = fitted(data ? data->typeOfCertification() : "身份证", kit::Font::boldSystem(15), OrderSkin::title());
-    typeOfCerLabel->setFrame({8, 0, 46, kFieldRowHeight});
+    typeOfCerLabel = OrderSkin::fittedLabel(data ? data->typeOfCertification() : "身份证", kit::Font::boldSystem(15),
+                                            OrderSkin::title());
+    typeOfCerLabel->setFrame({8, 0, typeOfCerLabel->frame().size.width, kFieldRowHeight});
     typeOfCerLabel->userInteractionEnabled = false;
     button->addSubview(typeOfCerLabel);
-    auto colon = fitted("：", kit::Font::boldSystem(15), OrderSkin::title());
-    colon->setFrame({52, 0, 12, kFieldRowHeight});
+    auto colon = OrderSkin::fittedLabel("：", kit::Font::boldSystem(15), OrderSkin::title());
+    colon->setFrame({ViewHelper::getRightX(typeOfCerLabel->frame()), 0, colon->frame().size.width, kFieldRowHeight});
     colon->userInteractionEnabled = false;
     button->addSubview(colon);
-    auto chevron = context.image("downChevronImage");
-    if (chevron) {
-        auto image = std::make_shared<kit::ImageView>(kit::Rect{62, (kFieldRowHeight - chevron->size().height) / 2,
-                                                                chevron->size().width, chevron->size().height});
+    float right = ViewHelper::getRightX(colon->frame());
+    if (auto chevron = context.image("downChevronImage")) {
+        const kit::Size size = chevron->size();
+        auto image = std::make_shared<kit::ImageView>(kit::Rect{right, (kFieldRowHeight - size.height) / 2, size.width, size.height});
         image->image = chevron;
         image->userInteractionEnabled = false;
         button->addSubview(image);
+        right += size.width;
     }
+    const float buttonWidth = std::max(70.0f, right + 2);
+    button->setFrame({0, 0, buttonWidth, kFieldRowHeight});
     std::weak_ptr<CreditCardView> weak = self();
     button->addAction(kit::ControlEventTouchUpInside, [weak](kit::Control&) {
         if (auto form = weak.lock()) form->cardTypeBtnClicked();
     });
     row->addSubview(button);
-    auto field = makeField(kCertificationTag, {70, 0, width - 70, kFieldRowHeight}, data ? data->numberOfCertification : std::nullopt,
+    auto field = makeField(kCertificationTag, {buttonWidth, 0, width - buttonWidth, kFieldRowHeight}, data ? data->numberOfCertification : std::nullopt,
                            " 输入号码", kit::KeyboardType::NumbersAndPunctuation, kit::ReturnKeyType::Done);
     field->setLeftGap(10);
     field->setRightGap(20);
@@ -248,14 +242,15 @@ void CreditCardView::addFirstTableToScrollView() {
 std::shared_ptr<kit::View> CreditCardView::getNoticeViewWithWidth(float width, float y) {
     auto data = dataSource.lock();
     auto block = std::make_shared<kit::View>(kit::Rect{8, y, width, 0});
-    auto title = fitted("担保金额", kit::Font::boldSystem(15), OrderSkin::content());
+    auto title = OrderSkin::fittedLabel("担保金额", kit::Font::boldSystem(15), OrderSkin::content());
     title->setFrame({5, 0, title->frame().size.width, title->frame().size.height});
     block->addSubview(title);
-    auto amount = fitted(data ? data->price() : "", kit::Font::boldSystem(15), OrderSkin::orange());
+    auto amount = OrderSkin::fittedLabel(data ? data->price() : "", kit::Font::boldSystem(15), OrderSkin::orange());
     amount->setFrame({ViewHelper::getRightX(title->frame()) + 20, 0, amount->frame().size.width, amount->frame().size.height});
     block->addSubview(amount);
     auto notice = std::make_shared<RTLabel>(kit::Rect{5, ViewHelper::getBottomY(title->frame()) + 8, width - 10, 0});
     notice->numberOfLines = 0;
+    notice->font = kit::Font::system(13);
     notice->setText(data ? data->noticeText() : "", kit::Font::system(13), OrderSkin::content());
     if (data) notice->setKeyWordText(data->cancelDeadLine(), kit::Font::system(13), OrderSkin::title());
     const float height = std::min(200.0f, notice->sizeThatFits({width - 10, 1000}).height);

@@ -31,18 +31,6 @@ namespace {
 constexpr const char* kGuaranteeNoteText = "说明:因酒店房间紧张，需信用卡担保，以便保留房间";
 constexpr const char* kGuestHint = "输入真实姓名,以便顺利入住酒店";
 
-
-std::shared_ptr<kit::Label> lineLabel(const std::string& text, kit::Font font, kit::Color color) {
-    auto label = std::make_shared<kit::Label>();
-    label->text = text;
-    label->font = std::move(font);
-    label->textColor = color;
-    label->numberOfLines = 1;
-    label->backgroundColor = kit::Color::clear();
-    label->sizeToFit();
-    return label;
-}
-
 // Weighted length of a guest name: every character once, CJK ideographs twice.
 unsigned guestNameWeight(const std::string& text) {
     return static_cast<unsigned>(kit::utf16Length(text)) + FillHotelOrderView::getChineseNumber(text);
@@ -127,17 +115,17 @@ float FillHotelOrderView::addTopInfoView() {
         box->addSubview(label);
         return size.height;
     };
-    y += place(lineLabel(data ? data->hotelName() : "", kit::Font::boldSystem(16), kit::Color::black()), 12, width - 12) + 6;
-    y += place(lineLabel(data ? data->roomType() : "", kit::Font::system(13), kit::Color::black()), 12, width - 24) + 6;
-    y += place(lineLabel(data ? data->topViewThrdLineText() : "", kit::Font::system(13), OrderSkin::content()), 12, width - 24) + 6;
-    auto in = lineLabel(data ? data->checkInDateText() : "", kit::Font::system(13), OrderSkin::content());
-    auto out = lineLabel(data ? data->checkOutDateText() : "", kit::Font::system(13), OrderSkin::content());
-    auto stay = lineLabel(data ? data->stayDays() : "", kit::Font::system(13), OrderSkin::content());
+    y += place(OrderSkin::fittedLabel(data ? data->hotelName() : "", kit::Font::boldSystem(16), kit::Color::black()), 12, width - 12) + 6;
+    y += place(OrderSkin::fittedLabel(data ? data->roomType() : "", kit::Font::system(13), kit::Color::black()), 12, width - 24) + 6;
+    y += place(OrderSkin::fittedLabel(data ? data->topViewThrdLineText() : "", kit::Font::system(13), OrderSkin::content()), 12, width - 24) + 6;
+    auto in = OrderSkin::fittedLabel(data ? data->checkInDateText() : "", kit::Font::system(13), OrderSkin::content());
+    auto out = OrderSkin::fittedLabel(data ? data->checkOutDateText() : "", kit::Font::system(13), OrderSkin::content());
+    auto stay = OrderSkin::fittedLabel(data ? data->stayDays() : "", kit::Font::system(13), OrderSkin::content());
     place(in, 12, width);
     place(out, ViewHelper::getRightX(in->frame()) + 13, width);
     const float lineHeight = place(stay, width - 12 - stay->frame().size.width, width);
     y += lineHeight + 6;
-    auto vendor = lineLabel("", kit::Font::system(11), OrderSkin::vendorInfo());
+    auto vendor = OrderSkin::fittedLabel("", kit::Font::system(11), OrderSkin::vendorInfo());
     const std::string vendorName = data ? data->vendorName() : "";
     if (!vendorName.empty()) {
         vendor->text = Context::current().text("vendorInfoPrefix") + vendorName;
@@ -228,7 +216,7 @@ std::shared_ptr<kit::View> FillHotelOrderView::getTitleAndEditCellWithTitle(cons
     field->placeholder = placeholder;
     field->setText(text);
     field->tag = tag;
-    auto label = lineLabel(title, kit::Font::boldSystem(15), OrderSkin::title());
+    auto label = OrderSkin::fittedLabel(title, kit::Font::boldSystem(15), OrderSkin::title());
     label->setFrame({0, 0, label->frame().size.width + 8, kEditRowHeight});
     field->setLeftView(label, kit::TextFieldViewMode::Always);
     if (title.empty()) {
@@ -246,7 +234,7 @@ std::shared_ptr<kit::View> FillHotelOrderView::getTitleAndEditCellWithTitle(cons
 std::shared_ptr<kit::TableViewCell> FillHotelOrderView::getGuestNameCell(const std::string& name, int tag) {
     auto row = getTitleAndEditCellWithTitle("", tableWidth, name, tag, "", static_cast<int>(kit::KeyboardType::Default),
                                             static_cast<int>(kit::ReturnKeyType::Next));
-    auto title = lineLabel("入住人：", kit::Font::boldSystem(15), kit::Color::black());
+    auto title = OrderSkin::fittedLabel("入住人：", kit::Font::boldSystem(15), kit::Color::black());
     title->setFrame({9, 11, title->frame().size.width, title->frame().size.height});
     row->addSubview(title);
     const float x = ViewHelper::getRightX(title->frame()) - 10;
@@ -270,7 +258,7 @@ std::shared_ptr<kit::TableViewCell> FillHotelOrderView::getGuestNameCell(const s
     }
     row->addSubview(bar);
     ruZhuRenSearchBarDic[tag] = bar;
-    auto hint = lineLabel(kGuestHint, kit::Font::system(14), kit::Color::rgb(0xC8C8CB));
+    auto hint = OrderSkin::fittedLabel(kGuestHint, kit::Font::system(14), kit::Color::rgb(0xC8C8CB));
     hint->setFrame({x + 18, 11, hint->frame().size.width, hint->frame().size.height});
     hint->userInteractionEnabled = false;
     hint->hidden = !name.empty();
@@ -282,7 +270,7 @@ std::shared_ptr<kit::TableViewCell> FillHotelOrderView::getGuestNameCell(const s
 }
 
 void FillHotelOrderView::addGuaranteeLabelWithY(float y) {
-    guaranteeLabel = lineLabel(kGuaranteeNoteText, kit::Font::system(12), OrderSkin::content());
+    guaranteeLabel = OrderSkin::fittedLabel(kGuaranteeNoteText, kit::Font::system(12), OrderSkin::content());
     guaranteeLabel->setFrame({11, y, guaranteeLabel->frame().size.width, guaranteeLabel->frame().size.height});
     scrollView->addSubview(guaranteeLabel);
 }
@@ -386,13 +374,13 @@ void FillHotelOrderView::didBeginEditing(kit::TextField& field) {
 void FillHotelOrderView::didEndEditing(kit::TextField& field) {
     int barTag = -1;
     if (isGuestBarField(field, &barTag)) {
-        // The hidden field holds the name; the data gets it, then the row shows its state.
-        auto hidden = ruZhuRenTextFieldDic[barTag];
+        // The hidden field holds the name and the data takes it. Its state shows only when the
+        // editing is ended for the form (a scroll, a row tap, a submit), not on moving to
+        // another guest.
         auto saved = currEditingTextField;
-        currEditingTextField = hidden;
+        currEditingTextField = ruZhuRenTextFieldDic[barTag];
         fillCurrentEditingTextFieldsToDataSource();
         currEditingTextField = saved;
-        if (hidden) hidden->setState();
         return;
     }
     auto saved = currEditingTextField;
@@ -516,15 +504,11 @@ std::optional<bool> FillHotelOrderView::textFieldTextIsValidate(kit::TextField& 
     }
     // The red tip stands for the error of its own field.
     if (!valid && errorTipLabel && !errorTipLabel->hidden && showingErrorTipTextFieldTag == tag) return true;
-    // A guest's field is hidden: its bar shows the cross.
-    if (auto bar = ruZhuRenSearchBarDic.find(tag); bar != ruZhuRenSearchBarDic.end())
-        bar->second->hideRightCrossView(valid);
     return valid;
 }
 
 void FillHotelOrderView::hideRedBorderByTextFieldTag(int tag) {
     if (tag != kPhoneTag && showingErrorTipTextFieldTag == tag) hideErrorTip();
-    if (auto bar = ruZhuRenSearchBarDic.find(tag); bar != ruZhuRenSearchBarDic.end()) bar->second->hideRightCrossView(true);
     cellTableView->removeShowBorderRow(rowOfTag(tag));
     cellTableView->refreshBorders();
 }

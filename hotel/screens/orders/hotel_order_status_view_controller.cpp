@@ -20,21 +20,6 @@
 #include "ui/base/image_border_decorate_view.h"
 #include "ui/base/view_helper.h"
 
-namespace {
-
-
-std::shared_ptr<kit::Label> fittedLabel(const std::string& text, kit::Font font, kit::Color color) {
-    auto label = std::make_shared<kit::Label>();
-    label->text = text;
-    label->font = std::move(font);
-    label->textColor = color;
-    label->backgroundColor = kit::Color::clear();
-    label->sizeToFit();
-    return label;
-}
-
-}  // namespace
-
 std::shared_ptr<HotelOrderStatusViewController> HotelOrderStatusViewController::initWithHotelOrder(
     std::shared_ptr<HotelOrder> order) {
     auto screen = std::make_shared<HotelOrderStatusViewController>();
@@ -95,11 +80,11 @@ void HotelOrderStatusViewController::p_initView() {
     image->contentMode = kit::ContentMode::Center;
     view()->addSubview(image);
     float y = 24 + side + 16;
-    auto headline = fittedLabel(context.text("orderCommitSuccuss"), kit::Font::boldSystem(17), kit::Color::rgb(0x64AB46));
+    auto headline = OrderSkin::fittedLabel(context.text("orderCommitSuccuss"), kit::Font::boldSystem(17), kit::Color::rgb(0x64AB46));
     headline->setFrame({(width - headline->frame().size.width) / 2, y, headline->frame().size.width, headline->frame().size.height});
     view()->addSubview(headline);
     y += headline->frame().size.height + 6;
-    auto soon = fittedLabel(context.text("contactSoon"), kit::Font::system(12), OrderSkin::content());
+    auto soon = OrderSkin::fittedLabel(context.text("contactSoon"), kit::Font::system(12), OrderSkin::content());
     soon->setFrame({(width - soon->frame().size.width) / 2, y, soon->frame().size.width, soon->frame().size.height});
     view()->addSubview(soon);
     y += soon->frame().size.height + 24;
@@ -143,12 +128,12 @@ std::shared_ptr<kit::View> HotelOrderStatusViewController::p_getOrderInfomationV
     chevronView->image = chevron;
     view->addSubview(chevronView);
     const float textWidth = chevronView->frame().origin.x - 16 - 16;
-    auto name = fittedLabel(data ? data->hotelName() : "", kit::Font::boldSystem(15), OrderSkin::title());
+    auto name = OrderSkin::fittedLabel(data ? data->hotelName() : "", kit::Font::boldSystem(15), OrderSkin::title());
     name->lineBreakMode = kit::LineBreakMode::TruncateTail;
     name->setFrame({16, 16, textWidth, name->frame().size.height});
     name->userInteractionEnabled = false;
     view->addSubview(name);
-    auto description = fittedLabel(data ? data->hotelOrderDescription() : "", kit::Font::system(12), OrderSkin::content());
+    auto description = OrderSkin::fittedLabel(data ? data->hotelOrderDescription() : "", kit::Font::system(12), OrderSkin::content());
     description->lineBreakMode = kit::LineBreakMode::TruncateTail;
     description->setFrame({16, ViewHelper::getBottomY(name->frame()) + 8, textWidth, description->frame().size.height});
     description->userInteractionEnabled = false;
@@ -161,14 +146,14 @@ std::shared_ptr<kit::View> HotelOrderStatusViewController::p_getTipViewWithParen
     auto data = dataSource.lock();
     auto view = std::make_shared<kit::View>(kit::Rect{0, 0, width, 100});
     view->backgroundColor = kit::Color::whiteColor();
-    auto heading = fittedLabel(context.text("warmTip"), kit::Font::system(12), OrderSkin::boldContent());
+    auto heading = OrderSkin::fittedLabel(context.text("warmTip"), kit::Font::system(12), OrderSkin::boldContent());
     heading->setFrame({16, 16, width - 32, 14});
     view->addSubview(heading);
     const float y = ViewHelper::getBottomY(heading->frame()) + 8;
-    auto label = fittedLabel("最晚到店时间", kit::Font::system(12), OrderSkin::content());
+    auto label = OrderSkin::fittedLabel("最晚到店时间", kit::Font::system(12), OrderSkin::content());
     label->setFrame({16, y, label->frame().size.width, label->frame().size.height});
     view->addSubview(label);
-    auto time = fittedLabel(data ? data->latestArrivalTime() : "", kit::Font::system(12), OrderSkin::boldContent());
+    auto time = OrderSkin::fittedLabel(data ? data->latestArrivalTime() : "", kit::Font::system(12), OrderSkin::boldContent());
     time->setFrame({ViewHelper::getRightX(label->frame()) + 6, y, time->frame().size.width, time->frame().size.height});
     view->addSubview(time);
     auto arrive = std::make_shared<kit::Label>(kit::Rect{16, ViewHelper::getBottomY(label->frame()), width - 48, 35});
