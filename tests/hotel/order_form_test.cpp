@@ -8,6 +8,7 @@
 #include "ui/base/phone_caller.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"
+#include "hotel/screens/orders/credit_card_view_data_source.h"
 #include "hotel/screens/orders/fill_hotel_order_controller.h"
 #include "hotel/screens/orders/fill_hotel_order_view_data_source.h"
 #include "hotel/screens/orders/hotel_order_status_view_controller.h"
@@ -309,12 +310,13 @@ TEST_F(OrderFormScreenTest, SubmitMarksWhatIsWrong) {
         std::string first, second, phone;
         std::vector<int> rows;
         int tipTag;
+        int scrollTo;  // the guest whose row is scrolled into view, -1 for the mobile field
     };
     const Case cases[] = {
-        {"", "", "13800138000", {2, 3}, -1},
-        {"", "Li Si", "13800138000", {2, 3}, 1},
-        {"张三", "Li/Si", "1380013800", {4}, -1},
-        {"张三", "李4", "13800138000", {3}, 1},
+        {"", "", "13800138000", {2, 3}, -1, 0},
+        {"", "Li Si", "13800138000", {2, 3}, 1, 0},
+        {"张三", "Li/Si", "1380013800", {4}, -1, -1},
+        {"张三", "李4", "1380013800", {3, 4}, 1, 1},
     };
     for (const auto& c : cases) {
         typeGuest(*form, 0, c.first);
@@ -325,6 +327,10 @@ TEST_F(OrderFormScreenTest, SubmitMarksWhatIsWrong) {
         ui.settle(1);
         EXPECT_EQ(borderedRows(*form), c.rows) << c.first << "|" << c.second << "|" << c.phone;
         EXPECT_EQ(v.showingErrorTipTextFieldTag, c.tipTag);
+        const std::shared_ptr<kit::View> target =
+            c.scrollTo < 0 ? std::static_pointer_cast<kit::View>(v.textFieldDictionary.at(FillHotelOrderView::kPhoneTag))
+                           : std::static_pointer_cast<kit::View>(v.ruZhuRenSearchBarDic.at(c.scrollTo));
+        EXPECT_EQ(v.currShouldEditTextField, target);
         EXPECT_TRUE(takeCodes().empty()) << "nothing is sent";
         EXPECT_TRUE(alertMessages().empty());
     }
@@ -423,11 +429,14 @@ TEST_F(OrderFormScreenTest, AnswersOfTheOrder) {
     const Case cases[] = {
         {500, std::nullopt, true, *AuxiliaryFunc::getResponseDesWithResponseCode(500), "FillHotelOrderController"},
         {407, std::nullopt, true, *AuxiliaryFunc::getResponseDesWithResponseCode(407), "FillHotelOrderController"},
+        {408, std::nullopt, true, AuxiliaryFunc::getResponseDesWithResponseCode(408).value_or(""), "FillHotelOrderController"},
+        {821, std::nullopt, true, AuxiliaryFunc::getResponseDesWithResponseCode(821).value_or(""), "FillHotelOrderController"},
         {826, std::string("满房了"), true, "满房了", "FillHotelOrderController"},
         {826, std::nullopt, true, AuxiliaryFunc::getResponseDesWithResponseCode(826).value_or(""), "FillHotelOrderController"},
         {823, std::nullopt, true, net, "FillHotelOrderController"},
         {822, std::nullopt, true, "", "SevenDayRegisterController"},
         {825, std::string("1#2030年01月01日 12:00#BankA"), true, "", "CreditCardViewController"},
+        {825, std::string("1#2030年01月01日 12:00"), true, "", "CreditCardViewController"},
         {200, std::nullopt, true, "", "HotelOrderStatusViewController"},
     };
     for (const auto& c : cases) {
@@ -449,6 +458,12 @@ TEST_F(OrderFormScreenTest, AnswersOfTheOrder) {
             << c.code;
         EXPECT_EQ(nav->topViewController()->className(), c.top) << c.code;
         closeAlerts();
+        if (auto guarantee = top<CreditCardViewController>()) {
+            const bool terms = c.des->find("BankA") != std::string::npos;
+            EXPECT_EQ(guarantee->hotelOrder->creditCardGuarantee->bankList.empty(), !terms);
+            EXPECT_EQ(guarantee->creditCardViewDataSource->cancelDeadLine(),
+                      terms ? "2030年01月01日 12:00" : "预定后无法取消");
+        }
         if (c.code == 200) {
             EXPECT_EQ(nav->viewControllers().size(), 2u) << "the status screen took the form's place";
             EXPECT_EQ(HotelOrder::getCachedUserName(), "张三");

@@ -6,8 +6,10 @@
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "context/soft_setting_config.h"
+#include "engine/map_engine.h"
 #include "hotel/records/hotel_order.h"
 #include "hotel/records/vendor_list.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"
@@ -116,6 +118,30 @@ void typeInto(Tour& tour, kit::TextField& field, const std::string& text) {
 
 void closeAlerts(Tour& tour) {
     while (!tour.ui.alerts().empty() && tour.ui.tapAlertButton(0)) tour.ui.settle(1);
+}
+
+// The booking home with the reservation line of vendor "1999" and one stored order.
+bool homeWithOrders(Tour& tour) {
+    prepare(tour);
+    tour.server.script("/ruvarovir/local",
+                       Answer::map(XValue::map(
+                           {{0, XValue::integer(200)},
+                            {2, XValue::map({{1, XValue::integer(1)},
+                                             {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(1999)},
+                                                                                   {2, XValue::text("酒店预订")},
+                                                                                   {4, XValue::text("订房热线$4008-1|4008-2")}})})}})}})));
+    tour.context.vendorList()->getVendorWithKey(std::string("1999"));
+    answered(tour);
+    HotelOrderListManager::sharedHotelOrderListManager()->addObject(
+        storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+    const int city = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
+    auto home = std::make_shared<HotelMainView>(city);
+    tour.navigation->pushViewController(home, false);
+    answered(tour);
+    bool ok = tour.shoot("1364_hotel_home_with_orders.png");
+    home->rightButtonItemClicked(nullptr);
+    tour.ui.settle(1);
+    return tour.shoot("1365_hotel_home_reservation_line.png") && ok;
 }
 
 // The sign-up for an order of 张三, then a wrong identity number refused.
@@ -253,6 +279,7 @@ TourStopRegistration signUpStop(1351, "hotel membership sign-up", signUp);
 TourStopRegistration orderListStop(1353, "hotel order list", orderList);
 TourStopRegistration orderDetailStop(1355, "hotel order detail", orderDetail);
 TourStopRegistration guaranteeStop(1358, "hotel guarantee and order status", guaranteeAndStatus);
+TourStopRegistration homeOrdersStop(1364, "hotel booking home with orders and the reservation line", homeWithOrders);
 TourStopRegistration orderFormStop(1360, "hotel order form and marked guarantee", orderForm);
 
 }  // namespace
