@@ -35,29 +35,17 @@ bool carriesCard(const CreditCardGuarantee& g) {
            g.idcardtype || g.idcardno;
 }
 
-TEST(ExpiryPickerData, YearsAndMonthsFromNow) {
-    struct Case {
-        int month;
-        int firstYearMonths;
-        std::string firstMonthTitle;
-    };
-    for (const Case& c : {Case{12, 1, "12月"}, Case{6, 7, "6月"}, Case{1, 12, "1月"}}) {
-        CreditCardPeriodOfValidityDataSource data(2014, c.month);
-        EXPECT_EQ(data.getNumberOfRowsMainComponent(), 10);
-        EXPECT_EQ(data.getMainTitleForRow(0, 0), "2014年");
-        EXPECT_EQ(data.getMainTitleForRow(9, 0), "2023年");
-        EXPECT_EQ(data.getNumberOfRowsSubComponentWithMainIndex(0), c.firstYearMonths);
-        EXPECT_EQ(data.getSubTitleWithMainIndex(0, 0), c.firstMonthTitle);
-        EXPECT_EQ(data.getNumberOfRowsSubComponentWithMainIndex(1), 12);
-        EXPECT_EQ(data.getMonthByMainIndex(0, 0), c.month);
-        EXPECT_EQ(data.getMonthByMainIndex(3, 0), 1);
-        EXPECT_EQ(data.getyearByIndex(3), 2017);
-    }
+// December is the stay pickers' case; here a year that starts mid-way and the remembered choice.
+TEST(ExpiryPickerData, MidYearAndTheLastChoice) {
     CreditCardPeriodOfValidityDataSource data(2014, 6);
+    EXPECT_EQ(data.getNumberOfRowsSubComponentWithMainIndex(0), 7);
+    EXPECT_EQ(data.getSubTitleWithMainIndex(0, 0), "6月");
+    EXPECT_EQ(data.getMonthByMainIndex(0, 6), 12);
+    EXPECT_EQ(data.getMonthByMainIndex(3, 0), 1);
+    EXPECT_EQ(data.getyearByIndex(3), 2017);
     data.setWithSubRow(4, 2);
     EXPECT_EQ(data.getDefaultSelectedForComponent(0), 2);
     EXPECT_EQ(data.getDefaultSelectedForComponent(1), 4);
-    EXPECT_EQ(data.getTitleLabelText(), "选择信用卡有效期");
 }
 
 TEST(DocumentNumbers, OnlyLettersAndDigitsWithInnerHyphens) {

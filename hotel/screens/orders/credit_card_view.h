@@ -13,10 +13,10 @@
 #include "kit/ui/base/view.h"
 #include "kit/ui/containers/table_view.h"
 #include "ui/inputs/text_field_tip_delegate_object.h"
+#include "hotel/screens/hotel_pickers.h"
 #include "ui/pickers/left_right_picker_view.h"
 
 class CellTableView;
-class CreditCardPeriodOfValidityDataSource;
 class CreditCardViewDataSourceImp;
 class MaskView;
 class TableCellViewDataSource;

@@ -1,66 +1,11 @@
 #include "hotel/screens/orders/credit_card_view_data_source.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "hotel/records/hotel_order.h"
 #include "hotel/records/room_type_dynamic_info.h"
 #include "hotel/screens/orders/radio_view.h"
 #include "kit/base/date_format.h"
-
-namespace {
-
-void currentYearMonth(int& year, int& month) {
-    const std::time_t now = static_cast<std::time_t>(kit::Date::now().seconds);
-    std::tm local{};
-    localtime_r(&now, &local);
-    year = local.tm_year + 1900;
-    month = local.tm_mon + 1;
-}
-
-}  // namespace
-
-CreditCardPeriodOfValidityDataSource::CreditCardPeriodOfValidityDataSource() {
-    currentYearMonth(firstYear, firstMonth);
-}
-
-CreditCardPeriodOfValidityDataSource::CreditCardPeriodOfValidityDataSource(int year, int month)
-    : firstYear(year), firstMonth(month) {}
-
-std::optional<std::string> CreditCardPeriodOfValidityDataSource::getMainTitleForRow(int row, int) {
-    if (row < 0 || row >= kYears) return std::nullopt;
-    return std::to_string(getyearByIndex(row)) + "年";
-}
-
-int CreditCardPeriodOfValidityDataSource::getDefaultSelectedForComponent(int component) {
-    return component == 0 ? defaultMainRow : defaultSubRow;
-}
-
-int CreditCardPeriodOfValidityDataSource::getNumberOfRowsSubComponentWithMainIndex(int mainIndex) {
-    if (mainIndex < 0 || mainIndex >= kYears) return 0;
-    return mainIndex == 0 ? 12 - firstMonth + 1 : 12;
-}
-
-int CreditCardPeriodOfValidityDataSource::getMonthByMainIndex(int mainIndex, int subIndex) const {
-    return mainIndex == 0 ? firstMonth + subIndex : subIndex + 1;
-}
-
-std::optional<std::string> CreditCardPeriodOfValidityDataSource::getSubTitleWithMainIndex(int mainIndex, int subIndex) {
-    if (subIndex < 0 || subIndex >= getNumberOfRowsSubComponentWithMainIndex(mainIndex)) return std::nullopt;
-    return std::to_string(getMonthByMainIndex(mainIndex, subIndex)) + "月";
-}
-
-std::vector<std::string> CreditCardPeriodOfValidityDataSource::getSubArrayWithMainIndex(int mainIndex) {
-    std::vector<std::string> months;
-    for (int i = 0; i < getNumberOfRowsSubComponentWithMainIndex(mainIndex); ++i)
-        months.push_back(*getSubTitleWithMainIndex(mainIndex, i));
-    return months;
-}
-
-void CreditCardPeriodOfValidityDataSource::setWithSubRow(int subRow, int mainRow) {
-    defaultSubRow = subRow;
-    defaultMainRow = mainRow;
-}
 
 CreditCardViewDataSourceImp::CreditCardViewDataSourceImp(std::shared_ptr<HotelOrder> order)
     : hotelOrder(std::move(order)) {
