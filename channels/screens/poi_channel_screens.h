@@ -6,6 +6,7 @@
 #include <string>
 
 #include "channels/records/channel_records.h"
+#include "channels/screens/detail/group_purchase_view_from_poi_controller.h"
 #include "ui/base/base_view_controller.h"
 
 class Poi;
@@ -36,12 +37,4 @@ public:
     explicit CouponListController(std::shared_ptr<Poi> poi) : poi(std::move(poi)) {}
     std::string className() const override { return "CouponListController"; }
     std::shared_ptr<Poi> poi;
-};
-
-class GroupPurchaseViewFromPoiController : public BaseViewController {
-public:
-    explicit GroupPurchaseViewFromPoiController(std::shared_ptr<ChannelRecord> groupPurchase)
-        : groupPurchase(std::move(groupPurchase)) {}
-    std::string className() const override { return "GroupPurchaseViewFromPoiController"; }
-    std::shared_ptr<ChannelRecord> groupPurchase;
 };
