@@ -13,6 +13,7 @@
 
 #include "account/records/user_info.h"
 #include "app/app_delegate.h"
+#include "channels/records/group_purchase_corp_list.h"
 #include "kit/services/payment_kit.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/search_screen_fixture.h"
@@ -56,6 +57,9 @@ inline XValue partnersAnswer(const std::vector<PartnerSpec>& partners, int code 
 class DealWorldTest : public search_testing::SearchScreenTest {
 protected:
     DealWorldTest() : standIns_(kits()) {
+        // The registry's start-up request is answered before the test's own script takes over,
+        // so that every partner request a test reads is its own.
+        until([&] { return !world->context->groupPurchaseCorpList()->isLoading; });
         server.takePartnerRequests();
         server.respond(kSearchPath, [this](const ProtocolServer::Received& r) { return answer(r); });
     }
