@@ -56,6 +56,7 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     };
     openers.distanceMeasuring = [] { return std::make_shared<DistanceMeasuringController>(); };
     openers.magneticNeedle = [] { return std::make_shared<MagneticNeedleController>(); };
+    wireMoreScreenOpeners(openers);
 
     // Openers between subsystems' screens.
     openers.makeHotelDetail = [](std::shared_ptr<Poi> hotel, bool shouldReplace, bool showRightButton,

@@ -452,7 +452,7 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
         ASSERT_TRUE(snatch && snatch->bgImage);
         step("14_capture");
         snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
-        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
+        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ", "EI"}), since(records, mark));
         EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
         auto mark2 = w.context->skin()->getImage("shuiYinImage");
         ASSERT_TRUE(mark2);

@@ -147,4 +147,13 @@ struct ScreenOpeners {
                                                       kit::Point location, int firstIndexInArray,
                                                       std::shared_ptr<PlaceObject> specifyPlace, std::string title)>
         makeFilmResultOnMap;
+
+    // The More screen's entries to screens above it (personal/screens: the More screen). The
+    // partner order list with its hotel entry; the context's bus-alarm screen; the add-merchant
+    // form for a city; the satisfaction survey; the feedback form.
+    std::function<Screen()> makeOrderList;
+    std::function<Screen()> busAlarmScreen;
+    std::function<Screen(int cityId)> makeAddMerchant;
+    std::function<Screen()> makeUserSatisfaction;
+    std::function<Screen()> makeUserFeedback;
 };
