@@ -1,6 +1,5 @@
 #include "app/screen_openers_wiring.h"
 
-#include "channels/screens/orders/order_list_view_controller.h"
 #include "context/kovra_map_init.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_main_view.h"
@@ -110,11 +109,6 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.makeHotelOrderList = []() -> std::shared_ptr<BaseViewController> {
         HotelMainView::getCheckDate();
         return HotelOrderListController::create();
-    };
-    openers.makeOrderList = [](bool showHotelEntry) -> std::shared_ptr<BaseViewController> {
-        auto screen = std::make_shared<OrderListViewController>();
-        screen->setShowHotelEntry(showHotelEntry);
-        return screen;
     };
     openers.makeGroupPurchaseResultOnMap =
         [](std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,

@@ -196,7 +196,7 @@ TEST_F(DealPurchaseEndToEnd, FromAPlacesDealToThePaymentKitAndThePartnerOrders) 
     navigation().popToRootViewController(false);
     ui().settle(1);
     auto orders = std::dynamic_pointer_cast<OrderListViewController>(
-        world->context->screenOpeners()->makeOrderList(true));
+        world->context->screenOpeners()->makeOrderList());
     navigation().pushViewController(orders, false);
     until([&] { return orders->orderListView() != nullptr; });
     ASSERT_TRUE(orders->orderListView());

@@ -28,8 +28,13 @@ std::vector<uint8_t> logoPng(float width, float height) {
 class PartnerOrderListTest : public DealWorldTest {
 protected:
     std::shared_ptr<OrderListViewController> open(bool hotelEntry) {
-        auto screen = std::dynamic_pointer_cast<OrderListViewController>(
-            world->context->screenOpeners()->makeOrderList(hotelEntry));
+        // The "more" screen's way in has the hotel entry; the deal list's has none.
+        std::shared_ptr<OrderListViewController> screen;
+        if (hotelEntry) {
+            screen = std::dynamic_pointer_cast<OrderListViewController>(world->context->screenOpeners()->makeOrderList());
+        } else {
+            screen = std::make_shared<OrderListViewController>();
+        }
         navigation().pushViewController(screen, false);
         until([&] { return screen->orderListView() || !ui().alerts().empty(); });
         return screen;

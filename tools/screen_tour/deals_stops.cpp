@@ -192,7 +192,7 @@ bool partnerOrders(Tour& tour) {
     scriptDealRoad(tour);
     tour.context.userInfo()->setSessionId("S1");
     tour.context.userInfo()->setNick("阿明");
-    auto list = std::dynamic_pointer_cast<OrderListViewController>(tour.context.screenOpeners()->makeOrderList(true));
+    auto list = std::dynamic_pointer_cast<OrderListViewController>(tour.context.screenOpeners()->makeOrderList());
     tour.navigation->pushViewController(list, false);
     tour.waitFor([&] { return list->orderListView() != nullptr; });
     tour.ui.advance(1);

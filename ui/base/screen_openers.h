@@ -102,10 +102,6 @@ struct ScreenOpeners {
     // The hotel order list with the default stay set (channels/screens: the partner order
     // list's hotel entry).
     std::function<std::shared_ptr<BaseViewController>()> makeHotelOrderList;
-    // The channel screens sit above the bookmark and settings screens.
-    // The partner order list, with or without the hotel order entry (personal/screens: the
-    // "more" screen's order entry).
-    std::function<std::shared_ptr<BaseViewController>(bool showHotelEntry)> makeOrderList;
 
     // The results-on-map screens sit above the channel screens.
     // Group purchases on the map with the title text, a detail opened there not stacking a second
