@@ -23,9 +23,9 @@ const char* const kHotelNames[] = {"广州白云宾馆", "花园酒店", "天河
 
 std::vector<uint8_t> facade(float red, float green, float blue) {
     kit::ImageContext bitmap({112, 112}, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 112, 112));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.6f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.6f});
     for (int n = 0; n < 4; ++n) bitmap.context().fillRect(kit::Rect(16 + 22 * n, 30, 12, 60));
     return bitmap.image()->pngData();
 }
