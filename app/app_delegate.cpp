@@ -78,6 +78,7 @@ kit::OutsideKits standInsOf(const AppDelegate::Environment& environment) {
     if (environment.imagePicker) kits.imagePicker = environment.imagePicker;
     if (environment.sounds) kits.sounds = environment.sounds;
     if (environment.webFetcher) kits.webFetcher = environment.webFetcher;
+    if (environment.payment) kits.payment = environment.payment;
     return kits;
 }
 

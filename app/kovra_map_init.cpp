@@ -189,6 +189,9 @@ void KovraMapInit::registerCallbacks() {
     c.uploadLogSwitch = [this]() -> std::optional<std::string> {
         return logInServer_ ? logInServer_->uploadLogSwitch() : std::nullopt;
     };
+    c.alixPaySwitch = [this]() -> std::optional<std::string> {
+        return logInServer_ ? logInServer_->alixPaySwitch() : std::nullopt;
+    };
     c.upgradeUrlOffered = [this] {
         return logInServer_ && logInServer_->upgradeSoftwareVersion()->upgradeUrl.has_value();
     };
@@ -305,6 +308,7 @@ void KovraMapInit::registerCallbacks() {
     over(c.logIn, given.logIn);
     over(c.uploadLogSwitch, given.uploadLogSwitch);
     over(c.upgradeUrlOffered, given.upgradeUrlOffered);
+    over(c.alixPaySwitch, given.alixPaySwitch);
     over(c.setStateForAppEnterBackground, given.setStateForAppEnterBackground);
     over(c.setStateForAppEnterForeground, given.setStateForAppEnterForeground);
     over(c.downloadSubwayMapAfterDelay, given.downloadSubwayMapAfterDelay);

@@ -21,6 +21,7 @@
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
+#include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
@@ -31,12 +32,19 @@
 #include "kit/window/desktop_window.h"
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/mapview/map_screen_picture.h"
+#include "mapdata/downloads/qx_map_download_service.h"
+#include "render/tiles/geo_tile_thread_pool.h"
+#include "render/view/geo_map_view.h"
+#include "render/tile_engine_geo_imp.h"
 #include "context/server_url_list.h"
 #include "protocol/log_in_server.h"
 
 namespace {
 
 constexpr double kIdleLimitSeconds = 30;
+// A timer due within this is work still to come (an animation's next step, a short delay); the
+// map's blinking every half second is not.
+constexpr double kIdleTimerSeconds = 0.1;
 
 std::string defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -113,10 +121,56 @@ bool saveScreenshot(kit::Window& window, MapView* map, float scale, const std::s
 }
 
 // Nothing more to draw: no map, or a map whose frame loop has paused.
-bool mapAtRest(MapView* map) {
-    if (!map || !map->geoTileEngine() || !map->geoTileEngine()->tileMapView()) return true;
-    return map->geoTileEngine()->tileMapView()->isPaused();
+// Idle is what a picture taken at idle waits for: no request open, no tile queued, being drawn or
+// downloaded, the map's frame loop at rest (no animation), nothing posted and no timer due soon.
+// The map's frames pause between a tile's download and its drawing, so a paused map alone is not
+// idle.
+bool applicationIdle(MapView* map, kit::RunLoop& loop) {
+    if (kit::HttpClient::shared().openTransfers() > 0) return false;
+    if (map) {
+        if (const qxMapDownloadService* downloads = map->mapDownloadService(); downloads && downloads->hasWaitingTask())
+            return false;
+        if (GeoMapView* view = map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr) {
+            if (!view->isPaused()) return false;
+            if (GeoTileThreadPool* pool = view->tileThreadPool.get();
+                pool && (!pool->queuedTiles().empty() || !pool->allThreadsWaiting() || pool->tilesInProgress() > 0))
+                return false;
+        }
+    }
+    if (auto next = loop.nextTimerTime(); next && *next - loop.now() < kIdleTimerSeconds) return false;
+    // Last: work the checks above saw finish has posted its results by now.
+    return loop.runUntilIdle() == 0;
 }
+
+// With --verbose, the moments the map first shows tiles and settles, in seconds of the monotonic
+// clock: bench/start_times.py reads them against the moment it started the program.
+class StartTimes {
+public:
+    void look(MapView* map, bool settled) {
+        if (!kit::verbose() || done_) return;
+        GeoMapView* view = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
+        if (!view || !view->tileThreadPool) return;
+        if (!framesBeforeTiles_ && view->tileThreadPool->tilesStored() > 0) framesBeforeTiles_ = view->framesDrawn();
+        if (!shownTiles_ && framesBeforeTiles_ && view->framesDrawn() > *framesBeforeTiles_) {
+            shownTiles_ = true;
+            noteNow("start: map frame with tiles");
+        }
+        if (shownTiles_ && settled) {
+            done_ = true;
+            noteNow("start: map settled");
+        }
+    }
+
+private:
+    static void noteNow(const std::string& what) {
+        char text[64];
+        std::snprintf(text, sizeof text, " at %.6f", kit::RealClock::shared().now());
+        kit::note(what + text);
+    }
+    std::optional<unsigned long> framesBeforeTiles_;
+    bool shownTiles_ = false;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -268,13 +322,18 @@ int main(int argc, char** argv) {
     } else if (runSeconds >= 0) {
         loop.runFor(runSeconds);
     } else {
-        // Until the root screen is up, the map has settled and nothing is left to do at once.
+        // Until the root screen is up and the application is idle twice in a row: a request or a
+        // tile that ends between the two looks sets work going again.
+        int idleTurns = 0;
+        StartTimes times;
         loop.runUntil(
             [&] {
                 KovraMapInit* context = delegate->context();
-                return closed || (delegate->hasResetRootViewController &&
-                       mapAtRest(context ? context->mapView().get() : nullptr) &&
-                       loop.runUntilIdle() == 0);
+                MapView* map = context ? context->mapView().get() : nullptr;
+                const bool idle = delegate->hasResetRootViewController && applicationIdle(map, loop);
+                idleTurns = idle ? idleTurns + 1 : 0;
+                times.look(map, idleTurns >= 2);
+                return closed || idleTurns >= 2;
             },
             kIdleLimitSeconds);
     }

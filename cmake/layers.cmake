@@ -31,7 +31,7 @@ kovra_layer(mapdata_screens FOLDERS mapdata/screens LINKS ui mapdata)
 kovra_layer(account_screens FOLDERS account/screens LINKS ui search personal)
 kovra_layer(feedback_screens FOLDERS feedback/screens LINKS mapdata_screens search feedback)
 kovra_layer(personal_screens FOLDERS personal/screens LINKS mapdata_screens account_screens personal)
-kovra_layer(channels_screens FOLDERS channels/screens LINKS mapview)
+kovra_layer(channels_screens FOLDERS channels/screens LINKS mapview personal)
 kovra_layer(transit_screens FOLDERS transit/screens
   LINKS mapview personal_screens account_screens feedback_screens)
 kovra_layer(search_screens FOLDERS search/screens LINKS transit_screens channels_screens)

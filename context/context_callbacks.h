@@ -35,6 +35,9 @@ struct ContextCallbacks {
     std::function<void()> logIn;
     std::function<std::optional<std::string>()> uploadLogSwitch;
     std::function<bool()> upgradeUrlOffered;
+    // The server's payment switch (nothing without a bootstrap request or before its answer):
+    // web pages hand the payment step to the payment application only while it is "on".
+    std::function<std::optional<std::string>()> alixPaySwitch;
 
     // The location service as the application leaves and comes back.
     std::function<void()> setStateForAppEnterBackground;

@@ -17,9 +17,8 @@ void DataListResult::parseFilterMetaDataWithXmap(const Xmap* map, const std::vec
     if (range.length == 0 || range.location > data.size() || range.length > data.size() - range.location) return;
     auto option = FilterOption::initWithCityId(cityId, dty, subty);
     if (!option) return;
-    // A failed write still replaces the store, which then reads whatever file stands there.
-    if (option->writeFilterMetaData(std::span<const uint8_t>(data).subspan(range.location, range.length)) != 0)
-        option->reloadFilterInfo();
+    // A block that was not written leaves the stored metadata, and the version sent next, alone.
+    if (option->writeFilterMetaData(std::span<const uint8_t>(data).subspan(range.location, range.length)) != 0) return;
     dic[std::to_string(cityId)] = std::move(option);
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Stores the metadata map: its bytes, cut from the answer by the map's range, go to the file
     // of the city and data type, and the store into the dictionary under the city id. Nothing
-    // for a missing map, no bytes, a city without metadata or a map lying outside the bytes.
+    // for a missing map, no bytes, a city without metadata, a map lying outside the bytes or a
+    // block the metadata reader does not take (the stored metadata then stays).
     // The hotel metadata is kept apart from the place metadata by its subtype.
     static void parseFilterMetaDataWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int cityId,
                                             int dty, FilterDictionary& dic, int subty = 0);

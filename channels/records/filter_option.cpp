@@ -81,6 +81,11 @@ void FilterOption::setFilePath(int cityId, int dty, int subty) {
 
 int FilterOption::writeFilterMetaData(std::span<const uint8_t> bytes) {
     if (bytes.empty() || !filePath) return -1;
+    // Only a block the reader takes, one that names its version, replaces the stored list: a
+    // damaged one keeps the old list and its version.
+    FilterOptionValueInfo check;
+    check.parseFilterOptionValueInfo(DecodeXobject::getXmapWithData(bytes).get());
+    if (!check.filterOptionVersion) return -1;
     if (!kit::writeFileAtomically(*filePath, bytes)) return -1;
     reloadFilterInfo();
     return 0;

@@ -46,8 +46,8 @@ public:
     // Stores the city id and computes the file (creating its province folder); no file for a
     // city whose province the map engine does not know.
     void setFilePath(int cityId, int dty, int subty);
-    // Writes the bytes in one atomic step and reloads: 0, or -1 for no bytes, no file or a
-    // failed write.
+    // Writes the bytes in one atomic step and reloads: 0, or -1 (nothing written) for no
+    // bytes, bytes that do not read as metadata with a version, no file or a failed write.
     int writeFilterMetaData(std::span<const uint8_t> bytes);
     // Reads the file; a missing or empty file changes nothing.
     void reloadFilterInfo();

@@ -99,9 +99,8 @@ void DynamicPoiBaseTable::rowTapped(int row) {
 }
 
 void DynamicCouponTableView::rowTapped(int row) {
-    if (row < 0 || row >= cellCount_) return;
-    if (auto d = dynamicPoiDelegate_.lock())
-        d->dyCouponCellClicked(std::atoi(cellDataSource_[static_cast<size_t>(row) * 3].c_str()));
+    if (row != 0 || cellCount_ == 0) return;
+    if (auto d = dynamicPoiDelegate_.lock()) d->dyCouponCellClicked(std::atoi(cellDataSource_[0].c_str()));
 }
 
 std::vector<std::string> DynamicPoiBaseTable::getDynamicPoiArray(int type, const Poi& poi) {

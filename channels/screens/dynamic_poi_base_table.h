@@ -65,11 +65,13 @@ private:
     std::shared_ptr<Answers> answers_;
 };
 
-// Coupon rows: a tap reports the coupon's position as a number.
+// The coupon block: one row for the first coupon abstract, in a block as high as one row per
+// abstract; a tap reports that abstract's position as a number.
 class DynamicCouponTableView : public DynamicPoiBaseTable {
 public:
     using DynamicPoiBaseTable::DynamicPoiBaseTable;
     std::string className() const override { return "DynamicCouponTableView"; }
+    int rowCount() const override { return cellCount_ > 0 ? 1 : 0; }
     void rowTapped(int row) override;
 };
 

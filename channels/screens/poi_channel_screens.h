@@ -6,36 +6,16 @@
 #include <string>
 
 #include "channels/records/channel_records.h"
+#include "channels/screens/coupons/coupon_detail_controller.h"
+#include "channels/screens/coupons/coupon_list_controller.h"
+#include "channels/screens/dishes/dishes_main_view_controller.h"
 #include "ui/base/base_view_controller.h"
 
 class Poi;
 
-class DishesMainViewController : public BaseViewController {
-public:
-    DishesMainViewController(std::shared_ptr<Poi> poi, bool directShowRecommand)
-        : poi(std::move(poi)), directShowRecommand(directShowRecommand) {}
-    std::string className() const override { return "DishesMainViewController"; }
-    std::shared_ptr<Poi> poi;
-    bool directShowRecommand;
-};
-
 class AddMenuInfoController : public BaseViewController {
 public:
     std::string className() const override { return "AddMenuInfoController"; }
-};
-
-class CouponDetailController : public BaseViewController {
-public:
-    explicit CouponDetailController(std::shared_ptr<Coupon> coupon) : coupon(std::move(coupon)) {}
-    std::string className() const override { return "CouponDetailController"; }
-    std::shared_ptr<Coupon> coupon;
-};
-
-class CouponListController : public BaseViewController {
-public:
-    explicit CouponListController(std::shared_ptr<Poi> poi) : poi(std::move(poi)) {}
-    std::string className() const override { return "CouponListController"; }
-    std::shared_ptr<Poi> poi;
 };
 
 class GroupPurchaseViewFromPoiController : public BaseViewController {

@@ -9,33 +9,10 @@ HotelListResult::HotelListResult(int cityId) : PoiListResult(cityId) {
 
 void HotelListResult::parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data) {
     if (!map || !map->xkeyValuePairArray || map->xkeyValuePairArray->empty() || data.empty()) return;
-    rawPoiDataArray.push_back(data);
-    FilterDictionary* cityDic = Context::current().cityFilters();
-    // The metadata first, so that the pickers of the same answer read it; the country-wide hotel
-    // metadata is subtype 1, apart from the place metadata.
-    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        auto metadata = xobject_cast<Xmap>(pair.xObject);
-        if (pair.key == 34 && filtersDic)
-            parseFilterMetaDataWithXmap(metadata.get(), data, FilterOption::kWholeCountry, dty, *filtersDic, 1);
-        else if (pair.key == 33 && cityDic)
-            parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic, 0);
-    }
-    for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        auto array = xobject_cast<Xarray>(pair.xObject);
-        switch (pair.key) {
-            case 0:
-                if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-                break;
-            case 1:
-                if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-                break;
-            case 3: parseHotelPoiResultWithXmap(xobject_cast<Xmap>(pair.xObject).get()); break;
-            case 17: if (array && cityDic) scopePicker->parsePickerWithXarray(array.get(), *cityDic); break;
-            case 18: if (array && filtersDic) typePicker->parsePickerWithXarray(array.get(), *filtersDic); break;
-            case 19: if (array && filtersDic) sortPicker->parsePickerWithXarray(array.get(), *filtersDic); break;
-            default: break;
-        }
-    }
+    // The country-wide hotel metadata is kept under subtype 1, apart from the place metadata.
+    parseListAnswerWithXmap(map, data, 1);
+    for (const XkeyValuePair& pair : *map->xkeyValuePairArray)
+        if (pair.key == 3) parseHotelPoiResultWithXmap(xobject_cast<Xmap>(pair.xObject).get());
 }
 
 void HotelListResult::parseHotelPoiResultWithXmap(const Xmap* map) {

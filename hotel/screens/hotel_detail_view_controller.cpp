@@ -9,6 +9,8 @@
 #include "hotel/requests/hotel_detail_retrieve_data_request.h"
 #include "hotel/requests/room_type_request.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
+#include "hotel/screens/hotel_info_controller.h"
+#include "hotel/screens/photo_grid_view_controller.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "protocol/images/find_image_request.h"
 #include "protocol/images/img_cache.h"
@@ -394,9 +396,21 @@ void HotelDetailViewController::rightButtonItemClicked(kit::Control* sender) {
     if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
 }
 
-void HotelDetailViewController::hotelPictureClicked() { Context::current().addRecord("SEBH"); }
+void HotelDetailViewController::hotelPictureClicked() {
+    Context::current().addRecord("SEBH");
+    char count[32];
+    std::snprintf(count, sizeof count, "(%zu张)", hotelPoi->pictureArray.size());
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(PhotoGridViewController::initWithPictureArray(hotelPoi->pictureArray, "酒店图片", count),
+                                       true);
+}
 
-void HotelDetailViewController::descriptionClicked() { Context::current().addRecord("SEBI"); }
+void HotelDetailViewController::descriptionClicked() {
+    Context::current().addRecord("SEBI");
+    auto source = std::make_shared<HotelInfoDataSource>(hotelPoi->name, hotelPoi->hotelFacilities, hotelPoi->longIntroduce);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(HotelInfoController::initWithDataSource(std::move(source)), true);
+}
 
 void HotelDetailViewController::setListPictureToWaiRequestStatus() {
     if (hotelPoi->listPicture && hotelPoi->listPicture->dataStatus() == Picture::NotRequested)

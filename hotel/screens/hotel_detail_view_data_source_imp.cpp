@@ -4,17 +4,28 @@
 #include "engine/map_engine.h"
 #include "protocol/images/img_cache.h"
 
-std::shared_ptr<kit::Image> HotelPictureUtil::getImage() const {
+int HotelPictureUtil::status() const {
+    const auto& picture = hotelPoi_ ? hotelPoi_->listPicture : nullptr;
+    return picture ? picture->dataStatus() : Picture::Waiting;
+}
+
+std::shared_ptr<kit::Image> HotelPictureUtil::getImage() {
     Context& context = Context::current();
     const auto& picture = hotelPoi_ ? hotelPoi_->listPicture : nullptr;
     if (picture && picture->image) return picture->image;
     if (picture && picture->url())
         if (const auto& cache = context.imgCache())
             if (auto cached = cache->getImageWithName(picture->url())) return cached;
-    const int status = picture ? picture->dataStatus() : Picture::NotRequested;
-    if (!picture || status == Picture::Waiting || status == Picture::Loading) return context.image("hotelPicLoadingImage");
-    if (status == Picture::Failed) return context.image("hotelPicLoadFailImage");
-    return nullptr;
+    switch (status()) {
+        case Picture::Failed:
+            if (!loadFailImage_) loadFailImage_ = context.image("hotelPicLoadFailImage");
+            return loadFailImage_;
+        case Picture::Waiting:
+        case Picture::Loading:
+            if (!loadingImage_) loadingImage_ = context.image("hotelPicLoadingImage");
+            return loadingImage_;
+        default: return nullptr;
+    }
 }
 
 HotelDetailViewDataSourceImp::HotelDetailViewDataSourceImp(std::shared_ptr<HotelPoi> hotel, kit::Date in, kit::Date out)

@@ -16,14 +16,21 @@ class Image;
 }
 
 // The hotel picture to show: its image, the cached image of its address, the loading picture
-// while it waits or downloads, the failure picture after a failed download, or nothing.
+// while it waits or downloads (or when the hotel has no list picture), the failure picture
+// after a failed download, or nothing. The two placeholders are read once and kept.
 class HotelPictureUtil {
 public:
     explicit HotelPictureUtil(std::shared_ptr<HotelPoi> hotel) : hotelPoi_(std::move(hotel)) {}
-    std::shared_ptr<kit::Image> getImage() const;
+    // One util serves hotel after hotel (the map bubble).
+    void setHotelPoi(std::shared_ptr<HotelPoi> hotel) { hotelPoi_ = std::move(hotel); }
+    const std::shared_ptr<HotelPoi>& hotelPoi() const { return hotelPoi_; }
+    // 1 without a list picture, else the list picture's state.
+    int status() const;
+    std::shared_ptr<kit::Image> getImage();
 
 private:
     std::shared_ptr<HotelPoi> hotelPoi_;
+    std::shared_ptr<kit::Image> loadingImage_, loadFailImage_;
 };
 
 class HotelDetailViewDataSourceImp : public PoiDetailBaseViewDataSourceImp {

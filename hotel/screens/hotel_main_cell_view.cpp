@@ -44,9 +44,11 @@ std::shared_ptr<HotelMainCellView> HotelMainCellView::initWithFrame(const kit::R
     row->addSubview(gray);
     const float x = gray->frame().origin.x + gray->frame().size.width + 8;
     row->displayLabel_ = line(display, kit::Color::black(), x, h);
+    // The value runs to the row's right edge, right-aligned.
     kit::Rect shown = row->displayLabel_->frame();
-    shown.size.width = std::max(0.0f, std::min(shown.size.width, frame.size.width - x));
+    shown.size.width = std::max(0.0f, frame.size.width - x);
     row->displayLabel_->setFrame(shown);
+    row->displayLabel_->textAlignment = kit::TextAlignment::Right;
     row->displayLabel_->lineBreakMode = kit::LineBreakMode::TruncateTail;
     row->addSubview(row->displayLabel_);
     return row;
@@ -75,10 +77,12 @@ std::shared_ptr<HotelMainCellView> HotelMainCellView::initWithFrameTextColor(con
     return row;
 }
 
-std::string CheckDateView::stayText(kit::Date inDate, kit::Date outDate) {
+std::string CheckDateView::getCheckTimeWithInTime(kit::Date inDate, kit::Date outDate) {
+    // Whole seconds first, then whole days: 12:00 to two days later at 11:59 is one night.
+    const auto seconds = static_cast<long long>(outDate.seconds - inDate.seconds);
     char text[64];
-    std::snprintf(text, sizeof text, "%d月%d日入住 %d晚", std::stoi(kit::formatDate(inDate, "M")),
-                  std::stoi(kit::formatDate(inDate, "d")), static_cast<int>((outDate.seconds - inDate.seconds) / 86400));
+    std::snprintf(text, sizeof text, "%d月%d日入住 %lld晚", std::stoi(kit::formatDate(inDate, "M")),
+                  std::stoi(kit::formatDate(inDate, "d")), seconds / 86400);
     return text;
 }
 
@@ -86,5 +90,5 @@ std::shared_ptr<HotelMainCellView> CheckDateView::initWithFrame(const kit::Rect&
                                                                 kit::Date outDate) {
     kit::Rect narrower = frame;
     narrower.size.width -= 30;
-    return HotelMainCellView::initWithFrame(narrower, "hotelCalendarImage", "入住时间", stayText(inDate, outDate));
+    return HotelMainCellView::initWithFrame(narrower, "hotelCalendarImage", "入住时间", getCheckTimeWithInTime(inDate, outDate));
 }

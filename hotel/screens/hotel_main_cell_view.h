@@ -30,9 +30,10 @@ private:
     std::shared_ptr<kit::Label> displayLabel_;
 };
 
-// The stay row: "%d月%d日入住 " and "%d晚", 30 narrower than the frame.
+// The stay row, 30 narrower than the frame (the caller's chevron stands there).
 class CheckDateView {
 public:
     static std::shared_ptr<HotelMainCellView> initWithFrame(const kit::Rect& frame, kit::Date inDate, kit::Date outDate);
-    static std::string stayText(kit::Date inDate, kit::Date outDate);
+    // "%d月%d日入住 %d晚": the check-in's month and day, then the whole nights.
+    static std::string getCheckTimeWithInTime(kit::Date inDate, kit::Date outDate);
 };

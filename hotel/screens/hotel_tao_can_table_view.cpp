@@ -329,16 +329,19 @@ void HotelTaoCanTableView::refreshHoteDetailTable() {
     hasMore_ = cellCount() > kCollapsedRows;
     initRoomInfoViewArray();
     totalHeight_ = calculateTotalHeight();
-    kit::Animator::animate(0.5, [this] {
-        kit::Rect frame = this->frame();
-        frame.size.height = totalHeight_;
-        setFrame(frame);
-        kit::Rect table = tableView_->frame();
-        table.size.height = totalHeight_;
-        tableView_->setFrame(table);
-        tableView_->reloadData();
-    });
+    // The listener commits the animation, so that what it moves runs together with the table.
+    const size_t opened = kit::Animator::openAnimationCount();
+    kit::Animator::beginAnimations("refreshHoteDetailTable", 0.5);
+    kit::Rect frame = this->frame();
+    frame.size.height = totalHeight_;
+    setFrame(frame);
+    kit::Rect table = tableView_->frame();
+    table.size.height = totalHeight_;
+    tableView_->setFrame(table);
+    tableView_->reloadData();
     if (auto listener = resizeListener_.lock()) listener->resized(*this);
+    // Without a listener that took it, the table closes its own animation.
+    while (kit::Animator::openAnimationCount() > opened) kit::Animator::commitAnimations();
 }
 
 void HotelTaoCanTableView::orderButtonClicked(kit::Control& button) {

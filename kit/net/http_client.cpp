@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <mutex>
 
@@ -40,6 +41,15 @@ constexpr size_t kMaxReservedBodyBytes = size_t{32} << 20;
 constexpr long kReceiveBufferBytes = 512 * 1024;
 // Piece buffers a streaming transfer keeps for reuse.
 constexpr size_t kSpareBuffers = 8;
+
+// Appends curl's bytes as one block copy: inserting a char range into a byte vector converts
+// element by element and was most of the network thread's time on a fast link.
+void appendBytes(std::vector<uint8_t>& to, const char* data, size_t n) {
+    if (n == 0) return;
+    const size_t at = to.size();
+    to.resize(at + n);
+    std::memcpy(to.data() + at, data, n);
+}
 
 bool hasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos || s.find('\0') != std::string::npos;
@@ -469,20 +479,24 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
         return 0;
     }
     if (body.empty()) body.reserve(std::max(n, t->expectedBytesHint()));
-    body.insert(body.end(), data, data + n);
+    appendBytes(body, data, n);
     return n;
 }
 
 void HttpClient::Engine::queueBody(HttpTask::Transfer* t, const char* data, size_t n) {
-    const int status = t->currentStatus();
-    std::lock_guard lock(t->pieceMutex);
     HttpTask::Transfer::Piece piece;
-    piece.status = status;
-    if (!t->spare.empty()) {
-        piece.bytes = std::move(t->spare.back());
-        t->spare.pop_back();
+    piece.status = t->currentStatus();
+    {
+        std::lock_guard lock(t->pieceMutex);
+        if (!t->spare.empty()) {
+            piece.bytes = std::move(t->spare.back());
+            t->spare.pop_back();
+        }
     }
-    piece.bytes.assign(data, data + n);
+    // The copy is made outside the lock: the loop thread takes the pieces meanwhile.
+    piece.bytes.clear();
+    appendBytes(piece.bytes, data, n);
+    std::lock_guard lock(t->pieceMutex);
     t->pieces.push_back(std::move(piece));
     if (!t->deliveryPosted) {
         t->deliveryPosted = true;

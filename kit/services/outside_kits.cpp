@@ -7,6 +7,7 @@
 #include "kit/services/dictation.h"
 #include "kit/services/image_picker.h"
 #include "kit/services/message_composer.h"
+#include "kit/services/payment_kit.h"
 #include "kit/ui/containers/web_view.h"
 
 namespace kit {
@@ -32,7 +33,8 @@ OutsideKits::OutsideKits()
       imagePicker(std::make_shared<RecordingImagePicker>()),
       sounds(std::make_shared<RecordingSystemSounds>()),
       notifications(std::make_shared<RecordingLocalNotifications>()),
-      webFetcher(makeHttpWebFetcher()) {}
+      webFetcher(makeHttpWebFetcher()),
+      payment(std::make_shared<RecordingPaymentKit>()) {}
 
 OutsideKits OutsideKits::current() {
     InUse& state = inUse();

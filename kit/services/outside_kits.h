@@ -1,6 +1,6 @@
 // The process's stand-ins for the outside kits that code deep in the layers reaches: the
-// message composer, dictation, system sounds, the local notifications of the bus-alarm queue
-// and the web views' page fetcher. They are installed in one place only, through
+// message composer, dictation, system sounds, the local notifications of the bus-alarm queue,
+// the web views' page fetcher and the payment kit. They are installed in one place only, through
 // AppDelegate::Environment (its scoped guard), which tests use too.
 #pragma once
 
@@ -12,6 +12,7 @@ class DictationKit;
 class ImagePicker;
 class LocalNotifications;
 class MessageComposer;
+class PaymentKit;
 class SystemSounds;
 class WebFetcher;
 
@@ -27,6 +28,8 @@ struct OutsideKits {
     std::shared_ptr<LocalNotifications> notifications;
     // Null: web views without a fetcher of their own fail http(s) loads.
     std::shared_ptr<WebFetcher> webFetcher;
+    // The payment application's kit, which web pages hand a partner's payment step to.
+    std::shared_ptr<PaymentKit> payment;
 
     // The ones in use (a copy: web views read it from their loading threads too).
     static OutsideKits current();

@@ -149,7 +149,12 @@ void DesktopWindow::start(RunLoop& loop) {
     seenWork_ = loop.workCount();
     std::weak_ptr<DesktopWindow> weak = weak_from_this();
     loop.setBeforeWaiting([weak] {
-        if (auto self = weak.lock()) self->presentIfChanged();
+        auto self = weak.lock();
+        if (!self) return;
+        // A field that took the keyboard from a timer or an answer (a screen that appeared)
+        // takes typing at once, not only after the next event: that event may be the first key.
+        self->updateTextInput();
+        self->presentIfChanged();
     });
     displayFd_ = displayConnectionFd(window_);
     if (displayFd_ >= 0 && pipe(wakePipe_) == 0) {
@@ -217,6 +222,7 @@ void DesktopWindow::updateTextInput() {
         SDL_SetTextInputRect(&box);
         SDL_StartTextInput();
         textInputOn_ = true;
+        note("text input on");
         // Some input methods talk over a connection of their own while a field is edited.
         if (!pollTimer_ && loop_ && inputMethodConfigured())
             pollTimer_ = Timer::scheduleFor(*loop_, shared_from_this(), kEventPollInterval, true,
@@ -224,6 +230,7 @@ void DesktopWindow::updateTextInput() {
     } else if (!editing && textInputOn_) {
         SDL_StopTextInput();
         textInputOn_ = false;
+        note("text input off");
         if (pollTimer_ && displayFd_ >= 0) {
             pollTimer_->invalidate();
             pollTimer_.reset();

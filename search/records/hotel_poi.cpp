@@ -18,6 +18,8 @@ void HotelPoi::parseForSubClass(const XkeyValuePair& pair) {
             break;
         case 84:
             if (array && array->elementArray) {
+                // An answer that carries the pictures again replaces them rather than doubling them.
+                pictureArray.clear();
                 for (const auto& element : *array->elementArray) {
                     auto map = xobject_cast<Xmap>(element);
                     if (!map) continue;

@@ -12,15 +12,20 @@ FilterDictionary* cityFiltersDictionary() { return Context::current().cityFilter
 PoiListResult::PoiListResult(int cityId) : DataListResult(cityId) { dty = 1; }
 
 void PoiListResult::parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data) {
+    parseListAnswerWithXmap(map, data, 0);
+}
+
+void PoiListResult::parseListAnswerWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int nationalSubty) {
     if (!map || !map->xkeyValuePairArray) return;
     rawPoiDataArray.push_back(data);
     FilterDictionary* cityDic = cityFiltersDictionary();
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
         auto metadata = xobject_cast<Xmap>(pair.xObject);
         if (pair.key == 34 && filtersDic)
-            parseFilterMetaDataWithXmap(metadata.get(), data, FilterOption::kWholeCountry, dty, *filtersDic);
+            parseFilterMetaDataWithXmap(metadata.get(), data, FilterOption::kWholeCountry, dty, *filtersDic,
+                                        nationalSubty);
         else if (pair.key == 33 && cityDic)
-            parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic);
+            parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic, 0);
     }
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
         auto array = xobject_cast<Xarray>(pair.xObject);

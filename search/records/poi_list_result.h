@@ -19,6 +19,9 @@ public:
     // Keeps a copy of the answer, stores the filter metadata it carries (before the pickers
     // read it), then the response code, text and pickers.
     void parseDataListResultWithXmap(const Xmap* map, const std::vector<uint8_t>& data) override;
+    // The same reading with the subtype under which the country-wide metadata (key 34) is
+    // kept: 0 for places, 1 for hotels.
+    void parseListAnswerWithXmap(const Xmap* map, const std::vector<uint8_t>& data, int nationalSubty);
     // A result group's map centre, key text and info text.
     void parsePoiListResultWithXmap(const Xmap* map);
 

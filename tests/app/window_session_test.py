@@ -4,11 +4,13 @@ with ImageMagick's captures and the program's own list of visible texts.
 
   window_session_test.py window   --kovramap K --servers S --sample-map M --resources R
   window_session_test.py headless --kovramap K --resources R
+  window_session_test.py idle     --kovramap K --servers S --sample-map M --resources R
 
 window: against the sample servers, a drag moves the map, the wheel changes the scale bar, a
 click on the search bar, typing "美食" and Return show the results, Escape goes back, and closing
 the window ends the program with exit code 0 and its settings saved.
 headless: with --headless on a machine with a display, no window opens and the picture is made.
+idle: --until-idle against the sample servers: the picture at idle shows the drawn map.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
 """
 import argparse
@@ -18,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 LIMIT = 30.0  # seconds; reached only when something is broken
@@ -137,6 +140,71 @@ def close_window(display, window):
     x11.XCloseDisplay(dpy)
 
 
+def bind_keys(display, text):
+    """Gives each character of the text a key of its own in the display's keymap. Without one,
+    xdotool binds a spare key around each press and takes the binding back at once: a program
+    that reads the press after that finds no character on the key."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display.name.encode())
+    if not dpy:
+        fail("cannot open " + display.name)
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+    spare = [low.value + i for i in range(count) if not any(syms[i * per.value + j] for j in range(per.value))]
+    x11.XFree(syms)
+    chars = sorted(set(text))
+    if len(spare) < len(chars):
+        fail("no spare keys for " + text)
+    for code, char in zip(reversed(spare), chars):
+        row = (ctypes.c_ulong * per.value)()
+        row[0] = 0x1000000 + ord(char)  # the character's own keysym
+        x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
+    x11.XSync(dpy, 0)
+    x11.XCloseDisplay(dpy)
+
+
+class Output:
+    """The program's output lines as they come (unread, a full pipe would stall the program)."""
+
+    def __init__(self, stream):
+        self._lines = []
+        self._lock = threading.Lock()
+        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self._lock:
+                self._lines.append(line.rstrip("\n"))
+
+    def count(self):
+        with self._lock:
+            return len(self._lines)
+
+    def since(self, start):
+        with self._lock:
+            return self._lines[start:]
+
+    def text(self):
+        """All of it, once the program has ended."""
+        self._thread.join(LIMIT)
+        with self._lock:
+            return "\n".join(self._lines)
+
+
 def read_texts(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -167,9 +235,13 @@ def window_case(args, work):
              "--texts", texts, "--position", "113.3,23.2",
              "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
              "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
-             "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts,
+             "--setting", "firstSetup=NO", "--setting", "updateSetup=NO", "--verbose"] + hosts,
             env=display.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        output = Output(program.stdout)
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
+        # The keys of the word typed below, bound while the program is connected: the display
+        # resets its keymap whenever its last client leaves.
+        bind_keys(display, "美食")
 
         # The map screen, with the map drawn from the sample server.
         wait_for(lambda: "搜索地点、公交线路" in read_texts(texts), "the map screen")
@@ -196,8 +268,12 @@ def window_case(args, work):
                  "the scale bar to change")
 
         # Search: click the bar, type, Return; the results come from the sample server.
+        # Typing waits, as a person does, for the field to take the keyboard: the screen gives it
+        # the keyboard once it has come in, after its first frames are on show.
+        mark = output.count()
         display.run("xdotool", "mousemove", "--window", window, "160", "42", "click", "1")
         wait_for(lambda: "取消" in read_texts(texts), "the search input screen")
+        wait_for(lambda: "text input on" in output.since(mark), "the search field to take the keyboard")
         display.run("xdotool", "type", "--delay", "60", "美食")
         wait_for(lambda: read_texts(texts)[:1] == ["美食"], "the typed word")
         display.run("xdotool", "key", "Return")
@@ -217,9 +293,10 @@ def window_case(args, work):
         # Closing the window ends the program through its termination path.
         close_window(display, window)
         try:
-            output, _ = program.communicate(timeout=LIMIT)
+            program.wait(timeout=LIMIT)
         except subprocess.TimeoutExpired:
             fail("the program did not end when its window closed")
+        output = output.text()
         if program.returncode != 0:
             fail("exit code %d:\n%s" % (program.returncode, output))
         if not os.path.isfile(os.path.join(data, "kovramapNew.conf")) or "settings:" not in output:
@@ -254,20 +331,55 @@ def headless_case(args, work):
         display.close()
 
 
+def idle_case(args, work):
+    """--until-idle against the sample servers on a fresh data folder: the picture taken at idle
+    shows the map drawn from the downloaded region, not the empty map before its tiles come."""
+    sample = os.path.join(work, "sample")
+    subprocess.run([args.sample_map, os.path.join(args.resources, "kovramapres"), sample], check=True,
+                   capture_output=True, timeout=LIMIT)
+    servers = subprocess.Popen([args.servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        hosts = servers.stdout.readline().split()
+        if "--host" not in hosts:
+            fail("the sample servers named no hosts")
+        picture = os.path.join(work, "idle.png")
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+        done = subprocess.run([args.kovramap, "--headless", "--until-idle", "--data", os.path.join(work, "Documents"),
+                               "--resources", args.resources, "--screen", "%dx%d@1" % SCREEN, "--screenshot", picture,
+                               "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
+                               "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
+                               "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts,
+                              env=env, capture_output=True, text=True, timeout=LIMIT * 2)
+        if done.returncode != 0 or not os.path.isfile(picture):
+            fail("exit code %d, no picture:\n%s%s" % (done.returncode, done.stdout, done.stderr))
+        raw = subprocess.run(["convert", picture, "-depth", "8", "rgb:-"], capture_output=True, timeout=LIMIT).stdout
+        width = SCREEN[0]
+        if len(raw) != width * SCREEN[1] * 3:
+            fail("the picture is not %dx%d" % SCREEN)
+        x0, y0, x1, y1 = 20, 120, 260, 400  # the open map, clear of the controls
+        colours = {raw[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(y0, y1, 7) for x in range(x0, x1, 7)}
+        if len(colours) < 4:
+            fail("the map is empty at idle: %d colours over the map" % len(colours))
+    finally:
+        servers.terminate()
+        servers.wait(timeout=LIMIT)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["window", "headless"])
+    parser.add_argument("case", choices=["window", "headless", "idle"])
     parser.add_argument("--kovramap", required=True)
     parser.add_argument("--servers")
     parser.add_argument("--sample-map")
     parser.add_argument("--resources", required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             fail(tool + " is missing (scripts/install-deps.sh installs it)")
     work = tempfile.mkdtemp(prefix="kovra-window-")
     try:
-        (window_case if args.case == "window" else headless_case)(args, work)
+        {"window": window_case, "headless": headless_case, "idle": idle_case}[args.case](args, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("ok")

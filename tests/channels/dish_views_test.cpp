@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "channels/screens/dishes/dish_views.h"
+#include "channels/screens/dishes/upload_dishes_picture_view_controller.h"
 #include "channels/screens/signature_dishes_table.h"
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"

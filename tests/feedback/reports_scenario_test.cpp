@@ -136,8 +136,10 @@ TEST_F(ReportsScenarioTest, EveryReportReachesTheServerWithItsText) {
     ui().settle(1);
     EXPECT_EQ(top(), menu);
 
-    // The duplicate report goes at once and the menu closes.
-    tapRow("地点重复");
+    // The duplicate report goes at once and the menu closes. Its answer is awaited before the
+    // clock moves: the confirmation shows for less than a second, and settling the tap could
+    // show and dismiss it whenever the answer came back during the settling.
+    ASSERT_TRUE(ui().tapText("地点重复"));
     answered(0);
     EXPECT_EQ(confirmation(), text("successToSubmitFeedback"));
     ui().settle(1);

@@ -2,7 +2,13 @@
 // cancelled, refused or without a connection, and the room check's answers.
 #include <gtest/gtest.h>
 
+#include "hotel/records/vendor.h"
+#include "hotel/records/vendor_list.h"
 #include "hotel/requests/hotel_detail_retrieve_data_request.h"
+#include "hotel/requests/vendor_request.h"
+#include "kit/ui/base/animator.h"
+#include "kit/ui/containers/action_sheet.h"
+#include "ui/lists/cell_table_view.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "context/auxiliary_func_alerts.h"
@@ -22,7 +28,12 @@ XValue package(const std::string& room, int left) {
                         {8, XValue::text("398")}, {9, XValue::integer(left)}, {18, XValue::integer(7)}});
 }
 
-XValue retrieved(std::vector<XValue> packages, int code = 200) {
+XValue retrieved(std::vector<XValue> packages, int code = 200, std::optional<std::string> introduction = {}) {
+    if (introduction)
+        return XValue::map({{0, XValue::integer(code)},
+                            {2, XValue::map({{0, XValue::integer(1)}, {1, XValue::text("h1")}, {5, XValue::text("酒店")},
+                                             {85, XValue::array(0x21, std::move(packages))},
+                                             {89, XValue::text(*introduction)}})}});
     return XValue::map({{0, XValue::integer(code)},
                         {2, XValue::map({{0, XValue::integer(1)}, {1, XValue::text("h1")}, {5, XValue::text("酒店")},
                                          {85, XValue::array(0x21, std::move(packages))}})}});
@@ -74,7 +85,7 @@ TEST_F(HotelDetailScreenTest, FirstRetrieveWithoutConnectionShowsTheReloadRowAnd
                         Answer::map(retrieved({package("A", 9)}))});
     EXPECT_FALSE(detail->poiRequestSuccess);
     ASSERT_TRUE(detail->hotelDetailView);
-    ASSERT_TRUE(detail->hotelDetailView->taoCanTableView());
+    ASSERT_TRUE(detail->hotelDetailView->roomTypeView);
     EXPECT_TRUE(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload());
     detail->reloadCellClicked();
     ASSERT_TRUE(until([&] { return detail->poiRequestSuccess; }));
@@ -120,6 +131,103 @@ TEST_F(HotelDetailScreenTest, ADateChangeCancelledRefusedOrLostEndsAsTheStaySays
         EXPECT_EQ(detail->hotelDetailViewDataSource->checkInDate == in, c.newStay) << c.what;
         EXPECT_EQ(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload(), c.reloadRow) << c.what;
         EXPECT_EQ(retrieves() - before, c.sends) << c.what;
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+}
+
+TEST_F(HotelDetailScreenTest, BookingCallFollowsTheBookingVendor) {
+    struct Case {
+        std::optional<std::string> numbers;  // nothing: no such vendor
+        const char* code;
+        size_t sheets;
+    };
+    const Case cases[] = {
+        {std::nullopt, nullptr, 0},
+        {std::string(""), nullptr, 0},
+        {std::string("艺龙$4009333333|4009888888"), "SEBO-艺龙", 1},
+        {std::string("4009333333/4009888888"), "SEBO-4009333333/4009888888", 1},
+    };
+    for (const Case& c : cases) {
+        if (c.numbers) {
+            auto answer = std::make_shared<VendorResult>();
+            answer->responseCode = 200;
+            auto vendor = std::make_shared<Vendor>();
+            vendor->vendorId = HotelDetailView::kBookingVendorId;
+            vendor->reservePhoneNum = c.numbers;
+            answer->vendorArray.push_back(vendor);
+            world->context->vendorList()->setVendorDic(answer);
+        }
+        auto detail = open({Answer::map(retrieved({package("A", 9)}))});
+        HotelDetailView& view = *detail->hotelDetailView;
+        ASSERT_EQ(bool(view.bookingButton), c.code != nullptr) << c.numbers.value_or("none");
+        if (view.bookingButton) {
+            // The call comes first, the stay and rooms 10 points below it.
+            EXPECT_EQ(view.borderViewsBelowTopView().front(), view.bookingButton);
+            EXPECT_FLOAT_EQ(view.hotelRoomBorderView->frame().origin.y, view.bookingButton->frame().maxY() + 10);
+            records().clear();
+            view.labelImgViewButtonClicked(*view.bookingButton->bgButton(), *view.bookingButton);
+            ui().settle(1);
+            EXPECT_EQ(records(), std::vector<std::string>{c.code});
+        }
+        EXPECT_EQ(ui().sheets().size(), c.sheets);
+        while (!ui().sheets().empty() && ui().tapSheetButton(static_cast<int>(2))) ui().settle(1);
+        navigation().popToRootViewController(false);
+        ui().settle(1);
+    }
+}
+
+TEST_F(HotelDetailScreenTest, RoomTableGrowthMovesTheLaterBlocksInOneAnimation) {
+    auto detail = open({Answer::map(retrieved({package("A", 9)}, 200, std::string("近地铁，含早餐。")))});
+    HotelDetailView& view = *detail->hotelDetailView;
+    ASSERT_TRUE(view.roomTypeView);
+    std::vector<float> before;
+    const auto& blocks = view.borderViewsBelowTopView();
+    auto room = std::find(blocks.begin(), blocks.end(), view.hotelRoomBorderView);
+    ASSERT_NE(room, blocks.end());
+    for (const auto& block : blocks) before.push_back(block->frame().origin.y);
+    const float content = view.scrollView()->contentSize().height;
+    const float tableHeight = view.dateAndRoomTypeTable->frame().size.height;
+    const float oldRooms = view.roomTypeView->frame().size.height;
+    // Two more packages arrive for the stay.
+    auto more = *detail->hotelPoi->sortedFangXingArray;
+    more.push_back(more.front());
+    more.push_back(more.front());
+    detail->hotelPoi->sortedFangXingArray = more;
+    detail->hotelPoi->fangXingArray = more;
+    view.refresFangXingTaoCanView();
+    const float delta = view.roomTypeView->frame().size.height - oldRooms;
+    ASSERT_GT(delta, 0);
+    EXPECT_EQ(kit::Animator::openAnimationCount(), 0u);
+    EXPECT_FLOAT_EQ(view.roomTypeViewOldHeight, view.roomTypeView->frame().size.height);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const bool later = i > size_t(room - blocks.begin());
+        EXPECT_FLOAT_EQ(blocks[i]->frame().origin.y, before[i] + (later ? delta : 0)) << i;
+        if (later) EXPECT_TRUE(kit::Animator::isAnimating(*blocks[i])) << i;
+    }
+    EXPECT_TRUE(kit::Animator::isAnimating(*view.roomTypeView));
+    EXPECT_FLOAT_EQ(view.scrollView()->contentSize().height, content + delta);
+    EXPECT_FLOAT_EQ(view.dateAndRoomTypeTable->frame().size.height, tableHeight + delta);
+    ui().settle(1);
+    EXPECT_FALSE(kit::Animator::isAnimating(*view.roomTypeView));
+    // The picture block follows the room block; the introduction is shown in it.
+    EXPECT_TRUE(view.descriptionView);
+    EXPECT_FLOAT_EQ(view.descriptionBorderView->frame().size.height, 81);
+}
+
+TEST_F(HotelDetailScreenTest, NoIntroductionReadsAsNoneOnlyAfterTheRetrieveSucceeded) {
+    struct Case {
+        Answer answer;
+        bool block;
+    };
+    const Case cases[] = {{Answer::status(500), false}, {Answer::map(retrieved({package("A", 9)})), true}};
+    for (const Case& c : cases) {
+        auto detail = open({c.answer});
+        HotelDetailView& view = *detail->hotelDetailView;
+        EXPECT_EQ(bool(view.descriptionView), c.block);
+        bool none = false;
+        for (const auto& text : ui().visibleTexts()) none = none || text == "暂无简介";
+        EXPECT_EQ(none, c.block);
         navigation().popToRootViewController(false);
         ui().settle(1);
     }

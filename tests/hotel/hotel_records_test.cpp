@@ -2,6 +2,7 @@
 // raw bytes, typed-position answers, the fields a hotel retrieve asks for, the list parameters.
 #include <gtest/gtest.h>
 
+#include "account/records/ruza_radu.h"
 #include "hotel/records/hotel_candidate_position_result.h"
 #include "hotel/records/hotel_list_result.h"
 #include "hotel/requests/hotel_candidate_position_request.h"
@@ -9,10 +10,13 @@
 #include "hotel/requests/hotel_list_request.h"
 #include "hotel/screens/hotel_cell_view_data_source.h"
 #include "hotel/screens/hotel_phase_view.h"
+#include "kit/base/date_format.h"
 #include "kit/ui/controls/label.h"
 #include "search/records/description.h"
 #include "search/screens/results/result_places.h"
+#include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
+#include "tests/support/place_answer_builder.h"
 #include "tests/support/xobject_writer.h"
 
 namespace {
@@ -67,6 +71,12 @@ TEST(HotelRecord, HotelKeysReadAsTheirKindsAndPackagesKeepTheServersOrder) {
     EXPECT_EQ(hotel->longIntroduce, "老牌酒店");
     ASSERT_EQ(hotel->pictureArray.size(), 1u);
     EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/1.jpg");
+    // Pictures read again replace the list.
+    DecodedAnswer again(hotelRecord("白云宾馆", {{84, XValue::array(0x21, {XValue::map({{2, XValue::text("p/2.jpg")}})})}}));
+    hotel->parsePoiWithXmap(again.map.get());
+    ASSERT_EQ(hotel->pictureArray.size(), 1u);
+    EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/2.jpg");
+    hotel->pictureArray[0].picUrl = "p/1.jpg";
     // The list picture is the address sized for a phone.
     ASSERT_TRUE(hotel->listPicture);
     EXPECT_EQ(hotel->listPicture->url(), "a/b_112_112.jpg");
@@ -220,6 +230,40 @@ TEST(HotelCandidateAnswer, PlacesAreaIndexAndNothingAreTheThreeForms) {
     }
 }
 
+// With the map engine, so that a city's metadata has a file.
+class CandidateMetadataTest : public request_testing::RequestTest {
+protected:
+    void SetUp() override {
+        RequestTest::SetUp();
+        makeContext(true);
+    }
+};
+
+TEST_F(CandidateMetadataTest, ReadableCityMetadataIsStoredBeforeThePlacesAndSentNext) {
+    Probe<HotelCandidatePositionRequest> request;
+    request.c = 1;
+    request.newSearch();
+    EXPECT_EQ(request.pieces().find("&cfv="), std::string::npos);
+    const XValue places = XValue::map({{2, XValue::array(0x21, {hotelRecord("天河城")})}});
+    struct Case {
+        XValue metadata;
+        const char* version;  // sent next
+    };
+    const Case cases[] = {
+        {testing_support::filterMetadata("c5", testing_support::FilterItems{{"全部区域", -1}}), "c5"},
+        // A block without a version is no metadata: the stored one stays.
+        {XValue::map({{17, XValue::array(0x21, {})}}), "c5"},
+        {testing_support::filterMetadata("c6", testing_support::FilterItems{{"全部区域", -1}}), "c6"},
+    };
+    for (const Case& c : cases) {
+        request.newSearch();
+        request.answer(XValue::map({{0, XValue::integer(200)}, {2, places}, {33, c.metadata}}));
+        ASSERT_EQ(request.candidateResult()->candidateListArray.size(), 1u);
+        request.newSearch();
+        EXPECT_NE(request.pieces().find(std::string("&cfv=") + c.version), std::string::npos) << request.pieces();
+    }
+}
+
 TEST(HotelRequests, ParametersCarryTheStayFilterAndTypedText) {
     Probe<HotelListRequest> list;
     list.c = 1;
@@ -243,6 +287,78 @@ TEST(HotelRequests, ParametersCarryTheStayFilterAndTypedText) {
     // The typed text stays one parameter.
     EXPECT_NE(typed.find("&k=天河%26x=1"), std::string::npos) << typed;
     EXPECT_EQ(typed.find("&cfv="), std::string::npos) << typed;
+}
+
+// Reaches the re-filter reset, which the request keeps to itself.
+class ListProbe : public Probe<HotelListRequest> {
+public:
+    using Probe<HotelListRequest>::Probe;
+    void refilter() { resetForFilterRequest(); }
+};
+
+TEST(HotelRequests, PagesRefiltersAndTheSearchPosition) {
+    ListProbe list;
+    list.c = 0;
+    list.newSearch();
+    // No metadata held (and city 0): no versions travel.
+    EXPECT_EQ(list.pieces().find("&cfv="), std::string::npos);
+    EXPECT_EQ(list.pieces().find("&nfv="), std::string::npos);
+    list.answer(listPage(0, 20, 45));
+    list.nextPage();
+    EXPECT_NE(list.pieces().find("&i=20&"), std::string::npos) << list.pieces();
+    auto paged = list.hotelListResult();
+    list.answer(listPage(20, 20, 45));
+    EXPECT_EQ(paged->dataListArray.size(), 40u);
+    list.refilter();
+    EXPECT_NE(list.pieces().find("&i=0&"), std::string::npos) << list.pieces();
+    ASSERT_TRUE(list.hotelListResult());
+    EXPECT_NE(list.hotelListResult(), paged);
+    EXPECT_TRUE(list.hotelListResult()->dataListArray.empty());
+
+    // Only a position with both degrees above 0 takes the device's place in the location pieces.
+    ListProbe device;
+    device.newSearch();
+    const kit::Point points[] = {{0, 0}, {-113.3f, 23.1f}, {113.3f, -23.1f}};
+    for (const kit::Point& at : points) {
+        ListProbe around;
+        around.setLocation(at);
+        around.newSearch();
+        EXPECT_EQ(around.lx, device.lx) << at.x;
+        EXPECT_EQ(around.ly, device.ly) << at.x;
+    }
+    ListProbe around;
+    around.setLocation({113.3f, 23.1f});
+    around.newSearch();
+    EXPECT_FLOAT_EQ(around.lx, 113.3f);
+    EXPECT_FLOAT_EQ(around.ly, 23.1f);
+}
+
+TEST(HotelRequests, RetrieveSendsTheMissingFieldsAndTheStay) {
+    auto hotel = std::make_shared<HotelPoi>();
+    hotel->uuid = "h1";
+    Probe<HotelDetailRetrieveDataRequest> retrieve(std::weak_ptr<void>{}, nullptr, hotel);
+    std::string pieces = retrieve.pieces();
+    EXPECT_EQ(pieces.find("&checkin="), std::string::npos) << pieces;
+    EXPECT_EQ(pieces.find("&checkout="), std::string::npos) << pieces;
+    EXPECT_NE(pieces.find("&dataid=h1&nf=0304"), std::string::npos) << pieces;
+    // A hotel that lacks nothing still sends the list, empty.
+    hotel->location = {113.3f, 23.1f};
+    hotel->name = "n";
+    hotel->description = std::make_shared<Description>();
+    hotel->phoneNumber = hotel->reservationCall = hotel->address = hotel->distanceInfo = hotel->priceDesc = "x";
+    hotel->dyPoiAbstractArray.push_back(nullptr);
+    hotel->oneRuzaRadu = std::make_shared<RuzaRadu>();
+    hotel->brandId = hotel->listPicUrl = hotel->hotelFacilities = hotel->canBeOrder = "x";
+    hotel->roomFacilities = hotel->longIntroduce = "x";
+    hotel->pictureArray.push_back({});
+    hotel->fangXingArray = HotelPoi::FangXingList{std::make_shared<FangXingTaoCan>()};
+    retrieve.checkInDate = kit::Date{1418263200};  // 11 December 2014, 10:00 in Shanghai
+    retrieve.checkOutDate = kit::Date{1418263200 + 86400};
+    pieces = retrieve.pieces();
+    EXPECT_NE(pieces.find("&nf=&"), std::string::npos) << pieces;
+    EXPECT_NE(pieces.find("&checkin=" + kit::formatDate(*retrieve.checkInDate, "yyyy-MM-dd") + "&checkout="),
+              std::string::npos)
+        << pieces;
 }
 
 TEST(HotelRequests, RetrieveAsksForTheFieldsTheHotelLacks) {

@@ -181,6 +181,7 @@ TEST_F(HotelSearchEndToEnd, FromTheHomeScreenToACheckedPackage) {
     auto stay = std::dynamic_pointer_cast<SelectTimeView>(home->maskView()->contentView());
     ASSERT_TRUE(stay);
     stay->customPickerViewSelectSubIndexWithMainIndex(*stay->customPickerView(), 1, 0);
+    stay->okCancelViewOkButtonClicked(*stay->okCancelView()->okButton());
     ui().settle(1);
     EXPECT_DOUBLE_EQ(home->checkOutDate().seconds - home->checkInDate().seconds, 2 * kDay);
     home->switchHotelFilter();

@@ -85,14 +85,23 @@ TEST(BookmarkScenarioTest, BookmarksSurviveARestartAndFeedTheFrequentPlace) {
     EXPECT_LT(selected.b, 0.4f);
     EXPECT_GT(normal.b, 0.8f) << "the other segment shows no gold there";
 
-    // Open a place: the loading screen, reported as opened from the bookmarks.
+    // Open a place: the loading screen, reported as opened from the bookmarks. The place's own
+    // request is held, so its answer cannot replace the loading screen with the detail while the
+    // clock settles; leaving the screen drops the request for good.
+    w.server.respond(route_testing::kSearchPath, [](const ProtocolServer::Received& r) {
+        return r.parameter("dty") == "1" && r.parameter("op") == "r" ? Answer::hold() : Answer::status(404);
+    });
     screen->didSelectRow(*screen->baseTableView, {0, 1});
     w.ui().settle(1);
     EXPECT_EQ(w.nav().topViewController()->className(), "LoadingController");
     EXPECT_EQ(context.poiStatisticsRequest()->dsrc, "MD");
     EXPECT_EQ(context.poiStatisticsRequest()->poiId, "id19");
+    std::weak_ptr<kit::ViewController> loading = w.nav().topViewController();
     w.nav().popToViewController(screen.get(), false);
     w.ui().settle(1);
+    EXPECT_TRUE(loading.expired()) << "the loading screen, and with it its request, is gone";
+    w.server.releaseHeld();
+    w.server.script(route_testing::kSearchPath, Answer::status(404));
 
     // Delete the newest by a swipe.
     auto cell = screen->baseTableView->cellForRow({0, 0});

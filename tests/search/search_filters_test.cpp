@@ -68,6 +68,26 @@ TEST_F(SearchFiltersTest, WrittenMetadataIsReloadedAndADamagedFileReadsAsNone) {
     EXPECT_EQ(FilterOption::initWithCityId(1, 1)->getFilterVersion(), std::nullopt);
 }
 
+TEST_F(SearchFiltersTest, ADamagedMetadataBlockLeavesTheStoredListAndItsVersion) {
+    auto stored = FilterOption::initWithCityId(1, 1);
+    const auto good = metadataBytes(filterMetadata("v9", FilterItems{{"全城", -1}}));
+    ASSERT_EQ(stored->writeFilterMetaData(good), 0);
+    context->filtersCfvDictionary()["1"] = stored;
+    const std::vector<uint8_t> half(good.begin(), good.begin() + good.size() / 2);
+    const std::vector<uint8_t> damaged[] = {{0x05, 0x01, 0x11, 0x7f}, half, metadataBytes(XValue::map({})),
+                                            metadataBytes(XValue::map({{2, XValue::text("no version")}}))};
+    for (const auto& bytes : damaged) {
+        EXPECT_EQ(FilterOption::initWithCityId(1, 1)->writeFilterMetaData(bytes), -1);
+        // The same block inside an answer: the dictionary keeps the stored option.
+        Xmap block;
+        block.dataRange = {0, static_cast<uint32_t>(bytes.size())};
+        DataListResult::parseFilterMetaDataWithXmap(&block, bytes, 1, 1, context->filtersCfvDictionary());
+        EXPECT_EQ(context->filtersCfvDictionary().at("1"), stored);
+        EXPECT_EQ(kit::readFile(*stored->filePath), good);
+        EXPECT_EQ(FilterOption::initWithCityId(1, 1)->getFilterVersion(), "v9");
+    }
+}
+
 TEST_F(SearchFiltersTest, AListPageStoresItsMetadataBeforeItsPickersReadIt) {
     auto result = std::make_shared<PoiSearchResult>(1);
     DecodedAnswer answer(fullListPage(20));

@@ -91,13 +91,18 @@ TEST_F(SubwayPageTest, ThePageDrawsTheLinesAndATappedStationOpensThePlace) {
     auto screen = SubwayMapViewController::initWithCityId(kBeijing);
     nav->pushViewController(screen, false);
     ASSERT_TRUE(screen->webView->drawsPages());
-    // The page loaded and its script drew: the picture shows both lines.
+    // The page loaded and its script drew: the picture shows both lines. The script draws before
+    // the load ends, and the screen probes the page and starts showing it only then.
     ASSERT_TRUE(waitFor([&] {
         auto p = screen->webView->pagePicture();
-        return p && near(p->colorAt(20, 100), 1, 0, 0) && near(p->colorAt(240, 400), 0, 0, 1);
+        return !screen->webView->isLoading() && p && near(p->colorAt(20, 100), 1, 0, 0) &&
+               near(p->colorAt(240, 400), 0, 0, 1);
     }));
-    // The screen's probe ran the page's own function.
-    EXPECT_EQ(screen->webView->evaluateScript("String(probed)"), "true");
+    // The screen's probe ran the page's own function. The page answers scripts in its own time:
+    // asked until it says so (a busy machine may let one question go unanswered).
+    std::string probed;
+    EXPECT_TRUE(waitFor([&] { return (probed = screen->webView->evaluateScript("String(probed)")) == "true"; }))
+        << "the page says \"" << probed << "\"";
     world.driver.advance(SubwayMapViewController::kShowDelay + 0.1);
     ASSERT_FALSE(screen->webView->hidden);
     // In the window: the lines where the page put them, white between.

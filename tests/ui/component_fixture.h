@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,15 @@ struct RecordedActions {
 
 class ComponentTest : public ::testing::Test {
 protected:
-    explicit ComponentTest(kit::DeviceProfile profile = {}) : ui(profile) {
+    explicit ComponentTest(kit::DeviceProfile profile = {}, std::map<std::string, std::string> settings = {})
+        : ui(profile) {
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setTemporary(temporary.path());
         kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = std::move(settings);
         o.callbacks.addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
         context = std::make_unique<KovraMapInit>(o);
         stack = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());

@@ -7,8 +7,10 @@
 #include "kit/gfx/image.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
+#include "context/server_url_list.h"
 #include "protocol/xobject.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/protocol_server.h"
 #include "tests/ui/component_fixture.h"
 #include "protocol/images/find_image_request.h"
 #include "protocol/images/picture.h"
@@ -18,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ComponentTest;
 using testing_support::LoopbackServer;
+using testing_support::ProtocolServer;
 
 constexpr double kWait = 10;  // real seconds; only reached when something is broken
 
@@ -25,6 +28,8 @@ std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; 
 
 class ImageCacheTest : public ComponentTest {
 protected:
+    ImageCacheTest() = default;
+    explicit ImageCacheTest(std::map<std::string, std::string> settings) : ComponentTest({}, std::move(settings)) {}
     ImgCache& cache() { return *context->imgCache(); }
     fs::path cacheDir() { return temporary / ImgCache::kFolderName; }
 };
@@ -122,6 +127,9 @@ struct Screen {
 
 class ImageRequestTest : public ImageCacheTest {
 protected:
+    // The lists the context asks for as it starts go to a loopback port that refuses at once:
+    // drain() waits for every open transfer, and a lookup of the outside host can take seconds.
+    ImageRequestTest() : ImageCacheTest({{ServerUrlList::kSearchHost.key, ProtocolServer::refusedHost()}}) {}
     std::shared_ptr<FindImageRequest> makeRequest() {
         std::weak_ptr<Screen> weak = screen;
         return FindImageRequest::initWithDelegate(

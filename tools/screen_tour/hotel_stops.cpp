@@ -1,11 +1,16 @@
 // Screen tour stops of hotel booking: the home screen with its stay panel, the position screen,
-// the hotel list with pictures and the hotel detail with its packages.
+// the hotel list with pictures, the hotel detail with its packages and stay picker, the photo
+// grid and album, and the introduction.
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "hotel/requests/hotel_list_request.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
+#include "hotel/screens/hotel_info_controller.h"
+#include "ui/lists/cell_table_view.h"
 #include "hotel/screens/hotel_list_controller.h"
 #include "hotel/screens/hotel_main_view.h"
+#include "hotel/screens/photo_album_view_controller.h"
+#include "hotel/screens/photo_grid_view_controller.h"
 #include "hotel/screens/select_position_controller.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
@@ -150,12 +155,72 @@ bool hotelDetail(Tour& tour) {
     tour.navigation->pushViewController(detail, false);
     tour.waitFor([&] { return detail->poiRequestSuccess && detail->hotelDetailView && detail->currentRequestCount() == 0; });
     tour.ui.advance(2);
-    return tour.shoot("1054_hotel_search_detail.png");
+    bool ok = tour.shoot("1054_hotel_search_detail.png");
+    // The stay row opens the stay picker; the second day with two nights is chosen.
+    auto& table = *detail->hotelDetailView->dateAndRoomTypeTable;
+    detail->hotelDetailView->didSelectRow(table, kit::IndexPath{0, 0});
+    tour.ui.advance(1);
+    auto panel = std::dynamic_pointer_cast<SelectTimeView>(detail->hotelDetailView->selectTimeMaskView->contentView());
+    if (panel) {
+        CustomPickerView& picker = *panel->customPickerView();
+        picker.didSelectRow(1, *picker.mainTableView());
+        picker.didSelectRow(1, *picker.subTableView());
+    }
+    tour.ui.advance(1);
+    return tour.shoot("1055_hotel_detail_stay_picker.png") && ok;
+}
+
+// A photo of a room in its own colours, 600 by 900 as the servers send them.
+std::vector<uint8_t> roomPhoto(int n) {
+    kit::ImageContext bitmap({600, 900}, 1, true);
+    bitmap.context().setFillColor(kit::Color(0.25f + 0.05f * (n % 10), 0.45f, 0.65f - 0.04f * (n % 10), 1));
+    bitmap.context().fillRect(kit::Rect(0, 0, 600, 900));
+    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.5f));
+    bitmap.context().fillRect(kit::Rect(100, 500, 400, 200));
+    return bitmap.image()->jpegData(0.8f);
+}
+
+// Fourteen photos, the fifth and sixth sharing one address, the last never answered.
+std::vector<PoiPicture> servedPhotos(Tour& tour) {
+    static const char* const names[] = {"外观", "大堂", "高级大床房", "豪华双床房", "餐厅", "餐厅", "泳池",
+                                        "健身房", "会议室", "行政酒廊", "客房浴室", "早餐", "花园", "夜景"};
+    std::vector<PoiPicture> photos;
+    for (int n = 0; n < 14; ++n) {
+        const int file = n == 5 ? 4 : n;
+        const std::string path = "/photo/p" + std::to_string(file) + ".jpg";
+        if (n == 13) tour.server.script(path, Answer::status(404));
+        else tour.server.script(path, Answer::raw(roomPhoto(file)));
+        photos.push_back(PoiPicture{names[n], tour.server.url(path)});
+    }
+    return photos;
+}
+
+bool hotelPhotos(Tour& tour) {
+    auto grid = PhotoGridViewController::initWithPictureArray(servedPhotos(tour), "酒店图片", "(14张)");
+    tour.navigation->pushViewController(grid, false);
+    tour.waitFor([&] { return grid->downloads->activeCount() == 0; });
+    tour.ui.advance(1);
+    bool ok = tour.shoot("1056_hotel_photos_grid.png");
+    grid->photoClickedWithIndex(2);
+    tour.ui.advance(1);
+    return tour.shoot("1057_hotel_photos_album.png") && ok;
+}
+
+bool hotelIntroduction(Tour& tour) {
+    std::string text = "花园酒店位于广州市中心环市东路，毗邻地铁站，交通便利。";
+    for (int n = 0; n < 6; ++n) text += "酒店拥有各类客房八百余间，设有中西餐厅、室内泳池、健身中心及大型会议设施，是商务与休闲旅客的理想之选。";
+    auto screen = HotelInfoController::initWithDataSource(
+        std::make_shared<HotelInfoDataSource>("花园酒店", "免费停车 无线上网", text));
+    tour.navigation->pushViewController(screen, false);
+    tour.ui.advance(1);
+    return tour.shoot("1058_hotel_detail_introduction.png");
 }
 
 TourStopRegistration hotelHomeStop(1050, "hotel booking home", homeScreen);
 TourStopRegistration hotelPositionStop(1052, "hotel position choice", positionScreen);
 TourStopRegistration hotelListStop(1053, "hotel list", hotelList);
 TourStopRegistration hotelDetailStop(1054, "hotel detail", hotelDetail);
+TourStopRegistration hotelPhotosStop(1056, "hotel photos", hotelPhotos);
+TourStopRegistration hotelIntroductionStop(1058, "hotel introduction", hotelIntroduction);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "channels/screens/channel_skin.h"
+#include "channels/screens/dishes/upload_dishes_picture_view_controller.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/containers/navigation_controller.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr float kClassficationRowHeight = 45;
-
 std::shared_ptr<kit::Image> cachedPicture(const std::shared_ptr<Picture>& picture) {
     const auto& cache = Context::current().imgCache();
     if (!cache || !picture || !picture->url()) return nullptr;
@@ -23,32 +22,6 @@ std::shared_ptr<kit::Image> cachedPicture(const std::shared_ptr<Picture>& pictur
 }
 
 }  // namespace
-
-std::shared_ptr<kit::Image> DishCellDataSource::dishImage() const { return cachedPicture(dish->defaultPicture); }
-
-// ---- the grid ----
-
-RecommandDishCellView::RecommandDishCellView(const kit::Rect& frame, std::shared_ptr<DishCellDataSource> dataSource,
-                                             std::weak_ptr<BaseDishesViewDelegate> delegate)
-    : kit::View(frame), dataSource_(std::move(dataSource)), delegate_(std::move(delegate)) {
-    backgroundColor = kit::Color::whiteColor();
-    const float w = frame.size.width, h = frame.size.height;
-    imageView_ = std::make_shared<kit::ImageView>(kit::Rect(0, 0, w, h - 40));
-    addSubview(imageView_);
-    auto name = std::make_shared<kit::Label>(kit::Rect(6, h - 38, w - 12, 18));
-    name->text = dataSource_->dishName().value_or("");
-    name->font = kit::Font::system(13);
-    name->textColor = channelSkinColor(&SkinConfigManage::boldContentFontColor);
-    addSubview(name);
-    auto price = std::make_shared<kit::Label>(kit::Rect(6, h - 20, w - 12, 16));
-    price->text = dataSource_->dishPrice().value_or("");
-    price->font = kit::Font::system(12);
-    price->textColor = channelSkinColor(&SkinConfigManage::findOrangeColor);
-    addSubview(price);
-    refreshCellView();
-}
-
-void RecommandDishCellView::refreshCellView() { imageView_->image = dataSource_->dishImage(); }
 
 RecommandDishesView::RecommandDishesView(const kit::Rect& frame, std::weak_ptr<BaseDishesViewDelegate> delegate)
     : BaseDishesView(frame, std::move(delegate)) {
@@ -80,8 +53,9 @@ void RecommandDishesView::layoutDishesView() {
         if (!dishesDataSource[i]) continue;
         const float x = gap + static_cast<float>(i % columns) * (gap + cellW);
         const float y = gap + static_cast<float>(i / columns) * (gap + cellH);
-        auto cell = std::make_shared<RecommandDishCellView>(
-            kit::Rect(x, y, cellW, cellH), std::make_shared<DishCellDataSource>(dishesDataSource[i]), dishesViewDelegate);
+        auto cell = AllDishCellView::initWithFrame<RecommandDishCellView>(
+            kit::Rect(x, y, cellW, cellH), std::make_shared<DishCellDataSource>(dishesDataSource[i]),
+            std::weak_ptr<DishCellViewDelegate>(dishesViewDelegate));
         scrollView_->addSubview(cell);
         cellViewArray.push_back(cell);
     }
@@ -97,57 +71,6 @@ void RecommandDishesView::reloadDishesCellWithSignature(const std::shared_ptr<Si
 }
 
 // ---- the filter column ----
-
-DishesClassficationView::DishesClassficationView(const kit::Rect& frame, std::shared_ptr<DishesSift> sift, Choice choice)
-    : kit::View(frame), sift_(std::move(sift)), choice_(std::move(choice)) {
-    clipsToBounds = true;
-    build();
-}
-
-const std::vector<std::shared_ptr<DishesClassfication>>& DishesClassficationView::classficationArray() const {
-    static const std::vector<std::shared_ptr<DishesClassfication>> none;
-    return sift_ ? sift_->classficationArray : none;
-}
-
-void DishesClassficationView::build() {
-    while (!subviews().empty()) subviews().back()->removeFromSuperview();
-    const auto& rows = classficationArray();
-    const float w = frame().size.width;
-    for (size_t n = 0; n < rows.size(); ++n) {
-        const float y = kClassficationRowHeight * static_cast<float>(n);
-        if (static_cast<int>(n) == highlightedRow_) {
-            auto mark = std::make_shared<kit::ImageView>(kit::Rect(0, y, w, kClassficationRowHeight));
-            mark->image = Context::current().image("dishClassficationSelectedImage");
-            addSubview(mark);
-        }
-        auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(0, y, w, kClassficationRowHeight));
-        button->setTitle(rows[n] ? rows[n]->classficationName.value_or("") : "");
-        button->setTitleFont(kit::Font::system(13));
-        button->setTitleColor(kit::Color::gray());
-        auto* self = this;  // the rows live inside this view
-        button->addAction(kit::ControlEventTouchUpInside, [self, n](kit::Control&) { self->selectRow(n); });
-        addSubview(button);
-    }
-}
-
-void DishesClassficationView::selectRow(size_t row) {
-    const auto& rows = classficationArray();
-    if (row >= rows.size() || static_cast<int>(row) == highlightedRow_) return;
-    highlightedRow_ = static_cast<int>(row);
-    build();
-    if (choice_) choice_(rows[row]);
-}
-
-void DishesClassficationView::highlightClassficationCellWithClassficationId(int classficationId) {
-    const auto& rows = classficationArray();
-    for (size_t n = 0; n < rows.size(); ++n) {
-        if (rows[n] && rows[n]->classficationId == classficationId) {
-            highlightedRow_ = static_cast<int>(n);
-            build();
-            return;
-        }
-    }
-}
 
 std::shared_ptr<DishesSiftView> DishesSiftView::initWithFrame(const kit::Rect& frame,
                                                               std::vector<std::shared_ptr<DishesSift>> sifts,
@@ -181,12 +104,8 @@ void DishesSiftView::build() {
         });
         addSubview(button);
         siftButtonsArray.push_back(button);
-        auto classfications = std::make_shared<DishesClassficationView>(
-            kit::Rect(0, 0, w, 0), siftDataSource_[i], [weak](const std::shared_ptr<DishesClassfication>& chosen) {
-                auto v = weak.lock();
-                auto d = v ? v->delegate_.lock() : nullptr;
-                if (d && chosen) d->didSelectDishesClassfication(chosen->classficationId);
-            });
+        auto classfications = DishesClassficationView::initWithFrame(
+            kit::Rect(0, 0, w, 0), siftDataSource_[i], std::weak_ptr<DishesClassficationDelegate>(weak));
         addSubview(classfications);
         classficationCellsArray.push_back(classfications);
     }
@@ -217,6 +136,10 @@ void DishesSiftView::siftButtonClicked(int index) {
     layout();
     Context::current().addRecord("STBE-" + siftDataSource_[static_cast<size_t>(index)]->siftName.value_or(""));
     if (auto d = delegate_.lock()) d->didSelectDishesSift(siftDataSource_[static_cast<size_t>(index)]);
+}
+
+void DishesSiftView::didSelectDishesClassfication(const std::shared_ptr<DishesClassfication>& chosen) {
+    if (auto d = delegate_.lock(); d && chosen) d->didSelectDishesClassfication(chosen->classficationId);
 }
 
 void DishesSiftView::didFocusSignatureDish(int classficationId) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channels/records/signature_dishes_result.h"
+#include "channels/screens/dishes/dish_list_base.h"
 #include "channels/screens/dishes/image_picker.h"
 #include "kit/ui/base/view.h"
 #include "kit/ui/containers/scroll_view.h"
@@ -18,52 +19,6 @@ class Button;
 class Image;
 class ImageView;
 }  // namespace kit
-
-class BaseDishesViewDelegate {
-public:
-    virtual ~BaseDishesViewDelegate() = default;
-};
-
-// The shared part of the dish lists: their dishes and their delegate (kept weakly).
-class BaseDishesView : public kit::View {
-public:
-    BaseDishesView(const kit::Rect& frame, std::weak_ptr<BaseDishesViewDelegate> delegate)
-        : kit::View(frame), dishesViewDelegate(std::move(delegate)) {}
-    virtual void showViewWithDishesArray(std::vector<std::shared_ptr<SignatureDish>>) {}
-    virtual void reloadDishesCellWithSignature(const std::shared_ptr<SignatureDish>&) {}
-
-    std::weak_ptr<BaseDishesViewDelegate> dishesViewDelegate;
-    std::vector<std::shared_ptr<SignatureDish>> dishesDataSource;
-    bool dishesDataExist = false;
-};
-
-// The values of one dish's cell.
-class DishCellDataSource {
-public:
-    explicit DishCellDataSource(std::shared_ptr<SignatureDish> dish) : dish(std::move(dish)) {}
-    std::optional<std::string> dishName() const { return dish->dishName; }
-    std::optional<std::string> dishPrice() const { return dish->dishPrice; }
-    // The cached picture; nothing while it is not downloaded.
-    std::shared_ptr<kit::Image> dishImage() const;
-    bool hasDishImage() const { return dish->defaultPicture && dish->defaultPicture->url().has_value(); }
-    std::shared_ptr<SignatureDish> dish;
-};
-
-// One dish of the grid: its picture over its name and price.
-class RecommandDishCellView : public kit::View {
-public:
-    RecommandDishCellView(const kit::Rect& frame, std::shared_ptr<DishCellDataSource> dataSource,
-                          std::weak_ptr<BaseDishesViewDelegate> delegate);
-    std::string className() const override { return "RecommandDishCellView"; }
-    // Redraws from the data source (its picture arrived).
-    void refreshCellView();
-    const std::shared_ptr<DishCellDataSource>& dataSource() const { return dataSource_; }
-
-private:
-    std::shared_ptr<DishCellDataSource> dataSource_;
-    std::weak_ptr<BaseDishesViewDelegate> delegate_;
-    std::shared_ptr<kit::ImageView> imageView_;
-};
 
 class RecommandDishesView : public BaseDishesView {
 public:
@@ -88,27 +43,9 @@ public:
     virtual void didSelectDishesClassfication(int classficationId) = 0;
 };
 
-// The classifications of one dish filter, 45-high rows, one highlighted.
-class DishesClassficationView : public kit::View {
-public:
-    using Choice = std::function<void(const std::shared_ptr<DishesClassfication>&)>;
-    DishesClassficationView(const kit::Rect& frame, std::shared_ptr<DishesSift> sift, Choice choice);
-    std::string className() const override { return "DishesClassficationView"; }
-    void highlightClassficationCellWithClassficationId(int classficationId);
-    void selectRow(size_t row);
-    int highlightedRow() const { return highlightedRow_; }
-    const std::vector<std::shared_ptr<DishesClassfication>>& classficationArray() const;
-
-private:
-    void build();
-    std::shared_ptr<DishesSift> sift_;
-    Choice choice_;
-    int highlightedRow_ = 0;
-};
-
 // The narrow left column of the all-dishes list: a button per filter, the open one showing its
 // classifications.
-class DishesSiftView : public kit::ScrollView {
+class DishesSiftView : public kit::ScrollView, public DishesClassficationDelegate {
 public:
     static constexpr float kButtonHeight = 44;
     static std::shared_ptr<DishesSiftView> initWithFrame(const kit::Rect& frame,
@@ -119,6 +56,7 @@ public:
     std::string className() const override { return "DishesSiftView"; }
     void siftButtonClicked(int index);
     void didFocusSignatureDish(int classficationId);
+    void didSelectDishesClassfication(const std::shared_ptr<DishesClassfication>& classfication) override;
     int selectedIndex() const { return selectedIndex_; }
     std::vector<std::shared_ptr<kit::Button>> siftButtonsArray;
     std::vector<std::shared_ptr<DishesClassficationView>> classficationCellsArray;

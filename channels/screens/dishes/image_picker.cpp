@@ -39,12 +39,15 @@ void ImagePicker::actionSheetClickedButtonAtIndex(kit::ActionSheet&, int index) 
     auto picker = ViewHelper::imagePicker();
     if (!source || !picker) return;
     std::weak_ptr<ImagePicker> weak = weak_from_this();
+    // A system screen is up until the picker answers.
+    Context::current().setThirdViewIsShowing(true);
     picker->present(*source, [weak](std::optional<kit::PickedImage> chosen) {
         if (auto self = weak.lock()) self->picked(chosen);
     });
 }
 
 void ImagePicker::picked(const std::optional<kit::PickedImage>& chosen) {
+    Context::current().setThirdViewIsShowing(false);
     auto picker = ViewHelper::imagePicker();
     if (picker) picker->dismiss();
     if (!chosen || !chosen->original) return;

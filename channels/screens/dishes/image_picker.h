@@ -34,6 +34,8 @@ public:
     static std::shared_ptr<ImagePicker> initWithDelegate(std::weak_ptr<ImagePickerDelegate> delegate,
                                                          kit::View* view = nullptr);
     void presentAcctionSheet();
+    // The view a tablet popover points from.
+    void setInview(kit::View* view) { view_ = view; }
     void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int index) override;
 
     const std::shared_ptr<kit::ActionSheet>& actionSheet() const { return actionSheet_; }
@@ -47,14 +49,4 @@ private:
     kit::View* view_ = nullptr;
     std::shared_ptr<kit::ActionSheet> actionSheet_;
     bool camera_ = false;
-};
-
-// The screen that uploads a photo of a dish; so far only what opens it.
-class UploadDishesPictureViewController : public BaseViewController {
-public:
-    UploadDishesPictureViewController(std::shared_ptr<kit::Image> image, std::optional<std::string> dishId)
-        : image(std::move(image)), dishId(std::move(dishId)) {}
-    std::string className() const override { return "UploadDishesPictureViewController"; }
-    std::shared_ptr<kit::Image> image;
-    std::optional<std::string> dishId;
 };

@@ -19,8 +19,16 @@ struct Record {
     bool done = false;
 };
 
+struct OpenAnimation {
+    std::string name;
+    double duration = 0;
+    std::shared_ptr<Record> record;
+    Animator::StopHandler stop;
+};
+
 struct Registry {
     std::vector<std::shared_ptr<Record>> records;
+    std::vector<OpenAnimation> open;
     std::vector<std::vector<std::weak_ptr<View>>*> capturing;  // nested blocks note into the innermost
 };
 
@@ -83,6 +91,32 @@ void Animator::animate(double duration, const std::function<void()>& changes, Co
     schedule(r, options.delay + duration, options.repeat);
 }
 
+void Animator::beginAnimations(const std::string& name, double duration) {
+    auto r = std::make_shared<Record>();
+    registry().open.push_back(OpenAnimation{name, duration, r, {}});
+    registry().capturing.push_back(&r->views);
+}
+
+void Animator::setAnimationDidStop(StopHandler handler) {
+    if (!registry().open.empty()) registry().open.back().stop = std::move(handler);
+}
+
+void Animator::commitAnimations() {
+    auto& open = registry().open;
+    if (open.empty()) return;
+    OpenAnimation animation = std::move(open.back());
+    open.pop_back();
+    auto& capturing = registry().capturing;
+    capturing.erase(std::remove(capturing.begin(), capturing.end(), &animation.record->views), capturing.end());
+    if (animation.stop)
+        animation.record->completion = [stop = std::move(animation.stop), name = animation.name](bool finished) {
+            stop(name, finished);
+        };
+    schedule(animation.record, animationsEnabled() ? animation.duration : 0, false);
+}
+
+size_t Animator::openAnimationCount() { return registry().open.size(); }
+
 void Animator::addAnimation(View& view, const std::string& key, double duration, bool repeats,
                             Completion completion) {
     removeAnimation(view, key);
@@ -124,6 +158,7 @@ bool Animator::animationsEnabled() { return Application::shared().animationsEnab
 void Animator::reset() {
     registry().records.clear();
     registry().capturing.clear();
+    registry().open.clear();
 }
 
 }  // namespace kit

@@ -24,6 +24,17 @@ public:
     // with finished = true after delay + duration on the clock (at once when animations are off).
     static void animate(double duration, const std::function<void()>& changes, Completion completion = {},
                         AnimationOptions options = {});
+    // An animation opened by name and committed later, possibly by another object than the one
+    // that opened it: every geometry change between the two belongs to it. The stop handler set
+    // while it is open hears (name, finished) when it completes. Openings nest; a commit closes
+    // the innermost one.
+    using StopHandler = std::function<void(const std::string& name, bool finished)>;
+    static void beginAnimations(const std::string& name, double duration);
+    static void setAnimationDidStop(StopHandler handler);
+    static void commitAnimations();
+    // How many opened animations wait for their commit.
+    static size_t openAnimationCount();
+
     // A keyed layer animation (rotation, marquee): replaces one of the same key on the view.
     static void addAnimation(View& view, const std::string& key, double duration, bool repeats,
                              Completion completion = {});

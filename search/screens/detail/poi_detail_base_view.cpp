@@ -93,6 +93,11 @@ void PoiDetailBaseView::refreshBorderViews(const kit::View* block, float yOffset
     }
 }
 
+void PoiDetailBaseView::removeBorderViewsBelowTopView() {
+    for (const auto& block : borderViewsBelowTopView_) block->removeFromSuperview();
+    borderViewsBelowTopView_.clear();
+}
+
 void PoiDetailBaseView::setScrollViewContentSize() {
     float bottom = 0;
     if (!borderViewsBelowTopView_.empty()) {

@@ -70,6 +70,9 @@ public:
     // not in the list.
     void refreshBorderViews(const kit::View* block, float yOffset);
     void setScrollViewContentSize();
+    // Takes every block below the top part off the scroll view and empties the block list, for
+    // a subclass that builds them all again.
+    void removeBorderViewsBelowTopView();
     std::shared_ptr<kit::View> getBottomButtonsView();
     float commonWidth() const { return commonWidth_; }
     float secondPartY() const { return secondPartY_; }

@@ -41,6 +41,39 @@ TEST(Animation, ModelValuesAreFinalAtOnceAndCompletionsComeOnTheClock) {
     }
 }
 
+TEST(Animation, AnOpenedAnimationTakesTheChangesOfWhoeverCommitsIt) {
+    UiDriver ui;
+    auto opener = make<View>(Rect(0, 0, 10, 10));
+    auto mover = make<View>(Rect(0, 20, 10, 10));
+    std::vector<std::string> stops;
+    // One object opens, another changes its own views, names the stop handler and commits.
+    Animator::beginAnimations("grow", 0.5);
+    opener->setFrame(Rect(0, 0, 10, 30));
+    EXPECT_EQ(Animator::openAnimationCount(), 1u);
+    mover->setFrame(Rect(0, 40, 10, 10));
+    Animator::setAnimationDidStop([&](const std::string& name, bool finished) {
+        stops.push_back(name + (finished ? " finished" : " cut short"));
+    });
+    Animator::commitAnimations();
+    EXPECT_EQ(Animator::openAnimationCount(), 0u);
+    EXPECT_TRUE(Animator::isAnimating(*opener));
+    EXPECT_TRUE(Animator::isAnimating(*mover));
+    ui.advance(0.49);
+    EXPECT_TRUE(stops.empty());
+    ui.advance(0.01);
+    EXPECT_EQ(stops, std::vector<std::string>{"grow finished"});
+    // Removing a view's animations cuts the shared one short; a commit with nothing open is ignored.
+    Animator::beginAnimations("again", 0.5);
+    mover->setFrame(Rect(0, 60, 10, 10));
+    Animator::setAnimationDidStop([&](const std::string& name, bool finished) {
+        stops.push_back(name + (finished ? " finished" : " cut short"));
+    });
+    Animator::commitAnimations();
+    Animator::commitAnimations();
+    Animator::removeAllAnimations(*mover);
+    EXPECT_EQ(stops.back(), "again cut short");
+}
+
 TEST(Animation, KeyedRepeatingAnimationsRunUntilRemoved) {
     UiDriver ui;
     auto v = make<View>();

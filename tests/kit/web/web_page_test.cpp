@@ -263,7 +263,9 @@ TEST_F(WebPageTest, HostilePagesAreRefused) {
 
 TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
     std::string tall = "<html><body style='margin:0'><input id='i' style='position:absolute;left:0;top:0;width:300px;"
-                       "height:60px'><div style='height:3000px'></div></body></html>";
+                       "height:60px'><div style='height:3000px'></div>"
+                       "<script>var released = 0; addEventListener('keyup', function() { released++; });</script>"
+                       "</body></html>";
     web->loadHtml(tall);
     ASSERT_TRUE(loaded());
     tap({40, 20});
@@ -272,6 +274,9 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
     web->insertText("x");
     web->deleteBackward();
     EXPECT_TRUE(pageSays("document.getElementById('i').value", "美食"));
+    // The page has let go of every key (a drag while the engine still delivers a key release
+    // loses its scroll), as a finger leaves the keyboard before it drags.
+    EXPECT_TRUE(pageSays("String(released)", "4"));
 
     // A drag up moves the page up with the finger.
     auto drag = [&] {
@@ -289,7 +294,9 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
         web->touchesEnded({t});
     };
     drag();
-    EXPECT_TRUE(waitFor([&] { return std::atof(web->evaluateScript("window.scrollY").c_str()) > 50; }));
+    std::string scrolled;
+    EXPECT_TRUE(waitFor([&] { return std::atof((scrolled = web->evaluateScript("window.scrollY")).c_str()) > 50; }))
+        << "window.scrollY is \"" << scrolled << "\"";
 }
 
 TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {

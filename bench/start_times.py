@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Start-up times of the program as scripts/run.sh starts it: the sample servers, a fresh data
+folder each run, headless until idle. Each run's --verbose notes name the moments (monotonic
+clock) the map first drew a frame with tiles and settled; they are read against the moment just
+before the program was started. Prints each run and the medians.
+
+  bench/start_times.py [--build build] [--runs 5]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+NOTE = re.compile(r"^start: (map frame with tiles|map settled) at ([0-9.]+)$")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    resources = os.path.join(source, "resources")
+    build = os.path.abspath(args.build)
+    work = tempfile.mkdtemp(prefix="kovra-start-")
+    servers = None
+    try:
+        sample = os.path.join(work, "sample")
+        subprocess.run([os.path.join(build, "tools", "make_sample_map"), os.path.join(resources, "kovramapres"),
+                        sample], check=True, capture_output=True)
+        servers = subprocess.Popen([os.path.join(build, "tools", "sample_servers"),
+                                    os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        hosts = servers.stdout.readline().split()
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+        tiles, settled = [], []
+        for run in range(args.runs):
+            data = os.path.join(work, "Documents%d" % run)
+            command = [os.path.join(build, "kovramap"), "--headless", "--until-idle", "--verbose", "--data", data,
+                       "--resources", resources, "--screen", "320x568", "--position", "113.3,23.2",
+                       "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
+                       "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
+                       "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts
+            started = time.monotonic()
+            done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+            moments = {}
+            for line in done.stderr.splitlines():
+                found = NOTE.match(line)
+                if found:
+                    moments[found.group(1)] = (float(found.group(2)) - started) * 1000
+            if len(moments) != 2:
+                print("run %d: no start notes (exit %d)\n%s" % (run, done.returncode, done.stderr), file=sys.stderr)
+                return 1
+            tiles.append(moments["map frame with tiles"])
+            settled.append(moments["map settled"])
+            print("run %d: first frame with tiles %.0f ms, settled %.0f ms" % (run, tiles[-1], settled[-1]))
+        print("median: first frame with tiles %.0f ms, settled %.0f ms" %
+              (statistics.median(tiles), statistics.median(settled)))
+        return 0
+    finally:
+        if servers:
+            servers.terminate()
+            servers.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
