@@ -173,9 +173,9 @@ bool hotelDetail(Tour& tour) {
 // A photo of a room in its own colours, 600 by 900 as the servers send them.
 std::vector<uint8_t> roomPhoto(int n) {
     kit::ImageContext bitmap({600, 900}, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.25f + 0.05f * (n % 10), 0.45f, 0.65f - 0.04f * (n % 10), 1));
+    bitmap.context().setFillColor(kit::Color{0.25f + 0.05f * (n % 10), 0.45f, 0.65f - 0.04f * (n % 10), 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 600, 900));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.5f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.5f});
     bitmap.context().fillRect(kit::Rect(100, 500, 400, 200));
     return bitmap.image()->jpegData(0.8f);
 }
