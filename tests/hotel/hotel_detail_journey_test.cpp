@@ -123,7 +123,7 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
                                                       Answer::map(retrieved(server, {"标准间", "豪华间", "套房", "家庭房"}))});
     for (int n = 0; n < 25; ++n)
         server.script("/list/h" + std::to_string(n) + "_112_112.png", Answer::raw(photo(kit::Color{0.1f, 0.6f, 0.3f, 1}, {112, 112})));
-    const kit::Color arrived(0.2f, 0.3f, 0.8f, 1);
+    const kit::Color arrived{0.2f, 0.3f, 0.8f, 1};
     for (int n = 0; n < kPhotos; ++n) {
         if (n == 3) continue;
         if (n < 5) server.script(photoPath(n), Answer::raw(photo(arrived, {600, 900}, true)));
