@@ -64,6 +64,9 @@ AppDelegate::AppDelegate(Environment environment) : environment_(std::move(envir
     enterBackgroundTimeStamp = kit::Date::now();
     if (!environment_.launchStore)
         environment_.launchStore = LaunchingShowImgConfigManage::sharedLaunchingShowImgConfigManage();
+    // Sharing hands its messages to this delegate's WeChat kit, unless the caller routed it.
+    if (!environment_.contextOptions.callbacks.weChatKit)
+        environment_.contextOptions.callbacks.weChatKit = [kit = environment_.weChat] { return kit; };
     // Alarms that ring in the background reach the application's own notification service.
     standIns_ = std::make_unique<StandIns>(environment_);
 }

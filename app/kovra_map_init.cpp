@@ -36,6 +36,7 @@
 #include "mapscreen/mapview/map_tip.h"
 #include "mapscreen/mapview/map_view.h"
 #include "render/tiles/geo_tile_thread_pool.h"
+#include "render/view/geo_map_view.h"
 #include "render/labels/qx_label.h"
 #include "render/labels/qx_map_object_pool.h"
 #include "mapscreen/screens/map_view_controller.h"
@@ -234,7 +235,18 @@ void KovraMapInit::registerCallbacks() {
     c.writeAllUndownloadCityNameToFile = [this] {
         if (downloadMapView_) downloadMapView_->writeAllUndownloadCityNameToFile();
     };
-    // Sharing stays a message to nothing until a WeChat sender is registered.
+    c.setBannerImageView = [this] {
+        if (navigationBarView_) navigationBarView_->setBannerImageView();
+    };
+    c.setZoomBtnShow = [this] {
+        if (mapView_) mapView_->setZoomBtnShow();
+    };
+    // Sharing reaches WeChat once the application delegate registers its kit (at launch).
+    c.clearTileDiskCache = [tileEngine] {
+        TileEngineGeoImp* engine = tileEngine();
+        GeoMapView* map = engine ? engine->tileMapView().get() : nullptr;
+        return !map || !map->tileThreadPool || map->tileThreadPool->clearImageCache();
+    };
 
     c.dismissOtherAlertView = [] { AuxiliaryFunc::dismissOtherAlertView(); };
     c.dismissOtherActionSheet = [] { AuxiliaryFunc::dismissOtherActionSheet(); };
@@ -319,9 +331,10 @@ void KovraMapInit::registerCallbacks() {
     over(c.enterMapInitState, given.enterMapInitState);
     over(c.refreshMap, given.refreshMap);
     over(c.writeAllUndownloadCityNameToFile, given.writeAllUndownloadCityNameToFile);
-    over(c.sendWeChatImage, given.sendWeChatImage);
-    over(c.sendWeChatPlace, given.sendWeChatPlace);
-    over(c.respondWeChatPlace, given.respondWeChatPlace);
+    over(c.weChatKit, given.weChatKit);
+    over(c.clearTileDiskCache, given.clearTileDiskCache);
+    over(c.setBannerImageView, given.setBannerImageView);
+    over(c.setZoomBtnShow, given.setZoomBtnShow);
     over(c.dismissOtherAlertView, given.dismissOtherAlertView);
     over(c.dismissOtherActionSheet, given.dismissOtherActionSheet);
     over(c.dismissAllFullScreenView, given.dismissAllFullScreenView);

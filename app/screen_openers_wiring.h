@@ -5,3 +5,5 @@
 struct ScreenOpeners;
 
 void wireScreenOpeners(ScreenOpeners& openers);
+// The More screen's rows (app/more_screen_openers_wiring.cpp); wireScreenOpeners calls it.
+void wireMoreScreenOpeners(ScreenOpeners& openers);

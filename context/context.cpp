@@ -155,6 +155,8 @@ const std::shared_ptr<HotelMainViewData>& Context::hotelMainViewData() const { r
 
 const std::shared_ptr<VendorList>& Context::vendorList() const { return none<VendorList>(); }
 
+const std::shared_ptr<LogInServer>& Context::logInServer() const { return none<LogInServer>(); }
+
 Context& Context::current() {
     if (KovraMapInit* context = KovraMapInit::shared()) return *context;
     static EmptyContext empty;

@@ -34,6 +34,7 @@ class KeptObjects;
 class LoadingAnimationView;
 class LoadingView;
 class LoadMaskView;
+class LogInServer;
 class LocationManager;
 class MapTip;
 class MapView;
@@ -146,6 +147,9 @@ public:
     // The hotel search's shared stay and the hotel vendors; null in the empty context.
     virtual const std::shared_ptr<HotelMainViewData>& hotelMainViewData() const;
     virtual const std::shared_ptr<VendorList>& vendorList() const;
+    // The bootstrap login with its upgrade offer and recommended applications; null in the
+    // empty context.
+    virtual const std::shared_ptr<LogInServer>& logInServer() const;
     virtual const std::shared_ptr<PhoneCaller>& phoneCaller() const = 0;
     virtual const std::shared_ptr<AutoDismissAlert>& autoDismissAlert() const = 0;
     // Held while a map package is written; the empty context has one of its own.

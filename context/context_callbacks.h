@@ -14,6 +14,7 @@ class RequestResult;
 namespace kit {
 class NavigationController;
 class ViewController;
+class WeChatKit;
 }  // namespace kit
 
 // Calls into the layers above the context. The app registers them when it builds the
@@ -58,15 +59,18 @@ struct ContextCallbacks {
     // The offline map screen's list of cities not downloaded.
     std::function<void()> writeAllUndownloadCityNameToFile;
 
-    // Sharing to WeChat (scene 0 a chat, 1 the timeline): a PNG picture, a place as a web
-    // page, or a place as the answer to WeChat's pending request for content.
-    std::function<void(const std::vector<uint8_t>& png, int scene)> sendWeChatImage;
-    std::function<void(const std::string& title, const std::string& description,
-                       const std::string& url, int scene)>
-        sendWeChatPlace;
-    std::function<void(const std::string& title, const std::string& description,
-                       const std::string& url)>
-        respondWeChatPlace;
+    // WeChat's sharing kit that the application delegate registered at launch: what sharing
+    // asks (installed, API version) and hands messages and answers to. Null: nothing is sent.
+    std::function<std::shared_ptr<kit::WeChatKit>()> weChatKit;
+
+    // After the settings changed: the navigation bar decides the upgrade offer again (its
+    // badge and the "more" screen's banner); the map view shows or hides its zoom buttons.
+    std::function<void()> setBannerImageView;
+    std::function<void()> setZoomBtnShow;
+
+    // Empties the map's tile folder on disk through the tile cache, under its own lock; true
+    // when it is empty afterwards (or there is no tile cache).
+    std::function<bool()> clearTileDiskCache;
 
     // Alerts, action sheets and full-screen views registered in the context.
     std::function<void()> dismissOtherAlertView;

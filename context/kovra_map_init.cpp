@@ -54,7 +54,9 @@ void KovraMapInit::makeContextMembers() {
     skinEnvironment.makeNinePatch = SkinLabelIconSource::makeNinePatch;
     skin_ =
         SkinConfigManage::initWithFile(kit::Paths::resources() / "defaultSkin", skinEnvironment);
-    softSettingConfig_ = SoftSettingConfig::initWithFile(SoftSettingConfig::settingsPath());
+    SoftSettingHooks settingHooks;
+    settingHooks.keepScreenLit = [] { kit::Application::shared().setIdleTimerDisabled(true); };
+    softSettingConfig_ = SoftSettingConfig::initWithFile(SoftSettingConfig::settingsPath(), std::move(settingHooks));
     if (softSettingConfig_ && !options_.settings.empty()) {
         for (const auto& [key, value] : options_.settings) softSettingConfig_->setValue(value, key);
         softSettingConfig_->writeToFile();

@@ -121,7 +121,7 @@ public:
     const std::shared_ptr<UserBehaviorRequest>& userBehaviorRequest() const override {
         return userBehaviorRequest_;
     }
-    const std::shared_ptr<LogInServer>& logInServer() const { return logInServer_; }
+    const std::shared_ptr<LogInServer>& logInServer() const override { return logInServer_; }
     const std::shared_ptr<ServerUrlList>& serverUrlList() const override { return serverUrlList_; }
     const std::shared_ptr<RetrieveUserSurveyRequest>& retrieveUserSurveyRequest() const {
         return retrieveUserSurveyRequest_;

@@ -1,5 +1,7 @@
 #include "protocol/notice_result.h"
 
+#include <algorithm>
+
 #include "context/context.h"
 
 namespace {
@@ -15,6 +17,37 @@ std::optional<std::string> Notice::bannerUrl(const std::string& url, bool tablet
     size_t dot = url.rfind('.');
     if (url.empty() || dot == std::string::npos) return std::nullopt;
     return url.substr(0, dot) + (tablet ? "_1536_140" : "_640_140") + url.substr(dot);
+}
+
+void Notice::setDataReceived(bool received) {
+    const bool old = dataReceived_;
+    dataReceived_ = received;
+    std::erase_if(observers_, [](const Registration& r) { return r.owner.expired(); });
+    // A copy: an observer removes its registration (or adds one) while it is told.
+    auto registrations = observers_;
+    for (const auto& r : registrations) {
+        auto owner = r.owner.lock();  // kept alive while it is told
+        if (owner && r.observer) r.observer(*this, old, received);
+    }
+}
+
+void Notice::addDataReceivedObserver(std::weak_ptr<void> owner, DataReceivedObserver observer) {
+    const void* key = owner.lock().get();
+    if (!key) return;
+    observers_.push_back({std::move(owner), key, std::move(observer)});
+}
+
+bool Notice::removeDataReceivedObserver(const void* owner) {
+    auto it = std::find_if(observers_.begin(), observers_.end(), [owner](const Registration& r) { return r.key == owner && !r.owner.expired(); });
+    if (it == observers_.end()) return false;
+    observers_.erase(it);
+    return true;
+}
+
+size_t Notice::dataReceivedObserverCount(const void* owner) const {
+    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(), [owner](const Registration& r) {
+        return !r.owner.expired() && (!owner || r.key == owner);
+    }));
 }
 
 void Notice::parseNoticeWithXmap(const Xmap& map) {

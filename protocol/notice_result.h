@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,30 @@ public:
     std::string webUrl;
     std::string webTitle;
     int displayMode = 0;
-    bool dataReceived = false;
+
+    // Whether the notice's picture has reached the image cache. Every set tells each
+    // registration once (old, new), also when the value stays.
+    bool dataReceived() const { return dataReceived_; }
+    void setDataReceived(bool received);
+
+    // Watchers of dataReceived. A registration holds its owner weakly: it ends when the owner
+    // or the notice goes, so a replaced notice list leaves nothing behind. An owner may
+    // register more than once; each registration is told and removed on its own.
+    using DataReceivedObserver = std::function<void(Notice& notice, bool oldValue, bool newValue)>;
+    void addDataReceivedObserver(std::weak_ptr<void> owner, DataReceivedObserver observer);
+    // Removes one registration of the owner; false when it has none.
+    bool removeDataReceivedObserver(const void* owner);
+    // Registrations whose owner still lives (of one owner, or of all).
+    size_t dataReceivedObserverCount(const void* owner = nullptr) const;
+
+private:
+    struct Registration {
+        std::weak_ptr<void> owner;
+        const void* key = nullptr;
+        DataReceivedObserver observer;
+    };
+    bool dataReceived_ = false;
+    std::vector<Registration> observers_;
 };
 
 class NoticeResult : public RequestResult {

@@ -236,10 +236,10 @@ const Art kArt[] = {
     {"hotelCalendarImage", S::Glyph, "m:calendar_today", Lodging, Clear},
     {"hotelCityImage", S::Glyph, "m:location_city", Lodging, Clear},
     {"hotelOrderNullImage", S::Glyph, "m:receipt_long", LineGrey, Clear},
-    {"hotelPhaseImage0", S::Round, "m:event", White, Lodging},
-    {"hotelPhaseImage1", S::Round, "m:payment", White, Lodging},
-    {"hotelPhaseImage2", S::Round, "m:hotel", White, Lodging},
-    {"hotelPhaseImage3", S::Round, "m:done_all", White, Lodging},
+    {"hotelPhaseImage0", S::Button, "", White, Lodging},
+    {"hotelPhaseImage1", S::Button, "", White, Lodging},
+    {"hotelPhaseImage2", S::Button, "", White, Lodging},
+    {"hotelPhaseImage3", S::Button, "", White, Lodging},
     {"hotelPicBgImage", S::Bubble, "", Ink, Paper},
     {"hotelPicLoadFailImage", S::Glyph, "m:broken_image", LineGrey, Clear},
     {"hotelPicLoadingImage", S::Glyph, "m:image", LineGrey, Clear},
@@ -621,6 +621,8 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "wrongTipImage") return {20, 20};  // the cross at the end of a text field
     if (key == "恢复指北针提示") return {200, 60};
     if (key == "订单提交成功") return {60, 60};
+    // The lit quarter of the booking steps: a plain band, so the step's white text stays legible.
+    if (key.starts_with("hotelPhaseImage")) return {80, 25};
     if (key == "需担保") return {16, 16};
     if (key == "navigationBarBackground7Image") return {320, 64};
     // The review form: the tag panel stretches with caps of 20, its separator (5, 1), the

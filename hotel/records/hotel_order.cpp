@@ -66,6 +66,7 @@ void CreditCardGuarantee::clearCardFields() {
     validmonth.reset();
     cardholdername.reset();
     idcardtype.reset();
+    idcardno.reset();
 }
 
 double HotelOrder::totalPrice() const {

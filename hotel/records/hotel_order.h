@@ -30,7 +30,7 @@ public:
     std::optional<std::string> idcardtype;
     std::optional<std::string> idcardno;
 
-    // The seven card fields that the guarantee screen clears (all but the certificate number).
+    // The eight entered fields; the answer's type, deadline and banks stay.
     void clearCardFields();
 };
 

@@ -36,12 +36,14 @@ HotelListDataSource::HotelListDataSource(std::function<void()> sendRetriveMoreRe
 
 void HotelListView::build() {
     FindResultListView::build();
+    // The step band stands with its foot a point below the view's, in the room the table gives up.
+    const float foot = frame().size.height + 1;
     if (const auto& table = baseTableView()) {
         kit::Rect shorter = table->frame();
-        shorter.size.height -= HotelPhaseView::kHeight;
+        shorter.size.height = foot - HotelPhaseView::kHeight;
         table->setFrame(shorter);
     }
-    phaseView_ = HotelPhaseView::initWithPhaseIndexBottomY(0, frame().size.height);
+    phaseView_ = HotelPhaseView::initWithPhaseIndexBottomY(0, foot);
     addSubview(phaseView_);
 }
 

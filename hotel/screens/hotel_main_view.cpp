@@ -6,10 +6,14 @@
 #include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "hotel/records/hotel_main_view_data.h"
+#include "hotel/records/vendor.h"
+#include "hotel/records/vendor_list.h"
 #include "hotel/requests/hotel_list_request.h"
 #include "hotel/screens/hotel_list_controller.h"
 #include "hotel/screens/hotel_main_cell_view.h"
 #include "hotel/screens/hotel_phase_view.h"
+#include "hotel/screens/orders/hotel_order_list_controller.h"
+#include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/date_format.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/containers/scroll_view.h"
@@ -125,7 +129,11 @@ void HotelMainView::viewDidLoad() {
 }
 
 void HotelMainView::addRightButton() {
-    // The reservation line of vendor "1999" once the vendor list can name it.
+    // The reservation line of vendor "1999", read once: a vendor list that has not named it
+    // yet is asked again and leaves this screen without the button.
+    const auto& vendors = Context::current().vendorList();
+    vendor = vendors ? vendors->getVendorWithKey(std::string("1999")) : nullptr;
+    reservePhoneNum = vendor ? vendor->reservePhoneNum : std::nullopt;
     if (!reservePhoneNum || reservePhoneNum->empty()) return;
     setRightConfirmButtonWithTitle(Context::current().text("phoneBook"));
 }
@@ -222,7 +230,7 @@ std::shared_ptr<kit::TableViewCell> HotelMainView::cellForRow(kit::TableView& ta
         }
         cell->setAccessoryType(kit::TableViewCellAccessory::DisclosureIndicator);
     } else {
-        const bool hasOrder = false;  // the local order list joins with the order screens
+        const bool hasOrder = HotelOrderListManager::sharedHotelOrderListManager()->getAllObjectCount() > 0;
         content = HotelMainCellView::initWithFrameTextColor(kit::Rect(0, 0, width - 16, kRowHeight),
                                                             hasOrder ? "hotelWithOrderImage" : "hotelWithoutOrderImage",
                                                             "已订酒店订单", hasOrder ? kit::Color::black() : kit::Color::gray());
@@ -304,6 +312,10 @@ void HotelMainView::switchHotelFilter() {
 void HotelMainView::navigateMyHotelOrder() {
     if (isControllerPushed_) return;
     Context::current().addRecord("HAJ");
+    auto* stack = navigationController();
+    if (!stack) return;
+    isControllerPushed_ = true;
+    stack->pushViewController(HotelOrderListController::create(), true);
 }
 
 void HotelMainView::maskViewHide() {

@@ -24,6 +24,7 @@
 class HotelListRequest;
 class HotelListResult;
 class HotelMainViewData;
+class Vendor;
 class MaskView;
 class RequestResult;
 
@@ -155,6 +156,7 @@ public:
     // The reservation line of vendor "1999": the text before "$" is its log label, the numbers
     // after it are separated by "|" or "/".
     std::optional<std::string> reservePhoneNum;
+    std::shared_ptr<Vendor> vendor;
     static std::pair<std::string, std::vector<std::string>> splitReservePhone(const std::string& text);
 
 private:

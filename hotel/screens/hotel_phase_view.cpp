@@ -45,7 +45,8 @@ void HotelPhaseView::build(unsigned phaseIndex) {
     addSubview(background);
     const unsigned lit = phaseIndex < 4 ? phaseIndex : 0;
     auto highlight = std::make_shared<kit::ImageView>(kit::Rect(quarter * lit, 0, quarter, kHeight));
-    highlight->image = context.image(phaseImageName(phaseIndex));
+    // The lit band keeps its rounded ends at any width.
+    if (auto image = context.image(phaseImageName(phaseIndex))) highlight->image = image->stretchable(12, 12);
     addSubview(highlight);
     const kit::Color content = context.skin() ? context.skin()->contentFontColor() : kit::Color::gray();
     for (unsigned k = 0; k < 4; ++k) {

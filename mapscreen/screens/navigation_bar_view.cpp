@@ -79,7 +79,10 @@ void NavigationBarView::setBannerImageView() {
     auto prompt = Context::current().setting("openUpgradePrompt");
     const bool offered = (!prompt || *prompt == "YES") && context.callbacks().upgradeUrlOffered &&
                          context.callbacks().upgradeUrlOffered();
-    if (context.moreView()) context.moreView()->setHasNewVersion(offered);
+    if (context.moreView()) {
+        context.moreView()->setHasNewVersion(offered);
+        context.moreView()->reloadScrollView();
+    }
     if (!offered) {
         bannerImageView_->removeFromSuperview();
         return;
@@ -160,7 +163,7 @@ void NavigationBarView::sendImageRequest() {
 void NavigationBarView::imageRequestFinishedAction(const std::optional<std::vector<uint8_t>>& bytes) {
     imgRequestIsLoading_ = false;
     if (!noticeImgArray_.empty()) {
-        if (bytes && !bytes->empty()) noticeImgArray_.front()->dataReceived = true;
+        if (bytes && !bytes->empty()) noticeImgArray_.front()->setDataReceived(true);
         noticeImgArray_.pop_front();
     }
     while (!noticeImgArray_.empty() && imageCached(noticeImgArray_.front()->imageUrl)) noticeImgArray_.pop_front();

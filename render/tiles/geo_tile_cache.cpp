@@ -122,16 +122,18 @@ void GeoTileCache::removeOldestTiles() {
     GeoLogger::debug("TileCache removeOldestTiles done");
 }
 
-void GeoTileCache::clearCache() {
+bool GeoTileCache::clearCache() {
     GeoLogger::debug("TileCache clearCache");
     std::lock_guard<std::mutex> lock(writingMutex_);
+    bool cleared = true;
     if (!cacheDir_.empty()) {
-        kit::removeRecursively(cacheDir_);
+        cleared = kit::removeRecursively(cacheDir_);
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(cacheDir_, ec))) {
             GeoLogger::debug("TileCache clearCache cacheDir doesn't exist after clear");
-            kit::createDirectories(cacheDir_);
+            cleared = kit::createDirectories(cacheDir_) && cleared;
         }
     }
     cacheTileFileNames_.clear();
+    return cleared;
 }

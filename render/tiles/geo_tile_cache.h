@@ -33,8 +33,9 @@ public:
 
     // Deletes the oldest files until at most CACHE_SIZE are left.
     void removeOldestTiles();
-    // Deletes and recreates the folder.
-    void clearCache();
+    // Deletes and recreates the folder, under the writer's lock; true when the folder is there
+    // and empty afterwards.
+    bool clearCache();
 
     const std::filesystem::path& cacheDir() const { return cacheDir_; }
     // Blocks until the writer has listed the folder (tests, and callers that trim at once).

@@ -134,9 +134,7 @@ void GeoTileThreadPool::refreshMap() {
     });
 }
 
-void GeoTileThreadPool::clearImageCache() {
-    if (tileCache_) tileCache_->clearCache();
-}
+bool GeoTileThreadPool::clearImageCache() { return !tileCache_ || tileCache_->clearCache(); }
 
 void GeoTileThreadPool::clearMemCache() {
     qx_clear_caches();

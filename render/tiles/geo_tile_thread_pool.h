@@ -58,7 +58,8 @@ public:
     static GLuint getTileTexRefWithBuf(const uint16_t* buf, int32_t size);
     // Asks the map view, on the main loop and without waiting, to resume drawing.
     void refreshMap();
-    void clearImageCache();
+    // Empties the tile folder on disk; true when it is empty (or there is no disk cache).
+    bool clearImageCache();
     void clearMemCache();
     void doDownloadSuccess();
     void doDownloadFailed();

@@ -60,8 +60,8 @@ TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
     users.setCodeDescription("10分钟内有效");
 
     // The More screen offers the login; an unregistered number is marked on its field.
-    EXPECT_EQ(more->userCenterButton()->currentTitle(), text("logIn"));
-    ui.tap(*more->userCenterButton());
+    EXPECT_EQ(more->rows(0).at(0), text("logIn"));
+    ui.tapText(more->rows(0).at(0));
     ui.settle(1);
     auto login = top<UserLoginViewController>();
     ASSERT_TRUE(login);
@@ -112,7 +112,7 @@ TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
     EXPECT_EQ(setting("userId"), std::to_string(account.userId));
     EXPECT_EQ(setting("phoneNumber"), phone);
     EXPECT_FALSE(setting("nick"));
-    EXPECT_EQ(more->userCenterButton()->currentTitle(), text("userCenterTitle"));
+    EXPECT_EQ(more->rows(0).at(0), text("userCenterTitle"));
     recorded(takeCodes(), {"MLE", "MM", "MMA", "MME", "MMB", "MMC", "MMD", "MMF", "MN", "MP"});
 
     // A Chinese nickname, sent and stored trimmed.
@@ -173,19 +173,20 @@ TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
     ui.settle(0.5);
     ui.tapAlertButton(1);
     answered(0.1);
-    for (int i = 0; i < 40 && (codes->empty() || codes->back() != "MNH"); ++i) ui.advance(0.05);
+    // The More screen logs its own appearance among them.
+    for (int i = 0; i < 40 && std::find(codes->begin(), codes->end(), "MNH") == codes->end(); ++i) ui.advance(0.05);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{text("logOutSuccess")});
     EXPECT_EQ(stack(), std::vector<std::string>{"MoreView"});
     EXPECT_FALSE(setting("sessionId"));
     EXPECT_FALSE(setting("nick"));
     EXPECT_EQ(setting("userId"), "-1");
     EXPECT_EQ(setting("timeout"), "-1");
-    EXPECT_EQ(more->userCenterButton()->currentTitle(), text("logIn"));
+    EXPECT_EQ(more->rows(0).at(0), text("logIn"));
     recorded(takeCodes(), {"MNF", "MNH"});
     ui.settle(1);
 
     // A login with the new number (offered by the screen) and the new password.
-    ui.tap(*more->userCenterButton());
+    ui.tapText(more->rows(0).at(0));
     ui.settle(1);
     login = top<UserLoginViewController>();
     ASSERT_TRUE(login);
@@ -214,7 +215,7 @@ TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
     ui.tapAlertButton(0);
     ui.settle(1);
     EXPECT_EQ(stack(), (std::vector<std::string>{"MoreView", "UserLoginViewController"}));
-    EXPECT_EQ(more->userCenterButton()->currentTitle(), text("logIn"));
+    EXPECT_EQ(more->rows(0).at(0), text("logIn"));
     EXPECT_EQ(users.accounts().at(newPhone).nick, "小熊猫");
     recorded(takeCodes(), {"MNC", "MP", "MPA", "MNH", "ML"});
     const auto ops = users.operations();

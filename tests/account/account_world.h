@@ -21,6 +21,7 @@
 #include "ui/base/custom_navigation_controller.h"
 #include "personal/screens/more_view.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/stack_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/user_server.h"
@@ -32,9 +33,10 @@ namespace account_testing {
 inline const std::string kPhone = "13800138000";
 inline const std::string kPassword = "secret_1";
 
-class AccountWorld : public ::testing::Test {
+class AccountWorld : public testing_support::StackWorld {
 protected:
     AccountWorld() {
+        answersLowerLoading = true;
         kit::Paths::setDocuments(docs.path());
         kit::Paths::setResources(testing_support::sourceResources());
     }
@@ -71,28 +73,6 @@ protected:
         ui.settle(1);
     }
 
-    // Pushes a screen over the stack and lets it appear.
-    template <class T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
-        nav->pushViewController(screen, false);
-        ui.settle(1);
-        return screen;
-    }
-    template <class T>
-    std::shared_ptr<T> top() const {
-        return std::dynamic_pointer_cast<T>(nav->topViewController());
-    }
-    // Waits for the answer of the request just sent (the loading view goes), then for the
-    // screen's own timers and transitions.
-    void answered(double settleSeconds = 1) {
-        auto loading = context->loadingAnimationView();
-        kit::RunLoop& loop = kit::RunLoop::main();
-        EXPECT_TRUE(loop.runUntil([&] { return !loading->isLoading() && kit::HttpClient::shared().openTransfers() == 0; },
-                                  10));
-        loop.runUntilIdle();
-        ui.settle(settleSeconds);
-    }
-
     // Types into a field as a person would: taps it, clears it, types.
     void typeInto(kit::TextField& field, const std::string& text) {
         EXPECT_TRUE(field.becomeFirstResponder() || field.isEditing());
@@ -111,20 +91,6 @@ protected:
         return context->softSettingConfig()->getConfigStringValueFromKey(key);
     }
     UserInfo& user() const { return *context->userInfo(); }
-    std::vector<std::string> takeCodes() {
-        auto taken = *codes;
-        codes->clear();
-        return taken;
-    }
-    // The message of every alert on show.
-    std::vector<std::string> alertMessages() const {
-        std::vector<std::string> out;
-        for (const auto& alert : ui.alerts()) out.push_back(alert->message());
-        return out;
-    }
-    void closeAlerts() {
-        while (!ui.alerts().empty() && ui.tapAlertButton(0)) ui.settle(1);
-    }
     std::string text(const char* key) const { return context->text(key); }
     // What a validating field shows: its tip, "cross" for the red cross alone, "" when unmarked.
     static std::string mark(const TextField_Tip& field) {
@@ -135,13 +101,9 @@ protected:
     std::vector<std::string> stack() const { return ui.navigationStack(); }
 
     testing_support::TempDir docs;
-    testing_support::UiDriver ui;
     testing_support::ProtocolServer server;
     testing_support::UserServer users{server};
-    std::shared_ptr<std::vector<std::string>> codes = std::make_shared<std::vector<std::string>>();
-    std::unique_ptr<KovraMapInit> context;
     std::shared_ptr<MoreView> more;
-    std::shared_ptr<kit::NavigationController> nav;
 };
 
 }  // namespace account_testing

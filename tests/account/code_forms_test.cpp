@@ -269,7 +269,7 @@ TEST_F(CodeFormTest, StacksAfterARegistration) {
         std::shared_ptr<RegisterView> form;
         const std::string phone = "1370000000" + std::to_string(n++);
         if (std::string(c.from) == "more") {
-            ui.tap(*more->userCenterButton());
+            ui.tapText(more->rows(0).at(0));
             ui.settle(1);
             ui.tap(*top<UserLoginViewController>()->registerButton());
             ui.settle(1);

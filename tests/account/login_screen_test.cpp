@@ -14,7 +14,7 @@ using namespace account_testing;
 class LoginScreenTest : public AccountWorld {
 protected:
     std::shared_ptr<UserLoginViewController> openLogin() {
-        ui.tap(*more->userCenterButton());
+        ui.tapText(more->rows(0).at(0));
         ui.settle(1);
         auto login = top<UserLoginViewController>();
         EXPECT_TRUE(login);

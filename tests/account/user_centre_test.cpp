@@ -343,13 +343,15 @@ TEST_F(UserCentreTest, LogOut) {
         if (c.loggedOut) {
             // The message waits until the user centre has gone; "MNH" follows it.
             EXPECT_TRUE(alertMessages().empty());
-            for (int i = 0; i < 40 && (codes->empty() || codes->back() != "MNH"); ++i) ui.advance(0.05);
+            // The More screen logs its own appearance among them.
+            for (int i = 0; i < 40 && std::find(codes->begin(), codes->end(), "MNH") == codes->end(); ++i)
+                ui.advance(0.05);
             EXPECT_EQ(stack(), std::vector<std::string>{"MoreView"});
             EXPECT_EQ(alertMessages(), std::vector<std::string>{c.shown});
             const auto recorded = takeCodes();
             ASSERT_GE(recorded.size(), 2u) << testing::PrintToString(recorded);
             EXPECT_EQ(recorded.front(), "MNF");
-            EXPECT_EQ(recorded.back(), "MNH");
+            EXPECT_NE(std::find(recorded.begin(), recorded.end(), "MNH"), recorded.end());
             EXPECT_FALSE(setting("sessionId"));
             EXPECT_EQ(setting("userId"), "-1");
             EXPECT_FALSE(more->showsUserCenterItem());

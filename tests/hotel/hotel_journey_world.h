@@ -104,6 +104,12 @@ public:
         return ok;
     }
     template <class T>
+    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
+        nav->pushViewController(screen, false);
+        ui.settle(1);
+        return screen;
+    }
+    template <class T>
     std::shared_ptr<T> top() const {
         return std::dynamic_pointer_cast<T>(nav->topViewController());
     }

@@ -24,6 +24,7 @@
 #include "kit/runloop/run_loop.h"
 #include "tests/hotel/hotel_order_fixtures.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/stack_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_certificate.h"
 #include "tests/support/ui_driver.h"
@@ -45,9 +46,9 @@ inline kit::DeviceProfile tallPhone() {
     return profile;
 }
 
-class HotelOrderWorld : public ::testing::Test {
+class HotelOrderWorld : public testing_support::StackWorld {
 protected:
-    HotelOrderWorld() : ui(tallPhone()) {
+    HotelOrderWorld() : StackWorld(tallPhone()) {
         const char* tz = std::getenv("TZ");
         if (tz) savedTz_ = tz;
         setenv("TZ", "Asia/Shanghai", 1);
@@ -97,43 +98,7 @@ protected:
         codes->clear();
     }
 
-    template <class T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
-        nav->pushViewController(screen, false);
-        ui.settle(1);
-        return screen;
-    }
-    template <class T>
-    std::shared_ptr<T> top() const {
-        return std::dynamic_pointer_cast<T>(nav->topViewController());
-    }
-    // Waits until no request is open and the waiting view is down (or stays up by design),
-    // then lets the screens' timers and transitions run.
-    void answered(double settleSeconds = 1) {
-        kit::RunLoop& loop = kit::RunLoop::main();
-        EXPECT_TRUE(loop.runUntil([&] { return kit::HttpClient::shared().openTransfers() == 0; }, 10));
-        loop.runUntilIdle();
-        ui.settle(settleSeconds);
-    }
     bool loading() const { return context->loadingAnimationView()->isLoading(); }
-    std::vector<std::string> takeCodes() {
-        auto taken = *codes;
-        codes->clear();
-        return taken;
-    }
-    std::vector<std::string> alertMessages() const {
-        std::vector<std::string> out;
-        for (const auto& alert : ui.alerts()) out.push_back(alert->message());
-        return out;
-    }
-    void closeAlerts() {
-        while (!ui.alerts().empty() && ui.tapAlertButton(0)) ui.settle(1);
-    }
-    bool shows(const std::string& text) const {
-        for (const auto& t : ui.visibleTexts())
-            if (t == text) return true;
-        return false;
-    }
     std::shared_ptr<HotelOrderListManager> store() const { return HotelOrderListManager::sharedHotelOrderListManager(); }
     // A stored order with the id, made `ageSeconds` ago, status `status`.
     std::shared_ptr<HotelOrderLocal> storedOrder(const std::string& id, int status = 1, double ageSeconds = 0) {
@@ -163,13 +128,9 @@ protected:
     testing_support::TempDir docs;
     testing_support::TempDir certificateDir;
     testing_support::TestCertificate certificate = testing_support::TestCertificate::makeIn(certificateDir.path());
-    testing_support::UiDriver ui;
     ProtocolServer plain;
     ProtocolServer secure{testing_support::LoopbackServer::Tls{certificate.certificateFile, certificate.privateKeyFile}};
-    std::shared_ptr<std::vector<std::string>> codes = std::make_shared<std::vector<std::string>>();
-    std::unique_ptr<KovraMapInit> context;
     std::shared_ptr<BaseViewController> root;
-    std::shared_ptr<kit::NavigationController> nav;
 
 private:
     std::optional<std::string> savedTz_;

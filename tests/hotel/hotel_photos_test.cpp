@@ -3,33 +3,22 @@
 // pages, captions and swipe codes; and the introduction screen.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_info_controller.h"
 #include "hotel/screens/photo_album_view_controller.h"
 #include "hotel/screens/photo_grid_view_controller.h"
-#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "protocol/images/img_cache.h"
-#include "tests/hotel/hotel_order_world.h"
+#include "tests/hotel/hotel_journey_world.h"
 
 namespace {
 
-using namespace hotel_testing;
-using Answer = testing_support::ProtocolServer::Answer;
-
-std::vector<uint8_t> solid(kit::Color color, kit::Size size) {
-    kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(color);
-    bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    return bitmap.image()->pngData();
-}
+using namespace hotel_journey;
 
 TEST(PhotoGridGeometryTest, CellsFillRowsWithEvenGaps) {
     struct Case {
@@ -56,32 +45,19 @@ TEST(PhotoGridGeometryTest, CellsFillRowsWithEvenGaps) {
     }
 }
 
-class HotelPhotosTest : public HotelOrderWorld {
+class HotelPhotosTest : public ::testing::Test, public HotelJourneyWorld {
 protected:
+    HotelPhotosTest() : HotelJourneyWorld(false) {}
     PoiPicture picture(const std::string& name, const std::string& path) {
-        return PoiPicture{name, plain.url(path)};
+        return PoiPicture{name, server.url(path)};
     }
     void servePicture(const std::string& path, kit::Color color) {
-        plain.script(path, Answer::raw(solid(color, {60, 90})));
+        server.script(path, Answer::raw(photo(color, {60, 90})));
     }
-    size_t fetched(const std::string& path) const { return plain.receivedCount(path); }
-    // Answers the path with a picture once the gate opens; until then the request waits.
-    void serveWhenOpen(const std::string& path) {
-        plain.respond(path, [this](const testing_support::ProtocolServer::Received&) {
-            std::unique_lock<std::mutex> lock(gateMutex_);
-            gateChanged_.wait(lock, [this] { return gateOpen_; });
-            return Answer::raw(solid(kit::Color::black(), {60, 90}));
-        });
-    }
-    void openGate() {
-        std::lock_guard<std::mutex> lock(gateMutex_);
-        gateOpen_ = true;
-        gateChanged_.notify_all();
-    }
-    ~HotelPhotosTest() override { openGate(); }
+    size_t fetched(const std::string& path) const { return server.receivedCount(path); }
     size_t waiting() {
         size_t n = 0;
-        for (const auto& r : plain.received()) n += r.path.rfind("/p/", 0) == 0;
+        for (const auto& r : server.received()) n += r.path.rfind("/p/", 0) == 0;
         return n;
     }
     // Until every download ended and its arrival ran.
@@ -89,9 +65,6 @@ protected:
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->downloads->activeCount() == 0; }, 10));
         answered();
     }
-    std::mutex gateMutex_;
-    std::condition_variable gateChanged_;
-    bool gateOpen_ = false;
     bool showsPhoto(const PhotoGridViewController& grid, size_t i) const {
         const auto& image = grid.photoGridView->imageViews[i]->image;
         return image && image != grid.photoGridView->loadingImage;
@@ -101,9 +74,9 @@ protected:
 TEST_F(HotelPhotosTest, GridDownloadsEachUrlOnceAndFillsEveryCellOfIt) {
     servePicture("/p/a.png", kit::Color::red());
     servePicture("/p/b.png", kit::Color::black());
-    plain.script("/p/missing.png", Answer::status(404));
-    plain.script("/p/text.png", Answer::raw({'n', 'o', 't'}));
-    const std::vector<uint8_t> cached = solid(kit::Color::whiteColor(), {60, 90});
+    server.script("/p/missing.png", Answer::status(404));
+    server.script("/p/text.png", Answer::raw({'n', 'o', 't'}));
+    const std::vector<uint8_t> cached = photo(kit::Color::whiteColor(), {60, 90});
     context->imgCache()->writeToFileWithName("http://cached.example/c.png", cached);
     std::vector<PoiPicture> pictures = {picture("大堂", "/p/a.png"), picture("客房", "/p/b.png"),
                                         picture("大堂", "/p/a.png"), picture("无", "/p/missing.png"),
@@ -124,8 +97,8 @@ TEST_F(HotelPhotosTest, GridDownloadsEachUrlOnceAndFillsEveryCellOfIt) {
     std::sort(posted.begin(), posted.end());
     EXPECT_EQ(posted, (std::vector<int64_t>{0, 1, 2}));
     // A body that is no picture is cached all the same.
-    EXPECT_TRUE(context->imgCache()->imageIsExist(plain.url("/p/text.png")));
-    EXPECT_FALSE(context->imgCache()->imageIsExist(plain.url("/p/missing.png")));
+    EXPECT_TRUE(context->imgCache()->imageIsExist(server.url("/p/text.png")));
+    EXPECT_FALSE(context->imgCache()->imageIsExist(server.url("/p/missing.png")));
     EXPECT_EQ(takeCodes(), (std::vector<std::string>{"HG"}));
     ASSERT_EQ(grid->photoGridView->bgImageViews.size(), 6u);
     EXPECT_FLOAT_EQ(grid->photoGridView->bgImageViews[4]->frame().origin.y, 88.4f);
@@ -135,7 +108,7 @@ TEST_F(HotelPhotosTest, LeavingCancelsQueuedDownloadsAndRunningOnesStillFillTheC
     std::vector<PoiPicture> pictures;
     for (int i = 0; i < 12; ++i) {
         const std::string path = "/p/" + std::to_string(i) + ".png";
-        serveWhenOpen(path);
+        serveWhenOpen(path, photo(kit::Color::black(), {60, 90}));
         pictures.push_back(picture("图" + std::to_string(i), path));
     }
     auto grid = show(PhotoGridViewController::initWithPictureArray(pictures, "酒店图片", "(12张)"));
@@ -155,12 +128,12 @@ TEST_F(HotelPhotosTest, LeavingCancelsQueuedDownloadsAndRunningOnesStillFillTheC
     size_t cachedCount = 0;
     for (const auto& p : pictures) cachedCount += context->imgCache()->imageIsExist(p.picUrl);
     EXPECT_EQ(cachedCount, PhotoDownloads::kMaxWorkers);
-    EXPECT_EQ(plain.receivedCount(), PhotoDownloads::kMaxWorkers);
+    EXPECT_EQ(server.receivedCount(), PhotoDownloads::kMaxWorkers);
 }
 
 TEST_F(HotelPhotosTest, AlbumPagesCaptionsSwipesAndLateArrivals) {
     servePicture("/p/a.png", kit::Color::red());
-    serveWhenOpen("/p/slow.png");
+    serveWhenOpen("/p/slow.png", photo(kit::Color::black(), {60, 90}));
     std::vector<PoiPicture> pictures = {picture("大堂", "/p/a.png"), picture("客房", "/p/slow.png"),
                                         picture("泳池", "/p/a.png"), picture("餐厅", "/p/a.png")};
     auto grid = show(PhotoGridViewController::initWithPictureArray(pictures, "酒店图片", "(4张)"));
@@ -235,7 +208,7 @@ TEST_F(HotelPhotosTest, IntroductionScreenShowsTheTextOnlyWhenThereIsOne) {
 TEST_F(HotelPhotosTest, HotelPictureFollowsItsStateAndTheCache) {
     const std::string url = "http://pictures.example/h1_112_112.jpg";
     context->imgCache()->writeToFileWithName("http://pictures.example/cached_112_112.jpg",
-                                             solid(kit::Color::red(), {8, 8}));
+                                             photo(kit::Color::red(), {8, 8}));
     auto loading = context->image("hotelPicLoadingImage"), failed = context->image("hotelPicLoadFailImage");
     auto without = context->image("hotelWithoutPicImage");
     enum Shown { kNothing, kLoading, kFailed, kCached, kWithout };

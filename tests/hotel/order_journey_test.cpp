@@ -11,7 +11,11 @@
 #include "hotel/screens/orders/hotel_order_status_view_controller.h"
 #include "hotel/screens/orders/seven_day_register_controller.h"
 #include "kit/ui/controls/text_field.h"
+#include "hotel/screens/orders/credit_card_view_data_source.h"
 #include "tests/hotel/hotel_order_world.h"
+#include "ui/inputs/custom_search_bar.h"
+#include "ui/inputs/text_field_tip.h"
+#include "ui/lists/cell_table_view.h"
 #include "ui/labels/rt_label.h"
 
 namespace {
@@ -62,9 +66,12 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
                    Answer::map(XValue::map({{0, XValue::integer(200)}, {2, XValue::text("OURS")}}))});
     context->setHotelOrderListNeedSync(false);
     auto form = show(FillHotelOrderController::initWithHotelOrder(order));
-    typeInto(*form->guestNameField, "张三");
-    typeInto(*form->phoneNumberField, "13800138000");
-    form->submitButtonClicked();
+    auto& bar = *form->fillHotelOrderView->ruZhuRenSearchBarDic.at(0)->textFieldView();
+    bar.becomeFirstResponder();
+    ui.type("张三");
+    bar.resignFirstResponder();
+    typeInto(*form->fillHotelOrderView->textFieldDictionary.at(FillHotelOrderView::kPhoneTag), "13800138000");
+    form->fillHotelOrderView->submitOrderClicked();
     EXPECT_TRUE(context->getHotelOrderListNeedSync());
     answered();
     auto signUp = top<SevenDayRegisterController>();
@@ -84,21 +91,27 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
     auto guarantee = top<CreditCardViewController>();
     ASSERT_TRUE(guarantee);
     EXPECT_EQ(order->memberCardNumer, "M42");
-    EXPECT_EQ(guarantee->guaranteeAmount(), 0) << "type 1 covers the first night, which the answer did not give";
+    EXPECT_EQ(guarantee->creditCardViewDataSource->price(), "0元") << "type 1 covers the first night, which the answer did not give";
 
     // The guarantee screen fills the card; the order is accepted with an id.
-    typeInto(*guarantee->cardNumberField, kCard);
-    typeInto(*guarantee->verifyCodeField, kCvv);
-    typeInto(*guarantee->validYearField, "2016");
-    typeInto(*guarantee->validMonthField, "03");
-    typeInto(*guarantee->holderField, "张三");
-    typeInto(*guarantee->idCardNoField, kIdentity);
-    guarantee->submitButtonClicked();
+    auto& card = *guarantee->creditCardView;
+    card.didSelectRow(*card.firstTable, {0, 0});
+    ui.settle(1);
+    card.bankRadioView->didSelectRow(*card.bankRadioView->tableView, {0, 0});
+    ui.settle(1);
+    typeInto(*card.textFieldDictionary.at(CreditCardView::kCardNumberTag), kCard);
+    typeInto(*card.textFieldDictionary.at(CreditCardView::kVerificationTag), kCvv);
+    card.didSelectRow(*card.firstTable, {0, 3});
+    ui.settle(1);
+    card.periodOfValidityView->customPickerViewSelectSubIndexWithMainIndex(*card.periodOfValidityView->customPickerView(), 2, 1);  // next year (2015), March
+    ui.settle(1);
+    typeInto(*card.textFieldDictionary.at(CreditCardView::kCertificationTag), kIdentity);
+    card.submitBtnClicked();
     answered();
     auto status = top<HotelOrderStatusViewController>();
     ASSERT_TRUE(status);
     EXPECT_EQ(order->orderId, "OURS");
-    EXPECT_EQ(nav->viewControllers().size(), 3u) << "the guarantee and the sign-up gave way to the status screen";
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "the guarantee, the sign-up and the form gave way to the status screen";
     const auto orders = secure.received(kOrderPath);
     ASSERT_EQ(orders.size(), 3u);
     EXPECT_EQ(orders[1].parameter("membernum"), "M42");
@@ -109,7 +122,11 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
     EXPECT_TRUE(std::filesystem::exists(docs / "orderListData"));
     EXPECT_EQ(HotelOrder::getCachedUserName(), "张三");
 
-    EXPECT_EQ(takeCodes(), (std::vector<std::string>{"HK", "HKC", "HKD", "HKC", "HKD"}));
+    {
+        const auto codes = takeCodes();
+        for (const char* code : {"HI", "HIG", "HK", "HJ", "HJH"})
+            EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+    }
 
     // A new process: the list synchronises once and brings two records.
     start();

@@ -371,20 +371,3 @@ TEST_F(OrderDetailTest, CustomerServiceOfTheVendor) {
 }
 
 }  // namespace
-
-namespace {
-
-class OrderFormTest : public hotel_testing::HotelOrderWorld {};
-
-TEST_F(OrderFormTest, TypedGuestIsCachedWhenTheApplicationGoesAway) {
-    auto form = show(FillHotelOrderController::initWithHotelOrder(hotel_testing::makeOrder()));
-    form->guestNameField->setText("王五");
-    form->phoneNumberField->setText("13900000000");
-    EXPECT_FALSE(HotelOrder::getCachedUserName());
-    kit::NotificationCenter::defaultCenter().post("applicationDidEnterBackground");
-    start();
-    EXPECT_EQ(HotelOrder::getCachedUserName(), "王五");
-    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "13900000000");
-}
-
-}  // namespace

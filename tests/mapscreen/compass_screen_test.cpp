@@ -6,6 +6,7 @@
 
 #include "context/language_config.h"
 #include "kit/device/location_provider.h"
+#include "kit/services/wechat_kit.h"
 #include "kit/ui/containers/action_sheet.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
@@ -20,16 +21,23 @@ using testing_support::MapScreenWorld;
 
 // Records the pictures sent to WeChat beside the action codes.
 struct SharingServices : testing_support::RecordingServices {
-    std::vector<std::pair<size_t, int>> sent;
+    std::shared_ptr<kit::RecordingWeChatKit> weChat = std::make_shared<kit::RecordingWeChatKit>();
+    // Picture bytes and scene of each message handed to WeChat.
+    std::vector<std::pair<size_t, int>> sent() const {
+        std::vector<std::pair<size_t, int>> out;
+        for (const auto& r : weChat->sentRequests) {
+            const auto* image = std::get_if<kit::WeChatImage>(&r.message.media);
+            out.emplace_back(image ? image->data.size() : 0, static_cast<int>(r.scene));
+        }
+        return out;
+    }
 };
 
 struct CompassWorld {
     CompassWorld() : w(setup()) {
         KovraMapInit::Callbacks& calls = w.context->callbacks();
         calls.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
-        calls.sendWeChatImage = [s = services](const std::vector<uint8_t>& png, int scene) {
-            s->sent.emplace_back(png.size(), scene);
-        };
+        calls.weChatKit = [s = services] { return std::static_pointer_cast<kit::WeChatKit>(s->weChat); };
         w.showRoot();
     }
     static MapScreenWorld::Setup setup() {
@@ -134,19 +142,19 @@ TEST(CompassScreen, ShareSendsThePictureToTheChosenScene) {
     ASSERT_TRUE(cw.w.driver.tapText(cw.text("share")));
     ASSERT_TRUE(compass->shareImage());
     ASSERT_TRUE(cw.w.driver.tapSheetButton(cw.text("cancel")));
-    EXPECT_TRUE(cw.services->sent.empty()) << "cancel sends nothing";
+    EXPECT_TRUE(cw.services->sent().empty()) << "cancel sends nothing";
     EXPECT_TRUE(compass->shareImage()) << "the picture stays until the next share";
 
     ASSERT_TRUE(cw.w.driver.tapText(cw.text("share")));
     ASSERT_TRUE(cw.w.driver.tapSheetButton(cw.text("sendWXSceneTimeline")));
-    ASSERT_EQ(1u, cw.services->sent.size());
-    EXPECT_GT(cw.services->sent[0].first, 0u);
-    EXPECT_EQ(1, cw.services->sent[0].second);
+    ASSERT_EQ(1u, cw.services->sent().size());
+    EXPECT_GT(cw.services->sent()[0].first, 0u);
+    EXPECT_EQ(1, cw.services->sent()[0].second);
 
     ASSERT_TRUE(cw.w.driver.tapText(cw.text("share")));
     ASSERT_TRUE(cw.w.driver.tapSheetButton(cw.text("sendWXSceneSession")));
-    ASSERT_EQ(2u, cw.services->sent.size());
-    EXPECT_EQ(0, cw.services->sent[1].second);
+    ASSERT_EQ(2u, cw.services->sent().size());
+    EXPECT_EQ(0, cw.services->sent()[1].second);
 
     cw.w.navigation()->popViewController(false);
     cw.w.driver.settle(1);

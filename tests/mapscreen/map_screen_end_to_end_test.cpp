@@ -255,8 +255,9 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     w.driver.advance(1);
     EXPECT_FALSE(root->mainPagePromptView()->superview());
     EXPECT_TRUE(settingOnDisk("showMainPagePrompt", "NO"));
-    EXPECT_FALSE(screen->server.mapRequests().empty()) << "the map asked the server for its data";
+    // The tile threads ask over real sockets: look once the map has settled, not after one frame.
     settleMap();
+    EXPECT_FALSE(screen->server.mapRequests().empty()) << "the map asked the server for its data";
     step("03_map");
     EXPECT_NEAR(16, geo->getZoomLevel(), 1e-3);
     expectSampleAreas("the map on launch");
@@ -452,7 +453,7 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
         ASSERT_TRUE(snatch && snatch->bgImage);
         step("14_capture");
         snatch->bgImage->writePng((outDir / "14_capture_image.png").string());
-        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ"}), since(records, mark));
+        EXPECT_EQ((std::vector<std::string>{"EBI", "EBL", "EK", "EKB", "EBI", "EBJ", "EI"}), since(records, mark));
         EXPECT_TRUE(w.map->getCaptureMapViewImage()) << "a second capture, with no frame between, reads the map back too";
         auto mark2 = w.context->skin()->getImage("shuiYinImage");
         ASSERT_TRUE(mark2);

@@ -35,9 +35,9 @@ TEST(MapScreenFaults, FailedOrEmptyNoticePicturesAreDroppedWithoutRetry) {
     bar->imageRequestFinishedAction(std::vector<uint8_t>{});  // empty
     bar->imageRequestFinishedAction(std::vector<uint8_t>{1, 2, 3});
     EXPECT_EQ(0u, bar->queuedImages());
-    EXPECT_FALSE(notices[0]->dataReceived);
-    EXPECT_FALSE(notices[1]->dataReceived);
-    EXPECT_TRUE(notices[2]->dataReceived);
+    EXPECT_FALSE(notices[0]->dataReceived());
+    EXPECT_FALSE(notices[1]->dataReceived());
+    EXPECT_TRUE(notices[2]->dataReceived());
     bar->imageRequestFinishedAction(std::nullopt);  // a late answer with an empty queue
     EXPECT_FALSE(bar->imgRequestIsLoading());
 }

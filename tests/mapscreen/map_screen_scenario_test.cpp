@@ -202,7 +202,8 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     w.driver.settle(1);
     auto snatch = std::dynamic_pointer_cast<SnatchScreenController>(w.navigation()->topViewController());
     ASSERT_TRUE(snatch && snatch->bgImage);
-    EXPECT_EQ((std::vector<std::string>{"EBL", "EK", "EKB", "EBJ"}), since(records, mark));
+    // The capture screen logs its own appearance.
+    EXPECT_EQ((std::vector<std::string>{"EBL", "EK", "EKB", "EBJ", "EI"}), since(records, mark));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Screen tour stops of a place's menu and coupons, each against its own loopback answers: the
 // recommended dishes, all dishes by sift and classification, the photo upload, the coupon list
-// and a coupon's page.
+// and a coupon's page, the add-menu page.
 #include "channels/screens/coupons/coupon_detail_controller.h"
 #include "channels/screens/coupons/coupon_list_controller.h"
+#include "channels/screens/dishes/add_menu_info_controller.h"
 #include "channels/screens/dishes/dish_lists.h"
 #include "channels/screens/dishes/dishes_main_view_controller.h"
 #include "channels/screens/dishes/upload_dishes_picture_view_controller.h"
+#include "context/soft_setting_config.h"
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "kit/gfx/graphics_context.h"
@@ -14,6 +16,7 @@
 #include "search/records/poi.h"
 #include "tests/support/place_answer_builder.h"
 #include "tools/screen_tour/tour.h"
+#include "ui/web/default_web_view.h"
 #include "ui/buttons/custom_segmented_control.h"
 
 namespace {
@@ -149,7 +152,25 @@ bool couponScreens(Tour& tour) {
     return tour.shoot("1026_coupon_page.png") && ok;
 }
 
+// The add-menu page on the loopback server, which plays the dish service.
+bool addMenuPage(Tour& tour) {
+    tour.server.script(AddMenuInfoController::kDishPagePath,
+                       Answer::raw([] {
+                           const std::string html =
+                               "<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif'>"
+                               "<h3>添加菜单</h3><p>商户名称</p><input style='width:90%'><p>菜品名称与价格</p>"
+                               "<textarea rows='6' style='width:90%'></textarea><p><button>提交</button></p></body></html>";
+                           return std::vector<uint8_t>(html.begin(), html.end());
+                       }()));
+    tour.context.softSettingConfig()->setValue(tour.server.host(), AddMenuInfoController::kDishPageHost.key);
+    auto screen = std::make_shared<AddMenuInfoController>();
+    tour.navigation->pushViewController(screen, false);
+    tour.waitFor([&] { return screen->webView && !screen->webView->isLoading(); });
+    return tour.shoot("1027_add_menu_page.png");
+}
+
 TourStopRegistration dishesScreenStop(1025, "a place's menu", dishesScreen);
 TourStopRegistration couponScreensStop(1026, "a place's coupons", couponScreens);
+TourStopRegistration addMenuPageStop(1027, "a place's add-menu page", addMenuPage);
 
 }  // namespace

@@ -6,10 +6,16 @@
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "context/soft_setting_config.h"
+#include "engine/map_engine.h"
 #include "hotel/records/hotel_order.h"
 #include "hotel/records/vendor_list.h"
+#include "hotel/screens/hotel_main_view.h"
 #include "hotel/requests/hotel_order_create_request.h"
+#include "hotel/screens/orders/credit_card_view.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"
+#include "hotel/screens/orders/fill_hotel_order_controller.h"
+#include "hotel/screens/orders/fill_hotel_order_view.h"
+#include "hotel/screens/orders/radio_view.h"
 #include "hotel/screens/orders/hotel_order_detail_controller.h"
 #include "hotel/screens/orders/hotel_order_list_controller.h"
 #include "hotel/screens/orders/hotel_order_status_view_controller.h"
@@ -17,9 +23,11 @@
 #include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/date_format.h"
 #include "kit/net/http_client.h"
+#include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_field.h"
 #include "search/records/hotel_poi.h"
 #include "tools/screen_tour/tour.h"
+#include "ui/lists/cell_table_view.h"
 
 namespace {
 
@@ -112,6 +120,30 @@ void closeAlerts(Tour& tour) {
     while (!tour.ui.alerts().empty() && tour.ui.tapAlertButton(0)) tour.ui.settle(1);
 }
 
+// The booking home with the reservation line of vendor "1999" and one stored order.
+bool homeWithOrders(Tour& tour) {
+    prepare(tour);
+    tour.server.script("/ruvarovir/local",
+                       Answer::map(XValue::map(
+                           {{0, XValue::integer(200)},
+                            {2, XValue::map({{1, XValue::integer(1)},
+                                             {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(1999)},
+                                                                                   {2, XValue::text("酒店预订")},
+                                                                                   {4, XValue::text("订房热线$4008-1|4008-2")}})})}})}})));
+    tour.context.vendorList()->getVendorWithKey(std::string("1999"));
+    answered(tour);
+    HotelOrderListManager::sharedHotelOrderListManager()->addObject(
+        storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+    const int city = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
+    auto home = std::make_shared<HotelMainView>(city);
+    tour.navigation->pushViewController(home, false);
+    answered(tour);
+    bool ok = tour.shoot("1364_hotel_home_with_orders.png");
+    home->rightButtonItemClicked(nullptr);
+    tour.ui.settle(1);
+    return tour.shoot("1365_hotel_home_reservation_line.png") && ok;
+}
+
 // The sign-up for an order of 张三, then a wrong identity number refused.
 bool signUp(Tour& tour) {
     prepare(tour);
@@ -190,9 +222,64 @@ bool guaranteeAndStatus(Tour& tour) {
     return ok;
 }
 
+// The order form for two rooms held until the morning, its room-count popup, and a submit
+// without the second guest; then the guarantee form submitted empty.
+bool orderForm(Tour& tour) {
+    prepare(tour);
+    HotelOrder::saveUserName("张三", "13800138000");
+    auto order = sampleOrder();
+    order->guestNames.clear();
+    order->phoneNumber.reset();
+    order->hotelPoi->fangXingAt(0)->chuangXing = "大床1.8米";
+    order->hotelPoi->fangXingAt(0)->zaoCan = "双早";
+    order->hotelPoi->fangXingAt(0)->daiKuan = "免费WiFi";
+    order->hotelPoi->fangXingAt(0)->vendorName = "携程";
+    order->roomTypeDynamicInfo->numOfLeastOrder = 1;
+    order->roomTypeDynamicInfo->numOfCanBeOrder = 4;
+    auto late = std::make_shared<ReservationTimeOption>();
+    late->timeText = "次日06:00之前", late->timeValue = "2014-12-12 06:00:00", late->needGuaranteeFlag = 1;
+    auto early = std::make_shared<ReservationTimeOption>();
+    early->timeText = "18:00之前", early->timeValue = "2014-12-11 18:00:00";
+    order->roomTypeDynamicInfo->guaranteeRule->needGuaranteeCount = 2;
+    order->roomTypeDynamicInfo->guaranteeRule->reservationTimeOptions1 = {early};
+    order->roomTypeDynamicInfo->guaranteeRule->reservationTimeOptions2 = {early, late};
+    auto form = FillHotelOrderController::initWithHotelOrder(order);
+    tour.navigation->pushViewController(form, false);
+    tour.ui.settle(1);
+    auto& view = *form->fillHotelOrderView;
+    bool ok = tour.shoot("1360_hotel_order_form.png");
+    view.didSelectRow(*view.cellTableView, {0, 0});
+    tour.ui.settle(1);
+    ok = tour.shoot("1361_hotel_order_room_count.png") && ok;
+    view.selectRoomNumberRadioView->didSelectRow(*view.selectRoomNumberRadioView->tableView, {0, 1});
+    tour.ui.settle(1);
+    view.didSelectRow(*view.cellTableView, {0, 1});
+    tour.ui.settle(1);
+    view.reservationTimeRadio->didSelectRow(*view.reservationTimeRadio->tableView, {0, 1});
+    tour.ui.settle(1);
+    view.submitOrderClicked();
+    tour.ui.settle(1);
+    view.scrollView->setContentOffset({0, 0});
+    tour.ui.settle(1);
+    ok = tour.shoot("1362_hotel_order_form_marked.png") && ok;
+
+    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2030年01月01日 12:00#招商银行#工商银行");
+    auto guarantee = CreditCardViewController::initWithHotelOrder(order, std::make_shared<HotelOrderCreateRequest>());
+    tour.navigation->pushViewController(guarantee, false);
+    tour.ui.settle(1);
+    guarantee->creditCardView->submitBtnClicked();
+    tour.ui.settle(1);
+    guarantee->creditCardView->scrollView->setContentOffset({0, 0});
+    tour.ui.settle(1);
+    ok = tour.shoot("1363_hotel_order_guarantee_marked.png") && ok;
+    return ok;
+}
+
 TourStopRegistration signUpStop(1351, "hotel membership sign-up", signUp);
 TourStopRegistration orderListStop(1353, "hotel order list", orderList);
 TourStopRegistration orderDetailStop(1355, "hotel order detail", orderDetail);
 TourStopRegistration guaranteeStop(1358, "hotel guarantee and order status", guaranteeAndStatus);
+TourStopRegistration homeOrdersStop(1364, "hotel booking home with orders and the reservation line", homeWithOrders);
+TourStopRegistration orderFormStop(1360, "hotel order form and marked guarantee", orderForm);
 
 }  // namespace

@@ -98,6 +98,11 @@ struct ScreenOpeners {
                                                       std::function<void(int mainIndex, int subIndex)> chosen)>
         makeMerchantTypePicker;
 
+    // The hotel screens sit above the channel screens.
+    // The hotel order list with the default stay set (channels/screens: the partner order
+    // list's hotel entry).
+    std::function<std::shared_ptr<BaseViewController>()> makeHotelOrderList;
+
     // The results-on-map screens sit above the channel screens.
     // Group purchases on the map with the title text, a detail opened there not stacking a second
     // detail screen (channels/screens: the list's and the detail's map buttons).
@@ -138,4 +143,13 @@ struct ScreenOpeners {
                                                       kit::Point location, int firstIndexInArray,
                                                       std::shared_ptr<PlaceObject> specifyPlace, std::string title)>
         makeFilmResultOnMap;
+
+    // The More screen's entries to screens above it (personal/screens: the More screen). The
+    // partner order list with its hotel entry; the context's bus-alarm screen; the add-merchant
+    // form for a city; the satisfaction survey; the feedback form.
+    std::function<Screen()> makeOrderList;
+    std::function<Screen()> busAlarmScreen;
+    std::function<Screen(int cityId)> makeAddMerchant;
+    std::function<Screen()> makeUserSatisfaction;
+    std::function<Screen()> makeUserFeedback;
 };

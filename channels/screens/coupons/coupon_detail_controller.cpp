@@ -1,5 +1,7 @@
 #include "channels/screens/coupons/coupon_detail_controller.h"
 
+#include <algorithm>
+
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/skin_config_manage.h"

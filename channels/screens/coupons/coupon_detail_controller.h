@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "channels/records/coupon.h"
+#include "kit/base/geometry.h"
 #include "kit/ui/base/view.h"
 #include "ui/base/base_view_controller.h"
 
 namespace kit {
 class Button;
-class Color;
 class Image;
 class ImageView;
 class Label;

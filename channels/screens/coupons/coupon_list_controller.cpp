@@ -1,5 +1,7 @@
 #include "channels/screens/coupons/coupon_list_controller.h"
 
+#include <algorithm>
+
 #include "channels/requests/coupon_list_request.h"
 #include "channels/screens/channel_skin.h"
 #include "channels/screens/coupons/coupon_detail_controller.h"

@@ -1,21 +1,20 @@
-// The order form, in its least form: guest name, phone and room count, one request for its life.
+// The hotel order form screen: the form over its values, the phone-booking button, the leave
+// confirmation, and the submit whose answer leads on (status, membership, guarantee or a message).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "hotel/screens/orders/fill_hotel_order_view.h"
 #include "ui/base/base_view_controller.h"
-#include "ui/waiting/loading_animation_view.h"
 
+class FillHotelOrderViewDataSourceImp;
 class HotelOrder;
 class HotelOrderCreateRequest;
 class HotelOrderResult;
+class Vendor;
 
-namespace kit {
-class TextField;
-}
-
-class FillHotelOrderController : public BaseViewController, public LoadingAnimationViewDelegate {
+class FillHotelOrderController : public BaseViewController, public FillHotelOrderViewDelegate {
 public:
     static std::shared_ptr<FillHotelOrderController> initWithHotelOrder(std::shared_ptr<HotelOrder> order);
     FillHotelOrderController() = default;
@@ -23,22 +22,30 @@ public:
     std::string className() const override { return "FillHotelOrderController"; }
 
     void viewDidLoad() override;
-    // Takes its request back from a guarantee screen that was left.
-    void viewWillAppear(bool animated) override;
-    // Fills the order (room count, first arrival option, phone, guest) and sends it.
-    void submitButtonClicked();
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // The form passed every check: the order takes the form's values and is sent.
+    void submitOrderClicked() override;
     void hotelOrderCreateRequestFinishAction(const std::shared_ptr<HotelOrderResult>& result);
-    void modalBlackBackGroundViewClosed() override;
+    // The form's first guest name and mobile number become the remembered contact.
+    void savePhoneNumberAndFirstGuestName();
+    void addRightButton();
+    void rightButtonItemClicked(kit::Control* sender) override;
+    // Back always asks first.
     void leftButtonItemClicked(kit::Control* sender = nullptr) override;
-    // The first guest name and phone as typed become the cached guest data.
-    void saveTypedGuest();
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) override;
+    void showAlertView();
 
     std::shared_ptr<HotelOrder> hotelOrder;
-    std::shared_ptr<HotelOrderCreateRequest> hotelOrderCreateRequest;
-    std::shared_ptr<kit::TextField> guestNameField, phoneNumberField;
-    // Rooms asked for; starts at the least the package allows (at least 1).
-    uint32_t roomCount = 1;
+    std::shared_ptr<FillHotelOrderView> fillHotelOrderView;
+    std::shared_ptr<FillHotelOrderViewDataSourceImp> dataSource;
+    // Made on the first submit, kept for the life of the screen.
+    std::shared_ptr<HotelOrderCreateRequest> request;
+    std::shared_ptr<Vendor> vendor;
 
 private:
-    void showAlert(const std::string& message);
+    void registerNotification();
+    void unregisterNotification();
+    void applicationDidEnterBackground();
 };

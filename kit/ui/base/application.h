@@ -79,6 +79,10 @@ public:
     void sheetShown(const std::shared_ptr<ActionSheet>& s);
     void sheetGone(const ActionSheet* s);
 
+    // Keeps the screen from dimming and locking while the application is in front.
+    bool idleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+
     // Switches every animation to instant (model values are final anyway; completions at once).
     bool animationsEnabled = true;
 
@@ -91,6 +95,7 @@ private:
     std::shared_ptr<TextMeasurer> measurer_;
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Active;
+    bool idleTimerDisabled_ = false;
     std::vector<std::shared_ptr<AlertView>> alerts_;  // shown alerts are kept alive until dismissed
     std::vector<std::shared_ptr<ActionSheet>> sheets_;
 };

@@ -99,6 +99,8 @@ void drawBody(View& view, GraphicsContext& ctx) {
     if (view.clipsToBounds) ctx.clipToRect(view.bounds());
     for (auto& sub : view.subviews()) ViewRenderer::drawView(*sub, ctx);
     ctx.restore();
+    // Layers added to a view go above its subviews (a row's red outline over the row's content).
+    ViewRenderer::drawSublayers(view, ctx);
     if (auto* table = dynamic_cast<TableView*>(&view)) drawSeparators(*table, ctx);
     drawBorder(view, ctx);
 }
@@ -211,7 +213,11 @@ void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {
         view.draw(ctx, b);
         ctx.restore();
     }
-    for (auto& sub : layer.sublayers) {
+    view.clearNeedsDisplay();
+}
+
+void ViewRenderer::drawSublayers(View& view, GraphicsContext& ctx) {
+    for (auto& sub : view.layer.sublayers) {
         if (!sub || !sub->painter) continue;
         ctx.save();
         ctx.translate(sub->frame.origin.x, sub->frame.origin.y);
@@ -219,7 +225,6 @@ void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {
         ctx.restore();
         sub->needsDisplay = false;
     }
-    view.clearNeedsDisplay();
 }
 
 void ViewRenderer::drawView(View& view, GraphicsContext& ctx) {

@@ -21,6 +21,8 @@ public:
     static void drawView(View& view, GraphicsContext& context);
     // Draws what the view itself shows (background, border, content), in its bounds space.
     static void drawOwnContent(View& view, GraphicsContext& context);
+    // Draws the view's extra layers, which lie above its subviews.
+    static void drawSublayers(View& view, GraphicsContext& context);
 };
 
 }  // namespace kit

@@ -122,6 +122,8 @@ void TableViewCell::boundsSizeChanged(Size oldSize) {
 void TableViewCell::layoutSubviews() {
     Rect b = bounds();
     std::shared_ptr<View> accessory = accessoryView_ ? accessoryView_ : builtInAccessory_;
+    // A custom accessory view takes the place of the built-in mark.
+    if (accessoryView_ && builtInAccessory_) builtInAccessory_->removeFromSuperview();
     float contentWidth = b.size.width;
     if (accessory) {
         Size s = accessory->bounds().size;

@@ -72,8 +72,11 @@ TEST_F(HttpClientTest, AnswersOfEveryStatusFinishWithStatusAndBody) {
         int status;
         std::string body;
     };
-    for (const Case& c : std::vector<Case>{{200, "hello"}, {404, "missing"}, {500, "broken"}}) {
-        const std::string path = "/s" + std::to_string(c.status);
+    // A body larger than the receive buffer comes in many pieces, each appended where the last ended.
+    std::string large(1536 * 1024, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131 + i / 4093) & 0xFF);
+    for (const Case& c : std::vector<Case>{{200, "hello"}, {404, "missing"}, {500, "broken"}, {200, large}}) {
+        const std::string path = "/s" + std::to_string(c.status) + "-" + std::to_string(c.body.size());
         server.answer(path, c.status, c.body);
         Outcome o;
         auto task = client.start(get(path + "?a=1&b=%E4%B8%AD"), o.callbacks());

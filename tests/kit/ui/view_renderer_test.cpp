@@ -22,6 +22,15 @@ public:
     }
 };
 
+// An extra layer: a yellow bar across the left of its bounds.
+class Bar : public LayerPainter {
+public:
+    void draw(GraphicsContext& ctx, const Rect& r) override {
+        ctx.setFillColor(Color::rgb(0xFFFF00));
+        ctx.fillRect(Rect(r.origin, Size{2, r.size.height}));
+    }
+};
+
 TEST(ViewRenderer, DrawsTheTreeInOrderWithClipAlphaTransformAndBorder) {
     UiDriver ui;
     auto root = make<View>(Rect(0, 0, 100, 100));
@@ -44,7 +53,13 @@ TEST(ViewRenderer, DrawsTheTreeInOrderWithClipAlphaTransformAndBorder) {
     auto bordered = make<View>(Rect(20, 20, 20, 20));
     bordered->layer.borderWidth = 2;
     bordered->layer.borderColor = Color::rgb(0xFF00FF);
-    for (auto v : std::vector<std::shared_ptr<View>>{clipper, faded, hidden, painted, turned, bordered})
+    // An extra layer of a view lies above the view's opaque subview.
+    auto layered = make<View>(Rect(0, 40, 20, 20));
+    auto cover = make<View>(Rect(0, 0, 20, 20));
+    cover->backgroundColor = Color::whiteColor();
+    layered->addSubview(cover);
+    layered->layer.sublayers.push_back(std::make_shared<SubLayer>(SubLayer{Rect(0, 0, 20, 20), std::make_shared<Bar>()}));
+    for (auto v : std::vector<std::shared_ptr<View>>{clipper, faded, hidden, painted, turned, bordered, layered})
         root->addSubview(v);
 
     auto image = ViewRenderer::render(*root, 2);
@@ -64,6 +79,8 @@ TEST(ViewRenderer, DrawsTheTreeInOrderWithClipAlphaTransformAndBorder) {
         {"rotated box, short now", {70, 65}, Color::whiteColor()},
         {"border over the subview", {21, 30}, Color::rgb(0xFF00FF)},
         {"inside the border", {30, 30}, Color::whiteColor()},
+        {"extra layer over the subview", {1, 50}, Color::rgb(0xFFFF00)},
+        {"subview beside the extra layer", {10, 50}, Color::whiteColor()},
     };
     for (auto& p : probes) {
         Color c = image->colorAt(int(p.at.x * 2), int(p.at.y * 2));
