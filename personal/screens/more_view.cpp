@@ -14,6 +14,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/date_format.h"
+#include "kit/device/url_opener.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/containers/scroll_view.h"
@@ -159,6 +160,8 @@ void MoreView::viewWillAppear(bool animated) {
 
 void MoreView::viewDidAppear(bool animated) {
     Context::current().addRecord("MA");
+    // Back on the hub, the tab bar shows again (when there is one).
+    AuxiliaryFunc::hideTabBar(false, this);
     BaseViewController::viewDidAppear(animated);
     isControllerPushed_ = false;
 }
@@ -591,7 +594,7 @@ void MoreView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
 void MoreView::noticeViewButtonClicked(kit::Button&, const std::shared_ptr<Notice>& notice) {
     if (!notice || notice->type != 0 || notice->webUrl.empty() || isControllerPushed_) return;
     // A server address opens only as a web page.
-    if (!SystemAddresses::isWebUrl(notice->webUrl)) return;
+    if (!kit::isWebUrl(notice->webUrl)) return;
     isControllerPushed_ = true;
     char code[40];
     std::snprintf(code, sizeof code, "MAU-%lld", static_cast<long long>(notice->noticeId));

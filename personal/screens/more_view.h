@@ -37,6 +37,10 @@ public:
 
     MoreView();
     std::string className() const override { return "MoreView"; }
+    // Upright only.
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override {
+        return orientation == kit::InterfaceOrientation::Portrait;
+    }
 
     // ---- menu ----
     void viewDidLoad() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/records/user_info.h"
+#include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -12,8 +13,11 @@
 #include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "personal/screens/about_us_view.h"
 #include "personal/screens/bookmark_view.h"
+#include "personal/screens/help_view.h"
 #include "personal/screens/notice_view.h"
+#include "personal/screens/sys_setting_view.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/custom_page_control.h"
 #include "tests/personal/more_world.h"
@@ -138,6 +142,32 @@ TEST_F(MoreScreenTest, EachRowOpensItsScreenOnceAndLogsItsCode) {
     world.w.driver.settle(1);
     EXPECT_EQ(world.stack().back(), "SysSettingView");
     EXPECT_EQ(std::count(world.codes().begin(), world.codes().end(), "MAI"), 2);
+}
+
+TEST_F(MoreScreenTest, TheHubAndItsNeighboursStayUprightAndTheHubBringsTheTabBarBack) {
+    // A screen opened from the hub hides the tab bar; back on the hub it shows again.
+    more->rightButtonItemClicked(nullptr);
+    world.w.driver.settle(1);
+    auto* settings = world.w.driver.topScreen();
+    ASSERT_EQ(world.stack().back(), "SysSettingView");
+    AuxiliaryFunc::hideTabBar(true, settings);
+    EXPECT_TRUE(more->tabBarHidden());
+    back();
+    EXPECT_FALSE(more->tabBarHidden());
+    AuxiliaryFunc::hideTabBar(true, nullptr);  // no screen: nothing
+    EXPECT_FALSE(more->tabBarHidden());
+
+    using kit::InterfaceOrientation;
+    const std::shared_ptr<kit::ViewController> screens[] = {more, std::make_shared<SysSettingView>(),
+                                                            std::make_shared<AboutUsView>(),
+                                                            std::make_shared<HelpView>()};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen->className());
+        EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::Portrait));
+        for (auto turned : {InterfaceOrientation::PortraitUpsideDown, InterfaceOrientation::LandscapeLeft,
+                            InterfaceOrientation::LandscapeRight})
+            EXPECT_FALSE(screen->shouldAutorotateToInterfaceOrientation(turned));
+    }
 }
 
 TEST_F(MoreScreenTest, TheLoginRowShowsTheUserAndTheCityRowTheSelectedCity) {
