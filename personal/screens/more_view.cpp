@@ -468,9 +468,14 @@ std::shared_ptr<LabelImgView> MoreView::getUpgradeView() {
 }
 
 std::shared_ptr<NoticeView> MoreView::getNoticeView(const std::shared_ptr<Notice>& notice) {
+    // Every rebuild makes every page anew: their pictures are decoded once and kept.
+    const auto& cache = Context::current().imgCache();
+    std::shared_ptr<kit::Image> picture =
+        cache && notice && !notice->imageUrl.empty() ? noticePictures_.picture(*cache, notice->imageUrl) : nullptr;
     return NoticeView::initWithFrame({0, 0, noticeViewRect_.size.width, noticeViewRect_.size.height}, notice,
                                      std::static_pointer_cast<NoticeViewDelegate>(
-                                         std::static_pointer_cast<MoreView>(shared_from_this())));
+                                         std::static_pointer_cast<MoreView>(shared_from_this())),
+                                     std::move(picture));
 }
 
 void MoreView::reloadScrollView() {

@@ -16,6 +16,7 @@
 #include "personal/screens/about_us_view.h"
 #include "personal/screens/bookmark_view.h"
 #include "personal/screens/help_view.h"
+#include "personal/screens/notice_pictures.h"
 #include "personal/screens/notice_view.h"
 #include "personal/screens/sys_setting_view.h"
 #include "ui/buttons/banner_view.h"
@@ -278,6 +279,48 @@ TEST_F(MoreScreenTest, TheBannerShowsTheOfferAndTheNoticesWhosePicturesAreHere) 
     late->setDataReceived(true);
     EXPECT_EQ(bannerPages(), (std::vector<std::string>{"n2", "n1", "n2", "n1"}));
     EXPECT_EQ(more->watchedNotices(), 0u);
+}
+
+TEST_F(MoreScreenTest, RebuildsReuseDecodedPicturesUntilTheirFilesChange) {
+    const std::string a = "http://pics.test/keep.png";
+    world.cacheImage(a, picture(kit::Color::red()));
+    auto shown = [&]() -> std::shared_ptr<kit::Image> {
+        auto page = firstPage<NoticeView>();
+        return page && page->labelImgView()->contentImageView() ? page->labelImgView()->contentImageView()->image
+                                                               : nullptr;
+    };
+    more->setNoticeArray({MoreWorld::notice(1, a)});
+    more->reloadScrollView();
+    const auto first = shown();
+    ASSERT_TRUE(first);
+    more->reloadScrollView();
+    EXPECT_EQ(shown(), first) << "decoded once";
+    // A new picture under the same address shows on the next rebuild.
+    world.cacheImage(a, picture(kit::Color::rgb(0x0000FF)));
+    more->reloadScrollView();
+    ASSERT_TRUE(shown());
+    EXPECT_NE(shown(), first);
+    EXPECT_EQ(shown()->colorAt(20, 10), kit::Color::rgb(0x0000FF));
+
+    // The kept pictures stay bounded, by count and by bytes.
+    NoticePictures pictures;
+    const auto& cache = *world.w.context->imgCache();
+    for (size_t i = 0; i <= NoticePictures::kMaxPictures; ++i) {
+        const std::string url = "http://pics.test/many" + std::to_string(i) + ".png";
+        world.cacheImage(url, picture(kit::Color::red()));
+        EXPECT_TRUE(pictures.picture(cache, url));
+    }
+    EXPECT_EQ(pictures.count(), NoticePictures::kMaxPictures);
+    kit::ImageContext big({800, 600}, 2, true);  // 1600 × 1200 pixels: over half the byte bound
+    world.cacheImage("http://pics.test/big1.png", big.image()->pngData());
+    world.cacheImage("http://pics.test/big2.png", big.image()->pngData());
+    EXPECT_TRUE(pictures.picture(cache, "http://pics.test/big1.png"));
+    EXPECT_TRUE(pictures.picture(cache, "http://pics.test/big2.png"));
+    EXPECT_LE(pictures.bytes(), NoticePictures::kMaxBytes);
+    // A picture gone from the image cache is gone here too.
+    std::filesystem::remove(cache.imgCacheDirName() / "big2.png");
+    EXPECT_FALSE(pictures.picture(cache, "http://pics.test/big2.png"));
+    EXPECT_FALSE(pictures.picture(cache, "http://pics.test/never.png"));
 }
 
 TEST_F(MoreScreenTest, NoticeWatchesEndWithTheNoticeOrTheScreen) {
