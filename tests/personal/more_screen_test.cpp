@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/records/user_info.h"
+#include "channels/screens/orders/order_list_view_controller.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
 #include "context/skin_config_manage.h"
@@ -123,7 +124,10 @@ TEST_F(MoreScreenTest, EachRowOpensItsScreenOnceAndLogsItsCode) {
         // The recent list is a bookmark screen of its own kind.
         if (c.screen == "RecentBrowserView")
             EXPECT_TRUE(dynamic_cast<RecentBrowserView*>(world.w.driver.topScreen()));
-        else
+        else if (c.screen == "OrderListViewController") {
+            auto* orders = dynamic_cast<OrderListViewController*>(world.w.driver.topScreen());
+            EXPECT_TRUE(orders && orders->showHotelEntry()) << "the hub's way in lists hotel orders too";
+        } else
             EXPECT_EQ(world.stack().back(), c.screen);
         auto codes = world.takeCodes();
         codes.erase(std::remove_if(codes.begin(), codes.end(), [](const std::string& code) { return code == "MAS"; }),
