@@ -229,6 +229,35 @@ TEST_F(GLDrawableTest, TexturesMadeOnAnotherThreadAreSharedThroughTheRoot) {
     glDeleteTextures(1, &texture);
 }
 
+// The first context asked for is the root itself, lent once; letting it go keeps the root (and
+// the names of its share group) for every later context, none of which is the root again.
+TEST(GLContextTest, TheRootIsLentOnceAndOutlivesItsBorrower) {
+    kit::GLDisplay* display = kit::GLDisplay::shared();
+    if (!display) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
+    auto first = kit::GLContext::create();
+    auto second = kit::GLContext::create();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->handle(), second->handle());
+    EXPECT_NE(second->handle(), display->rootContext());
+    ASSERT_TRUE(first->makeCurrent());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint16_t texel = 0xF800;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, &texel);
+    kit::GLContext::finishUploads();
+    first.reset();
+    second.reset();
+    auto later = kit::GLContext::create();
+    ASSERT_TRUE(later);
+    EXPECT_NE(later->handle(), display->rootContext());
+    ASSERT_TRUE(later->makeCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+    glDeleteTextures(1, &texture);
+    later.reset();
+    kit::GLContext::releaseThread();
+}
+
 }  // namespace
 
 namespace {
