@@ -3,6 +3,9 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "kit/base/paths.h"
@@ -81,8 +84,12 @@ SkinConfigManage::SkinConfigManage(const std::filesystem::path& file,
     defaultIconPath_ = iconBundle / (environment.screenScale > 1.5f ? "mapIconX2" : "mapIcon");
 
     iconByIndex_.resize(kMapIconCount);
+    // Twenty indexes name "ic_map_other.png": each file is decoded once and its picture shared.
+    std::map<std::string, std::shared_ptr<kit::Image>> decoded;
     for (int i = 0; i < kMapIconCount; ++i) {
-        iconByIndex_[size_t(i)] = readMapIconIndex(i);
+        auto [known, fresh] = decoded.try_emplace(mapIconNames()[size_t(i)]);
+        if (fresh) known->second = readMapIconIndex(i);
+        iconByIndex_[size_t(i)] = known->second;
         if (iconByIndex_[size_t(i)]) {
             iconArray_.push_back(iconByIndex_[size_t(i)]);
         } else {

@@ -50,9 +50,6 @@ std::vector<NineSlicePiece> nineSlicePieces(Size pixelSize, const EdgeInsets& pi
     return pieces;
 }
 
-namespace {
-
-// Whether user space maps onto device pixels one to one at whole-pixel offsets.
 bool mapsPixelForPixel(cairo_t* cr) {
     double ax = 1, ay = 0, bx = 0, by = 1, ox = 0, oy = 0;
     cairo_user_to_device_distance(cr, &ax, &ay);
@@ -62,8 +59,6 @@ bool mapsPixelForPixel(cairo_t* cr) {
     return std::fabs(ax - 1) < e && std::fabs(ay) < e && std::fabs(bx) < e && std::fabs(by - 1) < e &&
            std::fabs(ox - std::round(ox)) < e && std::fabs(oy - std::round(oy)) < e;
 }
-
-}  // namespace
 
 void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double alpha) {
     Size pixels{float(image.pixelWidth()), float(image.pixelHeight())};

@@ -27,4 +27,7 @@ std::vector<NineSlicePiece> nineSlicePieces(Size pixelSize, const EdgeInsets& pi
 // or nine-sliced around its cap insets. alpha multiplies the image's own.
 void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double alpha);
 
+// Whether the user space of cr lands on device pixels one for one, at whole-pixel offsets.
+bool mapsPixelForPixel(cairo_t* cr);
+
 }  // namespace kit

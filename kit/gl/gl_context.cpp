@@ -9,18 +9,21 @@ namespace kit {
 std::unique_ptr<GLContext> GLContext::create() {
     GLDisplay* d = GLDisplay::shared();
     if (!d) return nullptr;
+    if (EGLContext root = d->lendRootOnce(); root != EGL_NO_CONTEXT)
+        return std::unique_ptr<GLContext>(new GLContext(root, false));
     const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     EGLContext c = eglCreateContext(d->display(), d->config(), d->rootContext(), attributes);
     if (c == EGL_NO_CONTEXT) return nullptr;
-    return std::unique_ptr<GLContext>(new GLContext(c));
+    return std::unique_ptr<GLContext>(new GLContext(c, true));
 }
 
 GLContext::~GLContext() {
     GLDisplay* d = GLDisplay::shared();
     if (!d) return;
     if (eglGetCurrentContext() == context_) clearCurrent();
-    // A context still current on another thread is destroyed when that thread lets it go.
-    eglDestroyContext(d->display(), context_);
+    // The root stays: the names of process-wide pools live in its share group. A context still
+    // current on another thread is destroyed when that thread lets it go.
+    if (owned_) eglDestroyContext(d->display(), context_);
 }
 
 bool GLContext::makeCurrent() {

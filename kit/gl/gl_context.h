@@ -9,7 +9,8 @@ namespace kit {
 
 class GLContext {
 public:
-    // A new context sharing GL names with the root context; null when there is no display.
+    // A context sharing GL names with the root context (the first one asked for is the root
+    // itself); null when there is no display.
     static std::unique_ptr<GLContext> create();
 
     ~GLContext();
@@ -32,8 +33,9 @@ public:
     EGLContext handle() const { return context_; }
 
 private:
-    explicit GLContext(EGLContext context) : context_(context) {}
+    GLContext(EGLContext context, bool owned) : context_(context), owned_(owned) {}
     EGLContext context_;
+    bool owned_;
 };
 
 // Holds a context current for a scope on the calling thread and calls releaseThread at its end;

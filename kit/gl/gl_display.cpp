@@ -81,6 +81,11 @@ bool GLDisplay::hasEGLExtension(const std::string& name) const {
     return extensionListHas(eglExtensions_.c_str(), name);
 }
 
+EGLContext GLDisplay::lendRootOnce() {
+    if (root_ == EGL_NO_CONTEXT || rootLent_.exchange(true)) return EGL_NO_CONTEXT;
+    return root_;
+}
+
 bool GLDisplay::start() {
     // Textures, pixel buffers and screen-sized pictures come and go in blocks of hundreds of
     // kilobytes to megabytes once GL draws. By default the allocator raises its mapping

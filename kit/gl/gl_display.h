@@ -6,6 +6,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -41,8 +42,13 @@ public:
 
     EGLDisplay display() const { return display_; }
     EGLConfig config() const { return config_; }
-    // Every map-view and render-thread context shares with this one; it is never made current.
+    // Every map-view and render-thread context shares with this one.
     EGLContext rootContext() const { return root_; }
+    // The root context for the first context asked for (the map view's, in the program), once:
+    // a context the driver makes costs megabytes, and the root would otherwise only stand by.
+    // EGL_NO_CONTEXT after that; the root is never lent twice, so no borrower finds the state
+    // another one left.
+    EGLContext lendRootOnce();
 
     // GL_OES_framebuffer_object, filled only when the GL extension string offers it.
     const GLFramebufferFunctions& framebuffer() const { return fbo_; }
@@ -63,6 +69,7 @@ private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLContext root_ = EGL_NO_CONTEXT;
+    std::atomic<bool> rootLent_{false};
     GLFramebufferFunctions fbo_;
     bool multisample_ = false;
     std::string glExtensions_;

@@ -4,16 +4,23 @@
 #include <GLES/glext.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "kit/base/verbose.h"
+#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "kit/gfx/nine_slice.h"
 #include "kit/gl/gl_display.h"
 
 namespace kit {
 
 namespace {
+
+// Rows read back at a time when a picture is drawn into another: a small band instead of a
+// second screen-sized picture.
+constexpr int kBandRows = 64;
 
 void noteMultisampleFallback() {
     static std::atomic<bool> said{false};
@@ -114,35 +121,29 @@ uint32_t GLDrawable::pixelAt(int x, int y) const {
     return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
-std::shared_ptr<Image> GLDrawable::snapshot() const {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    // Read straight into the picture and turned in place: a screen-sized picture is megabytes,
-    // and no second copy of it is made on the way.
+void GLDrawable::readRows(unsigned char* data, int stride, int top, int count) const {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    // GL numbers rows from the bottom: the band's last row is GL row `bottom`.
+    const int bottom = height_ - top - count;
     bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    if (stride == width_ * 4) {
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    if (static_cast<size_t>(stride) == rowBytes) {
+        glReadPixels(0, bottom, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        // Rows arrive bottom up; pictures run top down.
+        std::vector<unsigned char> spare(rowBytes);
+        for (int y = 0, z = count - 1; y < z; ++y, --z) {
+            unsigned char* a = data + static_cast<size_t>(y) * stride;
+            unsigned char* b = data + static_cast<size_t>(z) * stride;
+            std::memcpy(spare.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, spare.data(), rowBytes);
+        }
     } else {
-        for (int y = 0; y < height_; ++y)
-            glReadPixels(0, y, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE, data + static_cast<size_t>(y) * stride);
+        for (int y = 0; y < count; ++y)
+            glReadPixels(0, bottom + count - 1 - y, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         data + static_cast<size_t>(y) * stride);
     }
-    // GL's rows run bottom up; cairo's top down.
-    std::vector<unsigned char> spare(static_cast<size_t>(width_) * 4);
-    for (int y = 0, z = height_ - 1; y < z; ++y, --z) {
-        unsigned char* a = data + static_cast<size_t>(y) * stride;
-        unsigned char* b = data + static_cast<size_t>(z) * stride;
-        std::memcpy(spare.data(), a, spare.size());
-        std::memcpy(a, b, spare.size());
-        std::memcpy(b, spare.data(), spare.size());
-    }
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < count; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < width_; ++x) {
             uint8_t p[4];
@@ -153,8 +154,49 @@ std::shared_ptr<Image> GLDrawable::snapshot() const {
             row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
         }
     }
+}
+
+std::shared_ptr<Image> GLDrawable::snapshot() const {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    // Read straight into the picture and turned in place: no second copy on the way.
+    cairo_surface_flush(s);
+    readRows(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), 0, height_);
     cairo_surface_mark_dirty(s);
     return Image::fromSurface(s);
+}
+
+void GLDrawable::drawInto(GraphicsContext& context, const Rect& rect) const {
+    if (width_ <= 0 || height_ <= 0 || rect.isEmpty()) return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    cairo_scale(cr, rect.width() / width_, rect.height() / height_);
+    const bool exact = mapsPixelForPixel(cr);
+    cairo_restore(cr);
+    if (!exact) {
+        // Scaled or turned: sampled from the whole picture, so no seam shows between bands.
+        if (auto picture = snapshot()) context.drawImage(*picture, rect);
+        return;
+    }
+    // Pixel for pixel: a band of rows at a time lands exactly where the whole picture would.
+    const float rowHeight = rect.height() / height_;
+    std::shared_ptr<Image> band;
+    for (int top = 0; top < height_; top += kBandRows) {
+        const int count = std::min(kBandRows, height_ - top);
+        if (!band || band->pixelHeight() != count) {
+            band = Image::fromSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, count));
+            if (!band) return;
+        }
+        cairo_surface_t* s = band->surface();
+        cairo_surface_flush(s);
+        readRows(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s), top, count);
+        cairo_surface_mark_dirty(s);
+        context.drawImage(*band, Rect(rect.minX(), rect.minY() + top * rowHeight, rect.width(), count * rowHeight));
+    }
 }
 
 }  // namespace kit

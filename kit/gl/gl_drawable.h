@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "kit/base/geometry.h"
+
 namespace kit {
 
+class GraphicsContext;
 class Image;
 
 class GLDrawable {
@@ -50,10 +53,16 @@ public:
     uint32_t pixelAt(int x, int y) const;
     // The drawn picture as an image (for PNG screenshots).
     std::shared_ptr<Image> snapshot() const;
+    // Draws the picture into the rectangle of the context's user space, as drawing snapshot()
+    // there would; where it lands pixel for pixel, a band of rows at a time, so that a window's
+    // picture with the map in it never holds the map's picture twice.
+    void drawInto(GraphicsContext& context, const Rect& rect) const;
 
 private:
     GLDrawable() = default;
     bool allocate(int width, int height);
+    // Rows top .. top + count - 1 (top row first) as premultiplied 0xAARRGGBB words into data.
+    void readRows(unsigned char* data, int stride, int top, int count) const;
 
     GLuint framebuffer_ = 0;
     GLuint color_ = 0;

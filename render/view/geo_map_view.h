@@ -39,6 +39,7 @@ namespace kit {
 class DisplayLink;
 class GLContext;
 class GLDrawable;
+class GraphicsContext;
 class Image;
 class PanGestureRecognizer;
 class Timer;
@@ -173,6 +174,10 @@ public:
     void configureMapLayer();
     // The last presented picture, top row first.
     std::shared_ptr<kit::Image> captureView() const;
+    // Draws the last presented picture into the rectangle of the context's user space, as
+    // drawing captureView() there would, without holding a second picture of the whole map;
+    // false (nothing drawn) before the view has a drawable.
+    bool drawLastFrame(kit::GraphicsContext& context, const kit::Rect& rect) const;
     // One pixel of the last frame as 0xAARRGGBB, (0, 0) top left.
     uint32_t pixelAt(int x, int y) const;
     int32_t framebufferWidth = 0;

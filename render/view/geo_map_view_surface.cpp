@@ -202,6 +202,13 @@ std::shared_ptr<kit::Image> GeoMapView::captureView() const {
     return drawable_->snapshot();
 }
 
+bool GeoMapView::drawLastFrame(kit::GraphicsContext& context, const kit::Rect& rect) const {
+    if (!context_ || !drawable_) return false;
+    context_->makeCurrent();
+    drawable_->drawInto(context, rect);
+    return true;
+}
+
 uint32_t GeoMapView::pixelAt(int x, int y) const {
     if (!context_ || !drawable_) return 0;
     context_->makeCurrent();

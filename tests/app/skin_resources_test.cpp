@@ -152,6 +152,10 @@ TEST(SkinResources, ShippedSkinLoadsEveryIcon) {
     env.deleteTexture = [](uint32_t) {};
     SkinConfigManage skin(kResources / "defaultSkin", std::move(env));
     EXPECT_EQ(skin.iconArray().size(), 109u);
+    // Indexes that name one file share one decoded picture.
+    EXPECT_EQ(skin.mapIcon(0), skin.mapIcon(26));
+    EXPECT_EQ(skin.mapIcon(29), skin.mapIcon(100));
+    EXPECT_NE(skin.mapIcon(0), skin.mapIcon(1));
     auto image = skin.getImage("returnImage");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->scale(), 2.0f);

@@ -1,10 +1,13 @@
 #include <GLES/gl.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_context.h"
 #include "kit/gl/gl_display.h"
@@ -139,6 +142,72 @@ TEST_F(GLDrawableTest, DrawsATexturedQuadFromAnRGB565Texture) {
     glDeleteTextures(1, &texture);
 }
 
+// A window's picture with the map drawn in: read back band by band where it lands pixel for
+// pixel, sampled whole where it is scaled; either way the same pixels as the whole snapshot drawn
+// there, see-through pixels over what lies beneath included.
+TEST_F(GLDrawableTest, DrawsIntoAPictureAsItsSnapshotWould) {
+    // Taller than a band and no whole number of bands; a colour and an opacity per 10-row strip.
+    drawable = kit::GLDrawable::create(40, 150);
+    ASSERT_TRUE(drawable);
+    drawable->bind();
+    glEnable(GL_SCISSOR_TEST);
+    for (int strip = 0; strip < 15; ++strip) {
+        glScissor(0, 150 - (strip + 1) * 10, 40, 10);
+        glClearColor(strip / 14.0f, 1 - strip / 14.0f, 0.5f, strip % 2 ? 0.5f : 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    struct Case {
+        const char* name;
+        double scale;     // the picture's pixels per point
+        kit::Rect rect;   // where the map goes, in points
+        kit::Rect clip;   // what the view above lets through
+    };
+    const Case cases[] = {
+        {"pixel for pixel", 2, kit::Rect(3, 5, 20, 75), kit::Rect(0, 0, 100, 100)},
+        {"pixel for pixel, clipped", 2, kit::Rect(3, 5, 20, 75), kit::Rect(0, 20, 10, 30)},
+        {"scaled", 1, kit::Rect(0.5f, 0, 30, 100), kit::Rect(0, 0, 100, 200)},
+    };
+    auto picture = [](double scale, const std::function<void(kit::GraphicsContext&)>& draw) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 200);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        {
+            kit::GraphicsContext context(cr);
+            draw(context);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        return kit::Image::fromSurface(s);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clipped = [&](kit::GraphicsContext& context, auto&& draw) {
+            context.clipToRect(c.clip);
+            draw();
+        };
+        auto banded = picture(c.scale, [&](kit::GraphicsContext& context) {
+            clipped(context, [&] { drawable->drawInto(context, c.rect); });
+        });
+        auto whole = picture(c.scale, [&](kit::GraphicsContext& context) {
+            clipped(context, [&] { context.drawImage(*drawable->snapshot(), c.rect); });
+        });
+        ASSERT_TRUE(banded && whole);
+        int differing = 0, changed = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                differing += banded->pixel(x, y) != whole->pixel(x, y);
+                changed += banded->pixel(x, y) != banded->pixel(59, 199);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(changed, 100);
+    }
+}
+
 TEST_F(GLDrawableTest, TexturesMadeOnAnotherThreadAreSharedThroughTheRoot) {
     GLuint texture = 0;
     std::thread worker([&] {
@@ -158,6 +227,35 @@ TEST_F(GLDrawableTest, TexturesMadeOnAnotherThreadAreSharedThroughTheRoot) {
     ASSERT_NE(texture, 0u);
     EXPECT_TRUE(glIsTexture(texture));
     glDeleteTextures(1, &texture);
+}
+
+// The first context asked for is the root itself, lent once; letting it go keeps the root (and
+// the names of its share group) for every later context, none of which is the root again.
+TEST(GLContextTest, TheRootIsLentOnceAndOutlivesItsBorrower) {
+    kit::GLDisplay* display = kit::GLDisplay::shared();
+    if (!display) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
+    auto first = kit::GLContext::create();
+    auto second = kit::GLContext::create();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->handle(), second->handle());
+    EXPECT_NE(second->handle(), display->rootContext());
+    ASSERT_TRUE(first->makeCurrent());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint16_t texel = 0xF800;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, &texel);
+    kit::GLContext::finishUploads();
+    first.reset();
+    second.reset();
+    auto later = kit::GLContext::create();
+    ASSERT_TRUE(later);
+    EXPECT_NE(later->handle(), display->rootContext());
+    ASSERT_TRUE(later->makeCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+    glDeleteTextures(1, &texture);
+    later.reset();
+    kit::GLContext::releaseThread();
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The program's own memory at its peak, as scripts/run.sh runs it: the sample servers, a fresh
+data folder each run, headless for four seconds with a picture of its window at the end. Reads
+the process's anonymous resident pages (heap, anonymous mappings, thread stacks, libraries'
+relocated data: RssAnon in /proc/PID/status) without pause and prints each run's peak, its whole
+resident peak (VmHWM) and the median of the runs. With --detail, where the anonymous pages lie
+at the peak: the heap, the anonymous mappings, each library's private pages.
+
+  bench/peak_memory.py [--build build] [--runs 5] [--detail]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+MIB = 1024.0
+
+
+def status_fields(status):
+    """RssAnon, VmHWM (KiB) and Threads from an open /proc/PID/status, or None once it is gone."""
+    try:
+        text = os.pread(status, 4096, 0).decode()
+    except OSError:
+        return None
+    fields = {}
+    for line in text.splitlines():
+        name, _, value = line.partition(":")
+        if name in ("RssAnon", "VmHWM", "Threads"):
+            fields[name] = int(value.split()[0])
+    return fields if "RssAnon" in fields else None
+
+
+MAPPING = re.compile(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ (\d+)\s*(.*)$")
+
+
+def anonymous_layout(pid):
+    """Anonymous resident KiB of each mapping: (path or kind, empty for plain anonymous memory; KiB)."""
+    try:
+        with open("/proc/%d/smaps" % pid) as f:
+            text = f.read()
+    except OSError:
+        return None
+    layout = []
+    current = None
+    for line in text.splitlines():
+        found = MAPPING.match(line)
+        if found:
+            current = [found.group(5), 0]
+            layout.append(current)
+        elif line.startswith("Anonymous:") and current:
+            current[1] = int(line.split()[1])
+    return [(name, kib) for name, kib in layout if kib > 0]
+
+
+def summarise(layout):
+    """The heap, the anonymous mappings (thread stacks and large blocks among them) and each
+    library's private pages (its relocated data), largest first."""
+    groups = {}
+    for name, kib in layout:
+        if name.startswith("/"):
+            name = "private pages of " + os.path.basename(name)
+        elif not name.startswith("["):
+            name = "anonymous mappings"
+        groups[name] = groups.get(name, 0) + kib
+    return sorted(groups.items(), key=lambda item: -item[1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=4, help="the run time run.sh gives the program")
+    parser.add_argument("--detail", action="store_true")
+    args = parser.parse_args()
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    resources = os.path.join(source, "resources")
+    build = os.path.abspath(args.build)
+    work = tempfile.mkdtemp(prefix="kovra-memory-")
+    servers = None
+    try:
+        sample = os.path.join(work, "sample")
+        subprocess.run([os.path.join(build, "tools", "make_sample_map"), os.path.join(resources, "kovramapres"),
+                        sample], check=True, capture_output=True)
+        servers = subprocess.Popen([os.path.join(build, "tools", "sample_servers"),
+                                    os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        hosts = servers.stdout.readline().split()
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+        peaks, resident = [], []
+        for run in range(args.runs):
+            data = os.path.join(work, "Documents%d" % run)
+            command = [os.path.join(build, "kovramap"), "--headless", "--data", data,
+                       "--resources", resources, "--screen", "320x568", "--run-seconds", "%g" % args.seconds]
+            command += hosts + ["--position", "113.3,23.2",
+                                "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
+                                "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
+                                "--setting", "firstSetup=NO", "--setting", "updateSetup=NO",
+                                "--screenshot", os.path.join(work, "screen%d.png" % run)]
+            program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       text=True)
+            peak, hwm, threads, layout = 0, 0, 0, None
+            status = os.open("/proc/%d/status" % program.pid, os.O_RDONLY)
+            # Read without pause: the picture at the end holds its pages for a few milliseconds.
+            while program.poll() is None:
+                fields = status_fields(status)
+                if fields:
+                    hwm = max(hwm, fields.get("VmHWM", 0))
+                    threads = max(threads, fields.get("Threads", 0))
+                    if fields["RssAnon"] > peak:
+                        # A new peak by a quarter MiB or more: where the pages lie now.
+                        if args.detail and fields["RssAnon"] > peak + 256:
+                            layout = anonymous_layout(program.pid) or layout
+                        peak = fields["RssAnon"]
+            os.close(status)
+            errors = program.stderr.read()
+            if program.returncode != 0:
+                print("run %d: exit %d\n%s" % (run, program.returncode, errors), file=sys.stderr)
+                return 1
+            peaks.append(peak / MIB)
+            resident.append(hwm / MIB)
+            print("run %d: anonymous peak %.1f MiB, resident peak %.1f MiB, %d threads" %
+                  (run, peaks[-1], resident[-1], threads))
+            if args.detail and layout:
+                for name, kib in summarise(layout)[:8]:
+                    print("    %7.1f MiB  %s" % (kib / MIB, name))
+        print("median: anonymous peak %.1f MiB, resident peak %.1f MiB" %
+              (statistics.median(peaks), statistics.median(resident)))
+        return 0
+    finally:
+        if servers:
+            servers.terminate()
+            servers.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
