@@ -21,6 +21,7 @@
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
+#include "kit/gl/gl_display.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
@@ -252,6 +253,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The GL driver loads beside the application's own set-up; the map view waits for it only
+    // if it is asked for first.
+    kit::NamedThread glDisplayLoader = kit::GLDisplay::loadInBackground();
 
     kit::Paths::setDocuments(data);
     kit::Paths::setResources(resources);
