@@ -21,6 +21,7 @@
 #include "kit/device/scripted_location_provider.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
+#include "kit/gl/gl_display.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
@@ -143,31 +144,41 @@ bool applicationIdle(MapView* map, kit::RunLoop& loop) {
 }
 
 // With --verbose, the moments the map first shows tiles and settles, in seconds of the monotonic
-// clock: bench/start_times.py reads them against the moment it started the program.
+// clock: bench/start_times.py reads them against the moment it started the program. The map
+// settled when it drew its last frame before the application went idle: the idle look that
+// confirms it can wait on timers that are none of the map's (a blinking mark's next turn).
+// Looked at after every turn of the loop, so a frame is seen as soon as it is drawn.
 class StartTimes {
 public:
     void look(MapView* map, bool settled) {
         if (!kit::verbose() || done_) return;
         GeoMapView* view = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
         if (!view || !view->tileThreadPool) return;
+        const double now = kit::RealClock::shared().now();
+        if (view->framesDrawn() != framesSeen_) {
+            framesSeen_ = view->framesDrawn();
+            lastFrameAt_ = now;
+        }
         if (!framesBeforeTiles_ && view->tileThreadPool->tilesStored() > 0) framesBeforeTiles_ = view->framesDrawn();
         if (!shownTiles_ && framesBeforeTiles_ && view->framesDrawn() > *framesBeforeTiles_) {
             shownTiles_ = true;
-            noteNow("start: map frame with tiles");
+            note("start: map frame with tiles", now);
         }
         if (shownTiles_ && settled) {
             done_ = true;
-            noteNow("start: map settled");
+            note("start: map settled", lastFrameAt_);
         }
     }
 
 private:
-    static void noteNow(const std::string& what) {
+    static void note(const std::string& what, double at) {
         char text[64];
-        std::snprintf(text, sizeof text, " at %.6f", kit::RealClock::shared().now());
+        std::snprintf(text, sizeof text, " at %.6f", at);
         kit::note(what + text);
     }
     std::optional<unsigned long> framesBeforeTiles_;
+    unsigned long framesSeen_ = 0;
+    double lastFrameAt_ = 0;
     bool shownTiles_ = false;
     bool done_ = false;
 };
@@ -252,6 +263,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The GL driver loads beside the application's own set-up; the map view waits for it only
+    // if it is asked for first.
+    kit::NamedThread glDisplayLoader = kit::GLDisplay::loadInBackground();
 
     kit::Paths::setDocuments(data);
     kit::Paths::setResources(resources);

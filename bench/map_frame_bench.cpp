@@ -1,10 +1,14 @@
 // The map view's frame loop: one steady frame of a full 640 x 1136 map whose tiles are all
-// present (after the fade), one frame right after a pan of half a tile (new column asked for),
-// and the time from a pan of one tile to a settled map whose new column the render threads drew.
+// present (after the fade), alone and against a tiles-only floor, one frame right after a pan of
+// half a tile (new column asked for), and the time from a pan of one tile to a settled map whose
+// new column the render threads drew.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,6 +18,8 @@
 #include "engine/base/qx_geometry.h"
 #include "engine/draw/qx_style.h"
 #include "kit/gl/display_link.h"
+#include "kit/gl/gl_context.h"
+#include "kit/gl/gl_drawable.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
@@ -90,6 +96,115 @@ void BM_FrameAfterPan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAfterPan)->Unit(benchmark::kMillisecond);
+
+// The floor: only the tiles, in a context and drawable of its own at the same size: a clear and
+// 3 x 4 opaque textured 512-pixel quads, done when the pixels are.
+class TilesOnlyFloor {
+public:
+    bool ok = false;
+
+    TilesOnlyFloor() {
+        context_ = kit::GLContext::create();
+        if (!context_ || !context_->makeCurrent()) return;
+        drawable_ = kit::GLDrawable::create(640, 1136);
+        if (!drawable_) return;
+        std::vector<uint16_t> px(512 * 512);
+        for (int i = 0; i < 12; ++i) {
+            for (size_t p = 0; p < px.size(); ++p) px[p] = (((p / 16 + p / 8192) + i) & 1) ? 0xF79D : 0xB65C;
+            textures_.push_back(GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512));
+        }
+        ok = std::find(textures_.begin(), textures_.end(), 0u) == textures_.end();
+    }
+    ~TilesOnlyFloor() {
+        if (context_ && context_->makeCurrent()) {
+            glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+            drawable_.reset();
+        }
+    }
+
+    void draw() {
+        context_->makeCurrent();
+        drawable_->bind();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrthof(0, 640, 1136, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        static const GLfloat coords[] = {0, 0, 1, 0, 0, 1, 1, 1};
+        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glClearColor(0.957f, 0.953f, 0.937f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const float x0 = -200.0f + c * 512, y0 = -250.0f + r * 512;
+                const GLfloat v[] = {x0, y0, x0 + 512, y0, x0, y0 + 512, x0 + 512, y0 + 512};
+                glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(r * 3 + c)]);
+                glVertexPointer(2, GL_FLOAT, 0, v);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }
+        }
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+    }
+
+private:
+    std::unique_ptr<kit::GLContext> context_;
+    std::unique_ptr<kit::GLDrawable> drawable_;
+    std::vector<GLuint> textures_;
+};
+
+double processSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The steady map frame against the tiles-only floor, one after the other in every iteration so
+// that both see the same machine (goal: the map frame at most 1.15 times the floor). The software
+// driver draws on threads of its own, so the process's CPU time is given beside the wall time:
+// on a loaded machine it is the steadier of the two.
+void BM_SteadyFrameOverFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto* display = kit::GLDisplay::shared();
+    if (!display || !display->hasFramebufferObjects()) {
+        state.SkipWithError("no EGL/GL here");
+        return;
+    }
+    auto view = makeMap();
+    TilesOnlyFloor floor;
+    if (!view || !floor.ok) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    double floorWall = 0, mapWall = 0, floorCpu = 0, mapCpu = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = processSeconds();
+        floor.draw();
+        const auto t1 = Clock::now();
+        const double c1 = processSeconds();
+        view->drawFrame();
+        const auto t2 = Clock::now();
+        const double c2 = processSeconds();
+        floorWall += std::chrono::duration<double>(t1 - t0).count();
+        mapWall += std::chrono::duration<double>(t2 - t1).count();
+        floorCpu += c1 - c0;
+        mapCpu += c2 - c1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["floor_ms"] = floorWall * 1e3 / n;
+    state.counters["map_ms"] = mapWall * 1e3 / n;
+    state.counters["map_over_floor"] = mapWall / floorWall;
+    state.counters["cpu_map_over_floor"] = mapCpu / floorCpu;
+}
+BENCHMARK(BM_SteadyFrameOverFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A strip of data tiles east of Guangzhou, each with a park, water, a block and two streets, so
 // the render threads do real drawing work.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Start-up times of the program as scripts/run.sh starts it: the sample servers, a fresh data
 folder each run, headless until idle. Each run's --verbose notes name the moments (monotonic
-clock) the map first drew a frame with tiles and settled; they are read against the moment just
-before the program was started. Prints each run and the medians.
+clock) the map first drew a frame with tiles and settled (drew its last frame before the program
+went idle: tiles in, fade-in done); they are read against the moment just before the program was
+started. Prints each run and the medians.
 
   bench/start_times.py [--build build] [--runs 5]
 """

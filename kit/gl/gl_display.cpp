@@ -73,6 +73,10 @@ GLDisplay* GLDisplay::shared() {
     return instance;
 }
 
+NamedThread GLDisplay::loadInBackground() {
+    return NamedThread("gl display", [] { shared(); });
+}
+
 bool GLDisplay::hasGLExtension(const std::string& name) const {
     return extensionListHas(glExtensions_.c_str(), name);
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "kit/runloop/named_thread.h"
+
 namespace kit {
 
 // Framebuffer-object entry points of GL_OES_framebuffer_object. Mesa hands out stubs for any
@@ -39,6 +41,10 @@ public:
     // be had (no Mesa, no surfaceless platform). Never destroyed: the root context lives for the
     // process because GL names in process-wide pools belong to its share group.
     static GLDisplay* shared();
+    // Starts making the display on a thread of its own: loading the driver takes a good part of
+    // a start, and it can go on while the caller sets up everything else. shared() waits for it
+    // where it is asked for before it is done. The returned thread joins when it goes.
+    static NamedThread loadInBackground();
 
     EGLDisplay display() const { return display_; }
     EGLConfig config() const { return config_; }

@@ -42,7 +42,11 @@ void qxLabelPass::install() {
     };
     if (view_.tileThreadPool) {
         view_.tileThreadPool->labelConverter = [](_qx_label* labels, int count, const GeoXYZ& xyz) {
-            return qxLabel::convertEngineLabels(labels, count, xyz);
+            auto converted = qxLabel::convertEngineLabels(labels, count, xyz);
+            // Measured here, on the render thread, before the tile is stored: the frame that
+            // first shows the tile only draws the texts (measuring was half of that frame's work).
+            for (const auto& label : converted) label->initFontAndSize();
+            return converted;
         };
     }
 }

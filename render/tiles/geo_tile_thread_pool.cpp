@@ -59,6 +59,7 @@ void GeoTileThreadPool::stopAllThreads() {
 
 void GeoTileThreadPool::addRequestTiles(std::vector<GeoTile> tiles) {
     std::lock_guard<std::mutex> lock(queueMutex_);
+    lastAsked_ = tiles;
     tilesWaitForLoading_ = std::move(tiles);
     wakeOne(queueSleepers_, queueWakes_, queueCond_);
 }
@@ -141,7 +142,16 @@ void GeoTileThreadPool::clearMemCache() {
     qx_clear_render_results();
 }
 
-void GeoTileThreadPool::doDownloadSuccess() { refreshMap(); }
+void GeoTileThreadPool::doDownloadSuccess() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (tilesWaitForLoading_.empty() && !lastAsked_.empty() && !stop_) {
+            tilesWaitForLoading_ = lastAsked_;
+            wakeOne(queueSleepers_, queueWakes_, queueCond_);
+        }
+    }
+    refreshMap();
+}
 
 void GeoTileThreadPool::doDownloadFailed() {
     std::weak_ptr<std::atomic<bool>> alive = alive_;

@@ -61,6 +61,9 @@ public:
     // Empties the tile folder on disk; true when it is empty (or there is no disk cache).
     bool clearImageCache();
     void clearMemCache();
+    // Data came in: the tiles last asked for are tried again at once (when nothing newer is
+    // queued) rather than on the next frame's asking, which a region filled piece by piece
+    // would wait for at every piece; the map is also asked to refresh.
     void doDownloadSuccess();
     void doDownloadFailed();
 
@@ -97,6 +100,7 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queueCond_;  // tilesWaitForLoadingLock
     std::vector<GeoTile> tilesWaitForLoading_;
+    std::vector<GeoTile> lastAsked_;  // the last frame's request (under queueMutex_)
     std::mutex slotMutex_;
     std::condition_variable slotCond_;  // tilesReadingLock
     std::vector<std::optional<GeoTile>> requestTiles_;

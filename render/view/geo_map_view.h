@@ -402,6 +402,7 @@ private:
     std::unique_ptr<kit::DisplayLink> displayLink_;
     bool useMultiSampling_ = false;
     unsigned long framesDrawn_ = 0;
+    bool depthCleared_ = false;  // in the frame being drawn
 
     bool acceptsCentre(const GeoXYDouble& s, int32_t z) const {
         return !isInChina || isInChina(s, z);

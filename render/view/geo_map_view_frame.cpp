@@ -147,7 +147,10 @@ void GeoMapView::drawFrame() {
 
     glClearStencil(0);
     glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The depth buffer serves the buildings alone: it is cleared when the frame first draws one
+    // (a clear of it costs about a sixth of a steady frame on the software driver).
+    glClear(GL_COLOR_BUFFER_BIT);
+    depthCleared_ = false;
     setClearColor(BACKGROUND_COLOR);
 
     glEnable(GL_TEXTURE_2D);
@@ -215,7 +218,12 @@ void GeoMapView::drawFrame() {
         }
 
         glDisable(GL_DEPTH_TEST);
+        // Tile textures are opaque and replace the fragment's colour, keeping its alpha: a tile
+        // drawn at full alpha needs no blending, which would only read back every pixel it
+        // covers to give the same picture. Only tiles still fading in blend.
+        glDisable(GL_BLEND);
         drawZoomLayer(layer, presentIndices, xmin, xmax, ymin, ymax, t);
+        bool blending = false;
 
         glPushMatrix();
         glTranslatef(W / 2, H / 2, 0);
@@ -235,6 +243,10 @@ void GeoMapView::drawFrame() {
                 if (f < 1) stillAnimating = true;
                 alpha = static_cast<float>((225 * f + 30) / 255);
             }
+            if (alpha < 1 && !blending) {
+                glEnable(GL_BLEND);
+                blending = true;
+            }
             glColor4f(1, 1, 1, alpha);
             const float cx = W / 2 + d.x + p.x * TS, cy = H / 2 + d.y + p.y * TS;
             drawTexturedQuad(tex, cx, cy, TS);
@@ -243,6 +255,7 @@ void GeoMapView::drawFrame() {
                 drawnTiles.push_back(p.info);
             }
         }
+        glEnable(GL_BLEND);
         glColor4f(1, 1, 1, 1);
         drawBuildingsPreLayer();
         drawnTiles.clear();
@@ -408,6 +421,14 @@ void GeoMapView::drawBuildingsPreLayer() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    if (!depthCleared_) {
+        for (const auto& info : drawnTiles) {
+            if (info->buildingPointNum() == 0) continue;
+            glClear(GL_DEPTH_BUFFER_BIT);
+            depthCleared_ = true;
+            break;
+        }
+    }
     const GeoXYDouble centre{displaySize.x / 2.0, displaySize.y / 2.0};
     for (const auto& info : drawnTiles) info->drawBuildingsAtCenter(centre, centerXYZ, centerDelta, 1);
     glDepthFunc(GL_EQUAL);

@@ -16,6 +16,7 @@
 #include "render/base/geo_config.h"
 #include "render/view/geo_map_view.h"
 #include "render/tiles/geo_tile_thread_pool.h"
+#include "render/overlays/qx_building.h"
 #include "render/tiles/qx_tile_info.h"
 #include "tests/support/region_builder.h"
 #include "tests/support/resource_builder.h"
@@ -106,14 +107,15 @@ protected:
             [&] { return view_->tileThreadPool->tilesStored() >= n; }, 30);
     }
     // A tile record of one solid colour at a view tile, as a render thread would store it.
-    void storeSolidTile(GeoXYZ xyz, uint16_t rgb565) {
+    void storeSolidTile(GeoXYZ xyz, uint16_t rgb565,
+                        const std::vector<std::shared_ptr<qxBuilding>>& buildings = {}) {
         std::vector<uint16_t> px(512 * 512, rgb565);
         const GLuint tex = GeoTileThreadPool::getTileTexRefWithBuf(px.data(), 512);
         ASSERT_NE(0u, tex);
         GeoTile tile = view_->mapLayers.front()->createTile();
         tile.xyz() = xyz;
         std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
-        view_->tileThreadPool->addTileInfo({}, tex, tile, {});
+        view_->tileThreadPool->addTileInfo({}, tex, tile, buildings);
     }
 
     testing_support::TempDir dir_;
@@ -185,6 +187,47 @@ TEST_F(MapViewTest, RevealedSideIsRequestedFirst) {
     const int32_t cx = view_->centerXYZ.x;
     EXPECT_LE(queue.front().xyz().x - cx, 0);
     EXPECT_EQ(1, queue.back().xyz().x - cx);
+}
+
+TEST_F(MapViewTest, BuildingsStandInEveryFrameAndTilesWithoutThemStayFlat) {
+    makeView(false);
+    centre();
+    const GeoXYZ c = view_->centerXYZ;
+    // A block in the middle of the centre tile; its neighbours have none.
+    const auto block = std::make_shared<qxBuilding>(
+        std::vector<qxOutlinePoint>{{156, 156, 0}, {356, 156, 0}, {356, 356, 0}, {156, 356, 0}, {156, 156, 0}},
+        std::vector<int32_t>{}, 30.0f);
+    storeSolidTile(c, 0xF800, {block});
+    storeSolidTile({c.x + 1, c.y, 16}, 0xF800);
+    view_->startAnimation();
+    frame();
+    const uint32_t roof = view_->pixelAt(512, 512);
+    EXPECT_NE(0xFFFF0000u, roof) << "the block stands on the tile";
+    EXPECT_EQ(0xFFFF0000u, view_->pixelAt(900, 512)) << "the neighbour is bare";
+    // Later frames draw it again over depths of their own, not the first frame's.
+    for (int i = 0; i < 2; ++i) {
+        view_->refreshMap();
+        frame();
+        EXPECT_EQ(roof, view_->pixelAt(512, 512));
+    }
+}
+
+TEST_F(MapViewTest, DataArrivingTriesTheLastAskedTilesAgainWithoutAFrame) {
+    makeView(true);
+    centre();
+    view_->startAnimation();
+    frame();  // asks for the 3 x 3 visible tiles
+    ASSERT_TRUE(waitForTiles(9));
+    GeoTileThreadPool& pool = *view_->tileThreadPool;
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return pool.tilesInProgress() == 0; }, 30));
+    {
+        std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
+        view_->tileInfos->removeAllObjects();
+    }
+    const unsigned long frames = view_->framesDrawn();
+    pool.doDownloadSuccess();
+    ASSERT_TRUE(waitForTiles(18)) << "the nine tiles drawn again";
+    EXPECT_EQ(frames, view_->framesDrawn()) << "no frame asked for them";
 }
 
 TEST_F(MapViewTest, NewLevelFadesInOverTheOldOne) {

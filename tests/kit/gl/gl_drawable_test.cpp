@@ -35,6 +35,28 @@ protected:
     std::unique_ptr<kit::GLDrawable> drawable;
 };
 
+// The program starts loading the driver at once and its map view asks for the display while that
+// may still run: the caller waits for the loader's display and draws with it.
+TEST(GLDisplayTest, AskedForWhileLoadingInTheBackgroundItIsTheLoadersDisplay) {
+    kit::NamedThread loader = kit::GLDisplay::loadInBackground();
+    kit::GLDisplay* display = kit::GLDisplay::shared();
+    loader.join();
+    if (!display || !display->hasFramebufferObjects()) KOVRA_SKIP_OR_FAIL_WITHOUT_GL();
+    EXPECT_EQ(display, kit::GLDisplay::shared());
+    auto context = kit::GLContext::create();
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->makeCurrent());
+    auto drawable = kit::GLDrawable::create(8, 8);
+    ASSERT_TRUE(drawable);
+    drawable->bind();
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(0xFF00FF00u, drawable->pixelAt(3, 3));
+    drawable.reset();
+    context.reset();
+    kit::GLContext::releaseThread();
+}
+
 // Packs 8-bit channels into one RGB565 value.
 uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
