@@ -1,6 +1,8 @@
 #include "kit/net/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -207,16 +209,22 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     std::vector<TransferPtr> active;  // network thread only
     std::atomic<size_t> openCount{0};
     std::atomic<std::thread::id> networkThread{};
+    // Wakes the network thread's poll. curl's own wake-up is a loopback TCP pair here: each
+    // wake-up sent a segment, and the sender then ran the kernel's receive work for whatever
+    // else was queued on loopback, the server's answers included.
+    int wakeFd = -1;
     NamedThread thread;
 
     Engine() {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         multi = curl_multi_init();
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
     ~Engine() {
         stop();
         if (multi) curl_multi_cleanup(multi);
+        if (wakeFd >= 0) close(wakeFd);
     }
 
     void startThread() {
@@ -230,13 +238,27 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            if (multi) curl_multi_wakeup(multi);
+            wake();
         }
         thread.join();
     }
 
     void wake() {
-        if (multi) curl_multi_wakeup(multi);
+        if (wakeFd < 0) {
+            if (multi) curl_multi_wakeup(multi);
+            return;
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wakeFd, &one, sizeof one);
+    }
+    // Network thread: waits for traffic, a wake-up or the time-out.
+    void waitForWork(long millis) {
+        curl_waitfd wakeUp{wakeFd, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, &wakeUp, wakeFd >= 0 ? 1 : 0, millis, nullptr);
+        if (wakeUp.revents) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = read(wakeFd, &count, sizeof count);
+        }
     }
 
     void submit(TransferPtr t) {
@@ -395,7 +417,7 @@ void HttpClient::Engine::run() {
             else
                 wait = std::min(wait, left);
         }
-        curl_multi_poll(multi, nullptr, 0, std::max(1L, std::lround(wait * 1000)), nullptr);
+        waitForWork(std::max(1L, std::lround(wait * 1000)));
     }
 }
 
