@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/map_engine.h"
 #include "engine/base/qx_cache.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/downloads/download_map_manager.h"
+#include "mapdata/requests/download_map_request.h"
 #include "mapdata/screens/download_map_item.h"
 #include "context/server_url_list.h"
 #include "tests/support/folder_map_engine_environment.h"
@@ -132,39 +135,88 @@ size_t countBytes(char*, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// The whole-city download and, in the same iteration, a bare libcurl easy transfer of as many
-// bytes from the same server: the download's share of that floor (goal at least 0.25).
+// The parameter string of a request the server saw, as the client sent it.
+std::string bodyOf(const testing_support::MapDataServer::MapRequest& r) {
+    std::string body = "at=" + r.at + "&v=" + std::to_string(r.v);
+    for (int rid : r.rids) body += "&rid=" + std::to_string(rid);
+    if (r.at == "md") body += "&off=" + std::to_string(r.off);
+    if (r.fields.count("vd")) body += "&vd=" + r.vd;
+    body += std::string("&vs=") + DownloadMapRequest::kAppVersion;
+    for (auto [off, len] : r.ranges) body += "&off=" + std::to_string(off) + "&len=" + std::to_string(len);
+    return body;
+}
+
+// Bare libcurl posting the given parameter strings one after another to the server, as the
+// download does, the answers only counted; 0 when one failed.
+size_t curlExchanges(CURL* easy, const std::string& url, const std::vector<std::string>& bodies) {
+    size_t received = 0;
+    for (const std::string& body : bodies) {
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(body.size()));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &countBytes);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+        long status = 0;
+        if (curl_easy_perform(easy) != CURLE_OK ||
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
+            return 0;
+    }
+    return received;
+}
+
+// The whole-city download against its floor: in the same iteration, bare libcurl sends the
+// download's own exchanges (the requests one download makes, recorded once, posted in turn to
+// the same server and answered in the same chunks) and only counts the answers. The city's
+// share of that floor is `city_share` (goal at least 0.6). `one_get_share` compares with a
+// single GET of as many bytes, which no download can be: the earlier yardstick, kept to read
+// old figures against.
 void BM_WholeCityShareOfCurl(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     City city;
     city.server.LoopbackServer::answer("/blob", 200, std::string(size_t(city.tileBytes), 'x'));
-    const std::string url = city.server.url("/blob");
+    const std::string blobUrl = city.server.url("/blob");
+    const std::string mapUrl = city.server.downloadMapUrl();
     CURL* easy = curl_easy_init();
     bool done = false;
     auto manager = DownloadMapManager::initWithCityId(
         kBeijing, [](int32_t) {}, [](int64_t) {}, [&] { done = true; },
         {city.urls, city.engine, city.documents.str()});
-    double floorSeconds = 0, citySeconds = 0;
+    // One download untimed, to learn its exchanges.
+    manager->updateMapData();
+    manager->startDownloadingMapData();
+    if (!kit::RunLoop::main().runUntil([&] { return done; }, kWait)) {
+        state.SkipWithError("the download did not finish");
+        return;
+    }
+    std::vector<std::string> bodies;
+    for (const auto& r : city.server.mapRequests()) bodies.push_back(bodyOf(r));
+    const size_t exchangeBytes = curlExchanges(easy, mapUrl, bodies);
+    double floorSeconds = 0, oneGetSeconds = 0, citySeconds = 0;
     for (auto _ : state) {
         manager->updateMapData();
         done = false;
         size_t received = 0;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_reset(easy);
+        curl_easy_setopt(easy, CURLOPT_URL, blobUrl.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &countBytes);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
         const auto t0 = Clock::now();
-        const bool floorOk = curl_easy_perform(easy) == CURLE_OK && received == size_t(city.tileBytes);
+        const bool oneGetOk = curl_easy_perform(easy) == CURLE_OK && received == size_t(city.tileBytes);
         const auto t1 = Clock::now();
+        curl_easy_reset(easy);
+        const bool floorOk = exchangeBytes > 0 && curlExchanges(easy, mapUrl, bodies) == exchangeBytes;
+        const auto t2 = Clock::now();
         manager->startDownloadingMapData();
         const bool cityOk = kit::RunLoop::main().runUntil([&] { return done; }, kWait);
-        const auto t2 = Clock::now();
-        if (!floorOk || !cityOk) {
+        const auto t3 = Clock::now();
+        if (!oneGetOk || !floorOk || !cityOk) {
             state.SkipWithError("a download did not finish");
             break;
         }
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-        citySeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        oneGetSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        citySeconds += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
     curl_easy_cleanup(easy);
     const double mb = double(state.iterations()) * double(city.tileBytes) / 1e6;
@@ -172,7 +224,9 @@ void BM_WholeCityShareOfCurl(benchmark::State& state) {
         state.counters["city_MBps"] = mb / citySeconds;
         state.counters["curl_MBps"] = mb / floorSeconds;
         state.counters["city_share"] = floorSeconds / citySeconds;
+        state.counters["one_get_share"] = oneGetSeconds / citySeconds;
     }
+    state.counters["exchanges"] = double(bodies.size());
 }
 BENCHMARK(BM_WholeCityShareOfCurl)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -114,11 +114,16 @@ int _qx_write_bitmap_file(const std::string& path, const unsigned char* version,
     head[6] = uint8_t(bitmap.size());
     head[7] = uint8_t(bitmap.size() >> 8);
     bool ok = _qx_pwrite_all(fd, head, sizeof head, 0) &&
-              _qx_pwrite_all(fd, bitmap.data(), bitmap.size(), sizeof head) && fdatasync(fd) == 0;
+              _qx_pwrite_all(fd, bitmap.data(), bitmap.size(), sizeof head);
     ok = close(fd) == 0 && ok;
     return ok ? QX_STATUS_OK : QX_STATUS_REGION_WRITE;
 }
 
+// Neither file is synced to the disk: a build runs between two exchanges on the thread that
+// downloads the city, and waiting there for megabytes to reach the disk (or for a sync behind
+// them) took longer than fetching them. Tiles whose marks a power loss kept from the disk fail
+// their check byte when drawn and are fetched again.
+//
 // Writes the data file under its temporary name: the head, meta block and index, then each
 // tile's last byte set to its bitmap bit, which marks the tile missing. The file is fresh (all
 // zero), so the pages holding those bytes are written whole, neighbouring pages in one write: a
@@ -155,8 +160,7 @@ int _qx_write_data_file(int fd, const _qx_meta_file& meta) {
         if (page_end > run_start + run.size()) run.resize(size_t(page_end - run_start), 0);
         run[size_t(at - run_start)] = bit;
     }
-    if (!flush()) return QX_STATUS_REGION_WRITE;
-    return fdatasync(fd) == 0 ? QX_STATUS_OK : QX_STATUS_REGION_WRITE;
+    return flush() ? QX_STATUS_OK : QX_STATUS_REGION_WRITE;
 }
 
 int _qx_region_build(const char* meta_path, int region_id) {

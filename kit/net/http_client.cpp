@@ -1,6 +1,8 @@
 #include "kit/net/http_client.h"
 
 #include <curl/curl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,15 +42,16 @@ constexpr size_t kMaxReservedBodyBytes = size_t{32} << 20;
 // curl's receive buffer: large pieces mean few callbacks on a fast link.
 constexpr long kReceiveBufferBytes = 512 * 1024;
 // Piece buffers a streaming transfer keeps for reuse.
-constexpr size_t kSpareBuffers = 8;
+constexpr size_t kSpareBuffers = 4;
+// A streamed piece gathers whatever curl hands over in one round of the network thread, up to
+// this: each piece costs its receiver a call, and a chunked answer comes in many small chunks.
+constexpr size_t kMaxPieceBytes = 512 * 1024;
 
 // Appends curl's bytes as one block copy: inserting a char range into a byte vector converts
-// element by element and was most of the network thread's time on a fast link.
+// element by element, and growing the vector first would zero every byte before the copy.
 void appendBytes(std::vector<uint8_t>& to, const char* data, size_t n) {
-    if (n == 0) return;
-    const size_t at = to.size();
-    to.resize(at + n);
-    std::memcpy(to.data() + at, data, n);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    to.insert(to.end(), bytes, bytes + n);
 }
 
 bool hasLineBreak(const std::string& s) {
@@ -143,14 +146,16 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     std::weak_ptr<HttpTask> task;
     std::shared_ptr<HttpTask::Callbacks> callbacks;
 
-    // Streamed body pieces waiting for the loop, as curl handed them over. The network thread
-    // queues them and posts one delivery while none is waiting; that delivery hands over every
-    // piece that came until it runs, so the loop wakes once per turn, not once per piece.
-    // Pieces keep their bounds so a receiver that stops after one sees no more.
+    // Streamed body pieces waiting for the loop. The network thread gathers the bytes of one
+    // round into `filling` (its own, so the copy takes no lock), queues it at the end of the
+    // round, and posts one delivery while none is waiting; that delivery hands over every piece
+    // that came until it runs, so the loop wakes once per turn, not once per chunk. Pieces keep
+    // their bounds so a receiver that stops after one sees no more.
     struct Piece {
         int status = 0;
         std::vector<uint8_t> bytes;
     };
+    Piece filling;  // network thread only
     std::mutex pieceMutex;
     std::vector<Piece> pieces;
     bool deliveryPosted = false;
@@ -204,16 +209,22 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     std::vector<TransferPtr> active;  // network thread only
     std::atomic<size_t> openCount{0};
     std::atomic<std::thread::id> networkThread{};
+    // Wakes the network thread's poll. curl's own wake-up is a loopback TCP pair here: each
+    // wake-up sent a segment, and the sender then ran the kernel's receive work for whatever
+    // else was queued on loopback, the server's answers included.
+    int wakeFd = -1;
     NamedThread thread;
 
     Engine() {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         multi = curl_multi_init();
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
     ~Engine() {
         stop();
         if (multi) curl_multi_cleanup(multi);
+        if (wakeFd >= 0) close(wakeFd);
     }
 
     void startThread() {
@@ -227,13 +238,27 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            if (multi) curl_multi_wakeup(multi);
+            wake();
         }
         thread.join();
     }
 
     void wake() {
-        if (multi) curl_multi_wakeup(multi);
+        if (wakeFd < 0) {
+            if (multi) curl_multi_wakeup(multi);
+            return;
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wakeFd, &one, sizeof one);
+    }
+    // Network thread: waits for traffic, a wake-up or the time-out.
+    void waitForWork(long millis) {
+        curl_waitfd wakeUp{wakeFd, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, &wakeUp, wakeFd >= 0 ? 1 : 0, millis, nullptr);
+        if (wakeUp.revents) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = read(wakeFd, &count, sizeof count);
+        }
     }
 
     void submit(TransferPtr t) {
@@ -292,7 +317,8 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     static void finishWith(const TransferPtr& t, std::optional<HttpError> error);
 
     static size_t onBody(char* data, size_t size, size_t count, void* user);
-    static void queueBody(HttpTask::Transfer* t, const char* data, size_t n);
+    static void gatherBody(HttpTask::Transfer* t, const char* data, size_t n);
+    static void queueBody(HttpTask::Transfer* t);
     static void deliverPieces(const TransferPtr& t);
     static size_t onHeader(char* data, size_t size, size_t count, void* user);
     static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
@@ -367,6 +393,8 @@ void HttpClient::Engine::run() {
 
         int running = 0;
         curl_multi_perform(multi, &running);
+        for (auto& t : active)
+            if (t->streaming) queueBody(t.get());
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
@@ -389,7 +417,7 @@ void HttpClient::Engine::run() {
             else
                 wait = std::min(wait, left);
         }
-        curl_multi_poll(multi, nullptr, 0, std::max(1L, std::lround(wait * 1000)), nullptr);
+        waitForWork(std::max(1L, std::lround(wait * 1000)));
     }
 }
 
@@ -470,7 +498,7 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     t->lastActivity = realNow();
     if (t->streaming) {
         if (!t->loop) return 0;
-        queueBody(t, data, n);
+        gatherBody(t, data, n);
         return n;
     }
     std::vector<uint8_t>& body = t->response.body;
@@ -483,21 +511,28 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     return n;
 }
 
-void HttpClient::Engine::queueBody(HttpTask::Transfer* t, const char* data, size_t n) {
-    HttpTask::Transfer::Piece piece;
-    piece.status = t->currentStatus();
-    {
+void HttpClient::Engine::gatherBody(HttpTask::Transfer* t, const char* data, size_t n) {
+    const int status = t->currentStatus();
+    HttpTask::Transfer::Piece& piece = t->filling;
+    if (!piece.bytes.empty() && (piece.status != status || piece.bytes.size() + n > kMaxPieceBytes))
+        queueBody(t);
+    if (piece.bytes.empty()) {
+        piece.status = status;
         std::lock_guard lock(t->pieceMutex);
-        if (!t->spare.empty()) {
+        if (!t->spare.empty() && piece.bytes.capacity() == 0) {
             piece.bytes = std::move(t->spare.back());
             t->spare.pop_back();
         }
     }
-    // The copy is made outside the lock: the loop thread takes the pieces meanwhile.
-    piece.bytes.clear();
     appendBytes(piece.bytes, data, n);
+}
+
+// Network thread: queues the gathered piece for the loop.
+void HttpClient::Engine::queueBody(HttpTask::Transfer* t) {
+    if (t->filling.bytes.empty() || !t->loop) return;
     std::lock_guard lock(t->pieceMutex);
-    t->pieces.push_back(std::move(piece));
+    t->pieces.push_back(std::move(t->filling));
+    t->filling = {};
     if (!t->deliveryPosted) {
         t->deliveryPosted = true;
         t->loop->post([tp = t->shared_from_this()] { deliverPieces(tp); });
@@ -562,6 +597,8 @@ int HttpClient::Engine::onProgress(void* user, curl_off_t, curl_off_t dlNow, cur
 }
 
 void HttpClient::Engine::complete(TransferPtr t, CURLcode code) {
+    // What came last reaches the loop before the end does.
+    if (t->streaming) queueBody(t.get());
     const int status = t->currentStatus();
     t->response.status = status;
     std::optional<HttpError> error;

@@ -110,10 +110,15 @@ TEST_F(DownloadMapManagerTest, WholeCityDownloadWritesEveryRegionAsGenerated) {
 TEST_F(DownloadMapManagerTest, StopKeepsProgressAndStartResumesIt) {
     server.setChunking(3, 64);
     make(kBeijing);
-    // Stops in the middle of the first tile answer of region 1.
+    // Stops in the middle of the first tile answer of region 1, which pauses after its first
+    // bytes.
     bool stopped = false;
     manager = DownloadMapManager::initWithCityId(
-        kBeijing, [this](int32_t rid) { metasFinished.push_back(rid); },
+        kBeijing,
+        [this](int32_t rid) {
+            metasFinished.push_back(rid);
+            if (rid == 1) server.pushFault(MapDataServer::Fault::pause("td", 200));
+        },
         [&](int64_t) {
             if (manager->rid() == 1 && !stopped) {
                 stopped = true;
@@ -124,6 +129,7 @@ TEST_F(DownloadMapManagerTest, StopKeepsProgressAndStartResumesIt) {
     manager->startDownloadingMapData();
     ASSERT_TRUE(waitFor([&] { return stopped; }));
     settle();
+    server.resumePaused();
     const size_t requestsWhenStopped = server.mapRequests().size();
     EXPECT_TRUE(stored(0) == regions[0].dataFile);
     EXPECT_FALSE(missingRanges(1).empty());
@@ -143,6 +149,7 @@ TEST_F(DownloadMapManagerTest, StopKeepsProgressAndStartResumesIt) {
 
 TEST_F(DownloadMapManagerTest, LeftOverRangesNeverReachAnotherRegion) {
     server.setChunking(3, 64);
+    server.pushFault(MapDataServer::Fault::pause("td", 200));
     bool stopped = false;
     manager = DownloadMapManager::initWithCityId(
         kBeijing, [](int32_t) {},
@@ -156,6 +163,7 @@ TEST_F(DownloadMapManagerTest, LeftOverRangesNeverReachAnotherRegion) {
     manager->startDownloadingMapData();
     ASSERT_TRUE(waitFor([&] { return stopped; }));
     settle();
+    server.resumePaused();
     ASSERT_FALSE(manager->mapTileRequest().offLenArray.empty());
     // Region 0 is completed meanwhile by someone else (the map's own downloader).
     for (const _qx_lostdata& r : missingRanges(0))

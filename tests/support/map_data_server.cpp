@@ -1,5 +1,6 @@
 #include "tests/support/map_data_server.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -90,6 +91,12 @@ void MapDataServer::setChunking(size_t firstChunk, size_t chunkSize) {
 void MapDataServer::pushFault(Fault fault) {
     std::lock_guard lock(mutex_);
     faults_.push_back(std::move(fault));
+}
+
+void MapDataServer::resumePaused() {
+    std::lock_guard lock(pause_->mutex);
+    pause_->go = true;
+    pause_->resumed.notify_all();
 }
 
 std::vector<MapDataServer::MapRequest> MapDataServer::mapRequests() const {
@@ -210,7 +217,9 @@ void MapDataServer::serve(const httplib::Request& req, httplib::Response& res) {
     const size_t limit = fault && fault->dropAfter ? std::min(*fault->dropAfter, shared->size())
                                                    : shared->size();
     const bool drop = fault && fault->dropAfter;
-    if (first == 0 && size == 0 && !drop) {
+    // No pause: the point lies beyond every answer.
+    const size_t pauseAt = fault && fault->pauseAfter ? *fault->pauseAfter : SIZE_MAX;
+    if (first == 0 && size == 0 && !drop && pauseAt == SIZE_MAX) {
         res.set_content(std::string(shared->begin(), shared->end()), "application/octet-stream");
         return;
     }
@@ -219,13 +228,18 @@ void MapDataServer::serve(const httplib::Request& req, httplib::Response& res) {
     auto sent = std::make_shared<size_t>(0);
     res.set_chunked_content_provider(
         "application/octet-stream",
-        [shared, sent, first, size, limit, drop](size_t, httplib::DataSink& sink) {
+        [shared, sent, first, size, limit, drop, pauseAt, pause = pause_](size_t, httplib::DataSink& sink) {
+            if (*sent == pauseAt) {
+                std::unique_lock lock(pause->mutex);
+                pause->resumed.wait(lock, [&] { return pause->go; });
+            }
             if (*sent >= limit) {
                 if (drop) return false;  // the connection is closed without the last chunk
                 sink.done();
                 return true;
             }
-            const size_t n = std::min(*sent == 0 ? first : size, limit - *sent);
+            size_t n = std::min(*sent == 0 ? first : size, limit - *sent);
+            if (*sent < pauseAt) n = std::min(n, pauseAt - *sent);
             sink.write(reinterpret_cast<const char*>(shared->data()) + *sent, n);
             *sent += n;
             return true;

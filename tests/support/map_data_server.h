@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,13 +44,16 @@ public:
         std::optional<uint16_t> responseCode;    // item 21 with this code, no stream
         std::optional<size_t> dropAfter;         // send this many bytes of the answer, then close
         std::optional<std::vector<uint8_t>> answer;  // these bytes whole, with HTTP 200
+        // Send this many bytes of the answer, then the rest only after resumePaused().
+        std::optional<size_t> pauseAfter;
 
-        static Fault status(std::string at, int httpStatus) { return {std::move(at), httpStatus, {}, {}, {}}; }
-        static Fault code(std::string at, uint16_t c) { return {std::move(at), 200, c, {}, {}}; }
-        static Fault cut(std::string at, size_t bytes) { return {std::move(at), 200, {}, bytes, {}}; }
+        static Fault status(std::string at, int httpStatus) { return {std::move(at), httpStatus, {}, {}, {}, {}}; }
+        static Fault code(std::string at, uint16_t c) { return {std::move(at), 200, c, {}, {}, {}}; }
+        static Fault cut(std::string at, size_t bytes) { return {std::move(at), 200, {}, bytes, {}, {}}; }
         static Fault bytes(std::string at, std::vector<uint8_t> answer) {
-            return {std::move(at), 200, {}, {}, std::move(answer)};
+            return {std::move(at), 200, {}, {}, std::move(answer), {}};
         }
+        static Fault pause(std::string at, size_t bytes) { return {std::move(at), 200, {}, {}, {}, bytes}; }
     };
 
     // A request as the server read it.
@@ -64,7 +69,10 @@ public:
     };
 
     MapDataServer();
-    ~MapDataServer() override { stop(); }
+    ~MapDataServer() override {
+        resumePaused();
+        stop();
+    }
 
     void setRegion(int rid, const BuiltRegion& region);
     void setRegion(int rid, Region region);
@@ -76,6 +84,8 @@ public:
     // sends each answer whole with its length.
     void setChunking(size_t firstChunk, size_t chunkSize);
     void pushFault(Fault fault);
+    // Lets paused answers go on (and every later one that reaches its pause).
+    void resumePaused();
 
     std::string downloadMapUrl() const { return url(kPath); }
     // "127.0.0.1:<port>", for the download host setting.
@@ -96,6 +106,12 @@ private:
     std::deque<Fault> faults_;
     std::vector<MapRequest> seen_;
     size_t firstChunk_ = 0, chunkSize_ = 0;
+    struct Pause {
+        std::mutex mutex;
+        std::condition_variable resumed;
+        bool go = false;
+    };
+    std::shared_ptr<Pause> pause_ = std::make_shared<Pause>();
 };
 
 }  // namespace testing_support
