@@ -48,15 +48,15 @@ void PhotoDownloads::downloadImageWithIndex(int index) {
     kit::HttpClient::Result fetched = kit::HttpClient::shared().send(std::move(request), kTimeoutSeconds);
     const bool ok = fetched.ok() && fetched.response.status == 200 && !fetched.response.body.empty();
     if (ok && cache_ && !cache_->imageIsExist(url)) cache_->writeToFileWithName(url, fetched.response.body);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        activeRequestSet_.erase(url);
-    }
-    if (!ok) return;
     // Handed on, never waited for: the screen may be gone by the time the main loop runs it.
-    kit::RunLoop::main().post([callback = arrived, url] {
-        if (callback) callback(url);
-    });
+    // Posted before the URL stops being active, so whoever sees no download active finds every
+    // arrival already queued on the main loop.
+    if (ok)
+        kit::RunLoop::main().post([callback = arrived, url] {
+            if (callback) callback(url);
+        });
+    std::lock_guard<std::mutex> lock(mutex_);
+    activeRequestSet_.erase(url);
 }
 
 void PhotoDownloads::cancelQueued() { opQueue_->cancelAll(); }
