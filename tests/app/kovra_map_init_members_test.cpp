@@ -13,6 +13,7 @@
 #include "personal/stores/poi_book_mark.h"
 #include "personal/stores/traffic_bookmark.h"
 #include "render/labels/qx_map_object_pool.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
@@ -32,6 +33,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = screens;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
     testing_support::TempDir docs;

@@ -10,6 +10,7 @@
 
 #include "context/kovra_map_init.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "ui/base/custom_navigation_controller.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
@@ -60,6 +61,7 @@ public:
                 engine = fake.get();
                 return fake;
             };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         map = context->mapView();
     }
