@@ -6,39 +6,17 @@
 #include "channels/screens/dishes/upload_dishes_picture_view_controller.h"
 #include "channels/screens/signature_dishes_table.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/services/image_picker.h"
 #include "kit/services/outside_kits.h"
 #include "kit/ui/containers/action_sheet.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
-class DishViewsTest : public ::testing::Test {
-protected:
-    DishViewsTest() {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~DishViewsTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::vector<std::string> codes;
-    std::unique_ptr<KovraMapInit> context;
-};
+using DishViewsTest = channels_testing::ChannelViewsFixture;
 
 struct Host : SignatureDishesTableDelegate, DishesSiftViewDelegate {
     bool namesClickable = true;
