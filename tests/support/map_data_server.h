@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "context/server_url_list.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/region_builder.h"
 
@@ -97,5 +99,9 @@ private:
     std::vector<MapRequest> seen_;
     size_t firstChunk_ = 0, chunkSize_ = 0;
 };
+
+// Server URLs whose download host is the given one (a map-data server's), every other host its
+// built-in default.
+std::shared_ptr<ServerUrlList> serverUrlsWithDownloadHost(const std::string& host);
 
 }  // namespace testing_support
