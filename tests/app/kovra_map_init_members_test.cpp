@@ -105,7 +105,10 @@ TEST_F(KovraMapInitMembersTest, SettingOptionsReachTheSettingsFile) {
         EXPECT_EQ(context.softSettingConfig()->getConfigStringValueFromKey("serverHostSearch"),
                   "127.0.0.1:8080");
     }
-    KovraMapInit again(light());
+    // Made again without naming that host: the stored one holds.
+    auto plain = light();
+    plain.settings.erase("serverHostSearch");
+    KovraMapInit again(plain);
     EXPECT_EQ(again.softSettingConfig()->getConfigStringValueFromKey("serverHostSearch"),
               "127.0.0.1:8080");
 }

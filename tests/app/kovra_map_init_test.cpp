@@ -93,7 +93,9 @@ TEST_F(KovraMapInitTest, ScreenMetricsFollowTheDevice) {
 }
 
 TEST_F(KovraMapInitTest, TheMapEngineIsMadeFromTheResources) {
-    KovraMapInit context;
+    KovraMapInit::Options o;
+    o.settings = testing_support::withLoopbackHosts({});
+    KovraMapInit context(o);
     ASSERT_TRUE(context.mapEngine());
     EXPECT_TRUE(context.imageOftenUsed());
     // The engine reads the shipped country: a city resolves by name, by id and by position.

@@ -68,10 +68,10 @@ protected:
         KovraMapInit::Options o;
         o.withMap = withMap;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         std::filesystem::remove(docs / SoftSettingConfig::kFileName);
         if (!firstSetup) KovraMapInit warmUp(o);
         o.locationProvider = provider;
-        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         LocationManager::addLocationUpdateAndFailObserverAndUpdateDirection(recorder);
         LocationManager::addChangeCityObserver(recorder);
