@@ -45,6 +45,9 @@ XValue answer(int code, std::optional<XValue> record = std::nullopt) {
     return XValue::map(std::move(pairs));
 }
 
+// A picture address on a closed loopback port: its request fails at once.
+constexpr const char* kNoPicture = "http://127.0.0.1:9/x.png";
+
 XValue showRecord(const std::string& pictureUrl) {
     return XValue::map({{1, XValue::text("话剧")},
                         {5, XValue::text("一部好戏")},
@@ -142,7 +145,7 @@ TEST_F(ItemDetailsTest, RetrieveOutcomesGiveTheirStates) {
     };
     Context& c = *world->context;
     const std::vector<Case> cases = {
-        {"a record", Answer::map(answer(200, showRecord("x"))), true, false, ""},
+        {"a record", Answer::map(answer(200, showRecord(kNoPicture))), true, false, ""},
         {"200 without a record", Answer::map(answer(200)), false, false, ""},
         {"another code", Answer::map(answer(500)), false, true,
          AuxiliaryFunc::getResponseDesWithResponseCode(500).value_or("")},
@@ -190,8 +193,8 @@ TEST_F(ItemDetailsTest, AShowOrExhibitionFromAPlaceAsksAllFieldsUnderItsMasterId
         return abstract;
     };
     poi->dyPoiAbstractArray = {abstractOf(13, std::make_shared<Show>()), abstractOf(14, std::make_shared<Exhibition>())};
-    scriptRetrieve("13", {Answer::map(answer(200, showRecord("x")))});
-    scriptRetrieve("14", {Answer::map(answer(200, showRecord("x")))});
+    scriptRetrieve("13", {Answer::map(answer(200, showRecord(kNoPicture)))});
+    scriptRetrieve("14", {Answer::map(answer(200, showRecord(kNoPicture)))});
     auto show = std::make_shared<ShowDetailController>(poi, 0);
     navigation().pushViewController(show, false);
     ASSERT_TRUE(until([&] { return show->loadingViewHidden(); }));
