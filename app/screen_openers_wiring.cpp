@@ -4,6 +4,7 @@
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_main_view.h"
 #include "hotel/screens/orders/fill_hotel_order_controller.h"
+#include "hotel/screens/orders/hotel_order_list_controller.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "mapscreen/screens/distance_measuring_controller.h"
 #include "mapscreen/screens/magnetic_needle_controller.h"
@@ -104,6 +105,10 @@ void wireScreenOpeners(ScreenOpeners& openers) {
         auto categories = std::dynamic_pointer_cast<MerchantTypeDataSource>(tree);
         if (!categories) return nullptr;
         return MerchantTypeController::initWithDataSouce(categories, std::make_shared<Listener>(std::move(chosen)));
+    };
+    openers.makeHotelOrderList = []() -> std::shared_ptr<BaseViewController> {
+        HotelMainView::getCheckDate();
+        return HotelOrderListController::create();
     };
     openers.makeGroupPurchaseResultOnMap =
         [](std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,

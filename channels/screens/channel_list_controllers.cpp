@@ -7,7 +7,7 @@
 #include "channels/screens/film_list_controller.h"
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/group_purchase_view_controller.h"
-#include "channels/screens/order_list_view_controller.h"
+#include "channels/screens/orders/order_list_view_controller.h"
 #include "context/context.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "protocol/images/img_cache.h"

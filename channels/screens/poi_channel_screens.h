@@ -8,16 +8,10 @@
 #include "channels/records/channel_records.h"
 #include "channels/screens/coupons/coupon_detail_controller.h"
 #include "channels/screens/coupons/coupon_list_controller.h"
+#include "channels/screens/detail/group_purchase_view_from_poi_controller.h"
 #include "channels/screens/dishes/add_menu_info_controller.h"
 #include "channels/screens/dishes/dishes_main_view_controller.h"
 #include "ui/base/base_view_controller.h"
 
 class Poi;
 
-class GroupPurchaseViewFromPoiController : public BaseViewController {
-public:
-    explicit GroupPurchaseViewFromPoiController(std::shared_ptr<ChannelRecord> groupPurchase)
-        : groupPurchase(std::move(groupPurchase)) {}
-    std::string className() const override { return "GroupPurchaseViewFromPoiController"; }
-    std::shared_ptr<ChannelRecord> groupPurchase;
-};

@@ -255,8 +255,9 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     w.driver.advance(1);
     EXPECT_FALSE(root->mainPagePromptView()->superview());
     EXPECT_TRUE(settingOnDisk("showMainPagePrompt", "NO"));
-    EXPECT_FALSE(screen->server.mapRequests().empty()) << "the map asked the server for its data";
+    // The tile threads ask over real sockets: look once the map has settled, not after one frame.
     settleMap();
+    EXPECT_FALSE(screen->server.mapRequests().empty()) << "the map asked the server for its data";
     step("03_map");
     EXPECT_NEAR(16, geo->getZoomLevel(), 1e-3);
     expectSampleAreas("the map on launch");

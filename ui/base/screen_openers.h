@@ -98,6 +98,11 @@ struct ScreenOpeners {
                                                       std::function<void(int mainIndex, int subIndex)> chosen)>
         makeMerchantTypePicker;
 
+    // The hotel screens sit above the channel screens.
+    // The hotel order list with the default stay set (channels/screens: the partner order
+    // list's hotel entry).
+    std::function<std::shared_ptr<BaseViewController>()> makeHotelOrderList;
+
     // The results-on-map screens sit above the channel screens.
     // Group purchases on the map with the title text, a detail opened there not stacking a second
     // detail screen (channels/screens: the list's and the detail's map buttons).

@@ -18,16 +18,7 @@ void GroupPurchaseViewController::setGroupPurchaseRequestNF() {
     groupPurchaseRequest_->setNf("0205090a0d0f15161718191d141e0121222425" "26");
 }
 
-void GroupPurchaseViewController::setGroupPurchaseShopRequestPar() {
-    std::weak_ptr<GroupPurchaseViewBaseController> weak = selfAs<GroupPurchaseViewBaseController>();
-    shopRequest_ = std::make_shared<RetrieveFindRequest>(weak, [weak](const std::shared_ptr<RequestResult>& r) {
-        if (auto screen = weak.lock()) screen->dataDetailRequestFinishedAction(r, true);
-    });
-    shopRequest_->setNf("505152535455595a5b");
-    shopRequest_->setDataId(shop_->uuid);
-    shopRequest_->setDty(16);
-    if (cityId_ > 0) shopRequest_->setC(cityId_);
-}
+void GroupPurchaseViewController::setGroupPurchaseShopRequestPar() { makeShopRequest("505152535455595a5b"); }
 
 void GroupPurchaseViewController::rightButtonItemClicked(kit::Control* sender) {
     GroupPurchaseViewBaseController::rightButtonItemClicked(sender);
