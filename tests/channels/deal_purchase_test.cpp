@@ -115,7 +115,6 @@ TEST_F(DealPurchaseTest, AFastPurchasePreloadsSilentlyAndCoversThePageWhileTheOr
         EXPECT_EQ(strategy->mockWebView->loadingView().loadLabel()->text, "正在跳转到美团...");
         EXPECT_TRUE(strategy->webView->showErrorPrompt());
         script([](Script& s) { s.holdOrder = false; });
-        server.releaseHeld();
         orderAnswered(*page);
 
         std::vector<std::string> fetched = pages->fetched();
@@ -195,10 +194,10 @@ TEST_F(DealPurchaseTest, TheLoginRouteAfterASessionAlertSendsExactlyOneOrder) {
 TEST_F(DealPurchaseTest, LeavingWhileTheOrderIsMadeCancelsItSilently) {
     script([](Script& s) { s.holdOrder = true; });
     auto page = openPurchase(completeDeal(false));
-    until([&] { return server.heldCount() == 1; });
+    until([&] { return heldOrders() == 1; });
     page->leftButtonItemClicked(nullptr);
     ui().settle(1);
-    server.releaseHeld();
+    script([](Script& s) { s.holdOrder = false; });
     ui().settle(1);
     EXPECT_TRUE(ui().alerts().empty());
     EXPECT_FALSE(page->loadDelegate()->purchaseUrlRequest->isLoading());

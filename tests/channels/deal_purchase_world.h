@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -76,11 +77,25 @@ protected:
         // The order answer: code and the partner page's address.
         int orderCode = 200;
         std::optional<std::string> orderUrl;
+        // While set, an order request waits unanswered; once cleared it is answered by the script.
         bool holdOrder = false;
     };
     void script(const std::function<void(Script&)>& change) {
         std::lock_guard lock(mutex_);
         change(script_);
+        orderReleased_.notify_all();
+    }
+    // Order requests waiting for holdOrder to clear.
+    size_t heldOrders() {
+        std::lock_guard lock(mutex_);
+        return heldOrders_;
+    }
+    ~DealWorldTest() override {
+        // No server thread may still wait on this world once it is gone.
+        std::unique_lock lock(mutex_);
+        script_.holdOrder = false;
+        orderReleased_.notify_all();
+        orderReleased_.wait(lock, [&] { return heldOrders_ == 0; });
     }
 
     std::vector<ProtocolServer::Received> sent(const std::string& dty, const std::string& nf = "") {
@@ -121,7 +136,7 @@ private:
         return k;
     }
     Answer answer(const ProtocolServer::Received& r) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         const std::string dty = r.parameter("dty").value_or("");
         if (dty == "15") {
             if (r.parameter("nf") == "1f72") {
@@ -136,7 +151,12 @@ private:
         if (dty == "16" && script_.shop)
             return Answer::map(request_testing::responseMap(script_.shopCode, {{2, *script_.shop}}));
         if (dty == "8") {
-            if (script_.holdOrder) return Answer::hold();
+            // Held here rather than by the server, whose release answers 503 and stays released:
+            // each hold then ends in the answer the script names, however late the client is.
+            ++heldOrders_;
+            orderReleased_.wait(lock, [&] { return !script_.holdOrder; });
+            --heldOrders_;
+            orderReleased_.notify_all();
             std::vector<std::pair<uint8_t, XValue>> more;
             if (script_.orderUrl) more.push_back({2, XValue::text(*script_.orderUrl)});
             return Answer::map(request_testing::responseMap(script_.orderCode, std::move(more)));
@@ -146,6 +166,8 @@ private:
 
     AppDelegate::StandIns standIns_;
     std::mutex mutex_;
+    std::condition_variable orderReleased_;
+    size_t heldOrders_ = 0;
     Script script_;
 };
 

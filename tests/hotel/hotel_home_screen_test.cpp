@@ -71,10 +71,12 @@ protected:
         until([&] { return !home->noSearchRequest()->isLoading(); });
         return home;
     }
+    // The hotel list searches only: a fix also sends the context's own requests down this path,
+    // at times no test controls.
     std::vector<ProtocolServer::Received> searchesSent() {
         std::vector<ProtocolServer::Received> out;
         for (const auto& r : server.received(kSearchPath))
-            if (!r.parameter("appendaction")) out.push_back(r);
+            if (!r.parameter("appendaction") && r.parameter("dty") == "1") out.push_back(r);
         return out;
     }
     kit::AlertView* lastAlert() {
