@@ -76,14 +76,7 @@ protected:
         return out;
     }
     std::vector<std::string> codesFrom(const std::vector<std::string>& prefixes) {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            for (const auto& prefix : prefixes)
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
+        return world->services->startingWith(prefixes);
     }
     void scriptRetrieve(const std::string& dty, std::vector<Answer> answers) {
         server.script(std::string(kSearchPath) + "#d" + dty, std::move(answers));

@@ -25,6 +25,18 @@ namespace testing_support {
 // The action codes the context records, in order, in place of its log.
 struct RecordingServices {
     std::vector<std::string> records;
+
+    // The codes that begin with one of the prefixes, in order.
+    std::vector<std::string> startingWith(const std::vector<std::string>& prefixes) const {
+        std::vector<std::string> out;
+        for (const auto& code : records)
+            for (const auto& prefix : prefixes)
+                if (code.rfind(prefix, 0) == 0) {
+                    out.push_back(code);
+                    break;
+                }
+        return out;
+    }
 };
 
 struct MapScreenSetup {
