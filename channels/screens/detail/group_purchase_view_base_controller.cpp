@@ -4,6 +4,7 @@
 
 #include "channels/records/group_purchase_corp_list.h"
 #include "channels/screens/merchant_info_view.h"
+#include "channels/screens/purchase_login.h"
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"
 #include "channels/screens/web/group_purchase_web_view_controller.h"
 #include "context/auxiliary_func_alerts.h"
@@ -319,21 +320,10 @@ void GroupPurchaseViewBaseController::rushPurchaseBtnClicked() {
 }
 
 void GroupPurchaseViewBaseController::pushLoginRegisterView() {
-    const auto& make = Context::current().callbacks().makeLoginScreen;
     auto* navigation = navigationController();
-    if (!make || !navigation) return;
-    std::weak_ptr<GroupPurchaseViewBaseController> weak = selfAs<GroupPurchaseViewBaseController>();
-    auto login = make(
-        weak,
-        [weak] {
-            if (auto screen = weak.lock()) screen->nickViewAction();
-        },
-        [weak] {
-            // The login screen passes an empty text: the page comes in animated.
-            if (auto screen = weak.lock()) screen->loginViewAction(true);
-        },
-        true);
-    if (login) navigation->pushViewController(login, true);
+    if (!navigation) return;
+    if (auto login = makePurchaseLoginScreen(selfAs<GroupPurchaseViewBaseController>()))
+        navigation->pushViewController(login, true);
 }
 
 void GroupPurchaseViewBaseController::nickViewAction() { pushWebViewControllerWithAnimated(false); }
