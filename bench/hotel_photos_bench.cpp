@@ -23,7 +23,7 @@ using testing_support::ProtocolServer;
 
 std::vector<uint8_t> roomPhoto(int n) {
     kit::ImageContext bitmap({600, 900}, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.2f + 0.01f * n, 0.4f, 0.6f, 1));
+    bitmap.context().setFillColor(kit::Color{0.2f + 0.01f * n, 0.4f, 0.6f, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 600, 900));
     return bitmap.image()->jpegData(0.8f);
 }

@@ -195,6 +195,10 @@ std::shared_ptr<kit::NavigationController> mainNavigationController() {
     return std::dynamic_pointer_cast<kit::NavigationController>(window->rootViewController());
 }
 
+void hideTabBar(bool hide, kit::ViewController* withViewController) {
+    if (withViewController) withViewController->setTabBarHidden(hide);
+}
+
 void handleSessionInvalid(const std::optional<std::string>& message, int buttonIndex,
                           std::weak_ptr<void> delegate, std::function<void()> nickViewAction,
                           std::function<void()> loginViewAction,

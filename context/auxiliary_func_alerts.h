@@ -88,6 +88,10 @@ bool viewControllerContainClass() {
     return stack && stack->template viewControllerOfClass<T>() != nullptr;
 }
 
+// Hides or shows the tab bar of the controller's outermost container (a flag here: nothing
+// draws a tab bar); nothing for no controller or when the bar already is in that state.
+void hideTabBar(bool hide, kit::ViewController* withViewController);
+
 // On the main stack: pops the top controller and pushes this one, both without animation.
 void replaceCurrentControllerWithController(const std::shared_ptr<kit::ViewController>& controller);
 

@@ -250,8 +250,9 @@ void LogInServer::willPresentAlertView(kit::AlertView& alert) {
 void LogInServer::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     Context& context = Context::current();
     if (index == 1) {
-        if (upgradeSoftwareVersion_->upgradeUrl && urlOpener)
-            urlOpener->openUrl(*upgradeSoftwareVersion_->upgradeUrl);
+        // The server's address opens only as a web page.
+        const auto& url = upgradeSoftwareVersion_->upgradeUrl;
+        if (url && urlOpener && kit::isWebUrl(*url)) urlOpener->openUrl(*url);
     } else if (index == 0 && context.softSettingConfig()) {
         auto& settings = *context.softSettingConfig();
         settings.setValue(std::string("NO"), "promptNewVersionAlert");

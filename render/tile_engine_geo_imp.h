@@ -73,8 +73,8 @@ public:
                                                float offsetX, float offsetY);
 
     // --- Drawing ---
-    void refreshMap();
-    void refreshMapImmediately();
+    void refreshMap() override;
+    void refreshMapImmediately() override;
     void drawOn();
     void drawOff();
     bool isDrawOn() const { return isDrawOn_; }
@@ -84,15 +84,15 @@ public:
     void moveMapToLocation(MapPoint location, float zoomLevel) override;
     void panToLocation(MapPoint location) override;
     void panToLocation(MapPoint location, std::shared_ptr<Command> moveEndCmd) override;
-    void panToLocation(MapPoint location, double panDuration, std::shared_ptr<Command> moveEndCmd);
+    void panToLocation(MapPoint location, double panDuration, std::shared_ptr<Command> moveEndCmd) override;
     void panToLocation(MapPoint location, double panDuration,
                        std::function<void()> moveEndFunction) override;
     // Pans so that the content moves by (dx, dy) frame points.
-    void panMapWithFrameX(float dx, float dy);
-    void rotateToDirection(double radians);
-    double getDirection() const;
+    void panMapWithFrameX(float dx, float dy) override;
+    void rotateToDirection(double radians) override;
+    double getDirection() const override;
     void stopCurrentAction();
-    void setEnableRotating(bool on);
+    void setEnableRotating(bool on) override;
 
     // --- Projections: actual points are display pixels, frame points view points ---
     MapPoint getFramePointFromLatlon(MapPoint location) override;
@@ -102,17 +102,17 @@ public:
     MapPoint getCenterLatlon() override;
 
     // --- The picked map label ---
-    bool pinPoiLabelWithPoint(MapPoint location);
-    void setMapPoiLabelNil();
-    MapPoint getPinLabelLatlon() const;  // (0, 0) without a picked label
-    std::optional<std::string> getPinLabelName() const;
+    bool pinPoiLabelWithPoint(MapPoint location) override;
+    void setMapPoiLabelNil() override;
+    MapPoint getPinLabelLatlon() const override;  // (0, 0) without a picked label
+    std::optional<std::string> getPinLabelName() const override;
 
     // --- Zoom ---
     float getZoomLevel() override;
     void refreshMapToZoomLevel(float zoomLevel) override;
-    bool canZoomIn() const;
+    bool canZoomIn() const override;
     void zoomIn() override;
-    bool canZoomOut() const;
+    bool canZoomOut() const override;
     void zoomOut() override;
     int32_t getScopeZoomLevelWithOffset(kit::Size offset, MapPoint leftTopLonLat,
                                         MapPoint rightBottomLonLat);
@@ -130,22 +130,22 @@ public:
     std::shared_ptr<kit::Image> captureView() override;
 
     // --- Pins (by overlay name) and lines (by name); unknown names change nothing ---
-    void addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
-    void removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
+    void addPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
+    void removePin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
     // Position, picture and direction of the renderer pin follow the screen's pin.
-    void syncronizeMapPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName);
+    void syncronizeMapPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) override;
     // The index of the renderer pin made for the screen's pin, or -1.
     int32_t getIndexOfPin(const std::shared_ptr<TilePin>& pin, const std::string& overlayName) const;
     // A name that is not a valid shape name ("InvalidShapeName") or already used is logged and
     // nothing is added.
-    void addLines(const PolyLine& line, const std::string& name);
+    void addLines(const PolyLine& line, const std::string& name) override;
     void setLineColor(uint32_t rgbColor, const std::string& name) override;
     void removeAllLines() override;
-    void removeLineByName(const std::string& name);
+    void removeLineByName(const std::string& name) override;
 
     // --- The scale bar, in frame points ---
-    void setScaleTopLeftXY(MapPoint framePoint);
-    MapPoint getScaleTopLeftXY() const;
+    void setScaleTopLeftXY(MapPoint framePoint) override;
+    MapPoint getScaleTopLeftXY() const override;
 
     // --- Accessors ---
     const std::shared_ptr<GeoMapView>& tileMapView() const { return tileMapView_; }

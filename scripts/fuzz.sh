@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for a short while. Each file compiles
 # alone and without precompiled headers: the layers it builds are proven to name every header
 # they use, the standard ones too.
+# A clang sanitizer tree built with the fuzz targets (scripts/build-asan.sh) is used as it is when
+# $KOVRA_FUZZ_TREE names it: its layers are already compiled with the fuzzer's coverage.
 # Usage: scripts/fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,24 +11,29 @@ SECONDS_PER_TARGET="${1:-20}"
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not present, skipped"; exit 0
 fi
+tree=build-fuzz
+if [ -n "${KOVRA_FUZZ_TREE:-}" ] && grep -qx 'KOVRA_FUZZ_TARGETS:BOOL=ON' "$KOVRA_FUZZ_TREE/CMakeCache.txt" 2>/dev/null; then
+  tree=$KOVRA_FUZZ_TREE
+else
 cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DKOVRA_PCH=OFF -DKOVRA_UNITY=OFF >/dev/null
+fi
 targets=$(ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
 # One build call for every target and the libraries they share.
 # shellcheck disable=SC2046  # a list of target names
-cmake --build build-fuzz --target $(for t in $targets; do echo "fuzz_$t"; done)
+cmake --build "$tree" --target $(for t in $targets; do echo "fuzz_$t"; done)
 run_one() {
   local t="$1"
-  local corpus="build-fuzz/corpus/$t" artifacts="build-fuzz/artifacts/$t" seeds=""
+  local corpus="$tree/corpus/$t" artifacts="$tree/artifacts/$t" seeds=""
   mkdir -p "$corpus" "$artifacts"
   [ -d "tests/fuzz/seeds/$t" ] && seeds="tests/fuzz/seeds/$t"
   # shellcheck disable=SC2086  # no seeds is no argument
-  "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
-    -artifact_prefix="$artifacts/" "$corpus" $seeds > "build-fuzz/$t.log" 2>&1
+  "$tree/tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=0 \
+    -artifact_prefix="$artifacts/" "$corpus" $seeds > "$tree/$t.log" 2>&1
 }
 # Two targets at a time; any target's failure fails the pass, after its output is shown.
 set -- $targets
@@ -40,9 +47,9 @@ while [ $# -gt 0 ]; do
   done
   for i in "${!pids[@]}"; do
     if ! wait "${pids[$i]}"; then
-      echo "fuzz: ${names[$i]} failed"; cat "build-fuzz/${names[$i]}.log"; status=1
+      echo "fuzz: ${names[$i]} failed"; cat "$tree/${names[$i]}.log"; status=1
     else
-      tail -n 2 "build-fuzz/${names[$i]}.log"
+      tail -n 2 "$tree/${names[$i]}.log"
     fi
   done
 done

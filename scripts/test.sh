@@ -40,4 +40,8 @@ else
   stage sanitizer-tests
 fi
 
-if [ "${KOVRA_FUZZ_SECONDS:-10}" != 0 ]; then scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"; stage fuzz; fi
+if [ "${KOVRA_FUZZ_SECONDS:-10}" != 0 ]; then
+  # Under CI the clang sanitizer tree holds the fuzz targets too (scripts/build-asan.sh).
+  [ "${CI:-}" = "true" ] && export KOVRA_FUZZ_TREE=build-asan
+  scripts/fuzz.sh "${KOVRA_FUZZ_SECONDS:-10}"; stage fuzz
+fi

@@ -38,7 +38,7 @@ SignatureDishesTable::SignatureDishesTable(const kit::Rect& frame, std::weak_ptr
         auto owner = std::make_shared<kit::Label>(kit::Rect(screenWidth - 100, 10, 100, 25));
         owner->text = context.text("IAmShopkeeper");
         owner->font = kit::Font::system(13);
-        owner->textColor = kit::Color(1, 0.5f, 0, 1);
+        owner->textColor = kit::Color{1, 0.5f, 0, 1};
         owner->backgroundColor = kit::Color::clear();
         title->addSubview(owner);
         if (auto chevron = context.image("rightChevronImage")) {

@@ -48,6 +48,7 @@ public:
     std::optional<bool> shouldBeginEditing(kit::TextView& textView) override;
     void didChange(kit::TextView& textView) override;
     std::optional<bool> shouldBeginEditing(kit::TextField& field) override;
+    using kit::TextViewDelegate::didBeginEditing;  // both delegates name it
     void didBeginEditing(kit::TextField& field) override;
     std::optional<bool> textFieldTextIsValidate(kit::TextField& field) override;
     void textFieldDidChange(kit::TextField& field) override;

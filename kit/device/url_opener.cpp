@@ -38,6 +38,19 @@ std::string urlScheme(std::string_view text) {
 
 bool isValidUrl(std::string_view text) { return !urlScheme(text).empty(); }
 
+bool isWebUrl(std::string_view text) {
+    const std::string scheme = urlScheme(text);
+    if (scheme != "http" && scheme != "https") return false;
+    std::string_view rest = text.substr(scheme.size() + 1);
+    if (rest.substr(0, 2) != "//") return false;
+    // The authority ends at the path, query or fragment; its host sits after any user part and
+    // before any port.
+    std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    const std::string_view host = authority.substr(0, authority.rfind(':'));
+    return !host.empty();
+}
+
 bool RecordingUrlOpener::canOpenUrl(const std::string& url) const {
     std::string scheme = urlScheme(url);
     return !scheme.empty() && handledSchemes.count(scheme) > 0;

@@ -13,6 +13,9 @@ namespace kit {
 bool isValidUrl(std::string_view text);
 // The scheme in lower case, "" when text is not a valid address.
 std::string urlScheme(std::string_view text);
+// Whether text is an absolute web address: a valid address with the scheme "http" or "https",
+// then "//" and a host. Addresses that come from a server are opened only when they are.
+bool isWebUrl(std::string_view text);
 
 class UrlOpener {
 public:

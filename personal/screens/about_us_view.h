@@ -21,6 +21,10 @@ public:
 
     AboutUsView();
     std::string className() const override { return "AboutUsView"; }
+    // Upright only.
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override {
+        return orientation == kit::InterfaceOrientation::Portrait;
+    }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -10,6 +10,10 @@ class DefaultWebView;
 class HelpView : public BaseViewController {
 public:
     std::string className() const override { return "HelpView"; }
+    // Upright only.
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override {
+        return orientation == kit::InterfaceOrientation::Portrait;
+    }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -14,6 +14,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "kit/base/date_format.h"
+#include "kit/device/url_opener.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/containers/scroll_view.h"
@@ -159,6 +160,8 @@ void MoreView::viewWillAppear(bool animated) {
 
 void MoreView::viewDidAppear(bool animated) {
     Context::current().addRecord("MA");
+    // Back on the hub, the tab bar shows again (when there is one).
+    AuxiliaryFunc::hideTabBar(false, this);
     BaseViewController::viewDidAppear(animated);
     isControllerPushed_ = false;
 }
@@ -465,9 +468,14 @@ std::shared_ptr<LabelImgView> MoreView::getUpgradeView() {
 }
 
 std::shared_ptr<NoticeView> MoreView::getNoticeView(const std::shared_ptr<Notice>& notice) {
+    // Every rebuild makes every page anew: their pictures are decoded once and kept.
+    const auto& cache = Context::current().imgCache();
+    std::shared_ptr<kit::Image> picture =
+        cache && notice && !notice->imageUrl.empty() ? noticePictures_.picture(*cache, notice->imageUrl) : nullptr;
     return NoticeView::initWithFrame({0, 0, noticeViewRect_.size.width, noticeViewRect_.size.height}, notice,
                                      std::static_pointer_cast<NoticeViewDelegate>(
-                                         std::static_pointer_cast<MoreView>(shared_from_this())));
+                                         std::static_pointer_cast<MoreView>(shared_from_this())),
+                                     std::move(picture));
 }
 
 void MoreView::reloadScrollView() {
@@ -591,7 +599,7 @@ void MoreView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
 void MoreView::noticeViewButtonClicked(kit::Button&, const std::shared_ptr<Notice>& notice) {
     if (!notice || notice->type != 0 || notice->webUrl.empty() || isControllerPushed_) return;
     // A server address opens only as a web page.
-    if (!SystemAddresses::isWebUrl(notice->webUrl)) return;
+    if (!kit::isWebUrl(notice->webUrl)) return;
     isControllerPushed_ = true;
     char code[40];
     std::snprintf(code, sizeof code, "MAU-%lld", static_cast<long long>(notice->noticeId));

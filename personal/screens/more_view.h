@@ -11,6 +11,7 @@
 
 #include "kit/base/geometry.h"
 #include "personal/screens/app_recommend_list.h"
+#include "personal/screens/notice_pictures.h"
 #include "personal/screens/notice_view.h"
 #include "protocol/notice_result.h"
 #include "ui/base/base_view_controller.h"
@@ -37,6 +38,10 @@ public:
 
     MoreView();
     std::string className() const override { return "MoreView"; }
+    // Upright only.
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override {
+        return orientation == kit::InterfaceOrientation::Portrait;
+    }
 
     // ---- menu ----
     void viewDidLoad() override;
@@ -135,4 +140,5 @@ private:
     std::vector<std::shared_ptr<Notice>> noticeArray_;
     std::shared_ptr<BannerView> bannerView_;
     std::shared_ptr<kit::AlertView> upgradeAlert_;
+    NoticePictures noticePictures_;
 };

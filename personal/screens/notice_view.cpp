@@ -6,13 +6,20 @@
 
 std::shared_ptr<NoticeView> NoticeView::initWithFrame(const kit::Rect& frame, std::shared_ptr<Notice> notice,
                                                       std::weak_ptr<NoticeViewDelegate> delegate) {
+    const auto& cache = Context::current().imgCache();
+    std::shared_ptr<kit::Image> image =
+        cache && notice && !notice->imageUrl.empty() ? cache->getImageWithName(notice->imageUrl) : nullptr;
+    return initWithFrame(frame, std::move(notice), std::move(delegate), std::move(image));
+}
+
+std::shared_ptr<NoticeView> NoticeView::initWithFrame(const kit::Rect& frame, std::shared_ptr<Notice> notice,
+                                                      std::weak_ptr<NoticeViewDelegate> delegate,
+                                                      std::shared_ptr<kit::Image> image) {
     auto page = std::make_shared<NoticeView>(frame);
     page->setNotice(std::move(notice));
     page->setDelegate(std::move(delegate));
     const Notice empty;
     const Notice& n = page->notice ? *page->notice : empty;
-    const auto& cache = Context::current().imgCache();
-    std::shared_ptr<kit::Image> image = cache && !n.imageUrl.empty() ? cache->getImageWithName(n.imageUrl) : nullptr;
     page->labelImgView_ = LabelImgView::create({0, 0, frame.size.width, frame.size.height},
                                                std::static_pointer_cast<LabelImgViewDelegate>(page), n.title,
                                                n.description, image, LabelImgView::kImageLeftTextRight, true, 8);

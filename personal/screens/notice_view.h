@@ -7,6 +7,9 @@
 #include "ui/labels/label_img_view.h"
 
 class Notice;
+namespace kit {
+class Image;
+}
 
 class NoticeViewDelegate {
 public:
@@ -16,8 +19,13 @@ public:
 
 class NoticeView : public kit::View, public LabelImgViewDelegate {
 public:
+    // The picture comes from the image cache under the notice's imageUrl.
     static std::shared_ptr<NoticeView> initWithFrame(const kit::Rect& frame, std::shared_ptr<Notice> notice,
                                                      std::weak_ptr<NoticeViewDelegate> delegate);
+    // With the notice's picture already at hand (null: none).
+    static std::shared_ptr<NoticeView> initWithFrame(const kit::Rect& frame, std::shared_ptr<Notice> notice,
+                                                     std::weak_ptr<NoticeViewDelegate> delegate,
+                                                     std::shared_ptr<kit::Image> picture);
     explicit NoticeView(const kit::Rect& frame) : kit::View(frame) {}
     std::string className() const override { return "NoticeView"; }
 

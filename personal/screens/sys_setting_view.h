@@ -22,6 +22,10 @@ public:
 
     SysSettingView();
     std::string className() const override { return "SysSettingView"; }
+    // Upright only.
+    bool shouldAutorotateToInterfaceOrientation(kit::InterfaceOrientation orientation) const override {
+        return orientation == kit::InterfaceOrientation::Portrait;
+    }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

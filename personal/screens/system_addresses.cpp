@@ -25,12 +25,7 @@ bool openUrl(const std::string& url) {
     return caller->urlOpener->canOpenUrl(url) && caller->urlOpener->openUrl(url);
 }
 
-bool isWebUrl(const std::string& url) {
-    const std::string scheme = kit::urlScheme(url);
-    return scheme == "http" || scheme == "https";
-}
-
-bool openWebUrl(const std::string& url) { return isWebUrl(url) && openUrl(url); }
+bool openWebUrl(const std::string& url) { return kit::isWebUrl(url) && openUrl(url); }
 
 namespace {
 std::vector<long> parts(const std::string& version) {

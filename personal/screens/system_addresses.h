@@ -31,9 +31,8 @@ std::string helpPageUrl();
 // Hands the address to the system; false when nothing was opened.
 bool openUrl(const std::string& url);
 // Addresses that come from a server are opened only when they are absolute http or https
-// addresses; anything else is ignored (false).
+// addresses (kit::isWebUrl); anything else is ignored (false).
 bool openWebUrl(const std::string& url);
-bool isWebUrl(const std::string& url);
 
 // Compares version texts number by number ("1.10" after "1.9"; a missing part counts 0, a
 // part's non-digits end it): negative, 0 or positive.

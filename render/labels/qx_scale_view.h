@@ -11,7 +11,7 @@
 #include "kit/gfx/font.h"
 #include "render/base/geo_xy.h"
 
-struct qxRectInteger;
+class qxRectInteger;
 
 class qxScaleView {
 public:

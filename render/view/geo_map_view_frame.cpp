@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEventMoveEnd = 2;
-constexpr int32_t kEventZoomEnd = 3;
 constexpr int32_t kEventZRotationEnd = 6;
 constexpr int32_t kEventXRotationEnd = 7;
 

@@ -128,7 +128,7 @@ TEST_F(ChannelDetailsEndToEnd, AFilmItsCinemasAShowAndABranchList) {
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     server.script("/pic/film.png", Answer::raw([] {
                       kit::ImageContext bitmap({210, 300}, 1, true);
-                      bitmap.context().setFillColor(kit::Color(0.1f, 0.3f, 0.7f, 1));
+                      bitmap.context().setFillColor(kit::Color{0.1f, 0.3f, 0.7f, 1});
                       bitmap.context().fillRect(kit::Rect(0, 0, 210, 300));
                       return bitmap.image()->pngData();
                   }()));

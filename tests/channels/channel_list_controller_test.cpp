@@ -299,7 +299,7 @@ TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {
     world->context->setSetting("showResultMapPrompt", "NO");
     std::filesystem::create_directories(screenshotDir());
     for (int n = 0; n < 60; ++n)
-        server.script("/pic/show" + std::to_string(n) + ".png", Answer::raw(solid(kit::Color(0.9f, 0.2f, 0.3f, 1), {98, 140})));
+        server.script("/pic/show" + std::to_string(n) + ".png", Answer::raw(solid(kit::Color{0.9f, 0.2f, 0.3f, 1}, {98, 140})));
     auto place = std::make_shared<PlaceObject>("天河城", kit::Point{113.3f, 23.1f}, PlaceObject::kChosenPlace);
     auto list = open(answeredRequest(shows(0, 20, 45, server.url("/pic/show"))), place);
     EXPECT_EQ(showRequests(), 1u) << "the held answer is shown without a request";

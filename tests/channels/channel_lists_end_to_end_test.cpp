@@ -84,7 +84,7 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     const uint32_t rowColour = 0x3366CC;
     for (int n = 0; n < 40; ++n)
         server.script("/pic/deal" + std::to_string(n) + ".png",
-                      Answer::raw(solid(kit::Color(0.2f, 0.4f, 0.8f, 1), {200, 120})));
+                      Answer::raw(solid(kit::Color{0.2f, 0.4f, 0.8f, 1}, {200, 120})));
     ChannelPage first = deals(0, 20);
     first.cityMeta = filterMetadata("c1", FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}});
     first.countryMeta = filterMetadata("n1", std::nullopt,
@@ -106,7 +106,7 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
                                                             {15, XValue::text("请预约")}})}})));
     server.script(std::string(kSearchPath) + "#d16",
                   Answer::map(XValue::map({{0, XValue::integer(200)}, {2, XValue::map({{89, XValue::text("020-1")}})}})));
-    server.script("/pic/top.png", Answer::raw(solid(kit::Color(0.8f, 0.3f, 0.1f, 1), {640, 390})));
+    server.script("/pic/top.png", Answer::raw(solid(kit::Color{0.8f, 0.3f, 0.1f, 1}, {640, 390})));
 
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     // The results map's first-use prompt stays out of the pictures.

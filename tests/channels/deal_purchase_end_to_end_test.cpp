@@ -48,7 +48,7 @@ constexpr const char* kBuyPage = "http://partner.example/buy/gp1?order=31";
 
 std::vector<uint8_t> logoPng() {
     kit::ImageContext bitmap({160, 60}, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.1f, 0.6f, 0.2f, 1));
+    bitmap.context().setFillColor(kit::Color{0.1f, 0.6f, 0.2f, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 160, 60));
     return bitmap.image()->pngData();
 }

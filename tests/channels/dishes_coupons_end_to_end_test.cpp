@@ -72,7 +72,7 @@ TEST_F(DishesCouponsEndToEnd, FromThePlaceToItsMenuAndCoupons) {
     ASSERT_TRUE(picker);
     picker->fixture = kit::Image::blank({1200, 900}, 1, true);
     picker->cameraAvailable = false;
-    server.script("/pic/1.png", Answer::raw(solid(kit::Color(0.1f, 0.6f, 0.3f, 1), {260, 146})));
+    server.script("/pic/1.png", Answer::raw(solid(kit::Color{0.1f, 0.6f, 0.3f, 1}, {260, 146})));
     serveMenu({dishSpec(1, 7, "/pic/1.png"), dishSpec(2, 4), dishSpec(3, 9)});
     serveRecommendations({1, 2});
     syncAnswers({Answer::status(503)});
@@ -83,9 +83,9 @@ TEST_F(DishesCouponsEndToEnd, FromThePlaceToItsMenuAndCoupons) {
                                                 {1, testing_support::maps({XValue::map({{0, XValue::text("c7")},
                                                                                         {1, XValue::text("满100减20")},
                                                                                         {3, XValue::integer(12)}})})}})}}))});
-    server.script("/pic/logo_124_28.png", Answer::raw(solid(kit::Color(0.2f, 0.3f, 0.9f, 1), {124, 28})));
-    server.script("/pic/tip_106_106.png", Answer::raw(solid(kit::Color(0.9f, 0.6f, 0.1f, 1), {106, 106})));
-    server.script("/pic/large_568_642.png", Answer::raw(solid(kit::Color(0.8f, 0.2f, 0.2f, 1), {568, 642})));
+    server.script("/pic/logo_124_28.png", Answer::raw(solid(kit::Color{0.2f, 0.3f, 0.9f, 1}, {124, 28})));
+    server.script("/pic/tip_106_106.png", Answer::raw(solid(kit::Color{0.9f, 0.6f, 0.1f, 1}, {106, 106})));
+    server.script("/pic/large_568_642.png", Answer::raw(solid(kit::Color{0.8f, 0.2f, 0.2f, 1}, {568, 642})));
     script("d22", {Answer::map(XValue::map({{0, XValue::integer(200)},
                                             {2, XValue::map({{1, XValue::text("满100减20")},
                                                              {4, XValue::text("川菜馆代金券")},

@@ -34,7 +34,7 @@ using namespace testing_support;
 
 std::vector<uint8_t> png(kit::Size size) {
     kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.1f, 0.6f, 0.3f, 1));
+    bitmap.context().setFillColor(kit::Color{0.1f, 0.6f, 0.3f, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
     return bitmap.image()->pngData();
 }

@@ -20,7 +20,7 @@ using namespace deal_testing;
 
 std::vector<uint8_t> logoPng(float width, float height) {
     kit::ImageContext bitmap({width, height}, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.9f, 0.2f, 0.1f, 1));
+    bitmap.context().setFillColor(kit::Color{0.9f, 0.2f, 0.1f, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, width, height));
     return bitmap.image()->pngData();
 }

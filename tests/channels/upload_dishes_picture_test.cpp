@@ -23,8 +23,8 @@ std::shared_ptr<kit::Image> noise(kit::Size size) {
     std::mt19937 random(7);
     for (int y = 0; y < static_cast<int>(size.height); y += 2)
         for (int x = 0; x < static_cast<int>(size.width); x += 2) {
-            bitmap.context().setFillColor(kit::Color((random() % 256) / 255.f, (random() % 256) / 255.f,
-                                                     (random() % 256) / 255.f, 1));
+            bitmap.context().setFillColor(kit::Color{(random() % 256) / 255.f, (random() % 256) / 255.f,
+                                                     (random() % 256) / 255.f, 1});
             bitmap.context().fillRect(kit::Rect(static_cast<float>(x), static_cast<float>(y), 2, 2));
         }
     return bitmap.image();

@@ -122,8 +122,8 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     server.script(std::string(kSearchPath) + "#d1", {Answer::map(retrieved(server, {"标准间"})),
                                                       Answer::map(retrieved(server, {"标准间", "豪华间", "套房", "家庭房"}))});
     for (int n = 0; n < 25; ++n)
-        server.script("/list/h" + std::to_string(n) + "_112_112.png", Answer::raw(photo(kit::Color(0.1f, 0.6f, 0.3f, 1), {112, 112})));
-    const kit::Color arrived(0.2f, 0.3f, 0.8f, 1);
+        server.script("/list/h" + std::to_string(n) + "_112_112.png", Answer::raw(photo(kit::Color{0.1f, 0.6f, 0.3f, 1}, {112, 112})));
+    const kit::Color arrived{0.2f, 0.3f, 0.8f, 1};
     for (int n = 0; n < kPhotos; ++n) {
         if (n == 3) continue;
         if (n < 5) server.script(photoPath(n), Answer::raw(photo(arrived, {600, 900}, true)));
@@ -278,7 +278,7 @@ TEST(HotelPhotosTablet, GridHasSevenColumnsWithGapsOfTwelve) {
     std::vector<PoiPicture> pictures;
     for (int n = 0; n < 10; ++n) {
         const std::string path = "/photo/t" + std::to_string(n) + ".jpg";
-        world.server.script(path, Answer::raw(photo(kit::Color(0.8f, 0.3f, 0.2f, 1), {600, 900}, true)));
+        world.server.script(path, Answer::raw(photo(kit::Color{0.8f, 0.3f, 0.2f, 1}, {600, 900}, true)));
         pictures.push_back(PoiPicture{"图" + std::to_string(n), world.server.url(path)});
     }
     auto grid = PhotoGridViewController::initWithPictureArray(pictures, "酒店图片", "(10张)");

@@ -52,7 +52,7 @@ inline std::vector<uint8_t> photo(kit::Color color, kit::Size size, bool jpeg = 
     kit::ImageContext bitmap(size, 1, true);
     bitmap.context().setFillColor(color);
     bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.5f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.5f});
     bitmap.context().fillRect(kit::Rect(size.width / 6, size.height * 0.55f, size.width * 2 / 3, size.height / 5));
     return jpeg ? bitmap.image()->jpegData(0.8f) : bitmap.image()->pngData();
 }

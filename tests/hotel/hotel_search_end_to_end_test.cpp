@@ -135,7 +135,7 @@ TEST_F(HotelSearchEndToEnd, FromTheHomeScreenToACheckedPackage) {
     world->fix(113.3, 23.2);
     ui().settle(1);
     for (int n = 0; n < 25; ++n)
-        server.script("/pic/h" + std::to_string(n) + "_112_112.png", Answer::raw(solid(kit::Color(0.1f, 0.6f, 0.3f, 1), {112, 112})));
+        server.script("/pic/h" + std::to_string(n) + "_112_112.png", Answer::raw(solid(kit::Color{0.1f, 0.6f, 0.3f, 1}, {112, 112})));
     // The filter data names the city's areas and the country's stars.
     server.script(std::string(kSearchPath) + "#nosearch",
                   Answer::map(XValue::map({{0, XValue::integer(200)},

@@ -495,7 +495,13 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     const long peak = peakResidentKb();
     ASSERT_GT(peak, 0);
     RecordProperty("peak_resident_kB", static_cast<int>(peak));
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory and quarantine say nothing here
+    // The sanitizer's shadow memory and quarantine say nothing here (GCC and clang name it apart).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVRA_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(KOVRA_UNDER_ASAN)
     EXPECT_LT(peak, 170 * 1024) << "peak resident " << peak / 1024 << " MB";
 #endif
 }

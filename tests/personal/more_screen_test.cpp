@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "account/records/user_info.h"
+#include "channels/screens/orders/order_list_view_controller.h"
+#include "context/auxiliary_func_alerts.h"
 #include "context/config_manage.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
@@ -12,8 +14,12 @@
 #include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "personal/screens/about_us_view.h"
 #include "personal/screens/bookmark_view.h"
+#include "personal/screens/help_view.h"
+#include "personal/screens/notice_pictures.h"
 #include "personal/screens/notice_view.h"
+#include "personal/screens/sys_setting_view.h"
 #include "ui/buttons/banner_view.h"
 #include "ui/buttons/custom_page_control.h"
 #include "tests/personal/more_world.h"
@@ -118,7 +124,10 @@ TEST_F(MoreScreenTest, EachRowOpensItsScreenOnceAndLogsItsCode) {
         // The recent list is a bookmark screen of its own kind.
         if (c.screen == "RecentBrowserView")
             EXPECT_TRUE(dynamic_cast<RecentBrowserView*>(world.w.driver.topScreen()));
-        else
+        else if (c.screen == "OrderListViewController") {
+            auto* orders = dynamic_cast<OrderListViewController*>(world.w.driver.topScreen());
+            EXPECT_TRUE(orders && orders->showHotelEntry()) << "the hub's way in lists hotel orders too";
+        } else
             EXPECT_EQ(world.stack().back(), c.screen);
         auto codes = world.takeCodes();
         codes.erase(std::remove_if(codes.begin(), codes.end(), [](const std::string& code) { return code == "MAS"; }),
@@ -138,6 +147,32 @@ TEST_F(MoreScreenTest, EachRowOpensItsScreenOnceAndLogsItsCode) {
     world.w.driver.settle(1);
     EXPECT_EQ(world.stack().back(), "SysSettingView");
     EXPECT_EQ(std::count(world.codes().begin(), world.codes().end(), "MAI"), 2);
+}
+
+TEST_F(MoreScreenTest, TheHubAndItsNeighboursStayUprightAndTheHubBringsTheTabBarBack) {
+    // A screen opened from the hub hides the tab bar; back on the hub it shows again.
+    more->rightButtonItemClicked(nullptr);
+    world.w.driver.settle(1);
+    auto* settings = world.w.driver.topScreen();
+    ASSERT_EQ(world.stack().back(), "SysSettingView");
+    AuxiliaryFunc::hideTabBar(true, settings);
+    EXPECT_TRUE(more->tabBarHidden());
+    back();
+    EXPECT_FALSE(more->tabBarHidden());
+    AuxiliaryFunc::hideTabBar(true, nullptr);  // no screen: nothing
+    EXPECT_FALSE(more->tabBarHidden());
+
+    using kit::InterfaceOrientation;
+    const std::shared_ptr<kit::ViewController> screens[] = {more, std::make_shared<SysSettingView>(),
+                                                            std::make_shared<AboutUsView>(),
+                                                            std::make_shared<HelpView>()};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen->className());
+        EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::Portrait));
+        for (auto turned : {InterfaceOrientation::PortraitUpsideDown, InterfaceOrientation::LandscapeLeft,
+                            InterfaceOrientation::LandscapeRight})
+            EXPECT_FALSE(screen->shouldAutorotateToInterfaceOrientation(turned));
+    }
 }
 
 TEST_F(MoreScreenTest, TheLoginRowShowsTheUserAndTheCityRowTheSelectedCity) {
@@ -248,6 +283,48 @@ TEST_F(MoreScreenTest, TheBannerShowsTheOfferAndTheNoticesWhosePicturesAreHere) 
     late->setDataReceived(true);
     EXPECT_EQ(bannerPages(), (std::vector<std::string>{"n2", "n1", "n2", "n1"}));
     EXPECT_EQ(more->watchedNotices(), 0u);
+}
+
+TEST_F(MoreScreenTest, RebuildsReuseDecodedPicturesUntilTheirFilesChange) {
+    const std::string a = "http://pics.test/keep.png";
+    world.cacheImage(a, picture(kit::Color::red()));
+    auto shown = [&]() -> std::shared_ptr<kit::Image> {
+        auto page = firstPage<NoticeView>();
+        return page && page->labelImgView()->contentImageView() ? page->labelImgView()->contentImageView()->image
+                                                               : nullptr;
+    };
+    more->setNoticeArray({MoreWorld::notice(1, a)});
+    more->reloadScrollView();
+    const auto first = shown();
+    ASSERT_TRUE(first);
+    more->reloadScrollView();
+    EXPECT_EQ(shown(), first) << "decoded once";
+    // A new picture under the same address shows on the next rebuild.
+    world.cacheImage(a, picture(kit::Color::rgb(0x0000FF)));
+    more->reloadScrollView();
+    ASSERT_TRUE(shown());
+    EXPECT_NE(shown(), first);
+    EXPECT_EQ(shown()->colorAt(20, 10), kit::Color::rgb(0x0000FF));
+
+    // The kept pictures stay bounded, by count and by bytes.
+    NoticePictures pictures;
+    const auto& cache = *world.w.context->imgCache();
+    for (size_t i = 0; i <= NoticePictures::kMaxPictures; ++i) {
+        const std::string url = "http://pics.test/many" + std::to_string(i) + ".png";
+        world.cacheImage(url, picture(kit::Color::red()));
+        EXPECT_TRUE(pictures.picture(cache, url));
+    }
+    EXPECT_EQ(pictures.count(), NoticePictures::kMaxPictures);
+    kit::ImageContext big({800, 600}, 2, true);  // 1600 × 1200 pixels: over half the byte bound
+    world.cacheImage("http://pics.test/big1.png", big.image()->pngData());
+    world.cacheImage("http://pics.test/big2.png", big.image()->pngData());
+    EXPECT_TRUE(pictures.picture(cache, "http://pics.test/big1.png"));
+    EXPECT_TRUE(pictures.picture(cache, "http://pics.test/big2.png"));
+    EXPECT_LE(pictures.bytes(), NoticePictures::kMaxBytes);
+    // A picture gone from the image cache is gone here too.
+    std::filesystem::remove(cache.imgCacheDirName() / "big2.png");
+    EXPECT_FALSE(pictures.picture(cache, "http://pics.test/big2.png"));
+    EXPECT_FALSE(pictures.picture(cache, "http://pics.test/never.png"));
 }
 
 TEST_F(MoreScreenTest, NoticeWatchesEndWithTheNoticeOrTheScreen) {

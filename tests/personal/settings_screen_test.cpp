@@ -92,7 +92,9 @@ TEST_F(SettingsScreenTest, SwitchesShowTheStoredValueAndWriteAndApplyTheirChange
         ASSERT_EQ(button->isOn(), f.to);
         EXPECT_EQ(written(keys[f.row]), f.to ? "YES" : "NO");
         EXPECT_EQ(world.takeCodes(), f.codes);
-        if (f.row == 0) EXPECT_EQ(kit::Application::shared().idleTimerDisabled(), f.to);
+        if (f.row == 0) {
+            EXPECT_EQ(kit::Application::shared().idleTimerDisabled(), f.to);
+        }
     }
     EXPECT_EQ(bannerDecisions, 2);
     EXPECT_EQ(zoomApplied, 2);
@@ -148,7 +150,9 @@ TEST_F(SettingsScreenTest, ClearingEmptiesTheCachesAndSaysWhetherEverythingWent)
         if (c.confirm) {
             EXPECT_FALSE(fs::exists(old)) << "the old folder goes for good";
             EXPECT_EQ(fs::exists(images), c.withFolders) << "a missing folder is not made";
-            if (c.withFolders) EXPECT_TRUE(fs::is_empty(images));
+            if (c.withFolders) {
+                EXPECT_TRUE(fs::is_empty(images));
+            }
             EXPECT_EQ(fs::exists(tileCache.cacheDir() / "tile_1_2_3"), c.tileFails);
         } else {
             EXPECT_TRUE(fs::exists(old / "a.png"));

@@ -250,6 +250,32 @@ TEST_F(LogInServerTest, UpgradeAlertButtons) {
     EXPECT_EQ(reread.getConfigStringValueFromKey("promptNewVersionAlert"), "NO");
 }
 
+TEST_F(LogInServerTest, TheUpgradeButtonOpensOnlyAWebAddress) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://up/app", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"/app/upgrade", false},
+        {"http://up/my app", false},
+        {"tel:10086", false},      // the system would dial it
+        {"http:up/app", false},
+    };
+    auto opener = std::make_shared<kit::RecordingUrlOpener>();
+    login->urlOpener = opener;
+    for (auto [url, opens] : cases) {
+        SCOPED_TRACE(url);
+        opener->opened.clear();
+        server.script(kBoot, Answer::map(XValue::map({{1, XValue::map({{2, XValue::text("5.6")},
+                                                                       {3, XValue::text(url)}})}})));
+        logInAndWait(1);
+        auto alert = login->upgradeAlert();
+        ASSERT_TRUE(alert);
+        login->alertViewClickedButtonAtIndex(*alert, 1);
+        EXPECT_EQ(opener->opened, opens ? std::vector<std::string>{url} : std::vector<std::string>{});
+        EXPECT_TRUE(context->alertViewArray().empty()) << "the alert goes either way";
+    }
+}
+
 class LaunchImageTest : public LogInServerTest {
 protected:
     void TearDown() override {

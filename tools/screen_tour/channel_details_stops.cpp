@@ -19,7 +19,7 @@ using Answer = ProtocolServer::Answer;
 
 std::vector<uint8_t> poster(float red, float green, float blue) {
     kit::ImageContext bitmap({210, 300}, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 210, 300));
     return bitmap.image()->pngData();
 }

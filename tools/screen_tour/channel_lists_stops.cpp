@@ -23,9 +23,9 @@ using Answer = ProtocolServer::Answer;
 
 std::vector<uint8_t> poster(float red, float green, float blue) {
     kit::ImageContext bitmap({98, 140}, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 98, 140));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.5f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.5f});
     bitmap.context().fillRect(kit::Rect(10, 90, 78, 30));
     return bitmap.image()->pngData();
 }

@@ -19,7 +19,7 @@ using Answer = ProtocolServer::Answer;
 // A small picture of one colour, as the picture server sends it.
 std::vector<uint8_t> picture(float red, float green, float blue, kit::Size size) {
     kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
     return bitmap.image()->pngData();
 }

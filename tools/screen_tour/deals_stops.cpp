@@ -57,7 +57,7 @@ std::vector<uint8_t> wideLogo(kit::Color color) {
     kit::ImageContext bitmap({160, 60}, 1, true);
     bitmap.context().setFillColor(color);
     bitmap.context().fillRect(kit::Rect(0, 0, 160, 60));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 1));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 1});
     bitmap.context().fillRect(kit::Rect(16, 22, 128, 16));
     return bitmap.image()->pngData();
 }
@@ -111,11 +111,11 @@ void scriptDealRoad(Tour& tour) {
             return ok({{2, XValue::map(
                                {{1, XValue::integer(3)},
                                 {2, XValue::array(0x21, {partner(12, "美团", "美团网订单（需登录）", false, std::nullopt,
-                                                                 kit::Color(0.13f, 0.62f, 0.55f, 1)),
+                                                                 kit::Color{0.13f, 0.62f, 0.55f, 1}),
                                                          partner(15, "糯米", "糯米网订单", true, orders,
-                                                                 kit::Color(0.85f, 0.15f, 0.35f, 1)),
+                                                                 kit::Color{0.85f, 0.15f, 0.35f, 1}),
                                                          partner(16, "拉手", "拉手网订单", false, std::nullopt,
-                                                                 kit::Color(0.95f, 0.55f, 0.1f, 1))})}})}});
+                                                                 kit::Color{0.95f, 0.55f, 0.1f, 1})})}})}});
         return ok({});
     });
     kit::WebView::setEngineEnabled(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));

@@ -27,9 +27,9 @@ using Answer = ProtocolServer::Answer;
 
 std::vector<uint8_t> picture(float red, float green, float blue, kit::Size size) {
     kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.35f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.35f});
     bitmap.context().fillRect(kit::Rect(size.width * 0.2f, size.height * 0.3f, size.width * 0.6f, size.height * 0.4f));
     return bitmap.image()->pngData();
 }

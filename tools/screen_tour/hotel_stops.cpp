@@ -28,9 +28,9 @@ const char* const kHotelNames[] = {"广州白云宾馆", "花园酒店", "天河
 
 std::vector<uint8_t> facade(float red, float green, float blue) {
     kit::ImageContext bitmap({112, 112}, 1, true);
-    bitmap.context().setFillColor(kit::Color(red, green, blue, 1));
+    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 112, 112));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.6f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.6f});
     for (int n = 0; n < 4; ++n) bitmap.context().fillRect(kit::Rect(16 + 22 * n, 30, 12, 60));
     return bitmap.image()->pngData();
 }
@@ -179,9 +179,9 @@ bool hotelDetail(Tour& tour) {
 // A photo of a room in its own colours, 600 by 900 as the servers send them.
 std::vector<uint8_t> roomPhoto(int n) {
     kit::ImageContext bitmap({600, 900}, 1, true);
-    bitmap.context().setFillColor(kit::Color(0.25f + 0.05f * (n % 10), 0.45f, 0.65f - 0.04f * (n % 10), 1));
+    bitmap.context().setFillColor(kit::Color{0.25f + 0.05f * (n % 10), 0.45f, 0.65f - 0.04f * (n % 10), 1});
     bitmap.context().fillRect(kit::Rect(0, 0, 600, 900));
-    bitmap.context().setFillColor(kit::Color(1, 1, 1, 0.5f));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.5f});
     bitmap.context().fillRect(kit::Rect(100, 500, 400, 200));
     return bitmap.image()->jpegData(0.8f);
 }

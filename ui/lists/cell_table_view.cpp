@@ -34,7 +34,9 @@ void CellTableView::allCellsSizeToFit() {
     int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
         auto cell = getCellAtIndex(row);
-        if (cell && typeid(*cell) == typeid(FitSizeTableViewCell)) cell->sizeToFit();
+        if (!cell) continue;
+        const auto& shown = *cell;
+        if (typeid(shown) == typeid(FitSizeTableViewCell)) cell->sizeToFit();
     }
 }
 
@@ -55,7 +57,10 @@ std::shared_ptr<kit::TableViewCell> CellTableView::getCellAtIndex(int row) {
 
 std::shared_ptr<kit::SubLayer> CellTableView::getLayerWithBorderDelegate(const kit::TableViewCell& cell) {
     for (const auto& sub : cell.layer.sublayers)
-        if (sub && sub->painter && typeid(*sub->painter) == typeid(LayerBorderDelegate)) return sub;
+        if (sub && sub->painter) {
+            const auto& painter = *sub->painter;
+            if (typeid(painter) == typeid(LayerBorderDelegate)) return sub;
+        }
     return nullptr;
 }
 

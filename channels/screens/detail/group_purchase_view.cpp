@@ -124,7 +124,7 @@ void GroupPurchaseView::getGroupPurchaseDetailView(float pictureBottom) {
     size.height = std::min(size.height, 114.f);
     auto strip = std::make_shared<kit::View>(
         kit::Rect(0, pictureBottom - (size.height + 2 * kMargin), W, size.height + 2 * kMargin));
-    strip->backgroundColor = kit::Color(0, 0, 0, 0.6f);
+    strip->backgroundColor = kit::Color{0, 0, 0, 0.6f};
     text->setFrame(kit::Rect((W - size.width) / 2, kMargin, size.width, size.height));
     strip->addSubview(text);
     scrollView_->addSubview(strip);

@@ -127,7 +127,7 @@ void DishesSiftView::layout() {
         const bool open = static_cast<int>(i) == selectedIndex_;
         auto& button = *siftButtonsArray[i];
         button.setFrame(kit::Rect(0, y, w, kButtonHeight));
-        button.setTitleColor(open ? kit::Color(1, 0.5f, 0, 1) : kit::Color::black());
+        button.setTitleColor(open ? kit::Color{1, 0.5f, 0, 1} : kit::Color::black());
         chevrons_[i]->image = open ? openImage_ : closedImage_;
         const float viewHeight = open ? std::max(0.f, openHeight) : 0;
         classficationCellsArray[i]->setFrame(kit::Rect(0, y + kButtonHeight + 1, w, viewHeight));

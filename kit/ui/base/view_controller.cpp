@@ -55,6 +55,21 @@ ViewController* ViewController::root() {
     return c;
 }
 
+const ViewController* ViewController::root() const {
+    const ViewController* c = this;
+    while (c->parent_) c = c->parent_;
+    return c;
+}
+
+bool ViewController::tabBarHidden() const { return root()->tabBarHidden_; }
+
+bool ViewController::setTabBarHidden(bool hidden) {
+    ViewController* container = root();
+    if (container->tabBarHidden_ == hidden) return false;
+    container->tabBarHidden_ = hidden;
+    return true;
+}
+
 void ViewController::beginAppearance(bool appearing, bool animated) {
     if (appearing && (phase_ == Phase::Appearing || phase_ == Phase::Appeared)) return;
     if (!appearing && (phase_ == Phase::Disappearing || phase_ == Phase::Disappeared)) return;

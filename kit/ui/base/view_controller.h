@@ -13,6 +13,8 @@ namespace kit {
 
 class NavigationController;
 
+enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
 class ViewController : public std::enable_shared_from_this<ViewController> {
 public:
     ViewController();
@@ -49,6 +51,15 @@ public:
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
     ViewController* presentingViewController() const { return presenting_; }
 
+    // Whether the screen may turn to the orientation. Nothing turns here; screens held upright
+    // answer so, and the answer is what is kept of it.
+    virtual bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation) const { return true; }
+
+    // The tab bar of the outermost container holding this screen. None is drawn here, so its
+    // state is a flag on that container. Setting it says whether the state changed.
+    bool tabBarHidden() const;
+    bool setTabBarHidden(bool hidden);
+
     // Name for stacks and dumps; screens override it with their class name.
     virtual std::string className() const { return "ViewController"; }
 
@@ -68,6 +79,7 @@ protected:
 private:
     enum class Phase { Disappeared, Appearing, Appeared, Disappearing };
     ViewController* root();
+    const ViewController* root() const;
 
     std::shared_ptr<View> view_;
     std::string title_;
@@ -77,6 +89,7 @@ private:
     ViewController* presenting_ = nullptr;
     Phase phase_ = Phase::Disappeared;
     bool pendingAnimated_ = false;
+    bool tabBarHidden_ = false;
 };
 
 // Keeps an object alive until the current event has returned (the run loop's next turn).

@@ -38,6 +38,29 @@ TEST(UrlOpenerTest, OnlyValidAddressesOfHandledSchemesOpen) {
     EXPECT_FALSE(opener.canOpenUrl("tel:10086"));
 }
 
+TEST(UrlOpenerTest, OnlyAbsoluteHttpAndHttpsAddressesAreWebAddresses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://get.test/kovra.deb", true},
+        {"https://get.test", true},
+        {"HTTPS://user@get.test:8443/a?b#c", true},
+        {"http://127.0.0.1:8080", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"weixin://app", false},
+        {"/help/13", false},           // relative
+        {"get.test/kovra", false},     // no scheme
+        {"http:get.test", false},      // no "//"
+        {"http:/get.test", false},
+        {"http://", false},            // no host
+        {"http://:80/a", false},
+        {"http://user@/a", false},
+        {"http://get.test/a b", false},  // a space does not form an address
+        {" http://get.test", false},
+        {"", false},
+    };
+    for (auto [url, web] : cases) EXPECT_EQ(kit::isWebUrl(url), web) << url;
+}
+
 TEST(LocalNotificationsTest, DueNotificationsFireInDateOrderOnce) {
     kit::RecordingLocalNotifications center;
     std::vector<std::string> received;

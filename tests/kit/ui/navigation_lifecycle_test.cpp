@@ -178,6 +178,21 @@ TEST(NavigationLifecycle, ModalPresentationHidesAndRevealsThePresenter) {
     EXPECT_EQ(s.nav->presentedViewController(), nullptr);
 }
 
+TEST(NavigationLifecycle, TheTabBarFlagIsTheOutermostContainers) {
+    Stack s;
+    auto b = s.make("B");
+    s.nav->pushViewController(b, false);
+    EXPECT_FALSE(b->tabBarHidden());
+    EXPECT_TRUE(b->setTabBarHidden(true));
+    EXPECT_FALSE(b->setTabBarHidden(true)) << "already hidden";
+    EXPECT_TRUE(s.nav->tabBarHidden() && s.a->tabBarHidden()) << "one bar for the whole stack";
+    s.nav->popViewController(false);
+    EXPECT_TRUE(s.a->setTabBarHidden(false));
+    EXPECT_FALSE(s.nav->tabBarHidden());
+    // Every screen may turn unless it says otherwise.
+    EXPECT_TRUE(s.a->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+}
+
 TEST(NavigationLifecycle, BarItemsAndContentFrames) {
     Stack s;
     auto& bar = *s.nav->navigationBar();
