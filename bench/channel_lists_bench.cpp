@@ -3,6 +3,7 @@
 // and laid out with the warm text measurer.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/phone_world.h"
 #include "channels/records/channel_list_results.h"
 #include "channels/screens/lists/channel_table_data_sources.h"
 #include "channels/screens/lists/find_result_list_data_source.h"
@@ -17,15 +18,6 @@ namespace {
 
 using testing_support::MapScreenWorld;
 
-MapScreenWorld::Setup screens() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.withScreens = true;
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
-
 std::vector<uint8_t> dealPage(int first) {
     testing_support::ChannelPage page;
     for (int n = first; n < first + 20; ++n) page.items.push_back(testing_support::numberedDeal(n, "http://p/" + std::to_string(n)));
@@ -34,7 +26,7 @@ std::vector<uint8_t> dealPage(int first) {
 }
 
 void BM_DealPageAppended(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     const auto held = dealPage(0), page = dealPage(480);
     auto heldMap = xobject_cast<Xmap>(DecodeXobject::getXobjectWithData(held));
     for (auto _ : state) {
@@ -50,7 +42,7 @@ void BM_DealPageAppended(benchmark::State& state) {
 BENCHMARK(BM_DealPageAppended)->Unit(benchmark::kMicrosecond);
 
 void BM_ScopePickerOfAThousandAreas(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     FilterOptionValueInfo::Items items;
     std::vector<int64_t> indexes{0};
     auto item = [&](std::string name, int parent) {
@@ -81,7 +73,7 @@ void BM_ScopePickerOfAThousandAreas(benchmark::State& state) {
 BENCHMARK(BM_ScopePickerOfAThousandAreas)->Unit(benchmark::kMicrosecond);
 
 void BM_DealRowBuilt(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     GroupPurchaseResult result(1);
     const auto bytes = dealPage(0);

@@ -2,6 +2,7 @@
 // the next-picture choice over 500 rows, and the registry saved with 50 partners and logos.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/phone_world.h"
 #include "channels/records/channel_list_results.h"
 #include "channels/records/group_purchase_corp_list.h"
 #include "channels/requests/channel_list_requests.h"
@@ -20,15 +21,6 @@
 namespace {
 
 using testing_support::MapScreenWorld;
-
-MapScreenWorld::Setup screens() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.withScreens = true;
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
 
 std::shared_ptr<ShowResult> fiveHundredShows() {
     auto result = std::make_shared<ShowResult>(1);
@@ -49,7 +41,7 @@ std::shared_ptr<ShowResult> fiveHundredShows() {
 
 // Each iteration scrolls one row further and lays the table out; only rows on screen get cells.
 void BM_ShowListScrolledEndToEnd(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto dataSource = std::make_shared<ShowListDataSource>([] {});
     auto view = FindResultListView::initWithFrame(kit::Rect(0, 0, 320, 523), dataSource, {}, 1, nullptr);
@@ -72,7 +64,7 @@ BENCHMARK(BM_ShowListScrolledEndToEnd)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every row on screen and every earlier row done, the last one waiting.
 void BM_NextPictureChoiceOver500Rows(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     w.showRoot();
     auto request = std::make_shared<ShowRequest>();
     auto shows = fiveHundredShows();
@@ -91,7 +83,7 @@ void BM_NextPictureChoiceOver500Rows(benchmark::State& state) {
 BENCHMARK(BM_NextPictureChoiceOver500Rows)->Unit(benchmark::kMicrosecond);
 
 void BM_RegistrySavedWith50PartnersAndLogos(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     auto& registry = *w.context->groupPurchaseCorpList();
     const auto logo = kit::Image::blank({60, 30})->pngData();
     for (int n = 0; n < 50; ++n) {

@@ -3,6 +3,7 @@
 // list scrolled end to end, and the film detail's resize chain after a day switch.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/phone_world.h"
 #include "channels/records/data_list_result.h"
 #include "channels/screens/film_detail_controller.h"
 #include "channels/screens/films/cinema_list_controller.h"
@@ -16,14 +17,6 @@
 namespace {
 
 using testing_support::MapScreenWorld;
-
-MapScreenWorld::Setup phone() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
 
 std::shared_ptr<FilmNews> cinema(int n) {
     auto news = std::make_shared<FilmNews>();
@@ -58,7 +51,7 @@ std::shared_ptr<CinemaListView> twoHundredCinemas(std::shared_ptr<CinemaListData
 
 // One iteration opens a day in block 100 and closes it again: two resizes with their relayouts.
 void BM_CinemaBlockDayOpenedAndClosed(benchmark::State& state) {
-    MapScreenWorld w(phone());
+    MapScreenWorld w(bench_support::phoneSetup(false));
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     std::shared_ptr<CinemaListDataSourceImp> data;
     auto view = twoHundredCinemas(data);
@@ -73,7 +66,7 @@ BENCHMARK(BM_CinemaBlockDayOpenedAndClosed)->Unit(benchmark::kMillisecond);
 
 // Each iteration scrolls one block further; only rows on screen get cells.
 void BM_CinemaListScrolledEndToEnd(benchmark::State& state) {
-    MapScreenWorld w(phone());
+    MapScreenWorld w(bench_support::phoneSetup(false));
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     std::shared_ptr<CinemaListDataSourceImp> data;
     auto view = twoHundredCinemas(data);
@@ -95,7 +88,7 @@ BENCHMARK(BM_CinemaListScrolledEndToEnd)->Unit(benchmark::kMicrosecond);
 
 // The film detail: a day switch in its cinema block moves the introduction and the content.
 void BM_FilmDetailResizeChain(benchmark::State& state) {
-    MapScreenWorld w(phone());
+    MapScreenWorld w(bench_support::phoneSetup(false));
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto film = std::make_shared<Film>();
     film->name = "星际穿越";

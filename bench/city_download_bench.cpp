@@ -57,18 +57,11 @@ struct City {
     int64_t tileBytes = 0;
 
     City() {
-        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
-                                   resources / "render_config.xml");
-        testing_support::ResourceBuilder::smallCountry().write(resources.path());
+        testing_support::writeSmallCountryWithStyle(resources.path());
         env->resources = resources.str();
         env->documents = documents.str();
         engine = std::make_shared<MapEngine>(env);
-        const std::string host = server.host();
-        urls = std::make_shared<ServerUrlList>(
-            [host](std::string_view key) -> std::optional<std::string> {
-                if (key == ServerUrlList::kDownloadHost.key) return host;
-                return std::nullopt;
-            });
+        urls = testing_support::serverUrlsWithDownloadHost(server.host());
         for (int rid : {0, 1}) {
             auto region = bigRegion(uint8_t(rid * 101));
             tileBytes += int64_t(region.dataFile.size() - region.tilesStart);

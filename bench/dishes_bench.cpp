@@ -3,6 +3,7 @@
 // missing-picture choice over 200 rows of which half are cached.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/phone_world.h"
 #include "channels/screens/dishes/dish_lists.h"
 #include "channels/screens/dishes/dishes_main_view_controller.h"
 #include "kit/gfx/image.h"
@@ -14,13 +15,6 @@
 namespace {
 
 using testing_support::MapScreenWorld;
-
-MapScreenWorld::Setup phone() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.settings = {{"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
 
 std::shared_ptr<SignatureDishesResult> menu(int dishes, int classifications) {
     auto result = std::make_shared<SignatureDishesResult>();
@@ -50,7 +44,7 @@ std::shared_ptr<SignatureDishesResult> menu(int dishes, int classifications) {
 }
 
 void BM_StatesFilledAndAllDishesBuilt(benchmark::State& state) {
-    MapScreenWorld w(phone());
+    MapScreenWorld w(bench_support::phoneSetup(false));
     auto store = FavorManager::sharedFavorManager();
     for (int n = 0; n < 500; ++n) {
         store->addZanFavorWithId(std::to_string(900000 + 4 * n));
@@ -72,7 +66,7 @@ void BM_StatesFilledAndAllDishesBuilt(benchmark::State& state) {
 BENCHMARK(BM_StatesFilledAndAllDishesBuilt)->Unit(benchmark::kMillisecond);
 
 void BM_MissingPicturesOf200Rows(benchmark::State& state) {
-    MapScreenWorld w(phone());
+    MapScreenWorld w(bench_support::phoneSetup(false));
     auto dishes = menu(200, 6)->signatureDishes->signatureDishArray;
     const auto png = kit::Image::blank({8, 8}, 1, true)->pngData();
     for (size_t n = 0; n < dishes.size(); n += 2) w.context->imgCache()->writeToFileWithName(dishes[n]->defaultPicture->url(), png);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bench/support/phone_world.h"
 #include "hotel/screens/hotel_pickers.h"
 #include "hotel/screens/photo_grid_view_controller.h"
 #include "kit/gfx/graphics_context.h"
@@ -20,15 +21,6 @@ namespace {
 using testing_support::MapScreenWorld;
 using testing_support::ProtocolServer;
 
-MapScreenWorld::Setup screens() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.withScreens = true;
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
-
 std::vector<uint8_t> roomPhoto(int n) {
     kit::ImageContext bitmap({600, 900}, 1, true);
     bitmap.context().setFillColor(kit::Color{0.2f + 0.01f * n, 0.4f, 0.6f, 1});
@@ -38,7 +30,7 @@ std::vector<uint8_t> roomPhoto(int n) {
 
 // Each photo answers after 30 ms, as a distant server would.
 void BM_FortyPhotosDownloaded(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     ProtocolServer server;
     const auto body = roomPhoto(1);
     std::vector<PoiPicture> pictures;
@@ -65,7 +57,7 @@ void BM_FortyPhotosDownloaded(benchmark::State& state) {
 BENCHMARK(BM_FortyPhotosDownloaded)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PhotoArrivalOnTheMainThread(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     // Every photo is cached, so the grid asks for nothing; each round one photo arrives again.
     std::vector<PoiPicture> pictures;
     const auto body = roomPhoto(1);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/support/phone_world.h"
 #include "hotel/records/hotel_list_result.h"
 #include "hotel/screens/hotel_tao_can_table_view.h"
 #include "hotel/screens/scroll_search_bar_view.h"
@@ -24,15 +25,6 @@ namespace {
 using testing_support::MapScreenWorld;
 using testing_support::XValue;
 
-MapScreenWorld::Setup screens() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.withScreens = true;
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
-
 // About 3 KB per hotel: its place fields and a long review-like address and description.
 XValue hotel(int n) {
     std::string filler;
@@ -49,7 +41,7 @@ XValue hotel(int n) {
 }
 
 void BM_HotelListPageDecoded(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     std::vector<XValue> hotels;
     for (int n = 0; n < 20; ++n) hotels.push_back(hotel(n));
     const auto bytes = XValue::map({{0, XValue::integer(200)},
@@ -94,7 +86,7 @@ public:
 };
 
 void BM_HotelPackageTableBuilt(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto delegate = std::make_shared<Delegate>();
     auto data = std::make_shared<HotelTaoCanTableDataSourceImp>(hotelWithPackages(100));
@@ -109,7 +101,7 @@ void BM_HotelPackageTableBuilt(benchmark::State& state) {
 BENCHMARK(BM_HotelPackageTableBuilt)->Unit(benchmark::kMillisecond);
 
 void BM_HotelPackageTableRedrawAfterDateChange(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto delegate = std::make_shared<Delegate>();
     auto hotel = hotelWithPackages(100);
@@ -125,7 +117,7 @@ void BM_HotelPackageTableRedrawAfterDateChange(benchmark::State& state) {
 BENCHMARK(BM_HotelPackageTableRedrawAfterDateChange)->Unit(benchmark::kMillisecond);
 
 void BM_PositionSearchBarKeystroke(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     w.showRoot();
     const int city = w.context->mapEngine()->getCurrentCityId();
     std::vector<testing_support::SuggestWord> words;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/support/phone_world.h"
 #include "channels/records/picker_object.h"
 #include "engine/map_engine.h"
 #include "search/screens/results/hotel_cell_view.h"
@@ -30,15 +31,6 @@ namespace {
 
 using testing_support::MapScreenWorld;
 
-MapScreenWorld::Setup screens() {
-    MapScreenWorld::Setup setup;
-    setup.profile.screenSize = {320, 568};
-    setup.withScreens = true;
-    setup.settings = {{"firstSetup", "NO"}, {"updateSetup", "NO"}, {"showMainPagePrompt", "NO"},
-                      {"serverHostDownload", "127.0.0.1:9"}, {"serverHostSearch", "127.0.0.1:9"}};
-    return setup;
-}
-
 // A city lexicon of 600 words, 200 of them under "美".
 void storeLexicon(MapScreenWorld& w, int city) {
     const char* heads[] = {"美", "火", "公"};
@@ -53,7 +45,7 @@ void storeLexicon(MapScreenWorld& w, int city) {
 }
 
 void BM_SearchInputKeystroke(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     w.showRoot();
     const int city = w.context->mapEngine()->getCurrentCityId();
     storeLexicon(w, city);
@@ -91,7 +83,7 @@ std::shared_ptr<PoiListRequest> answeredRequest(int places) {
 }
 
 void BM_PlaceListScrolledEndToEnd(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     w.showRoot();
     auto list = PoiSearchResultView::initWithPoiSearchRequest(answeredRequest(200), nullptr);
@@ -114,7 +106,7 @@ void BM_PlaceListScrolledEndToEnd(benchmark::State& state) {
 BENCHMARK(BM_PlaceListScrolledEndToEnd)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceRowPreparation(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     // The fonts' own metrics, warm after the first rows.
     kit::Application::shared().setTextMeasurer(std::make_shared<kit::PangoTextMeasurer>());
     auto request = answeredRequest(20);
@@ -150,7 +142,7 @@ std::shared_ptr<PickerObject> districts() {
 }
 
 void BM_ScopeAreasGathered(benchmark::State& state) {
-    MapScreenWorld w(screens());
+    MapScreenWorld w(bench_support::phoneSetup());
     auto list = PoiSearchResultView::initWithPoiSearchRequest(answeredRequest(1), nullptr);
     PoiSearchResult result(1);
     for (auto _ : state) {

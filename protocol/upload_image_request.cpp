@@ -6,11 +6,7 @@
 void UploadImageResult::parseDataListResultWithXmap(const Xmap& map, const std::vector<uint8_t>&) {
     if (!map.xkeyValuePairArray) return;
     for (const auto& pair : *map.xkeyValuePairArray) {
-        if (pair.key == 0) {
-            if (auto code = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int32_t>(code->value);
-        } else if (pair.key == 1) {
-            if (auto text = xobject_cast<Xstring>(pair.xObject)) responseDes = text->string;
-        }
+        readResponseHead(pair, responseCode, responseDes);
     }
 }
 

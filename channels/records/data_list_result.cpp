@@ -68,15 +68,9 @@ void DataListResult::parseDataListResultWithXmap(const Xmap* map, const std::vec
             parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic);
     }
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        if (!pair.xObject) continue;
+        if (!pair.xObject || readResponseHead(pair, responseCode, responseDes)) continue;
         auto array = xobject_cast<Xarray>(pair.xObject);
         switch (pair.key) {
-            case 0:
-                if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-                break;
-            case 1:
-                if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-                break;
             case 2: parseDataResultWithXmap(xobject_cast<Xmap>(pair.xObject).get()); break;
             case 3:
                 if (auto v = xobject_cast<Xstring>(pair.xObject); v && v->string)

@@ -24,13 +24,8 @@ void GroupPurchaseCorp::parseGroupPurchaseCorpWithXmap(const Xmap* map, const st
 void GrpPchseCorpResult::parseCorpResultWithXmap(const Xmap* map, const std::vector<uint8_t>* data) {
     if (!map || !map->xkeyValuePairArray) return;
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        if (pair.key == 0) {
-            if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-        } else if (pair.key == 1) {
-            if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-        } else if (pair.key == 2) {
-            parseCorpListWithXmap(xobject_cast<Xmap>(pair.xObject).get(), data);
-        }
+        if (readResponseHead(pair, responseCode, responseDes)) continue;
+        if (pair.key == 2) parseCorpListWithXmap(xobject_cast<Xmap>(pair.xObject).get(), data);
     }
 }
 

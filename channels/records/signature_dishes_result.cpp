@@ -151,12 +151,7 @@ void SignatureDishes::parseSignatureDishesWithXmap(const Xmap* map) {
 void SignatureDishesResult::parseSignatureDishesListResultWithXmap(const Xmap* map) {
     if (!map || !map->xkeyValuePairArray) return;
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        if (pair.key == 0) {
-            if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int32_t>(v->value);
-        } else if (pair.key == 1) {
-            if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-        } else if (pair.key == 2) {
-            signatureDishes->parseSignatureDishesWithXmap(xobject_cast<Xmap>(pair.xObject).get());
-        }
+        if (readResponseHead(pair, responseCode, responseDes)) continue;
+        if (pair.key == 2) signatureDishes->parseSignatureDishesWithXmap(xobject_cast<Xmap>(pair.xObject).get());
     }
 }

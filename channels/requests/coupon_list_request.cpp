@@ -3,13 +3,8 @@
 void CouponListResult::parseCouponListResultWithXmap(const Xmap* map) {
     if (!map || !map->xkeyValuePairArray) return;
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
-        if (pair.key == 0) {
-            if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-        } else if (pair.key == 1) {
-            if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-        } else if (pair.key == 2) {
-            parseCouponInfoWithXmap(xobject_cast<Xmap>(pair.xObject).get());
-        }
+        if (readResponseHead(pair, responseCode, responseDes)) continue;
+        if (pair.key == 2) parseCouponInfoWithXmap(xobject_cast<Xmap>(pair.xObject).get());
     }
 }
 

@@ -43,13 +43,8 @@ int FindResult::indexOfDty(int dty, const std::vector<std::string>& array) {
 void FindResult::parseFindResultWithXmap(const Xmap* map, const std::vector<uint8_t>&) {
     if (!map || !map->xkeyValuePairArray) return;
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        if (readResponseHead(pair, responseCode, responseDes)) continue;
         switch (pair.key) {
-            case 0:
-                if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-                break;
-            case 1:
-                if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-                break;
             case 2: parseChannelList(xobject_cast<Xmap>(pair.xObject).get()); break;
             case 3:
                 if (auto v = xobject_cast<Xstring>(pair.xObject); v && store_) store_->writeCdvInfoMetaStr(v->string);

@@ -46,17 +46,8 @@ void HotelOrderOperateRequest::getResultWithXobject(const std::shared_ptr<Xmap>&
 void HotelOrderOperateResult::parseResultWithXmap(const Xmap& map) {
     if (!map.xkeyValuePairArray) return;
     for (const auto& pair : *map.xkeyValuePairArray) {
-        if (!pair.xObject) continue;
-        switch (pair.key) {
-            case 0:
-                if (auto number = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int32_t>(number->value);
-                break;
-            case 1:
-                if (auto text = xobject_cast<Xstring>(pair.xObject)) responseDes = text->string;
-                break;
-            case 2: parsePayload(pair.xObject); break;
-            default: break;
-        }
+        if (!pair.xObject || readResponseHead(pair, responseCode, responseDes)) continue;
+        if (pair.key == 2) parsePayload(pair.xObject);
     }
 }
 

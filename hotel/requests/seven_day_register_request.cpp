@@ -14,11 +14,7 @@ const std::array<RequestTextField<SevenDayRegisterRequest>, 3> SevenDayRegisterR
 void SevenDayRegisterResult::parseResultWithXmap(const Xmap& map) {
     if (!map.xkeyValuePairArray) return;
     for (const auto& pair : *map.xkeyValuePairArray) {
-        if (pair.key == 0) {
-            if (auto number = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int32_t>(number->value);
-        } else if (pair.key == 1) {
-            if (auto text = xobject_cast<Xstring>(pair.xObject)) responseDes = text->string;
-        }
+        readResponseHead(pair, responseCode, responseDes);
     }
 }
 

@@ -5,33 +5,21 @@
 void VendorResult::parseResultWithXmap(const Xmap& map) {
     if (!map.xkeyValuePairArray) return;
     for (const auto& pair : *map.xkeyValuePairArray) {
-        if (!pair.xObject) continue;
-        switch (pair.key) {
-            case 0:
-                if (auto number = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int32_t>(number->value);
-                break;
-            case 1:
-                if (auto text = xobject_cast<Xstring>(pair.xObject)) responseDes = text->string;
-                break;
-            case 2: {
-                auto part = xobject_cast<Xmap>(pair.xObject);
-                if (!part || !part->xkeyValuePairArray) break;
-                for (const auto& inner : *part->xkeyValuePairArray) {
-                    if (inner.key == 1) {
-                        if (auto count = xobject_cast<Xint>(inner.xObject)) vendorsNum = static_cast<int32_t>(count->value);
-                    } else if (inner.key == 2) {
-                        auto array = xobject_cast<Xarray>(inner.xObject);
-                        if (!array || !array->elementArray) continue;
-                        for (const auto& element : *array->elementArray) {
-                            auto vendor = std::make_shared<Vendor>();
-                            if (auto vendorMap = xobject_cast<Xmap>(element)) vendor->parseVendorWithXmap(*vendorMap);
-                            vendorArray.push_back(std::move(vendor));
-                        }
-                    }
+        if (!pair.xObject || readResponseHead(pair, responseCode, responseDes) || pair.key != 2) continue;
+        auto part = xobject_cast<Xmap>(pair.xObject);
+        if (!part || !part->xkeyValuePairArray) continue;
+        for (const auto& inner : *part->xkeyValuePairArray) {
+            if (inner.key == 1) {
+                if (auto count = xobject_cast<Xint>(inner.xObject)) vendorsNum = static_cast<int32_t>(count->value);
+            } else if (inner.key == 2) {
+                auto array = xobject_cast<Xarray>(inner.xObject);
+                if (!array || !array->elementArray) continue;
+                for (const auto& element : *array->elementArray) {
+                    auto vendor = std::make_shared<Vendor>();
+                    if (auto vendorMap = xobject_cast<Xmap>(element)) vendor->parseVendorWithXmap(*vendorMap);
+                    vendorArray.push_back(std::move(vendor));
                 }
-                break;
             }
-            default: break;
         }
     }
 }

@@ -34,8 +34,6 @@ constexpr size_t kMaxHeaderBytes = 64 * 1024;
 // The network thread looks at time-outs at least this often.
 constexpr long kMaxPollMillis = 200;
 
-double realNow() { return RealClock::shared().now(); }
-
 // A body buffer is reserved from the announced length up to this; beyond it, it grows as bytes
 // come, so a false length cannot make us hold memory the answer never fills.
 constexpr size_t kMaxReservedBodyBytes = size_t{32} << 20;
@@ -141,6 +139,22 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     std::atomic<bool> cancelled{false};
     std::weak_ptr<HttpClient::Engine> engine;
 
+    // Time without traffic is counted on the main loop's clock, as its timers are: a test's
+    // virtual clock moves time-outs too. (That loop outlives the client; another loop a task
+    // reports to need not outlive the network thread's look at it.)
+    static RunLoop& clockLoop() { return RunLoop::main(); }
+    // Traffic now (network thread only).
+    void stamp() {
+        stampClock = &clockLoop().clock();
+        lastActivity = clockLoop().now();
+    }
+    // Seconds the transfer may still go without traffic. A clock put in or taken away since the
+    // last stamp (a test's virtual clock) restarts the count: the two clocks' times do not compare.
+    double secondsLeft() {
+        if (&clockLoop().clock() != stampClock) stamp();
+        return lastActivity + timeout - clockLoop().now();
+    }
+
     // Asynchronous delivery (loop thread only after start).
     RunLoop* loop = nullptr;
     std::weak_ptr<HttpTask> task;
@@ -172,6 +186,7 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     HttpResponse response;
     size_t headerBytes = 0;
     double lastActivity = 0;
+    const Clock* stampClock = nullptr;
     curl_off_t lastDown = -1, lastUp = -1;
     bool tooLarge = false;
     bool headersTooLong = false;
@@ -407,14 +422,13 @@ void HttpClient::Engine::run() {
 
         // Time-outs count time without traffic, as a stalled peer should fail but a slow
         // steady download should not.
-        const double now = realNow();
         double wait = kMaxPollMillis / 1000.0;
         auto open = active;
         for (auto& t : open) {
-            const double left = t->lastActivity + t->timeout - now;
+            const double left = t->secondsLeft();
             if (left <= 0)
                 complete(t, CURLE_OPERATION_TIMEDOUT);
-            else
+            else if (HttpTask::Transfer::clockLoop().clockIsReal())
                 wait = std::min(wait, left);
         }
         waitForWork(std::max(1L, std::lround(wait * 1000)));
@@ -442,7 +456,9 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(t->timeout * 1000));
+    // On a virtual clock the connection waits for that clock's time-out, not curl's own.
+    if (HttpTask::Transfer::clockLoop().clockIsReal())
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(t->timeout * 1000));
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -487,7 +503,7 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
         if (curl_slist* l = curl_slist_append(t->headerList, "Expect:")) t->headerList = l;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-    t->lastActivity = realNow();
+    t->stamp();
     return curl_multi_add_handle(multi, e) == CURLM_OK;
 }
 
@@ -495,7 +511,7 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     auto* t = static_cast<HttpTask::Transfer*>(user);
     const size_t n = size * count;
     if (t->cancelled) return 0;
-    t->lastActivity = realNow();
+    t->stamp();
     if (t->streaming) {
         if (!t->loop) return 0;
         gatherBody(t, data, n);
@@ -566,7 +582,7 @@ size_t HttpClient::Engine::onHeader(char* data, size_t size, size_t count, void*
     auto* t = static_cast<HttpTask::Transfer*>(user);
     const size_t n = size * count;
     if (t->cancelled) return 0;
-    t->lastActivity = realNow();
+    t->stamp();
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line: an interim answer or a redirect came before; start over.
@@ -591,7 +607,7 @@ int HttpClient::Engine::onProgress(void* user, curl_off_t, curl_off_t dlNow, cur
     if (dlNow != t->lastDown || ulNow != t->lastUp) {
         t->lastDown = dlNow;
         t->lastUp = ulNow;
-        t->lastActivity = realNow();
+        t->stamp();
     }
     return 0;
 }

@@ -94,6 +94,16 @@ Clock& RunLoop::clock() const {
     return *clock_;
 }
 
+double RunLoop::now() const {
+    std::lock_guard lock(mutex_);
+    return clock_->now();
+}
+
+bool RunLoop::clockIsReal() const {
+    std::lock_guard lock(mutex_);
+    return clock_->isReal();
+}
+
 void RunLoop::setClock(Clock* c) {
     std::lock_guard lock(mutex_);
     clock_ = c ? c : &RealClock::shared();

@@ -119,7 +119,10 @@ public:
     bool waitForPosted(double timeoutSeconds) const;
 
     Clock& clock() const;
-    double now() const { return clock().now(); }
+    // Thread-safe: read under the loop's lock, so a virtual clock that goes away meanwhile is
+    // never read.
+    double now() const;
+    bool clockIsReal() const;
     // Drops posted work and invalidates all timers (a clean loop for a new test).
     void discardAll();
 

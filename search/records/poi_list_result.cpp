@@ -1,6 +1,7 @@
 #include "search/records/poi_list_result.h"
 
 #include "protocol/auxiliary_func_arrays.h"
+#include "protocol/request_result.h"
 #include "context/context.h"
 
 namespace {
@@ -28,14 +29,9 @@ void PoiListResult::parseListAnswerWithXmap(const Xmap* map, const std::vector<u
             parseFilterMetaDataWithXmap(metadata.get(), data, cityId, 1, *cityDic, 0);
     }
     for (const XkeyValuePair& pair : *map->xkeyValuePairArray) {
+        if (readResponseHead(pair, responseCode, responseDes)) continue;
         auto array = xobject_cast<Xarray>(pair.xObject);
         switch (pair.key) {
-            case 0:
-                if (auto v = xobject_cast<Xint>(pair.xObject)) responseCode = static_cast<int>(v->value);
-                break;
-            case 1:
-                if (auto v = xobject_cast<Xstring>(pair.xObject)) responseDes = v->string;
-                break;
             case 17: if (array && cityDic) scopePicker->parsePickerWithXarray(array.get(), *cityDic); break;
             case 18: if (array && filtersDic) typePicker->parsePickerWithXarray(array.get(), *filtersDic); break;
             case 19: if (array && filtersDic) sortPicker->parsePickerWithXarray(array.get(), *filtersDic); break;

@@ -18,6 +18,7 @@
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/containers/navigation_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "ui/base/custom_navigation_controller.h"
 #include "personal/screens/more_view.h"
 #include "tests/support/source_paths.h"
@@ -65,6 +66,7 @@ protected:
         o.callbacks.resetUserCenterItem = [this] {
             if (more) more->resetUserCenterItem();
         };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         context->serverUrlList()->resetUrlList();
         more = std::make_shared<MoreView>();

@@ -16,6 +16,7 @@
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "tests/app/light_context.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/ui_driver.h"
 #include "ui/base/phone_caller.h"
 
@@ -38,6 +39,7 @@ protected:
         o.withMap = false;
         o.withScreens = false;
         o.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         light.context = std::make_unique<KovraMapInit>(o);
         screen = std::make_shared<kit::ViewController>();
         ui.setRoot(screen);

@@ -8,6 +8,7 @@
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xobject_writer.h"
@@ -34,6 +35,7 @@ protected:
         o.withMap = false;
         o.withScreens = false;
         o.settings = std::move(settings);
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         return *context->userInfo();
     }

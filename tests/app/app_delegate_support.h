@@ -20,6 +20,7 @@
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -109,6 +110,8 @@ protected:
         environment.contextOptions.withMap = false;
         environment.contextOptions.withScreens = withScreens;
         environment.contextOptions.callbacks = services->callbacks();
+        auto& settings = environment.contextOptions.settings;
+        settings = testing_support::withLoopbackHosts(std::move(settings));
         delegate = std::make_shared<AppDelegate>(environment);
         return delegate;
     }

@@ -8,6 +8,7 @@
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "mapdata/downloads/subway_map_downloader.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -83,6 +84,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
     testing_support::TempDir docs;

@@ -13,6 +13,7 @@
 #include "personal/stores/poi_book_mark.h"
 #include "personal/stores/traffic_bookmark.h"
 #include "render/labels/qx_map_object_pool.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_trigger.h"
@@ -32,6 +33,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = screens;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
     testing_support::TempDir docs;
@@ -103,7 +105,10 @@ TEST_F(KovraMapInitMembersTest, SettingOptionsReachTheSettingsFile) {
         EXPECT_EQ(context.softSettingConfig()->getConfigStringValueFromKey("serverHostSearch"),
                   "127.0.0.1:8080");
     }
-    KovraMapInit again(light());
+    // Made again without naming that host: the stored one holds.
+    auto plain = light();
+    plain.settings.erase("serverHostSearch");
+    KovraMapInit again(plain);
     EXPECT_EQ(again.softSettingConfig()->getConfigStringValueFromKey("serverHostSearch"),
               "127.0.0.1:8080");
 }

@@ -8,6 +8,7 @@
 #include "kit/base/paths.h"
 #include "kit/ui/base/application.h"
 #include "render/labels/qx_map_object_pool.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -30,6 +31,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
 
@@ -91,7 +93,9 @@ TEST_F(KovraMapInitTest, ScreenMetricsFollowTheDevice) {
 }
 
 TEST_F(KovraMapInitTest, TheMapEngineIsMadeFromTheResources) {
-    KovraMapInit context;
+    KovraMapInit::Options o;
+    o.settings = testing_support::withLoopbackHosts({});
+    KovraMapInit context(o);
     ASSERT_TRUE(context.mapEngine());
     EXPECT_TRUE(context.imageOftenUsed());
     // The engine reads the shipped country: a city resolves by name, by id and by position.

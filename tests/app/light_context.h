@@ -5,6 +5,7 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -25,6 +26,7 @@ public:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         return *context;
     }

@@ -18,6 +18,7 @@
 #include "protocol/user_behavior_request.h"
 #include "search/stores/history_word_array.h"
 #include "protocol/records/place_object.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/source_paths.h"
@@ -67,6 +68,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = withMap;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         std::filesystem::remove(docs / SoftSettingConfig::kFileName);
         if (!firstSetup) KovraMapInit warmUp(o);
         o.locationProvider = provider;

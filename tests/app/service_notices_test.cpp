@@ -7,6 +7,7 @@
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "personal/screens/more_view.h"
 #include "protocol/log_in_server.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -19,6 +20,7 @@ protected:
         kit::Paths::setResources(testing_support::sourceResources());
         KovraMapInit::Options o;
         o.withMap = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
     }
     void TearDown() override {

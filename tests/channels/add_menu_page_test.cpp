@@ -7,6 +7,7 @@
 #include "kit/base/paths.h"
 #include "kit/services/outside_kits.h"
 #include "kit/ui/containers/navigation_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/scripted_web_pages.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -40,7 +41,7 @@ TEST(AddMenuPage, OpensTheDishServicePageOnItsOwnHost) {
         KovraMapInit::Options options;
         options.withMap = false;
         options.withScreens = false;
-        options.settings = c.settings;
+        options.settings = testing_support::withLoopbackHosts(c.settings);
         auto context = std::make_unique<KovraMapInit>(options);
         auto screen = std::make_shared<AddMenuInfoController>();
         ui.setRoot(std::make_shared<kit::NavigationController>(screen));

@@ -104,14 +104,7 @@ protected:
         return out;
     }
     std::vector<std::string> channelCodes() {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            for (const char* prefix : {"FE", "FS", "FU", "FL", "FG", "EG", "SEP", "SEY"})
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
+        return world->services->startingWith({"FE", "FS", "FU", "FL", "FG", "EG", "SEP", "SEY"});
     }
     // The record answer and the screen's appearance race on the network: an item's "FEB" is
     // put after the appearance code that it may come before.

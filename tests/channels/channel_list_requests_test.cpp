@@ -22,13 +22,6 @@ protected:
         RequestTest::SetUp();
         setDeviceLocation(MapPoint{0, 0});
     }
-    void holdVersion(FilterDictionary& dic, int city, const std::string& version) {
-        auto option = std::make_shared<FilterOption>();
-        option->cityId = city;
-        option->filterOptionValueInfo = std::make_shared<FilterOptionValueInfo>();
-        option->filterOptionValueInfo->filterOptionVersion = version;
-        dic[std::to_string(city)] = option;
-    }
     template <class R>
     std::vector<std::string> fieldsAndKinds() {
         Probe<R> r;

@@ -5,66 +5,21 @@
 #include "channels/screens/detail/group_purchase_view_data_source_imp.h"
 #include "channels/screens/lists/channel_table_data_sources.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/clock.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "protocol/images/img_cache.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
-// A context on a phone or a tablet, without map or screens.
-class ChannelViewsTest : public ::testing::Test {
-protected:
-    explicit ChannelViewsTest(bool tablet = false) : ui(profile(tablet)) {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~ChannelViewsTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    static kit::DeviceProfile profile(bool tablet) {
-        kit::DeviceProfile p;
-        if (tablet) {
-            p.screenSize = {768, 1024};
-            p.idiom = kit::DeviceIdiom::Pad;
-        }
-        return p;
-    }
-    static std::vector<std::string> texts(kit::View& root) {
-        std::vector<std::string> out;
-        std::function<void(kit::View&)> walk = [&](kit::View& v) {
-            if (auto* l = dynamic_cast<kit::Label*>(&v); l && !l->text.empty()) out.push_back(l->text);
-            for (const auto& child : v.subviews()) walk(*child);
-        };
-        walk(root);
-        return out;
-    }
-    static kit::Label* labelWith(kit::View& root, const std::string& text) {
-        kit::Label* found = nullptr;
-        std::function<void(kit::View&)> walk = [&](kit::View& v) {
-            if (auto* l = dynamic_cast<kit::Label*>(&v); l && l->text == text && !found) found = l;
-            for (const auto& child : v.subviews()) walk(*child);
-        };
-        walk(root);
-        return found;
-    }
+using channels_testing::labelWith;
 
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::vector<std::string> codes;
-    std::unique_ptr<KovraMapInit> context;
+class ChannelViewsTest : public channels_testing::ChannelViewsFixture {
+protected:
+    explicit ChannelViewsTest(bool tablet = false) : ChannelViewsFixture(tablet) {}
 };
 
 std::shared_ptr<GroupPurchase> deal() {

@@ -105,14 +105,7 @@ protected:
         return out;
     }
     std::vector<std::string> codesWith(const std::vector<std::string>& prefixes) {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            for (const auto& prefix : prefixes)
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
+        return world->services->startingWith(prefixes);
     }
     std::vector<std::string> alertMessages() {
         std::vector<std::string> out;

@@ -6,32 +6,16 @@
 
 #include "channels/screens/dishes/dish_lists.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "protocol/images/img_cache.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
-class DishListsTest : public ::testing::Test {
+class DishListsTest : public channels_testing::ChannelViewsFixture {
 protected:
-    DishListsTest() {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~DishListsTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
     std::shared_ptr<SignatureDish> dish(const std::string& id, const std::string& url = "", int hits = 7) {
         auto d = std::make_shared<SignatureDish>();
         d->dishId = id;
@@ -44,10 +28,6 @@ protected:
     void cache(const std::string& url) {
         context->imgCache()->writeToFileWithName(url, kit::Image::blank({20, 20}, 1, true)->pngData());
     }
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::vector<std::string> codes;
-    std::unique_ptr<KovraMapInit> context;
 };
 
 struct Taps : BaseDishesViewDelegate {

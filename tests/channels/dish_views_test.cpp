@@ -6,39 +6,18 @@
 #include "channels/screens/dishes/upload_dishes_picture_view_controller.h"
 #include "channels/screens/signature_dishes_table.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/services/image_picker.h"
 #include "kit/services/outside_kits.h"
 #include "kit/ui/containers/action_sheet.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "kit/ui/controls/image_view.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
-class DishViewsTest : public ::testing::Test {
-protected:
-    DishViewsTest() {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~DishViewsTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::vector<std::string> codes;
-    std::unique_ptr<KovraMapInit> context;
-};
+using DishViewsTest = channels_testing::ChannelViewsFixture;
 
 struct Host : SignatureDishesTableDelegate, DishesSiftViewDelegate {
     bool namesClickable = true;
@@ -119,9 +98,22 @@ TEST_F(DishViewsTest, FourSiftsInAColumnOf400) {
     EXPECT_EQ(column->siftButtonsArray[3]->frame().origin.y, 356);
     EXPECT_EQ(column->contentSize().height, 401);
 
+    // Each chevron keeps its picture's own size at the button's right end; the open one is
+    // the open picture.
+    auto chevronOf = [&](int n) { return column->siftChevrons()[static_cast<size_t>(n)]; };
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(column->siftButtonsArray[static_cast<size_t>(n)]->backgroundImageForState(kit::ControlStateNormal));
+        EXPECT_EQ(chevronOf(n)->contentMode, kit::ContentMode::Right);
+        EXPECT_EQ(chevronOf(n)->frame(), kit::Rect(0, 0, 80 - DishesSiftView::kChevronRightMargin, 44));
+        EXPECT_EQ(chevronOf(n)->image, context->image(n == 0 ? "dishSiftOpenImage" : "dishSiftClosedImage"));
+    }
+
     column->siftButtonClicked(0);  // the open one: nothing
     EXPECT_TRUE(codes.empty());
     column->siftButtonClicked(2);
+    EXPECT_EQ(chevronOf(0)->image, context->image("dishSiftClosedImage"));
+    EXPECT_EQ(chevronOf(2)->image, context->image("dishSiftOpenImage"));
     EXPECT_EQ(codes, std::vector<std::string>{"STBE-类2"});
     EXPECT_EQ(host->sifts, std::vector<std::string>{"类2"});
     column->classficationCellsArray[2]->selectRow(1);

@@ -190,13 +190,7 @@ TEST_F(DishesCouponsEndToEnd, FromThePlaceToItsMenuAndCoupons) {
     const uint32_t large = pixelOf(page, centre(*coupon->couponDetailView->detailImageView));
     EXPECT_GT(large >> 16 & 0xFF, large >> 8 & 0xFF) << std::hex << large;
 
-    std::vector<std::string> flow;
-    for (const auto& code : records())
-        for (const char* prefix : {"ST", "SE", "SK", "SL", "SU"})
-            if (code.rfind(prefix, 0) == 0) {
-                flow.push_back(code);
-                break;
-            }
+    const auto flow = world->services->startingWith({"ST", "SE", "SK", "SL", "SU"});
     // The place's own codes as it goes and comes back ("SEW", "SE-<id>-<name>") among them.
     EXPECT_EQ(flow, (std::vector<std::string>{"SEBM", "SEW", "ST", "STB", "STBE-凉菜", "STBE-热菜", "STBA", "STBA",
                                               "STBD", "ST", "SE-rich1-星光影城川菜馆", "SEAF", "SEW", "SK", "SKA", "SL"}));

@@ -45,6 +45,9 @@ XValue answer(int code, std::optional<XValue> record = std::nullopt) {
     return XValue::map(std::move(pairs));
 }
 
+// A picture address on a closed loopback port: its request fails at once.
+constexpr const char* kNoPicture = "http://127.0.0.1:9/x.png";
+
 XValue showRecord(const std::string& pictureUrl) {
     return XValue::map({{1, XValue::text("话剧")},
                         {5, XValue::text("一部好戏")},
@@ -73,14 +76,7 @@ protected:
         return out;
     }
     std::vector<std::string> codesFrom(const std::vector<std::string>& prefixes) {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            for (const auto& prefix : prefixes)
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
+        return world->services->startingWith(prefixes);
     }
     void scriptRetrieve(const std::string& dty, std::vector<Answer> answers) {
         server.script(std::string(kSearchPath) + "#d" + dty, std::move(answers));
@@ -142,7 +138,7 @@ TEST_F(ItemDetailsTest, RetrieveOutcomesGiveTheirStates) {
     };
     Context& c = *world->context;
     const std::vector<Case> cases = {
-        {"a record", Answer::map(answer(200, showRecord("x"))), true, false, ""},
+        {"a record", Answer::map(answer(200, showRecord(kNoPicture))), true, false, ""},
         {"200 without a record", Answer::map(answer(200)), false, false, ""},
         {"another code", Answer::map(answer(500)), false, true,
          AuxiliaryFunc::getResponseDesWithResponseCode(500).value_or("")},
@@ -190,8 +186,8 @@ TEST_F(ItemDetailsTest, AShowOrExhibitionFromAPlaceAsksAllFieldsUnderItsMasterId
         return abstract;
     };
     poi->dyPoiAbstractArray = {abstractOf(13, std::make_shared<Show>()), abstractOf(14, std::make_shared<Exhibition>())};
-    scriptRetrieve("13", {Answer::map(answer(200, showRecord("x")))});
-    scriptRetrieve("14", {Answer::map(answer(200, showRecord("x")))});
+    scriptRetrieve("13", {Answer::map(answer(200, showRecord(kNoPicture)))});
+    scriptRetrieve("14", {Answer::map(answer(200, showRecord(kNoPicture)))});
     auto show = std::make_shared<ShowDetailController>(poi, 0);
     navigation().pushViewController(show, false);
     ASSERT_TRUE(until([&] { return show->loadingViewHidden(); }));

@@ -10,45 +10,21 @@
 #include "channels/records/data_list_result.h"
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
-#include "kit/base/paths.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "tests/channels/channel_views_fixture.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/table_cell_view_data_source.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
 
 namespace {
 
 using Row = MerchantInfoView::Row;
 
-class BlocksTest : public ::testing::Test {
+class BlocksTest : public channels_testing::ChannelViewsFixture {
 protected:
-    BlocksTest() {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        options.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~BlocksTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    static std::vector<std::string> texts(kit::View& root) {
-        std::vector<std::string> out;
-        std::function<void(kit::View&)> walk = [&](kit::View& v) {
-            if (auto* l = dynamic_cast<kit::Label*>(&v); l && !l->text.empty() && !v.hidden) out.push_back(l->text);
-            for (const auto& child : v.subviews()) walk(*child);
-        };
-        walk(root);
-        return out;
-    }
+    static std::vector<std::string> texts(kit::View& root) { return channels_testing::labelTexts(root, true); }
     // The line picture at a row's bottom: "xuXianImage", "lineImage" or "".
     std::string lineUnder(MerchantInfoView& block, int row) {
         auto cell = block.tableView()->getCellAtIndex(row);
@@ -62,11 +38,6 @@ protected:
         auto delegate = block.tableView()->tableDelegate.lock();
         delegate->didSelectRow(*block.tableView(), {0, row});
     }
-
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::vector<std::string> codes;
-    std::unique_ptr<KovraMapInit> context;
 };
 
 class FakeShop : public ShopInfoDataSourceDelegate {

@@ -9,12 +9,9 @@
 #include "channels/screens/film_table_view.h"
 #include "channels/screens/group_purchase_table_view.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/label.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
@@ -29,41 +26,15 @@ struct Taps : DynamicPoiDelegate {
     void dyFilmCellClicked(const std::shared_ptr<Film>& film) override { films.push_back(film); }
 };
 
-std::vector<std::string> texts(kit::View& root) {
-    std::vector<std::string> out;
-    std::function<void(kit::View&)> walk = [&](kit::View& v) {
-        if (auto* l = dynamic_cast<kit::Label*>(&v); l && !l->text.empty() && !l->hidden) out.push_back(l->text);
-        for (const auto& child : v.subviews()) walk(*child);
-    };
-    walk(root);
-    return out;
-}
+std::vector<std::string> texts(kit::View& root) { return channels_testing::labelTexts(root, true); }
 
-class PlaceBlocksTest : public ::testing::Test {
+class PlaceBlocksTest : public channels_testing::ChannelViewsFixture {
 protected:
-    explicit PlaceBlocksTest(bool tablet = false) : ui(profile(tablet)) {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        context = std::make_unique<KovraMapInit>(options);
+    explicit PlaceBlocksTest(bool tablet = false) : ChannelViewsFixture(tablet) {
         auto partner = std::make_shared<GroupPurchaseCorp>();
         partner->corpId = 1;
         partner->name = "好团";
         context->groupPurchaseCorpList()->groupPurchaseCorpDic["1"] = partner;
-    }
-    ~PlaceBlocksTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    static kit::DeviceProfile profile(bool tablet) {
-        kit::DeviceProfile p;
-        if (tablet) {
-            p.screenSize = {768, 1024};
-            p.idiom = kit::DeviceIdiom::Pad;
-        }
-        return p;
     }
     static std::vector<std::shared_ptr<ChannelRecord>> deals(int count) {
         std::vector<std::shared_ptr<ChannelRecord>> out;
@@ -88,9 +59,6 @@ protected:
         return out;
     }
 
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::unique_ptr<KovraMapInit> context;
     std::shared_ptr<Taps> taps = std::make_shared<Taps>();
 };
 

@@ -150,12 +150,7 @@ protected:
     static std::string decodedOp(const ProtocolServer::Received& r) {
         return testing_support::urlDecoded(r.parameter("op").value_or(""));
     }
-    std::vector<std::string> codes(const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            if (code.rfind(prefix, 0) == 0) out.push_back(code);
-        return out;
-    }
+    std::vector<std::string> codes(const std::string& prefix) { return world->services->startingWith({prefix}); }
     KovraMapInit& context() { return *world->context; }
 
     std::shared_ptr<Poi> place;

@@ -6,50 +6,17 @@
 #include "channels/requests/data_list_request.h"
 #include "channels/screens/lists/find_result_cell_view.h"
 #include "context/kovra_map_init.h"
-#include "kit/base/paths.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
-#include "tests/support/source_paths.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/ui_driver.h"
+#include "tests/channels/channel_views_fixture.h"
 
 namespace {
 
-kit::Label* labelWith(kit::View& root, const std::string& text) {
-    kit::Label* found = nullptr;
-    std::function<void(kit::View&)> walk = [&](kit::View& v) {
-        if (auto* l = dynamic_cast<kit::Label*>(&v); l && l->text == text && !found) found = l;
-        for (const auto& child : v.subviews()) walk(*child);
-    };
-    walk(root);
-    return found;
-}
+using channels_testing::labelWith;
 
-class ResultCellsTest : public ::testing::Test {
+class ResultCellsTest : public channels_testing::ChannelViewsFixture {
 protected:
-    explicit ResultCellsTest(bool tablet = false) : ui(profile(tablet)) {
-        kit::Paths::setDocuments(docs.path());
-        kit::Paths::setResources(testing_support::sourceResources());
-        KovraMapInit::Options options;
-        options.withMap = false;
-        options.withScreens = false;
-        context = std::make_unique<KovraMapInit>(options);
-    }
-    ~ResultCellsTest() override {
-        context.reset();
-        kit::Paths::reset();
-    }
-    static kit::DeviceProfile profile(bool tablet) {
-        kit::DeviceProfile p;
-        if (tablet) {
-            p.screenSize = {768, 1024};
-            p.idiom = kit::DeviceIdiom::Pad;
-        }
-        return p;
-    }
-    testing_support::TempDir docs;
-    testing_support::UiDriver ui;
-    std::unique_ptr<KovraMapInit> context;
+    explicit ResultCellsTest(bool tablet = false) : ChannelViewsFixture(tablet) {}
 };
 
 TEST_F(ResultCellsTest, ARowPlacesItsLinesUnderTheNameAndItsDistanceAtTheRightEdge) {

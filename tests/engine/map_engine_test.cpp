@@ -61,8 +61,7 @@ protected:
     void SetUp() override {
         env->resources = resources.str();
         env->documents = documents.str();
-        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml", resources / "render_config.xml");
-        testing_support::ResourceBuilder::smallCountry().write(resources.path());
+        testing_support::writeSmallCountryWithStyle(resources.path());
         engine = std::make_unique<MapEngine>(env);
         engine->tileEngine = tiles;
     }

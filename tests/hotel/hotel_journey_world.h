@@ -23,6 +23,7 @@
 #include "kit/gfx/image.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -72,6 +73,7 @@ public:
         o.settings[ServerUrlList::kSearchHost.key] = server.host();
         o.settings[ServerUrlList::kUserHost.key] = server.host();
         o.callbacks.addRecord = [codes = codes](const std::string& code) { codes->push_back(code); };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         context->serverUrlList()->resetUrlList();
         root = std::make_shared<BaseViewController>();

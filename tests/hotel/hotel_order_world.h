@@ -23,6 +23,7 @@
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/hotel/hotel_order_fixtures.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/stack_world.h"
 #include "tests/support/temp_dir.h"
@@ -88,6 +89,7 @@ protected:
         o.settings[ServerUrlList::kHotelOrderBaseKey] = "https://" + secure.host();
         o.settings[ServerUrlList::kThirdPartyBaseKey] = "https://" + secure.host();
         o.callbacks.addRecord = [codes = codes](const std::string& code) { codes->push_back(code); };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         context->serverUrlList()->resetUrlList();
         root = std::make_shared<BaseViewController>();

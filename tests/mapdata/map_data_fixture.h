@@ -35,18 +35,11 @@ protected:
     static constexpr double kWait = 20;  // real seconds a loopback exchange may take at most
 
     void SetUp() override {
-        std::filesystem::copy_file(testing_support::sourceResources() + "/kovramapres/render_config.xml",
-                                   resources / "render_config.xml");
-        testing_support::ResourceBuilder::smallCountry().write(resources.path());
+        testing_support::writeSmallCountryWithStyle(resources.path());
         env->resources = resources.str();
         env->documents = documents.str();
         engine = std::make_shared<MapEngine>(env);
-        const std::string host = server.host();
-        urls = std::make_shared<ServerUrlList>(
-            [host](std::string_view key) -> std::optional<std::string> {
-                if (key == ServerUrlList::kDownloadHost.key) return host;
-                return std::nullopt;
-            });
+        urls = testing_support::serverUrlsWithDownloadHost(server.host());
         context = {urls, engine, documents.str()};
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "kit/runloop/run_loop.h"
 #include "mapdata/requests/file_download_request.h"
 #include "context/server_url_list.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/subway_package_server.h"
 #include "tests/support/temp_dir.h"
@@ -62,6 +63,7 @@ protected:
     static KovraMapInit::Options withEngine() {
         KovraMapInit::Options o;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
     void SetUp() override {

@@ -373,16 +373,7 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     w.driver.settle(1);
     settleMap();
     step("11_label");
-    ASSERT_TRUE(w.map->locationPinInfoViewShowing);
-    auto bubble = w.map->locationPinInfoView();
-    EXPECT_EQ("广州塔", bubble->nameLabel()->text);
-    ASSERT_TRUE(bubble->reverseLocatePoiRequest());
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !bubble->reverseLocatePoiRequest()->isLoading(); }, 10));
-    ASSERT_EQ(1u, testing_support::placeLookups(search).size());
-    EXPECT_EQ("广州塔", testing_support::placeLookups(search).front().parameter("k"));
-    EXPECT_FALSE(bubble->showDetailButton()->hidden);
-    ASSERT_TRUE(bubble->poi());
-    EXPECT_EQ("tower-1", bubble->poi()->uuid);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectLabelLookedUp(*w.map, search, "广州塔", "tower-1"));
     EXPECT_EQ((std::vector<std::string>{"DAK"}), since(records, mark));
 
     // A place results map with three places of the sample city; the strip swiped to the last.

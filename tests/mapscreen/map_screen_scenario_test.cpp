@@ -145,16 +145,7 @@ TEST(MapScreenScenario, FirstLaunchThroughTheMapTools) {
     w.engine->labels.push_back({label, "天河城"});
     w.map->handleLocationTouched(label);
     w.driver.settle(1);
-    ASSERT_TRUE(w.map->locationPinInfoViewShowing);
-    auto bubble = w.map->locationPinInfoView();
-    EXPECT_EQ("天河城", bubble->nameLabel()->text);
-    ASSERT_TRUE(bubble->reverseLocatePoiRequest());
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !bubble->reverseLocatePoiRequest()->isLoading(); }, 10));
-    ASSERT_EQ(1u, testing_support::placeLookups(search).size());
-    EXPECT_EQ("天河城", testing_support::placeLookups(search).front().parameter("k"));
-    EXPECT_FALSE(bubble->showDetailButton()->hidden);
-    ASSERT_TRUE(bubble->poi());
-    EXPECT_EQ("tianhe-1", bubble->poi()->uuid);
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectLabelLookedUp(*w.map, search, "天河城", "tianhe-1"));
     EXPECT_EQ((std::vector<std::string>{"DAK"}), since(records, mark));
 
     // A place results map with three places; the strip swiped to the last one.

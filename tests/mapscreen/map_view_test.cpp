@@ -12,6 +12,7 @@
 #include "kit/runloop/clock.h"
 #include "kit/ui/base/application.h"
 #include "tests/support/gl_required.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
 
@@ -29,6 +30,7 @@ TEST(MapView, MadeWithTheMapItDrivesTheEngineAndReturnsToItsCommonState) {
     {
         KovraMapInit::Options o;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts({});
         KovraMapInit context(o);
         ASSERT_TRUE(context.mapView());
         const auto& map = *context.mapView();
@@ -65,6 +67,7 @@ TEST(MapView, LongPressPinAndCaptureOverTheGlAdapter) {
     {
         KovraMapInit::Options o;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts({});
         KovraMapInit context(o);
         ASSERT_TRUE(context.mapView());
         auto& map = *context.mapView();

@@ -368,10 +368,10 @@ TEST_F(MoreScreenTest, OnlyAWebNoticeOpensAndOnlyOnce) {
         std::shared_ptr<Notice> notice;
         bool opens;
     } cases[] = {
-        {"another type", MoreWorld::notice(1, "", "http://pages.test/1", 1), false},
+        {"another type", MoreWorld::notice(1, "", "http://127.0.0.1:9/1", 1), false},
         {"no address", MoreWorld::notice(2, "", ""), false},
         {"not a web address", MoreWorld::notice(3, "", "javascript:alert(1)"), false},
-        {"a web notice", MoreWorld::notice(4, "", "http://pages.test/4"), true},
+        {"a web notice", MoreWorld::notice(4, "", "http://127.0.0.1:9/4"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -152,9 +152,16 @@ TEST_F(HttpConnectionTest, TransportFailuresFailWithAnEmptyMessageAndADetail) {
     EXPECT_FALSE(connection->errorDetail().empty());
     EXPECT_EQ(counter(), 0);
 
+    // A silent server: the time-out passes on the loop's clock.
     delegate->events.clear();
-    connection->setTimeOutSeconds(0.3);
+    connection->setTimeOutSeconds(600);
     connection->asyncPost(server.url("/held"), bytes("x"), false, std::nullopt);
+    ASSERT_TRUE(loop.runUntil([&] { return server.heldCount() == 1; }, kWait));
+    clock.advance(590);
+    for (int step = 0; step < 1000 && !ended(); ++step) {
+        clock.advance(1);
+        loop.runUntil([&] { return ended(); }, kWait / 1000);
+    }
     waitForEnd();
     EXPECT_EQ(delegate->events, std::vector<std::string>{"fail"});
     EXPECT_EQ(counter(), 0);

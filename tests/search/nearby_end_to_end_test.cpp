@@ -46,16 +46,7 @@ bool near(kit::Color a, kit::Color b) {
 class NearbyEndToEnd : public SearchScreenTest {
 protected:
     // The codes of the nearby screens, the map's bar and the lists, in order.
-    std::vector<std::string> codes() {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            for (const char* prefix : {"DAC", "LA", "SC", "SS"})
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
-    }
+    std::vector<std::string> codes() { return world->services->startingWith({"DAC", "LA", "SC", "SS"}); }
     template <class T>
     std::shared_ptr<T> topIs() { return std::dynamic_pointer_cast<T>(navigation().topViewController()); }
 };

@@ -11,6 +11,7 @@
 #include "search/records/poi.h"
 #include "search/records/description.h"
 #include "tests/search/request_probe.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/source_paths.h"
@@ -28,6 +29,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
     }
     void TearDown() override {

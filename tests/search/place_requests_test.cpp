@@ -24,14 +24,6 @@ protected:
         RequestTest::SetUp();
         setDeviceLocation(MapPoint{0, 0});
     }
-    // A version held for the city (or the country) without any file behind it.
-    void holdVersion(FilterDictionary& dic, int city, const std::string& version) {
-        auto option = std::make_shared<FilterOption>();
-        option->cityId = city;
-        option->filterOptionValueInfo = std::make_shared<FilterOptionValueInfo>();
-        option->filterOptionValueInfo->filterOptionVersion = version;
-        dic[std::to_string(city)] = option;
-    }
 };
 
 TEST_F(PlaceRequestTest, PlaceRequestPiecesFollowTheSearchPlaceAndTheLogin) {

@@ -80,10 +80,7 @@ protected:
     bool footer(PoiSearchResultView& list) { return list.tableView()->refreshFooterView() != nullptr; }
     void tapRow(PoiSearchResultView& list, int row) { list.didSelectRow(*list.tableView(), {0, row}); }
     std::vector<std::string> codesStartingWith(const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const auto& code : records())
-            if (code.rfind(prefix, 0) == 0) out.push_back(code);
-        return out;
+        return world->services->startingWith({prefix});
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "channels/records/filter_option.h"
 #include "protocol/decode_xobject.h"
 #include "tests/support/xobject_writer.h"
 
@@ -45,5 +46,14 @@ struct DecodedAnswer {
     std::vector<uint8_t> bytes;
     std::shared_ptr<Xmap> map;
 };
+
+// A filter version held for the city (or the country) without any file behind it.
+inline void holdVersion(FilterDictionary& dic, int city, const std::string& version) {
+    auto option = std::make_shared<FilterOption>();
+    option->cityId = city;
+    option->filterOptionValueInfo = std::make_shared<FilterOptionValueInfo>();
+    option->filterOptionValueInfo->filterOptionVersion = version;
+    dic[std::to_string(city)] = option;
+}
 
 }  // namespace request_testing

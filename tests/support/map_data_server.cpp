@@ -246,4 +246,11 @@ void MapDataServer::serve(const httplib::Request& req, httplib::Response& res) {
         });
 }
 
+std::shared_ptr<ServerUrlList> serverUrlsWithDownloadHost(const std::string& host) {
+    return std::make_shared<ServerUrlList>([host](std::string_view key) -> std::optional<std::string> {
+        if (key == ServerUrlList::kDownloadHost.key) return host;
+        return std::nullopt;
+    });
+}
+
 }  // namespace testing_support

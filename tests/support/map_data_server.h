@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "context/server_url_list.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/region_builder.h"
 
@@ -113,5 +114,9 @@ private:
     };
     std::shared_ptr<Pause> pause_ = std::make_shared<Pause>();
 };
+
+// Server URLs whose download host is the given one (a map-data server's), every other host its
+// built-in default.
+std::shared_ptr<ServerUrlList> serverUrlsWithDownloadHost(const std::string& host);
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 
 #include "context/kovra_map_init.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "ui/base/custom_navigation_controller.h"
 #include "kit/base/paths.h"
 #include "kit/device/scripted_location_provider.h"
@@ -24,6 +25,18 @@ namespace testing_support {
 // The action codes the context records, in order, in place of its log.
 struct RecordingServices {
     std::vector<std::string> records;
+
+    // The codes that begin with one of the prefixes, in order.
+    std::vector<std::string> startingWith(const std::vector<std::string>& prefixes) const {
+        std::vector<std::string> out;
+        for (const auto& code : records)
+            for (const auto& prefix : prefixes)
+                if (code.rfind(prefix, 0) == 0) {
+                    out.push_back(code);
+                    break;
+                }
+        return out;
+    }
 };
 
 struct MapScreenSetup {
@@ -60,6 +73,7 @@ public:
                 engine = fake.get();
                 return fake;
             };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         map = context->mapView();
     }

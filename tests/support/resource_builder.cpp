@@ -9,6 +9,7 @@
 #include <set>
 
 #include "tests/support/bit_writer.h"
+#include "tests/support/source_paths.h"
 
 namespace testing_support {
 
@@ -250,6 +251,12 @@ void ResourceBuilder::write(const std::filesystem::path& folder) const {
     writeResourceFile(folder / "env.dat", env());
     writeResourceFile(folder / "border.dat", border());
     writeResourceFile(folder / "subwaycolor", subwaycolor());
+}
+
+void writeSmallCountryWithStyle(const std::filesystem::path& folder) {
+    ResourceBuilder::smallCountry().write(folder);
+    std::filesystem::copy_file(sourceResources() + "/kovramapres/render_config.xml", folder / "render_config.xml",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace testing_support

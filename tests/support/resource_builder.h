@@ -85,6 +85,10 @@ public:
     void write(const std::filesystem::path& folder) const;
 };
 
+// The small country's tables and the source tree's style file: the engine resources a map
+// engine starts from.
+void writeSmallCountryWithStyle(const std::filesystem::path& folder);
+
 void writeResourceFile(const std::filesystem::path& path, const std::string& bytes);
 void writeResourceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

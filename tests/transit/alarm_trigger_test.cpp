@@ -1,5 +1,6 @@
 // The bus alarms' watcher follows the position, and an enabled alarm keeps it followed in the
 // background.
+#include "tests/support/loopback_hosts.h"
 #include "transit/screens/alarms/alarm_trigger.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         o.withMap = false;
         o.withScreens = false;
         o.locationProvider = provider;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         return o;
     }
     testing_support::TempDir docs;

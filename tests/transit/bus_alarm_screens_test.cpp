@@ -7,7 +7,7 @@
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/switch_control.h"
-#include "tests/support/map_screen_world.h"
+#include "tests/transit/alarms/bus_alarm_world.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/bus_alarm_add_view_controller.h"
 #include "transit/screens/alarms/bus_alarm_cell_view.h"
@@ -17,8 +17,6 @@
 #include "transit/screens/buslines/busline_input_controller.h"
 
 namespace {
-
-using testing_support::MapScreenWorld;
 
 // What the alarm list screen does with the cell's messages, and a log of them.
 struct ListScreen : BusAlarmCellViewDelegate {
@@ -45,22 +43,8 @@ struct ListScreen : BusAlarmCellViewDelegate {
     void cellViewSwitchSetOn(BusAlarmCellView&, bool on) override { log.push_back(on ? "on" : "off"); }
 };
 
-class BusAlarmScreensTest : public ::testing::Test {
+class BusAlarmScreensTest : public transit_testing::BusAlarmWorld {
 protected:
-    BusAlarmScreensTest() : world(setup()) {}
-    static MapScreenWorld::Setup setup() {
-        MapScreenWorld::Setup s;
-        s.profile.screenSize = {320, 568};
-        return s;
-    }
-    void SetUp() override {
-        AppDelegate::Environment environment;
-        environment.sounds = sounds;
-        standIns.emplace(environment);
-    }
-    void TearDown() override { standIns.reset(); }
-    std::optional<AppDelegate::StandIns> standIns;
-
     std::shared_ptr<BusAlarmCellView> showCell(const std::string& name, uint32_t distance, uint32_t sound) {
         list->alarm = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>(name, kit::Point{113.3f, 23.13f}));
         list->alarm->alarmDistance = distance;
@@ -71,13 +55,6 @@ protected:
         world.driver.setRoot(root);
         return cell;
     }
-    bool tapPickerRow(MaskViewWithTable& picker, int row) {
-        kit::TableView& table = *picker.currentTableView();
-        return world.driver.tap(table.convertRectTo(table.rectForRow({0, row}), nullptr).center());
-    }
-
-    MapScreenWorld world;
-    std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<ListScreen> list = std::make_shared<ListScreen>();
     std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
 };

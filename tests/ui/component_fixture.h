@@ -13,6 +13,7 @@
 #include "kit/base/paths.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/base/view_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/source_paths.h"
@@ -36,6 +37,7 @@ protected:
         o.withScreens = false;
         o.settings = std::move(settings);
         o.callbacks.addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         stack = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
         ui.setRoot(stack);

@@ -9,6 +9,7 @@
 
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "tests/support/source_paths.h"
@@ -27,6 +28,7 @@ protected:
         options.withMap = false;
         options.withScreens = false;
         options.callbacks.addRecord = [a = actions](const std::string& code) { a->codes.push_back(code); };
+        options.settings = testing_support::withLoopbackHosts(std::move(options.settings));
         context = std::make_unique<KovraMapInit>(options);
     }
     void TearDown() override {

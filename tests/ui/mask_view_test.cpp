@@ -1,5 +1,6 @@
 // Modal masks: showing and hiding by type, taps on the dimmed area and the content, re-showing
 // after the context removed every overlay, and the table mask's panel and choices.
+#include "tests/support/loopback_hosts.h"
 #include "ui/masks/mask_view.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ TEST_F(MaskViewTest, BelowSystemSevenOverlaysGoToTheKeyWindow) {
     KovraMapInit::Options o;
     o.withMap = false;
     o.withScreens = false;
+    o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
     context = std::make_unique<KovraMapInit>(o);
     auto mask = MaskView::initWithContentView(panel(), 2, 2);
     mask->show();

@@ -1,5 +1,6 @@
 // Segmented controls: taps by mode and segment, selection by code, enabling, and packing by the
 // segments' pictures on phones and tablets.
+#include "tests/support/loopback_hosts.h"
 #include "ui/buttons/custom_segmented_control.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
     }
 };

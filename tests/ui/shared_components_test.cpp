@@ -11,6 +11,7 @@
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/base/window.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "ui/masks/auto_dismiss_alert.h"
 #include "ui/base/base_view_controller.h"
@@ -36,6 +37,7 @@ protected:
         o.withMap = false;
         o.withScreens = false;
         o.callbacks.addRecord = [s = services](const std::string& code) { s->records.push_back(code); };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         window = std::make_shared<kit::Window>(kit::Application::shared().screenBounds());
         window->makeKeyAndVisible();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/containers/navigation_controller.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/inputs/text_field_input_controller.h"
 
@@ -25,6 +26,7 @@ protected:
         KovraMapInit::Options options;
         options.withMap = false;
         options.withScreens = false;
+        options.settings = testing_support::withLoopbackHosts(std::move(options.settings));
         context = std::make_unique<KovraMapInit>(options);
     }
     std::shared_ptr<PlaceInput> push(std::shared_ptr<PlaceInput> input) {

@@ -14,6 +14,7 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/scripted_web_pages.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +47,7 @@ struct WebWorld {
         o.settings = std::move(settings);
         o.callbacks.addRecord = [this](const std::string& code) { codes.push_back(code); };
         o.callbacks.alixPaySwitch = [paymentSwitch] { return paymentSwitch; };
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
         stack = std::make_shared<kit::NavigationController>(std::make_shared<kit::ViewController>());
         ui.setRoot(stack);

@@ -81,7 +81,9 @@ void scriptSearch(Tour& tour) {
                                                                     {"东山口", 4}})},
              {34, testing_support::filterMetadata("n1", std::nullopt,
                                                   FilterItems{{"不限", -1}, {"五星级", -1}, {"四星级", -1},
-                                                              {"经济型", -1}, {"如家", 3}, {"汉庭", 3}})}})));
+                                                              {"经济型", -1}, {"如家", 3}, {"汉庭", 3}},
+                                                  FilterItems{{"默认排序", -1}, {"价格最低", -1}, {"价格最高", -1},
+                                                              {"距离最近", -1}})}})));
     // The place detail's reviews answer empty.
     tour.server.script(path + "#s11", Answer::map(XValue::map({{0, XValue::integer(200)}})));
 }
@@ -119,7 +121,11 @@ bool hotelList(Tour& tour) {
     tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s1"),
                        Answer::map(XValue::map({{0, XValue::integer(200)},
                                                 {3, XValue::map({{1, XValue::integer(36)},
-                                                                 {2, XValue::array(0x21, hotels)}})}})));
+                                                                 {2, XValue::array(0x21, hotels)}})},
+                                                // The filter bar's pickers, as the service sends them with every page.
+                                                {17, testing_support::integers({0, 0, 1, 2, 3, 4, 5, 6})},
+                                                {18, testing_support::integers({0, 0, 1, 2, 3, 4, 5})},
+                                                {19, testing_support::integers({0, 0, 1, 2, 3})}})));
     home->searchHotelWithOrder();
     tour.waitFor([&] {
         auto* list = dynamic_cast<HotelListController*>(tour.navigation->topViewController().get());

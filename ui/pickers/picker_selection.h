@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/pickers/custom_picker_view.h"
+
 struct PickerSelection {
     int main = 0;
     int sub = 0;
@@ -25,4 +27,19 @@ PickerSelection pickerSelectionOfTap(const Groups& groups, const std::string& ta
             if (groups[row][entry] && groups[row][entry]->name.value_or("") == tappedText)
                 return {static_cast<int>(row), static_cast<int>(entry)};
     return current;
+}
+
+// Turns the view, its rows just loaded from the model, to the model's chosen first-level row and,
+// with two columns, its chosen second-level row.
+template <class Picker>
+void selectChosenRows(CustomPickerView& view, const Picker& picker) {
+    view.reloadAllComponents();
+    if (picker.mainSelectedrow >= 0 && !picker.mainPickerArray.empty()) {
+        view.selectRow(picker.mainSelectedrow, 0, false);
+        view.reloadAllComponents();
+    }
+    if (picker.subSelectedRow >= 0 && picker.numberOfComponents == 2 && !picker.subPickerArray.empty()) {
+        view.selectRow(picker.subSelectedRow, 1, false);
+        view.reloadAllComponents();
+    }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "channels/records/group_purchase_corp_list.h"
+#include "channels/screens/merchant_info_view.h"
+#include "channels/screens/purchase_login.h"
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"
 #include "channels/screens/web/group_purchase_web_view_controller.h"
 #include "context/auxiliary_func_alerts.h"
@@ -20,21 +22,6 @@
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {
-
-std::vector<std::string> splitNumbers(const std::string& text) {
-    std::vector<std::string> numbers;
-    std::string current;
-    for (char c : text) {
-        if (c == '|' || c == '/') {
-            if (!current.empty()) numbers.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) numbers.push_back(current);
-    return numbers;
-}
 
 bool loggedIn() {
     auto session = Context::current().userSessionId();
@@ -333,21 +320,10 @@ void GroupPurchaseViewBaseController::rushPurchaseBtnClicked() {
 }
 
 void GroupPurchaseViewBaseController::pushLoginRegisterView() {
-    const auto& make = Context::current().callbacks().makeLoginScreen;
     auto* navigation = navigationController();
-    if (!make || !navigation) return;
-    std::weak_ptr<GroupPurchaseViewBaseController> weak = selfAs<GroupPurchaseViewBaseController>();
-    auto login = make(
-        weak,
-        [weak] {
-            if (auto screen = weak.lock()) screen->nickViewAction();
-        },
-        [weak] {
-            // The login screen passes an empty text: the page comes in animated.
-            if (auto screen = weak.lock()) screen->loginViewAction(true);
-        },
-        true);
-    if (login) navigation->pushViewController(login, true);
+    if (!navigation) return;
+    if (auto login = makePurchaseLoginScreen(selfAs<GroupPurchaseViewBaseController>()))
+        navigation->pushViewController(login, true);
 }
 
 void GroupPurchaseViewBaseController::nickViewAction() { pushWebViewControllerWithAnimated(false); }
@@ -384,6 +360,6 @@ void GroupPurchaseViewBaseController::telTableItemClicked(int) {
     context.addRecord("FEH");
     auto tel = shop_ ? shop_->telText() : std::nullopt;
     if (!tel || !context.phoneCaller()) return;
-    auto numbers = splitNumbers(*tel);
+    auto numbers = splitPhoneNumbers(*tel);
     if (!numbers.empty()) context.phoneCaller()->showCallerWithPhoneNumbers(numbers, {});
 }

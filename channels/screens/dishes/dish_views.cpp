@@ -1,5 +1,6 @@
 #include "channels/screens/dishes/dish_views.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "channels/screens/channel_skin.h"
@@ -98,6 +99,12 @@ void DishesSiftView::build() {
         button->setTitleFont(kit::Font::system(15));
         button->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Left);
         button->setTitleEdgeInsets(kit::EdgeInsets{0, 10, 0, 10});
+        // The chevron pictures are drawn at their own size: as the button's background they
+        // were stretched over its whole width.
+        auto chevron = std::make_shared<kit::ImageView>(kit::Rect(0, 0, std::max(0.f, w - kChevronRightMargin), kButtonHeight));
+        chevron->contentMode = kit::ContentMode::Right;
+        button->addSubview(chevron);
+        chevrons_.push_back(chevron);
         const int index = static_cast<int>(i);
         button->addAction(kit::ControlEventTouchUpInside, [weak, index](kit::Control&) {
             if (auto v = weak.lock()) v->siftButtonClicked(index);
@@ -121,7 +128,7 @@ void DishesSiftView::layout() {
         auto& button = *siftButtonsArray[i];
         button.setFrame(kit::Rect(0, y, w, kButtonHeight));
         button.setTitleColor(open ? kit::Color{1, 0.5f, 0, 1} : kit::Color::black());
-        button.setBackgroundImage(open ? openImage_ : closedImage_);
+        chevrons_[i]->image = open ? openImage_ : closedImage_;
         const float viewHeight = open ? std::max(0.f, openHeight) : 0;
         classficationCellsArray[i]->setFrame(kit::Rect(0, y + kButtonHeight + 1, w, viewHeight));
         y += kButtonHeight + 1;

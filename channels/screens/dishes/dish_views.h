@@ -48,6 +48,7 @@ public:
 class DishesSiftView : public kit::ScrollView, public DishesClassficationDelegate {
 public:
     static constexpr float kButtonHeight = 44;
+    static constexpr float kChevronRightMargin = 8;
     static std::shared_ptr<DishesSiftView> initWithFrame(const kit::Rect& frame,
                                                          std::vector<std::shared_ptr<DishesSift>> sifts,
                                                          std::weak_ptr<DishesSiftViewDelegate> delegate);
@@ -60,6 +61,8 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     std::vector<std::shared_ptr<kit::Button>> siftButtonsArray;
     std::vector<std::shared_ptr<DishesClassficationView>> classficationCellsArray;
+    // The open or closed chevron of each button, at the picture's own size at its right end.
+    const std::vector<std::shared_ptr<kit::ImageView>>& siftChevrons() const { return chevrons_; }
 
 private:
     void build();
@@ -68,6 +71,7 @@ private:
     int selectedIndex_ = 0;
     std::weak_ptr<DishesSiftViewDelegate> delegate_;
     std::shared_ptr<kit::Image> openImage_, closedImage_;
+    std::vector<std::shared_ptr<kit::ImageView>> chevrons_;
 };
 
 // One dish's picture, fitted to the page.

@@ -16,6 +16,7 @@
 #include "ui/base/shadow_view.h"
 #include "ui/base/view_helper.h"
 #include "ui/lists/poi_no_result_view.h"
+#include "ui/pickers/filter_bar_button.h"
 #include "ui/pickers/picker_selection.h"
 #include "ui/waiting/loading_animation_view.h"
 
@@ -58,12 +59,7 @@ void FindResultListView::build() {
         const float x = (tag - 1) * third + tag * gap;
         auto button = kit::Button::create(kit::ButtonType::Custom, kit::Rect(x, 0, third, kBarHeight));
         button->tag = tag;
-        setbuttonBackgroundImage(*button, false);
-        // As content insets the fitted title keeps its own width inside them.
-        button->setContentEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
-        button->setTitleColor(kit::Color::black());
-        button->setTitleFont(kit::Font::system(14));
-        if (button->titleLabel()) button->titleLabel()->lineBreakMode = kit::LineBreakMode::TruncateTail;
+        styleFilterButton(*button);
         button->addTarget(self, &FindResultListView::filterButtonClicked, kit::ControlEventTouchUpInside);
         filterView_->addSubview(button);
         (tag == kScopeTag ? scopeButton_ : tag == kTypeTag ? typeButton_ : sortButton_) = button;
@@ -144,15 +140,7 @@ bool FindResultListView::anyPickerHasRows() const {
 }
 
 void FindResultListView::setbuttonBackgroundImage(kit::Button& button, bool reverse) {
-    auto stretched = [](const char* key) -> std::shared_ptr<kit::Image> {
-        auto image = Context::current().image(key);
-        if (!image) return nullptr;
-        return image->stretchable(static_cast<int>(image->size().width / 2), static_cast<int>(image->size().height / 2));
-    };
-    auto plain = stretched("filterButtonbgImage"), selected = stretched("filterButtonbgSelectedImage");
-    button.setBackgroundImage(reverse ? selected : plain, kit::ControlStateNormal);
-    button.setBackgroundImage(reverse ? plain : selected, kit::ControlStateHighlighted);
-    button.setBackgroundImage(reverse ? plain : selected, kit::ControlStateSelected);
+    setFilterButtonBackground(button, reverse);
 }
 
 void FindResultListView::setHideFilterViewLayout(bool hide) { filterView_->hidden = hide; }
@@ -183,15 +171,7 @@ void FindResultListView::filterButtonClicked(kit::Control& control) {
     if (currentPicker_ && dataSource_) {
         const PickerObject& picker = *currentPicker_;
         dataSource_->pickerViewDataSource()->setWithPickerObject(currentPicker_);
-        pickerView_->reloadAllComponents();
-        if (picker.mainSelectedrow >= 0 && !picker.mainPickerArray.empty()) {
-            pickerView_->selectRow(picker.mainSelectedrow, 0, false);
-            pickerView_->reloadAllComponents();
-        }
-        if (picker.subSelectedRow >= 0 && picker.numberOfComponents > 1 && !picker.subPickerArray.empty()) {
-            pickerView_->selectRow(picker.subSelectedRow, 1, false);
-            pickerView_->reloadAllComponents();
-        }
+        selectChosenRows(*pickerView_, picker);
     }
     if (filterViewIsHide()) shouldSetHidePickerViewState(false);
 }

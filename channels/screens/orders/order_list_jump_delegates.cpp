@@ -2,6 +2,7 @@
 
 #include "channels/records/group_purchase_corp.h"
 #include "channels/screens/orders/group_purchase_order_web_view_controller.h"
+#include "channels/screens/purchase_login.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/context_callbacks.h"
@@ -35,22 +36,11 @@ void OrderListViewJumpDelegateUnionLoginImp::jumpWithCorpArrayIndex(int index) {
 }
 
 void OrderListViewJumpDelegateUnionLoginImp::pushLoginRegisterView() {
-    const auto& make = Context::current().callbacks().makeLoginScreen;
     auto main = AuxiliaryFunc::mainNavigationController();
-    if (!make || !main) return;
-    std::weak_ptr<OrderListViewJumpDelegateUnionLoginImp> weak =
-        std::static_pointer_cast<OrderListViewJumpDelegateUnionLoginImp>(shared_from_this());
-    auto login = make(
-        weak,
-        [weak] {
-            if (auto self = weak.lock()) self->nickViewAction();
-        },
-        [weak] {
-            // The login screen passes an empty text: the page comes in animated.
-            if (auto self = weak.lock()) self->loginViewAction(true);
-        },
-        true);
-    if (login) main->pushViewController(login, true);
+    if (!main) return;
+    if (auto login = makePurchaseLoginScreen(
+            std::static_pointer_cast<OrderListViewJumpDelegateUnionLoginImp>(shared_from_this())))
+        main->pushViewController(login, true);
 }
 
 void OrderListViewJumpDelegateUnionLoginImp::nickViewAction() { jumpToCorpWapWhthGroupPurchaseCorp(corp, false); }

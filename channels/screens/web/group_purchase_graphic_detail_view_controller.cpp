@@ -1,6 +1,7 @@
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"
 
 #include "channels/screens/detail/group_purchase_view_data_source_imp.h"
+#include "channels/screens/purchase_login.h"
 #include "channels/screens/web/group_purchase_web_view_controller.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
@@ -63,22 +64,11 @@ void GroupPurchaseGraphicDetailViewController::rushPurchaseBtnClicked() {
 }
 
 void GroupPurchaseGraphicDetailViewController::pushLoginRegisterView() {
-    const auto& make = Context::current().callbacks().makeLoginScreen;
     auto* navigation = navigationController();
-    if (!make || !navigation) return;
-    std::weak_ptr<GroupPurchaseGraphicDetailViewController> weak =
-        std::static_pointer_cast<GroupPurchaseGraphicDetailViewController>(shared_from_this());
-    auto login = make(
-        weak,
-        [weak] {
-            if (auto screen = weak.lock()) screen->nickViewAction();
-        },
-        [weak] {
-            // The login screen passes an empty text: the page comes in animated.
-            if (auto screen = weak.lock()) screen->loginViewAction(true);
-        },
-        true);
-    if (login) navigation->pushViewController(login, true);
+    if (!navigation) return;
+    if (auto login = makePurchaseLoginScreen(
+            std::static_pointer_cast<GroupPurchaseGraphicDetailViewController>(shared_from_this())))
+        navigation->pushViewController(login, true);
 }
 
 void GroupPurchaseGraphicDetailViewController::nickViewAction() { pushWebViewControllerWithAnimated(false); }

@@ -14,6 +14,7 @@
 #include "search/requests/poi_list_request.h"
 #include "search/screens/results/poi_search_result_view.h"
 #include "ui/base/shadow_view.h"
+#include "ui/pickers/filter_bar_button.h"
 #include "ui/pickers/picker_selection.h"
 #include "context/context.h"
 
@@ -101,26 +102,10 @@ void PoiSearchResultView::createFilterView() {
     customPickerView_->dataSource = pickerDataSource_;
 }
 
-void PoiSearchResultView::setFilterButtonProperty(kit::Button& button) {
-    setbuttonBackgroundImage(button, false);
-    // The title sits 7 from the left and 14 from the right (the arrow of the background); as
-    // content insets, the fitted title keeps its own width inside them.
-    button.setContentEdgeInsets(kit::EdgeInsets{0, 7, 0, 14});
-    button.setTitleColor(kit::Color::black());
-    button.setTitleFont(kit::Font::system(14));
-    if (button.titleLabel()) button.titleLabel()->lineBreakMode = kit::LineBreakMode::TruncateTail;
-}
+void PoiSearchResultView::setFilterButtonProperty(kit::Button& button) { styleFilterButton(button); }
 
 void PoiSearchResultView::setbuttonBackgroundImage(kit::Button& button, bool reverse) {
-    auto stretched = [](const char* key) -> std::shared_ptr<kit::Image> {
-        auto image = Context::current().image(key);
-        if (!image) return nullptr;
-        return image->stretchable(static_cast<int>(image->size().width / 2), static_cast<int>(image->size().height / 2));
-    };
-    auto plain = stretched("filterButtonbgImage"), selected = stretched("filterButtonbgSelectedImage");
-    button.setBackgroundImage(reverse ? selected : plain, kit::ControlStateNormal);
-    button.setBackgroundImage(reverse ? plain : selected, kit::ControlStateHighlighted);
-    button.setBackgroundImage(reverse ? plain : selected, kit::ControlStateSelected);
+    setFilterButtonBackground(button, reverse);
 }
 
 void PoiSearchResultView::addFilterSeparateLineWithXvalue(float x) {
@@ -194,16 +179,7 @@ void PoiSearchResultView::filterButtonClicked(kit::Control& control) {
     currentPicker_ = pickerOfTag(button->tag);
     if (!currentPicker_) return;
     pickerDataSource_->setWithPickerObject(currentPicker_);
-    customPickerView_->reloadAllComponents();
-    const auto& picker = *currentPicker_;
-    if (picker.mainSelectedrow >= 0 && !picker.mainPickerArray.empty()) {
-        customPickerView_->selectRow(picker.mainSelectedrow, 0, false);
-        customPickerView_->reloadAllComponents();
-    }
-    if (picker.subSelectedRow >= 0 && picker.numberOfComponents == 2 && !picker.subPickerArray.empty()) {
-        customPickerView_->selectRow(picker.subSelectedRow, 1, false);
-        customPickerView_->reloadAllComponents();
-    }
+    selectChosenRows(*customPickerView_, *currentPicker_);
     if (!pickerIsOpen()) shouldSetHidePickerViewState(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -65,6 +66,15 @@ protected:
         return r;
     }
     void wait(const Outcome& o) { ASSERT_TRUE(loop.runUntil([&] { return o.done(); }, kWait)); }
+    // Moves the virtual clock on in steps until the condition holds: the network thread looks
+    // at time-outs a few times a second of real time, and traffic it sees late restarts them.
+    bool advanceUntil(const std::function<bool()>& done) {
+        for (int step = 0; step < 1000; ++step) {
+            clock.advance(1);
+            if (loop.runUntil(done, kWait / 1000)) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(HttpClientTest, AnswersOfEveryStatusFinishWithStatusAndBody) {
@@ -157,13 +167,17 @@ TEST_F(HttpClientTest, ConnectionClosedMidBodyFails) {
     EXPECT_EQ(o.failStatus, 200);
 }
 
-TEST_F(HttpClientTest, SilentPeerTimesOut) {
+// Time-outs run on the loop's clock: ten minutes pass on the virtual clock, not in real time.
+TEST_F(HttpClientTest, SilentPeerTimesOutOnTheLoopsClock) {
     server.hold("/held");
     HttpRequest r = get("/held");
-    r.timeoutSeconds = 0.3;
+    r.timeoutSeconds = 600;
     Outcome o;
     auto task = client.start(r, o.callbacks());
-    wait(o);
+    ASSERT_TRUE(loop.runUntil([&] { return server.heldCount() == 1; }, kWait));
+    EXPECT_FALSE(o.done());
+    clock.advance(590);
+    ASSERT_TRUE(advanceUntil([&] { return o.done(); }));
     ASSERT_TRUE(o.failed);
     EXPECT_EQ(o.error.kind, HttpError::Kind::TimedOut);
 }
@@ -247,12 +261,19 @@ TEST_F(HttpClientTest, BlockingSendFromAWorkerThread) {
         closed.url = gone.url("/");
     }  // its port is closed now
     HttpClient::Result ok, slow, refused;
+    std::atomic<bool> done{false};
     {
         kit::NamedThread worker("download", [&] {
             ok = client.send(get("/b"), 5);
-            slow = client.send(get("/held"), 0.3);
+            slow = client.send(get("/held"), 600);
             refused = client.send(closed, 5);
+            done = true;
         });
+        // The held send waits out its time-out on the virtual clock.
+        EXPECT_TRUE(loop.runUntil([&] { return server.heldCount() == 1; }, kWait));
+        clock.advance(590);
+        EXPECT_TRUE(advanceUntil([&] { return done.load(); }));
+        if (!done) server.releaseHeld();  // the worker ends even when the time-out is broken
     }
     ASSERT_TRUE(ok.ok()) << ok.error->message;
     EXPECT_EQ(ok.response.status, 200);

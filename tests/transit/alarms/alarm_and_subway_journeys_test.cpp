@@ -106,14 +106,7 @@ protected:
     }
     // The codes of the given prefixes, in order.
     std::vector<std::string> codes(std::initializer_list<const char*> prefixes) const {
-        std::vector<std::string> out;
-        for (const auto& code : world.services->records)
-            for (const char* prefix : prefixes)
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
+        return world.services->startingWith({prefixes.begin(), prefixes.end()});
     }
 
     ProtocolServer server;

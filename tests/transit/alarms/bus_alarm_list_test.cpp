@@ -12,7 +12,7 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/controls/switch_control.h"
 #include "kit/ui/containers/table_view.h"
-#include "tests/support/map_screen_world.h"
+#include "tests/transit/alarms/bus_alarm_world.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/alarms/alarm_queue_imp.h"
@@ -25,24 +25,8 @@
 
 namespace {
 
-using testing_support::MapScreenWorld;
-
-class BusAlarmListTest : public ::testing::Test {
+class BusAlarmListTest : public transit_testing::BusAlarmWorld {
 protected:
-    BusAlarmListTest() : world(setup()) {}
-    static MapScreenWorld::Setup setup() {
-        MapScreenWorld::Setup s;
-        s.profile.screenSize = {320, 568};
-        return s;
-    }
-    void SetUp() override {
-        AppDelegate::Environment environment;
-        environment.sounds = sounds;
-        standIns.emplace(environment);
-    }
-    void TearDown() override { standIns.reset(); }
-    std::optional<AppDelegate::StandIns> standIns;
-
     AlarmManager& store() { return *world.context->alarmManager(); }
     std::shared_ptr<AlarmEntry> add(const std::string& name, float lon = 113.30f) {
         auto e = AlarmEntry::defaultAlarmWithStaton(std::make_shared<Place>(name, kit::Point{lon, 23.13f}));
@@ -70,18 +54,12 @@ protected:
         return titles;
     }
     BusAlarmCellView& row(size_t r) { return *list->busAlarmCellViewArray().at(r); }
-    bool tapPickerRow(MaskViewWithTable& picker, int r) {
-        kit::TableView& table = *picker.currentTableView();
-        return world.driver.tap(table.convertRectTo(table.rectForRow({0, r}), nullptr).center());
-    }
     bool alertShowing(const std::string& message) const {
         for (const auto& a : world.driver.alerts())
             if (a->isVisible() && a->message() == message) return true;
         return false;
     }
 
-    MapScreenWorld world;
-    std::shared_ptr<kit::RecordingSystemSounds> sounds = std::make_shared<kit::RecordingSystemSounds>();
     std::shared_ptr<BusAlarmViewController> list;
     std::shared_ptr<kit::NavigationController> nav;
 };

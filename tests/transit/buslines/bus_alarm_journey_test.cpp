@@ -124,16 +124,7 @@ protected:
         return topIs<BuslineResultController>();
     }
     // The codes of the route, alarm and bus-line screens, in order.
-    std::vector<std::string> codes() {
-        std::vector<std::string> out;
-        for (const auto& code : world.services->records)
-            for (const char* prefix : {"TAU", "TU", "TT", "TS", "TN", "TO"})
-                if (code.rfind(prefix, 0) == 0) {
-                    out.push_back(code);
-                    break;
-                }
-        return out;
-    }
+    std::vector<std::string> codes() { return world.services->startingWith({"TAU", "TU", "TT", "TS", "TN", "TO"}); }
 
     static constexpr double kLongitude = 113.30, kLatitude = 23.12;
     ProtocolServer server;

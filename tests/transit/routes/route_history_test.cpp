@@ -7,6 +7,7 @@
 #include "context/kovra_map_init.h"
 #include "kit/base/paths.h"
 #include "personal/stores/popular_place_object.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/support/temp_dir.h"
 #include "transit/records/place.h"
 #include "transit/stores/history_line_object_manager.h"
@@ -49,6 +50,7 @@ protected:
         KovraMapInit::Options o;
         o.withMap = false;
         o.withScreens = false;
+        o.settings = testing_support::withLoopbackHosts(std::move(o.settings));
         context = std::make_unique<KovraMapInit>(o);
     }
     std::shared_ptr<HistoryLineObjectManager> history() {

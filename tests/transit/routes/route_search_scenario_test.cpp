@@ -8,6 +8,7 @@
 #include "kit/services/message_composer.h"
 #include "mapscreen/screens/navigation_bar_view.h"
 #include "personal/stores/traffic_bookmark.h"
+#include "tests/support/loopback_hosts.h"
 #include "tests/transit/routes/route_plans_builders.h"
 #include "tests/transit/routes/route_world.h"
 #include "transit/screens/routes/details/bus_detail_controller.h"
@@ -158,6 +159,7 @@ TEST(RouteSearchScenarioTest, FromTheMapToBusCarAndWalkingPlansADetailAndBackToT
     KovraMapInit::Options options;
     options.withMap = false;
     options.withScreens = false;
+    options.settings = testing_support::withLoopbackHosts({});
     auto again = std::make_unique<KovraMapInit>(options);
     auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
     ASSERT_EQ(history->getAllObjectCount(), 1u);
