@@ -11,11 +11,11 @@ at the peak: the heap, the anonymous mappings, each library's private pages.
 import argparse
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
+
+from sample_run import sample_run
 
 MIB = 1024.0
 
@@ -76,31 +76,12 @@ def main():
     parser.add_argument("--seconds", type=float, default=4, help="the run time run.sh gives the program")
     parser.add_argument("--detail", action="store_true")
     args = parser.parse_args()
-    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    resources = os.path.join(source, "resources")
-    build = os.path.abspath(args.build)
-    work = tempfile.mkdtemp(prefix="kovra-memory-")
-    servers = None
-    try:
-        sample = os.path.join(work, "sample")
-        subprocess.run([os.path.join(build, "tools", "make_sample_map"), os.path.join(resources, "kovramapres"),
-                        sample], check=True, capture_output=True)
-        servers = subprocess.Popen([os.path.join(build, "tools", "sample_servers"),
-                                    os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        hosts = servers.stdout.readline().split()
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    with sample_run(args.build, "kovra-memory-") as sample:
         peaks, resident = [], []
         for run in range(args.runs):
-            data = os.path.join(work, "Documents%d" % run)
-            command = [os.path.join(build, "kovramap"), "--headless", "--data", data,
-                       "--resources", resources, "--screen", "320x568", "--run-seconds", "%g" % args.seconds]
-            command += hosts + ["--position", "113.3,23.2",
-                                "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
-                                "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
-                                "--setting", "firstSetup=NO", "--setting", "updateSetup=NO",
-                                "--screenshot", os.path.join(work, "screen%d.png" % run)]
-            program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            command = sample.command(run, "--run-seconds", "%g" % args.seconds,
+                                     "--screenshot", os.path.join(sample.work, "screen%d.png" % run))
+            program = subprocess.Popen(command, env=sample.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                        text=True)
             peak, hwm, threads, layout = 0, 0, 0, None
             status = os.open("/proc/%d/status" % program.pid, os.O_RDONLY)
@@ -130,11 +111,6 @@ def main():
         print("median: anonymous peak %.1f MiB, resident peak %.1f MiB" %
               (statistics.median(peaks), statistics.median(resident)))
         return 0
-    finally:
-        if servers:
-            servers.terminate()
-            servers.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -10,12 +10,12 @@ started. Prints each run and the medians.
 import argparse
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
+
+from sample_run import sample_run
 
 NOTE = re.compile(r"^start: (map frame with tiles|map settled) at ([0-9.]+)$")
 
@@ -25,30 +25,12 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    resources = os.path.join(source, "resources")
-    build = os.path.abspath(args.build)
-    work = tempfile.mkdtemp(prefix="kovra-start-")
-    servers = None
-    try:
-        sample = os.path.join(work, "sample")
-        subprocess.run([os.path.join(build, "tools", "make_sample_map"), os.path.join(resources, "kovramapres"),
-                        sample], check=True, capture_output=True)
-        servers = subprocess.Popen([os.path.join(build, "tools", "sample_servers"),
-                                    os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        hosts = servers.stdout.readline().split()
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    with sample_run(args.build, "kovra-start-") as sample:
         tiles, settled = [], []
         for run in range(args.runs):
-            data = os.path.join(work, "Documents%d" % run)
-            command = [os.path.join(build, "kovramap"), "--headless", "--until-idle", "--verbose", "--data", data,
-                       "--resources", resources, "--screen", "320x568", "--position", "113.3,23.2",
-                       "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
-                       "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
-                       "--setting", "firstSetup=NO", "--setting", "updateSetup=NO"] + hosts
+            command = sample.command(run, "--until-idle", "--verbose")
             started = time.monotonic()
-            done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+            done = subprocess.run(command, env=sample.env, capture_output=True, text=True, timeout=120)
             moments = {}
             for line in done.stderr.splitlines():
                 found = NOTE.match(line)
@@ -63,11 +45,6 @@ def main():
         print("median: first frame with tiles %.0f ms, settled %.0f ms" %
               (statistics.median(tiles), statistics.median(settled)))
         return 0
-    finally:
-        if servers:
-            servers.terminate()
-            servers.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
