@@ -26,6 +26,7 @@
 #include "tests/support/loopback_hosts.h"
 #include "tests/support/protocol_server.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/stack_world.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_driver.h"
 #include "ui/base/base_view_controller.h"
@@ -57,9 +58,9 @@ inline std::vector<uint8_t> photo(kit::Color color, kit::Size size, bool jpeg = 
     return jpeg ? bitmap.image()->jpegData(0.8f) : bitmap.image()->pngData();
 }
 
-class HotelJourneyWorld {
+class HotelJourneyWorld : public testing_support::StackScreens {
 public:
-    explicit HotelJourneyWorld(bool tablet) : ui(device(tablet)) {
+    explicit HotelJourneyWorld(bool tablet) : StackScreens(device(tablet)) {
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
         setenv("TZ", "Asia/Shanghai", 1);
         tzset();
@@ -94,36 +95,10 @@ public:
         tzset();
     }
 
-    // Until no request is open, then the screens' timers and transitions.
-    void answered(double settleSeconds = 1) {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil([] { return kit::HttpClient::shared().openTransfers() == 0; }, 10));
-        kit::RunLoop::main().runUntilIdle();
-        ui.settle(settleSeconds);
-    }
     bool until(const std::function<bool()>& done) {
         const bool ok = kit::RunLoop::main().runUntil(done, 10);
         ui.settle(1);
         return ok;
-    }
-    template <class T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen) {
-        nav->pushViewController(screen, false);
-        ui.settle(1);
-        return screen;
-    }
-    template <class T>
-    std::shared_ptr<T> top() const {
-        return std::dynamic_pointer_cast<T>(nav->topViewController());
-    }
-    std::vector<std::string> takeCodes() {
-        auto taken = *codes;
-        codes->clear();
-        return taken;
-    }
-    bool shows(const std::string& text) const {
-        for (const auto& shown : ui.visibleTexts())
-            if (shown == text) return true;
-        return false;
     }
     std::string shot(const std::string& name) {
         const std::string path = testing_support::screenshotDir() + "/" + name;
@@ -145,12 +120,8 @@ public:
     }
 
     testing_support::TempDir docs;
-    testing_support::UiDriver ui;
     ProtocolServer server;
-    std::shared_ptr<std::vector<std::string>> codes = std::make_shared<std::vector<std::string>>();
-    std::unique_ptr<KovraMapInit> context;
     std::shared_ptr<BaseViewController> root;
-    std::shared_ptr<kit::NavigationController> nav;
 
 private:
     std::optional<std::string> savedTz_;

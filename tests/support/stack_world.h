@@ -19,9 +19,10 @@
 
 namespace testing_support {
 
-class StackWorld : public ::testing::Test {
-protected:
-    explicit StackWorld(const kit::DeviceProfile& profile = {}) : ui(profile) {}
+// The shared part on its own, for worlds that are members of a test rather than its fixture.
+class StackScreens {
+public:
+    explicit StackScreens(const kit::DeviceProfile& profile = {}) : ui(profile) {}
 
     // Pushes a screen over the stack and lets it appear.
     template <class T>
@@ -37,11 +38,11 @@ protected:
     // Waits until no request is open (and the waiting view is down, where answers always lower
     // it), then lets the screens' timers and transitions run.
     void answered(double settleSeconds = 1) {
-        auto loading = context->loadingAnimationView();
+        auto loading = answersLowerLoading ? context->loadingAnimationView() : nullptr;
         kit::RunLoop& loop = kit::RunLoop::main();
         EXPECT_TRUE(loop.runUntil(
             [&] {
-                const bool down = !answersLowerLoading || !loading->isLoading();
+                const bool down = !loading || !loading->isLoading();
                 return down && kit::HttpClient::shared().openTransfers() == 0;
             },
             10));
@@ -76,6 +77,11 @@ protected:
     // Set by worlds whose every answer lowers the waiting view, so a wait also covers the
     // screen's own handling of the answer.
     bool answersLowerLoading = false;
+};
+
+class StackWorld : public ::testing::Test, public StackScreens {
+protected:
+    explicit StackWorld(const kit::DeviceProfile& profile = {}) : StackScreens(profile) {}
 };
 
 }  // namespace testing_support
