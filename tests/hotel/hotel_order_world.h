@@ -20,6 +20,7 @@
 #include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
+#include "kit/ui/controls/text_field.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
 #include "tests/hotel/hotel_order_fixtures.h"
@@ -120,6 +121,14 @@ protected:
         r->locationX = 116.4, r->locationY = 39.9;
         r->timeStamp = kit::Date::now().addingSeconds(-ageSeconds);
         return r;
+    }
+    // Types into a field as a person would and leaves it: focus, clear, type, resign.
+    void typeInto(kit::TextField& field, const std::string& text) {
+        field.becomeFirstResponder();
+        field.setText("");
+        ui.type(text);
+        field.resignFirstResponder();
+        ui.settle(0);
     }
     // The last request on the path as the client built it.
     std::string lastText(ProtocolServer& server, const std::string& p) const {

@@ -97,13 +97,6 @@ protected:
         bar.resignFirstResponder();
         ui.settle(0);
     }
-    void typeInto(kit::TextField& field, const std::string& text) {
-        field.becomeFirstResponder();
-        field.setText("");
-        ui.type(text);
-        field.resignFirstResponder();
-        ui.settle(0);
-    }
     void fillCard(CreditCardView& card) {
         card.didSelectRow(*card.firstTable, {0, 0});
         ui.settle(1);

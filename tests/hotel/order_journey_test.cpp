@@ -28,13 +28,6 @@ constexpr const char* kIdentity = "11010519491231002X";
 
 class OrderJourneyTest : public HotelOrderWorld {
 protected:
-    void typeInto(kit::TextField& field, const std::string& text) {
-        field.becomeFirstResponder();
-        field.setText("");
-        ui.type(text);
-        field.resignFirstResponder();
-        ui.settle(0);
-    }
     std::string opOf(const ProtocolServer::Received& r) const { return r.parameter("op").value_or(""); }
 };
 
