@@ -9,6 +9,7 @@
 
 #include "engine/base/qx_cache.h"
 #include "engine/data/qx_cities.h"
+#include "engine/data/qx_region_marks.h"
 #include "engine/base/qx_status.h"
 
 qx_engine_state g_qx_engine;
@@ -82,6 +83,8 @@ int qx_init(const char* resource_folder, const char* data_folder, int tile_size)
         !_qx_copy_folder(state.data_folder, data_folder) || tile_size < 1)
         return QX_STATUS_BAD_ARGUMENT;
     if (g_qx_engine.initialised) qx_destroy();
+    // Marks kept for another data folder say nothing of this one's files.
+    _qx_region_marks_forget_all();
     g_qx_engine = state;
     if (qx_caches_create() != QX_STATUS_OK) return QX_STATUS_NO_MEMORY;
     g_qx_engine.tile_size = tile_size;
@@ -101,6 +104,7 @@ int qx_init(const char* resource_folder, const char* data_folder, int tile_size)
 }
 
 void qx_destroy() {
+    _qx_region_marks_forget_all();
     _qx_resource_tables_free();
     if (g_style_unload) g_style_unload();
     g_qx_engine = qx_engine_state{};

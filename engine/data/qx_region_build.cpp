@@ -16,6 +16,7 @@
 #include "engine/base/qx_lock.h"
 #include "engine/base/qx_log.h"
 #include "engine/data/qx_region_layout.h"
+#include "engine/data/qx_region_marks.h"
 #include "engine/base/qx_status.h"
 
 namespace {
@@ -172,6 +173,7 @@ int _qx_region_build(const char* meta_path, int region_id) {
     qx_lru_cache* cache = g_qx_caches.region_files;
     if (!cache) return QX_STATUS_NO_MEMORY;
     std::lock_guard<std::mutex> guard(cache->mutex);
+    _qx_region_marks_forget(region_id);
     const std::string temp = path + ".tmp";
     const std::string chk_temp = path + ".chk.tmp";
     int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -187,6 +189,8 @@ int _qx_region_build(const char* meta_path, int region_id) {
     if (status == QX_STATUS_OK) status = _qx_write_data_file(fd, meta);
     if (status == QX_STATUS_OK)
         status = _qx_write_bitmap_file(chk_temp, meta.layout.version, meta.bitmap);
+    struct stat built {};
+    if (status == QX_STATUS_OK && fstat(fd, &built) != 0) status = QX_STATUS_REGION_WRITE;
     if (close(fd) != 0 && status == QX_STATUS_OK) status = QX_STATUS_REGION_WRITE;
     // The bitmap goes first: a data file never stands without the bitmap that marks it unfilled.
     if (status == QX_STATUS_OK &&
@@ -203,6 +207,8 @@ int _qx_region_build(const char* meta_path, int region_id) {
     // A copy opened before the build reads the replaced file: drop it.
     int32_t key = region_id;
     qx_lru_cache_remove(cache, &key);
+    meta.layout.region_id = region_id;
+    _qx_region_marks_built(&meta.layout, meta.bitmap, built.st_dev, built.st_ino);
     return QX_STATUS_OK;
 }
 

@@ -2,6 +2,8 @@
 // removal, and the open regions through which tiles are read.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -33,6 +35,8 @@ struct qx_open_region {
     int32_t region_id;
     std::mutex mutex;  // held for each read or write of the file
     int fd = -1;
+    dev_t dev = 0;  // the data file's identity, to tell it from a file put in its place
+    ino_t ino = 0;
     uint64_t file_size;
     std::vector<unsigned char> header;  // meta block and index (M + I bytes)
     uint32_t meta_length;               // M

@@ -12,6 +12,7 @@
 #include "engine/base/qx_lock.h"
 #include "engine/base/qx_log.h"
 #include "engine/data/qx_region_layout.h"
+#include "engine/data/qx_region_marks.h"
 #include "engine/base/qx_status.h"
 
 namespace {
@@ -47,6 +48,8 @@ int _qx_region_load(int region_id, const std::string& data_path, qx_open_region*
         return QX_STATUS_FILE_OPEN;
     }
     r->file_size = uint64_t(st.st_size);
+    r->dev = st.st_dev;
+    r->ino = st.st_ino;
     unsigned char head[QX_REGION_HEAD];
     bool ok = r->file_size <= QX_REGION_MAX_FILE && _qx_pread_all(r->fd, head, sizeof head, 0);
     if (ok) {
@@ -165,6 +168,10 @@ int qx_region_write(int region_id, int offset, int length, const unsigned char* 
                 at += uint64_t(n);
                 left -= size_t(n);
             }
+            if (status == QX_STATUS_OK)
+                _qx_region_marks_written(region, uint64_t(offset), bytes, size_t(length));
+            else
+                _qx_region_marks_forget(region_id);  // how much reached the file is unknown
         }
         _qx_region_release(region);
     }

@@ -6,38 +6,58 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/base/qx_cache.h"
 #include "engine/data/qx_cities.h"
 #include "engine/base/qx_frame.h"
 #include "engine/base/qx_lock.h"
 #include "engine/data/qx_region_layout.h"
+#include "engine/data/qx_region_marks.h"
 #include "engine/base/qx_status.h"
 
 namespace {
 
-// Walks every tile in index order touching only its last byte, through a forward-sliding window.
-// The window spans many tiles of a typical size: a window of one small tile's length read the
-// file again for nearly every tile.
+// Walks every tile in index order. With the marks kept since the region was built here, nothing
+// is read; otherwise only each tile's last byte is looked at, through a forward-sliding window
+// that spans many tiles of a typical size (a window of one small tile's length read the file
+// again for nearly every tile).
 int _qx_region_walk(const qx_open_region* r, uint64_t* present) {
+    std::vector<unsigned char> marks;
+    bool marked = _qx_region_marks_get(r, &marks);
+    if (marked) {
+        size_t tiles = 0;
+        for (int k = _qx_region_next_tile(r, -1); k >= 0; k = _qx_region_next_tile(r, k)) ++tiles;
+        marked = tiles == marks.size();
+    }
     constexpr uint64_t kWindowBytes = 64 * 1024;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kWindowBytes]);
+    std::unique_ptr<unsigned char[]> buffer;
+    if (!marked) {
+        buffer.reset(new (std::nothrow) unsigned char[kWindowBytes]);
+        if (!buffer) return QX_STATUS_NO_MEMORY;
+    }
     unsigned char* window = buffer.get();
-    if (!window) return QX_STATUS_NO_MEMORY;
     uint64_t window_start = 0, window_len = 0;
     uint64_t run_start = 0, run_len = 0;
     *present = 0;
-    for (int k = _qx_region_next_tile(r, -1); k >= 0; k = _qx_region_next_tile(r, k)) {
+    size_t i = 0;
+    for (int k = _qx_region_next_tile(r, -1); k >= 0; k = _qx_region_next_tile(r, k), ++i) {
         uint64_t start = r->tiles_start + uint64_t(_qx_region_tile_offset(r, k));
         uint64_t end = r->tiles_start + _qx_region_tile_end(r, k);
         uint64_t last = end - 1;
-        if (last < window_start || last >= window_start + window_len) {
-            window_start = last;
-            window_len = std::min<uint64_t>(kWindowBytes, r->file_size - last);
-            if (!_qx_pread_all(r->fd, window, size_t(window_len), window_start))
-                return QX_STATUS_FILE_READ;
+        bool missing;
+        if (marked) {
+            missing = marks[i] != 0;
+        } else {
+            if (last < window_start || last >= window_start + window_len) {
+                window_start = last;
+                window_len = std::min<uint64_t>(kWindowBytes, r->file_size - last);
+                if (!_qx_pread_all(r->fd, window, size_t(window_len), window_start))
+                    return QX_STATUS_FILE_READ;
+            }
+            missing = _qx_region_tile_missing(r, k, window[last - window_start]);
         }
-        if (!_qx_region_tile_missing(r, k, window[last - window_start])) {
+        if (!missing) {
             *present += end - start;
             if (run_len) qx_context_add_lost_data(r->region_id, int(run_start), int(run_len), 0);
             run_len = 0;
@@ -51,6 +71,7 @@ int _qx_region_walk(const qx_open_region* r, uint64_t* present) {
 }
 
 void _qx_region_remove_files(int region_id) {
+    _qx_region_marks_forget(region_id);
     if (qx_lru_cache* cache = g_qx_caches.region_files) {
         std::lock_guard<std::mutex> guard(cache->mutex);
         int32_t key = region_id;

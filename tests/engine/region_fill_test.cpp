@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/qx_status.h"
+#include "engine/data/qx_region_marks.h"
 #include "tests/engine/region_fixture.h"
 
 using namespace testing_support;
@@ -106,6 +107,62 @@ TEST_F(RegionFill, TilesOfManySizesAreMarkedCountedAndFilled) {
     EXPECT_EQ(downloaded, total);
     EXPECT_TRUE(lostData().empty());
     EXPECT_EQ(stored(1), region.dataFile);
+}
+
+// A region built here is counted from what was written to it, not read back: the count follows
+// every kind of write exactly as reading the file does, and a file put in the region's place
+// from outside is read.
+TEST_F(RegionFill, CountsFollowWritesAndFilesPutInPlace) {
+    RegionSpec spec = simpleRegionSpec({6, 3, 2});
+    for (size_t i = 0; i < spec.groups[0].tiles.size(); ++i)
+        spec.groups[0].tiles[i].bytes = withCheckByte(std::vector<uint8_t>(4096 + i * 1000, uint8_t(i)));
+    BuiltRegion region = buildRegion(spec);
+    ASSERT_EQ(buildFromMeta(1, region), 0);
+    auto count = [&] {
+        int total = 0, downloaded = 0;
+        EXPECT_EQ(qx_region_stat(1, &total, &downloaded), 0);
+        std::vector<std::pair<int, int>> lost;
+        for (const _qx_lostdata& l : lostData()) lost.emplace_back(l.offset, l.length);
+        return std::make_pair(downloaded, lost);
+    };
+    // Tile 0 whole; tiles 2 to 4 in one write split inside tile 3; tile 5 without its last byte;
+    // tile 6 with a last byte that still says missing (a damaged answer).
+    ASSERT_EQ(writeTile(1, region, 0), 0);
+    std::vector<uint8_t> run;
+    for (int i : {2, 3, 4}) {
+        auto b = region.tileBytes(i);
+        run.insert(run.end(), b.begin(), b.end());
+    }
+    const int at = int(region.tiles[2].offset), split = int(region.tiles[2].length) + 100;
+    ASSERT_EQ(qx_region_write(1, at, split, run.data()), 0);
+    ASSERT_EQ(qx_region_write(1, at + split, int(run.size()) - split, run.data() + split), 0);
+    auto five = region.tileBytes(5);
+    ASSERT_EQ(qx_region_write(1, int(region.tiles[5].offset), int(five.size()) - 1, five.data()), 0);
+    auto six = region.tileBytes(6);
+    const auto& t6 = region.tiles[6];
+    six.back() = uint8_t((region.bitmap[size_t(t6.entry) / 8] >> (t6.entry % 8)) & 1);
+    ASSERT_EQ(qx_region_write(1, int(t6.offset), int(six.size()), six.data()), 0);
+
+    const auto kept = count();
+    uint32_t present = 0;
+    for (int i : {0, 2, 3, 4}) present += region.tiles[size_t(i)].length;
+    EXPECT_EQ(kept.first, int(region.tilesStart + present));
+    ASSERT_EQ(kept.second.size(), 2u);  // tile 1; tiles 5 to the end
+    EXPECT_EQ(kept.second[0], std::make_pair(int(region.tiles[1].offset), int(region.tiles[1].length)));
+    EXPECT_EQ(kept.second[1].first, int(region.tiles[5].offset));
+    _qx_region_marks_forget(1);
+    EXPECT_EQ(count(), kept);  // read from the file: the same
+
+    // Built again (every tile missing, kept so), then completed from outside: written beside and
+    // renamed into place.
+    ASSERT_EQ(buildFromMeta(1, region), 0);
+    EXPECT_EQ(count().first, int(region.tilesStart));
+    writeFileBytes(dataPath(1) + ".new", region.dataFile);
+    std::filesystem::rename(dataPath(1) + ".new", dataPath(1));
+    ASSERT_EQ(buildFromMeta(0, region), 0);  // another region built meanwhile changes nothing here
+    const auto replaced = count();
+    EXPECT_EQ(replaced.first, int(region.dataFile.size()));
+    EXPECT_TRUE(replaced.second.empty());
 }
 
 TEST_F(RegionFill, RegionWithoutBitmapIsComplete) {
