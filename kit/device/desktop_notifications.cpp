@@ -27,7 +27,7 @@ struct NotifyLibrary {
 };
 
 template <class F>
-bool bind(void* module, const char* name, F& slot) {
+bool bindEntry(void* module, const char* name, F& slot) {
     slot = reinterpret_cast<F>(dlsym(module, name));
     return slot != nullptr;
 }
@@ -43,12 +43,13 @@ const NotifyLibrary* notifyLibrary() {
             note(std::string("notifications: ") + (why ? why : "cannot load libnotify"));
             return n;
         }
-        n.ok = bind(m, "notify_is_initted", n.is_initted) && bind(m, "notify_init", n.init) &&
-               bind(m, "notify_uninit", n.uninit) && bind(m, "notify_get_app_name", n.get_app_name) &&
-               bind(m, "notify_get_server_info", n.get_server_info) &&
-               bind(m, "notify_notification_new", n.notification_new) &&
-               bind(m, "notify_notification_set_urgency", n.notification_set_urgency) &&
-               bind(m, "notify_notification_show", n.notification_show);
+        n.ok = bindEntry(m, "notify_is_initted", n.is_initted) &&
+               bindEntry(m, "notify_init", n.init) && bindEntry(m, "notify_uninit", n.uninit) &&
+               bindEntry(m, "notify_get_app_name", n.get_app_name) &&
+               bindEntry(m, "notify_get_server_info", n.get_server_info) &&
+               bindEntry(m, "notify_notification_new", n.notification_new) &&
+               bindEntry(m, "notify_notification_set_urgency", n.notification_set_urgency) &&
+               bindEntry(m, "notify_notification_show", n.notification_show);
         if (!n.ok) note("notifications: libnotify.so.4 lacks an entry point");
         return n;
     }();
