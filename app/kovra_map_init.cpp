@@ -119,6 +119,11 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     // turned to the map's datum at once and reaches the map view.
     locationManager_ = LocationManager::create(options_.locationProvider);
     locationInfoSender_ = LocationInfoSender::create();
+    // The place the map opens on is settled now: its tiles are asked for at once, so their data
+    // downloads and drawing run beside the rest of the start instead of after the first frame.
+    if (mapView_ && mapView_->geoTileEngine()) {
+        if (const auto& map = mapView_->geoTileEngine()->tileMapView()) map->requestVisibleTiles();
+    }
 
     poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
     poiRecentBrowser_ = PoiBookMark::initWithType(1, "recentbrowsepoi.xml");

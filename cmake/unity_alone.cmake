@@ -32,6 +32,7 @@ set(KOVRA_UNITY_ALONE
   qx_label_pass.cpp
   qx_shapes_load.cpp
   qx_tile_info.cpp
+  sdl_library.cpp
   sub_table_cell.cpp
   traffic_result.cpp
   traffic_search_controller.cpp

@@ -1,13 +1,13 @@
 #include "kit/device/desktop_sounds.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "kit/base/verbose.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/window/sdl_library.h"
 
 namespace kit {
 
@@ -40,16 +40,21 @@ std::shared_ptr<DesktopSystemSounds> DesktopSystemSounds::create() {
         note("sounds: no audio output found");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    std::string why;
+    if (!loadSdl(&why)) {
+        note("sounds: " + why);
+        return nullptr;
+    }
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 4096;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        note(std::string("sounds: no audio output: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        note(std::string("sounds: no audio output: ") + sdl().GetError());
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::shared_ptr<DesktopSystemSounds> sounds(new DesktopSystemSounds());
@@ -57,15 +62,15 @@ std::shared_ptr<DesktopSystemSounds> DesktopSystemSounds::create() {
     sounds->rate_ = have.freq;
     sounds->channels_ = have.channels;
     sounds->format_ = have.format;
-    SDL_PauseAudioDevice(device, 0);
+    sdl().PauseAudioDevice(device, 0);
     return sounds;
 }
 
 DesktopSystemSounds::~DesktopSystemSounds() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) sdl().CloseAudioDevice(device_);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
     // The last part of SDL in use takes its process-wide state with it.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
 }
 
 SoundId DesktopSystemSounds::createSound(const std::string& path) {
@@ -74,12 +79,12 @@ SoundId DesktopSystemSounds::createSound(const std::string& path) {
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-        note("sounds: " + path + " is no sound: " + SDL_GetError());
+    if (!sdl().LoadWAV_RW(sdl().RWFromFile(path.c_str(), "rb"), 1, &spec, &buffer, &length)) {
+        note("sounds: " + path + " is no sound: " + sdl().GetError());
         return id;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_, channels_, rate_) >= 0) {
+    if (sdl().BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_, channels_, rate_) >= 0) {
         const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
         const Uint32 longest = static_cast<Uint32>(kLongestSound * spec.freq) * bytesPerFrame;
         if (bytesPerFrame > 0 && length > longest) length = longest;
@@ -88,14 +93,14 @@ SoundId DesktopSystemSounds::createSound(const std::string& path) {
         std::memcpy(s.bytes.data(), buffer, length);
         cvt.buf = s.bytes.data();
         cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) == 0) {
+        if (sdl().ConvertAudio(&cvt) == 0) {
             s.bytes.resize(cvt.len_cvt);
             const int outFrame = SDL_AUDIO_BITSIZE(format_) / 8 * channels_;
             s.seconds = outFrame > 0 ? static_cast<double>(s.bytes.size()) / outFrame / rate_ : 0;
             samples_[id] = std::move(s);
         }
     }
-    SDL_FreeWAV(buffer);
+    sdl().FreeWAV(buffer);
     return id;
 }
 
@@ -109,7 +114,7 @@ void DesktopSystemSounds::playAlertSound(SoundId id) {
         });
         return;
     }
-    SDL_QueueAudio(device_, it->second.bytes.data(), static_cast<Uint32>(it->second.bytes.size()));
+    sdl().QueueAudio(device_, it->second.bytes.data(), static_cast<Uint32>(it->second.bytes.size()));
     // The sound's completion, when it has played out (never after this object is gone).
     RunLoop::main().after(it->second.seconds, [this, id, alive = std::weak_ptr<int>(alive_)] {
         if (!alive.expired()) finishPlaying(id);

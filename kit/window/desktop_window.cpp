@@ -1,6 +1,5 @@
 #include "kit/window/desktop_window.h"
 
-#include <SDL.h>
 #include <cairo.h>
 #include <poll.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "kit/ui/base/window.h"
 #include "kit/ui/controls/text_input.h"
 #include "kit/window/display_connection.h"
+#include "kit/window/sdl_library.h"
 
 namespace kit {
 
@@ -49,23 +49,24 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
         error = "no display";
         return nullptr;
     }
+    if (!loadSdl(&error)) return nullptr;
     // Input methods show their own candidate window; composition arrives as marked text.
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    sdl().SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    sdl().SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The frame is drawn by cairo: a software renderer copies it without a GL context of its own
     // beside the map's EGL one.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // ... and so does the window's own surface (SDL would otherwise put a GL texture under it).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A desktop compositor may keep running while this window is open.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Ctrl+C in the terminal ends the program as it does without a window, instead of waiting in
     // SDL's queue for the window's next event.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl().GetError();
         return nullptr;
     }
     std::shared_ptr<DesktopWindow> w(new DesktopWindow());
@@ -74,35 +75,35 @@ std::shared_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     int height = static_cast<int>(std::lround(options.points.height * options.scale));
     // Fitted down, keeping the screen's proportions, when taller than the desktop.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
+    if (sdl().GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
         const double fit = static_cast<double>(usable.h) / height;
         width = std::max(1, static_cast<int>(width * fit));
         height = std::max(1, static_cast<int>(height * fit));
     }
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w->window_ = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!w->window_) {
-        error = SDL_GetError();
+        error = sdl().GetError();
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->renderer_ = sdl().CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
-        error = SDL_GetError();
+        error = sdl().GetError();
         return nullptr;
     }
     if (options.icon && options.icon->surface()) {
         cairo_surface_t* s = options.icon->surface();
         cairo_surface_flush(s);
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        SDL_Surface* icon = sdl().CreateRGBSurfaceWithFormatFrom(
             cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
             32, cairo_image_surface_get_stride(s), SDL_PIXELFORMAT_ARGB8888);
         if (icon) {
-            SDL_SetWindowIcon(w->window_, icon);
-            SDL_FreeSurface(icon);
+            sdl().SetWindowIcon(w->window_, icon);
+            sdl().FreeSurface(icon);
         }
     }
     // Typing starts when a text field takes the keyboard.
-    SDL_StopTextInput();
+    sdl().StopTextInput();
     return w;
 }
 
@@ -121,25 +122,25 @@ DesktopWindow::~DesktopWindow() {
     for (int fd : wakePipe_)
         if (fd >= 0) close(fd);
     if (loop_) loop_->setBeforeWaiting({});
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture_) sdl().DestroyTexture(texture_);
+    if (renderer_) sdl().DestroyRenderer(renderer_);
+    if (window_) sdl().DestroyWindow(window_);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     // The last part of SDL in use takes its process-wide state with it.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
 }
 
-uint32_t DesktopWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t DesktopWindow::windowId() const { return window_ ? sdl().GetWindowID(window_) : 0; }
 
 Size DesktopWindow::pixelSize() const {
     int w = 0, h = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_) sdl().GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Point DesktopWindow::toPoints(int x, int y) const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return {};
     return {x * options_.points.width / w, y * options_.points.height / h};
 }
@@ -189,7 +190,7 @@ void DesktopWindow::watchEvents() {
 bool DesktopWindow::pumpEvents() {
     // Reading the connection's events that are not this window's business is no change to show.
     const bool nothingElseRan = loop_ && loop_->workCount() == seenWork_ + 1;
-    SDL_PumpEvents();
+    sdl().PumpEvents();
     {
         std::lock_guard lock(mutex_);
         readPending_ = false;
@@ -199,7 +200,7 @@ bool DesktopWindow::pumpEvents() {
     SDL_Event event;
     // With --verbose, what each event became.
     input_.keepLog = verbose();
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(event, reached);
+    while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) dispatch(event, reached);
     for (const auto& line : input_.log) note("input: " + line);
     input_.log.clear();
     updateTextInput();
@@ -215,12 +216,12 @@ void DesktopWindow::updateTextInput() {
         // The input method's candidates open under the field.
         Rect r = responder->convertRectTo(responder->bounds(), nullptr);
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
+        sdl().GetWindowSize(window_, &w, &h);
         const float sx = w / options_.points.width, sy = h / options_.points.height;
         SDL_Rect box{static_cast<int>(r.minX() * sx), static_cast<int>(r.minY() * sy),
                      static_cast<int>(r.size.width * sx), static_cast<int>(r.size.height * sy)};
-        SDL_SetTextInputRect(&box);
-        SDL_StartTextInput();
+        sdl().SetTextInputRect(&box);
+        sdl().StartTextInput();
         textInputOn_ = true;
         note("text input on");
         // Some input methods talk over a connection of their own while a field is edited.
@@ -228,7 +229,7 @@ void DesktopWindow::updateTextInput() {
             pollTimer_ = Timer::scheduleFor(*loop_, shared_from_this(), kEventPollInterval, true,
                                             [](DesktopWindow& self, Timer&) { self.pumpEvents(); });
     } else if (!editing && textInputOn_) {
-        SDL_StopTextInput();
+        sdl().StopTextInput();
         textInputOn_ = false;
         note("text input off");
         if (pollTimer_ && displayFd_ >= 0) {
@@ -243,7 +244,7 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
     auto apply = [&](const InputEvent& e) {
         if (window && input_.handle(*window, e)) reached = true;
     };
-    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    const bool ctrl = (sdl().GetModState() & KMOD_CTRL) != 0;
     switch (event.type) {
         case SDL_QUIT:
             reached = true;
@@ -274,7 +275,7 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
             float notches = event.wheel.preciseY;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
+            sdl().GetMouseState(&x, &y);
             apply(InputEvent::scroll(toPoints(x, y), notches));
             break;
         }
@@ -287,17 +288,17 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
         case SDL_TEXTEDITING_EXT:
             if (event.editExt.text) {
                 apply(InputEvent::typed(event.editExt.text, InputEvent::Kind::Composition));
-                SDL_free(event.editExt.text);
+                sdl().free(event.editExt.text);
             }
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode sym = event.key.keysym.sym;
             if (ctrl && sym == SDLK_v) {
                 // Pasting types the clipboard's text.
-                if (SDL_HasClipboardText()) {
-                    char* text = SDL_GetClipboardText();
+                if (sdl().HasClipboardText()) {
+                    char* text = sdl().GetClipboardText();
                     if (text && *text) apply(InputEvent::typed(text));
-                    SDL_free(text);
+                    sdl().free(text);
                 }
                 break;
             }
@@ -355,8 +356,8 @@ void DesktopWindow::presentIfChanged(bool force) {
     ++frames_;
     // Showing the frame waits for the display, which may have read events meanwhile: they sit in
     // the library's queue where the watcher cannot see them.
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    sdl().PumpEvents();
+    if (sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         std::weak_ptr<DesktopWindow> weak = weak_from_this();
         loop_->post([weak] {
             if (auto self = weak.lock()) self->pumpEvents();
@@ -371,13 +372,13 @@ void DesktopWindow::drawIntoTexture() {
     const int h = static_cast<int>(std::lround(options_.points.height * options_.scale));
     if (!texture_) {
         // Cairo's opaque pixels: 32 bits, the top byte unused.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!texture_) return;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        sdl().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    if (sdl().LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
     std::shared_ptr<Image> frame;
     if (pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w))
         frame = Image::fromSurface(
@@ -397,15 +398,15 @@ void DesktopWindow::drawIntoTexture() {
                         cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride,
                         static_cast<size_t>(std::min(pitch, stride)));
     }
-    SDL_UnlockTexture(texture_);
+    sdl().UnlockTexture(texture_);
 }
 
 void DesktopWindow::showTexture() {
     if (!texture_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl().RenderClear(renderer_);
+    sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().RenderPresent(renderer_);
 }
 
 }  // namespace kit

@@ -193,6 +193,10 @@ public:
     bool animating() const { return displayLink_ != nullptr; }
     bool isPaused() const;
     unsigned long framesDrawn() const { return framesDrawn_; }
+    // Hands the tiles the display would show now, and has no record of, to the render threads,
+    // as a frame does: at start, their data downloads and drawing go on beside the rest of the
+    // set-up instead of after the first frame.
+    void requestVisibleTiles();
 
     // Declared joints of the label pass, the shapes, the pins and the info window; each runs
     // inside the frame with the frame's matrices. The label pass answers whether some label
@@ -392,6 +396,12 @@ private:
     void initGLView(const Options& options);
     void zoomingStep(bool& zoomAnimating, bool& zoomJustDone, bool& moving, bool& movingJustDone);
     // The previous tile level under the current one while it fades out; see the frame.
+    // Tile offsets from the centre tile, both ends included, that the display shows at the
+    // scale D of the zoom level to its tile level.
+    struct TileSpan {
+        int32_t xmin, xmax, ymin, ymax;
+    };
+    TileSpan visibleTileSpan(float D) const;
     void drawZoomLayer(GeoMapLayer& layer, const std::vector<GeoXYZ>& present, int32_t xmin,
                        int32_t xmax, int32_t ymin, int32_t ymax, double now);
     void drawBuildingsPreLayer();

@@ -39,6 +39,40 @@ void GeoMapView::drawTexturedQuad(GLuint tex, float cx, float cy, float side) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+GeoMapView::TileSpan GeoMapView::visibleTileSpan(float D) const {
+    const float TS = static_cast<float>(TILE_SIZE);
+    const float XR = mapMode.displaySizeConvXR, XL = mapMode.displaySizeConvXL;
+    const float YB = mapMode.displaySizeConvYB, YT = mapMode.displaySizeConvYT;
+    const GeoXYFloat d = centerDelta;
+    return {geoClampToInt32(std::floor((-D * d.x - XL) / (D * TS) + 0.5)),
+            geoClampToInt32(std::ceil((XR - D * d.x) / (D * TS) - 0.5)),
+            geoClampToInt32(std::floor((-D * d.y - YT) / (D * TS) + 0.5)),
+            geoClampToInt32(std::ceil((YB - D * d.y) / (D * TS) - 0.5))};
+}
+
+void GeoMapView::requestVisibleTiles() {
+    std::lock_guard<std::recursive_mutex> lock(drawingLock);
+    if (!centerXY || !tileThreadPool || !tileInfos) return;
+    const int32_t z = centerXYZ.z;
+    const auto [xmin, xmax, ymin, ymax] =
+        visibleTileSpan(static_cast<float>(std::pow(2.0, static_cast<double>(zoomLevel) - z)));
+    std::vector<GeoTile> tiles;
+    for (auto& layer : mapLayers) {
+        if (!layer->visible) continue;
+        for (int32_t y = ymin; y <= ymax; ++y) {
+            for (int32_t x = xmin; x <= xmax; ++x) {
+                GeoTile tile = layer->createTile();
+                tile.xyz() = {GeoUtil::indexXMod(centerXYZ.x + x, z), centerXYZ.y - y, z};
+                if (tileInfos->containsKey(tile)) continue;
+                tile.setDistanceFromCenter(std::abs(x) + std::abs(y));
+                // In the order a first frame, with nothing panned yet, asks for them.
+                tiles.insert(tiles.begin(), std::move(tile));
+            }
+        }
+    }
+    if (!tiles.empty()) tileThreadPool->addRequestTiles(std::move(tiles));
+}
+
 void GeoMapView::resetEasingRecord() {
     EasingRecord& e = easingRecord;
     e.decelerateRate = DECELERATE_RATE;
@@ -162,9 +196,6 @@ void GeoMapView::drawFrame() {
     glPointSize(1);
     glDisable(GL_BLEND);
 
-    const float XR = mapMode.displaySizeConvXR, XL = mapMode.displaySizeConvXL;
-    const float YB = mapMode.displaySizeConvYB, YT = mapMode.displaySizeConvYT;
-
     std::vector<GeoTile> requestTiles;
     drawingTiles.clear();
     const float D = static_cast<float>(std::pow(2.0, static_cast<double>(zoomLevel) - z));
@@ -179,12 +210,7 @@ void GeoMapView::drawFrame() {
         GeoMapLayer& layer = *layerPtr;
         if (!layer.visible) continue;
         const GeoXYFloat d = centerDelta;
-        const int32_t xmin =
-            geoClampToInt32(std::floor((-D * d.x - XL) / (D * TS) + 0.5));
-        const int32_t xmax = geoClampToInt32(std::ceil((XR - D * d.x) / (D * TS) - 0.5));
-        const int32_t ymin =
-            geoClampToInt32(std::floor((-D * d.y - YT) / (D * TS) + 0.5));
-        const int32_t ymax = geoClampToInt32(std::ceil((YB - D * d.y) / (D * TS) - 0.5));
+        const auto [xmin, xmax, ymin, ymax] = visibleTileSpan(D);
         std::vector<PresentTile> present;
         std::vector<GeoXYZ> presentIndices;
         if (xmax < xmin || ymax < ymin) {

@@ -203,6 +203,35 @@ protected:
     int cx_ = 0, cy_ = 0;
 };
 
+// At start the map asks for the tiles of where it opens before it draws: the render threads
+// fill them in while no frame is drawn, and the first frame shows them.
+TEST_F(MapEndToEndTest, TilesAskedForBeforeAnyFrameAreInTheFirstPicture) {
+    GeoMapView::Options options;
+    options.contentScale = 1;
+    engine_ = TileEngineGeoImp::initWithTileMapViewRect(kit::Rect(0, 0, 320, 480), options);
+    ASSERT_TRUE(engine_->tileMapView()->hasSurface());
+    driver_->window().addSubview(engine_->tileMapView());
+    engine_->setScaleTopLeftXY({10, 10});
+    const double west = (cx_ - 32768) * 512.0, middleY = (32767 - cy_ + 0.5) * 512.0;
+    engine_->moveMapToLocation(location(west + 60, middleY), 16);
+    GeoMapView& view = *engine_->tileMapView();
+    GeoTileThreadPool& pool = *view.tileThreadPool;
+    const unsigned long framesBefore = view.framesDrawn();
+
+    view.requestVisibleTiles();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return pool.tilesInProgress() == 0 && pool.allThreadsWaiting(); }, 60));
+    EXPECT_EQ(framesBefore, view.framesDrawn()) << "no frame asked for them";
+    EXPECT_GT(pool.tilesStored(), 0u);
+    view.requestVisibleTiles();
+    EXPECT_TRUE(pool.queuedTiles().empty()) << "tiles it has are not asked for again";
+
+    engine_->refreshMapImmediately();
+    const std::optional<int> edge = edgeInRow(300);
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(100, *edge, 2) << "the first frame shows the tiles";
+}
+
 TEST_F(MapEndToEndTest, DraggedAndPinchedMapWithPinAndRoute) {
     GeoMapView::Options options;
     options.contentScale = 1;

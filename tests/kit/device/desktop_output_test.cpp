@@ -1,10 +1,11 @@
 // Sounds played through SDL's audio output (its dummy driver here: no sound card needed) and
-// desktop notifications without a session bus.
+// desktop notifications without a session bus; neither library is loaded before it is needed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "kit/device/desktop_notifications.h"
 #include "kit/device/desktop_sounds.h"
@@ -14,11 +15,20 @@
 
 namespace {
 
+bool mapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+
 TEST(DesktopSounds, ATonePlaysOutThenItsCompletionRunsAndAnUnreadableOneEndsAtOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     kit::VirtualClock clock;
+    EXPECT_FALSE(mapped("libSDL2")) << "SDL comes with the first output, not with the program";
     auto sounds = kit::DesktopSystemSounds::create();
     ASSERT_TRUE(sounds);
+    EXPECT_TRUE(mapped("libSDL2"));
     testing_support::TempDir dir;
     const auto tone = std::filesystem::path(testing_support::sourceResources()) / "sounds" / "门铃.wav";
     const auto junk = dir.path() / "junk.wav";
@@ -54,6 +64,7 @@ TEST(DesktopNotifications, WithoutASessionBusTheProgramOnlyRecords) {
     const std::string saved = bus ? bus : "";
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_FALSE(kit::DesktopLocalNotifications::create("KovraMap"));
+    EXPECT_FALSE(mapped("libnotify")) << "nothing to show them: the library stays unloaded";
     if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
 }
 
