@@ -42,6 +42,8 @@ if [ -f "$cache" ]; then
   grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$cache" && configured=clang
   [ "$configured" = "$compiler" ] || rm -rf "$KOVRA_BUILD_DIR"
 fi
+# Only what the tests need: the tools and the screen tour are not built here.
+export KOVRA_TARGETS="${KOVRA_TARGETS:-test_build}"
 CC=$CC CXX=$CXX scripts/build.sh \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
