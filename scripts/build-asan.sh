@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the sanitizer tree CI tests in (build-asan, or $KOVRA_ASAN_DIR): AddressSanitizer and
-# UndefinedBehaviorSanitizer, everything but the benchmarks (they are not tests), at -O1 without
+# UndefinedBehaviorSanitizer, the tests and what they run (target test_build), at -O1 without
 # debug information: it checks memory and behaviour, not speed. The test sources themselves
 # compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why). Like the normal
 # build it compiles in unity batches: file by file it took CI past its time on two cores.
