@@ -37,4 +37,7 @@ set(KOVRA_UNITY_ALONE
   traffic_result.cpp
   traffic_search_controller.cpp
   view_helper.cpp
+  # A test that opens one of our namespaces (to give gtest a printer there) cannot sit in a
+  # batch's own namespace.
+  plist_test.cpp
 )

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Builds the sanitizer tree CI tests in (build-asan, or $KOVRA_ASAN_DIR): AddressSanitizer and
-# UndefinedBehaviorSanitizer, everything but the benchmarks (they are not tests), at -O1 without
-# debug information: it checks memory and behaviour, not speed. No unity batches: each file
-# compiles alone, so a missing include of ours fails here. The test sources themselves compile
-# at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why).
+# UndefinedBehaviorSanitizer, the tests and what they run (target test_build), at -O1 without
+# debug information: it checks memory and behaviour, not speed. The test sources themselves
+# compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why). Like the normal
+# build it compiles in unity batches: file by file it took CI past its time on two cores.
+# scripts/build-alone.sh shows that each file compiles alone.
 #
 # With clang (installed by install-deps.sh) the tree is also the fuzz build: its layers carry
 # libFuzzer's coverage (-fsanitize=fuzzer-no-link) and the fuzz targets link them, so the layers
-# compile once for both stages. Without precompiled headers, as clang compiles them about as fast
-# as GCC with them: every file then names every header it uses, the standard ones too. Every
-# undefined-behaviour check stays on (the binary readers are fuzzed here).
+# compile once for both stages. Every undefined-behaviour check stays on (the binary readers are
+# fuzzed here). No precompiled headers with clang: its precompiled file names the folder it was
+# made in, so a clone elsewhere (CI's) would miss the compiler cache on every file that uses it.
 #
-# Without clang, GCC builds it with the precompiled headers and without UBSan's null and
-# alignment checks (a fifth of a file's compile; AddressSanitizer already stops at a null
-# dereference); scripts/fuzz.sh then needs a tree of its own. KOVRA_ASAN_COMPILER=gcc forces it.
+# Without clang, GCC builds it without UBSan's null and alignment checks (a fifth of a file's
+# compile; AddressSanitizer already stops at a null dereference); scripts/fuzz.sh then needs a
+# tree of its own. KOVRA_ASAN_COMPILER=gcc forces it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export KOVRA_BUILD_DIR="${KOVRA_ASAN_DIR:-build-asan}"
@@ -41,8 +42,10 @@ if [ -f "$cache" ]; then
   grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$cache" && configured=clang
   [ "$configured" = "$compiler" ] || rm -rf "$KOVRA_BUILD_DIR"
 fi
+# Only what the tests need: the tools and the screen tour are not built here.
+export KOVRA_TARGETS="${KOVRA_TARGETS:-test_build}"
 CC=$CC CXX=$CXX scripts/build.sh \
   -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="$link" -DCMAKE_SHARED_LINKER_FLAGS="$link" \
-  -DKOVRA_BENCH=OFF -DKOVRA_UNITY=OFF -DKOVRA_WHOLE_TEST_PROGRAMS=ON "${extra[@]}"
+  -DKOVRA_BENCH=OFF -DKOVRA_UNITY=ON -DKOVRA_WHOLE_TEST_PROGRAMS=ON "${extra[@]}"

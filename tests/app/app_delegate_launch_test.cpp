@@ -14,8 +14,9 @@
 #include "tests/app/app_delegate_support.h"
 #include "ui/base/custom_navigation_controller.h"
 
-namespace app_test {
 namespace {
+
+using namespace app_test;
 
 class LaunchTest : public AppDelegateTest {
 protected:
@@ -158,4 +159,3 @@ TEST_F(LaunchTest, LaunchImageRecordTakesTheScreenSizedAddressAndTimes) {
 }
 
 }  // namespace
-}  // namespace app_test

@@ -10,8 +10,9 @@
 #include "tests/app/app_delegate_support.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 
-namespace app_test {
 namespace {
+
+using namespace app_test;
 
 using Calls = std::vector<std::string>;
 
@@ -156,4 +157,3 @@ TEST_F(AppDelegateTest, ResignAndBecomeActiveStopAndResumeDrawing) {
 }
 
 }  // namespace
-}  // namespace app_test

@@ -10,8 +10,9 @@
 #include "search/requests/poi_statistics_request.h"
 #include "tests/app/app_delegate_support.h"
 
-namespace app_test {
 namespace {
+
+using namespace app_test;
 
 using Calls = std::vector<std::string>;
 
@@ -128,4 +129,3 @@ TEST_F(AppDelegateTest, OtherSourcesGoToThePaymentKit) {
 }
 
 }  // namespace
-}  // namespace app_test

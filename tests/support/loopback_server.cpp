@@ -1,5 +1,8 @@
 #include "tests/support/loopback_server.h"
 
+#include <httplib.h>
+#include <strings.h>
+
 #include <chrono>
 #include <memory>
 
@@ -11,6 +14,10 @@ namespace testing_support {
 namespace {
 constexpr const char* kOriginalType = "X-Loopback-Original-Content-Type";
 }  // namespace
+
+bool LoopbackServer::HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
 
 std::string LoopbackServer::Seen::header(const std::string& name) const {
     auto it = headers.find(name);
@@ -166,7 +173,8 @@ void LoopbackServer::dispatch(const httplib::Request& request, httplib::Response
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        seen_.push_back({req.method, req.path, req.target, req.headers, req.body, req.remote_port});
+        seen_.push_back({req.method, req.path, req.target, Headers(req.headers.begin(), req.headers.end()),
+                         req.body, req.remote_port});
         auto it = handlers_.find(req.path);
         if (it != handlers_.end()) handler = it->second;
     }

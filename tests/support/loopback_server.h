@@ -2,8 +2,6 @@
 // cut-short bodies, held requests, and a record of what the client sent.
 #pragma once
 
-#include <httplib.h>
-
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -13,17 +11,31 @@
 #include <thread>
 #include <vector>
 
+// The server's types stay declared only: httplib.h is heavy to parse, and most tests that start a
+// server never touch a request themselves. Those that do include it.
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace testing_support {
 
 class LoopbackServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
+    // Header names compare without regard to case, as HTTP has them.
+    struct HeaderNameLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    using Headers = std::multimap<std::string, std::string, HeaderNameLess>;
+
     struct Seen {
         std::string method;
         std::string path;    // without the query
         std::string target;  // as sent: path and query
-        httplib::Headers headers;
+        Headers headers;
         std::string body;
         int remotePort = -1;  // the client's port: equal ports mean a reused connection
         std::string header(const std::string& name) const;

@@ -1,5 +1,7 @@
 #include "tests/support/map_data_server.h"
 
+#include <httplib.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,7 @@
 #include "tests/support/protocol_server.h"
 
+#include <httplib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -247,7 +249,9 @@ void ProtocolServer::serve(const std::string& path, const httplib::Request& req,
                            httplib::Response& res) {
     Received received;
     received.path = path;
-    received.seen = {req.method, req.path, req.target, req.headers, req.body, req.remote_port};
+    received.seen = {req.method, req.path, req.target,
+                     LoopbackServer::Headers(req.headers.begin(), req.headers.end()), req.body,
+                     req.remote_port};
     const std::string type = req.get_header_value("Content-Type");
     const std::string boundaryPrefix = "multipart/form-data; boundary=";
     bool decoded = false;

@@ -1,5 +1,7 @@
 #include "tests/support/sample_page_server.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <cstdlib>
 

@@ -1,5 +1,7 @@
 #include "tests/support/subway_package_server.h"
 
+#include <httplib.h>
+
 #include <minizip/zip.h>
 #include <unistd.h>
 #include <zlib.h>

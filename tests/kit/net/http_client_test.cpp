@@ -1,5 +1,7 @@
 #include "kit/net/http_client.h"
 
+#include <httplib.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>

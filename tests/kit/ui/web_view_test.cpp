@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <fstream>
 
 #include "app/app_delegate.h"

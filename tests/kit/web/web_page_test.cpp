@@ -3,6 +3,8 @@
 // go in the middle of their work.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
