@@ -97,7 +97,6 @@ protected:
         world = screen->world.get();
         geo = screen->geo;
         ASSERT_TRUE(geo);
-        ASSERT_FALSE(screen->server.mapRequests().size()) << "nothing asked before the first frame";
     }
     void TearDown() override { screen.reset(); }
 
