@@ -34,45 +34,53 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
 
+# kovra_in_batches(target pattern writer SOURCE...): the sources whose file name matches the
+# pattern, in batches of eight named from the repository root; `writer` is called as
+# writer(target index PATH...) for each batch, and the batched sources no longer compile alone.
+# Sources named in cmake/unity_alone.cmake still do.
+function(kovra_in_batches target pattern writer)
+  set(batch)
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(file_name ${source} NAME)
+    if(NOT file_name MATCHES "${pattern}" OR file_name IN_LIST KOVRA_UNITY_ALONE)
+      continue()
+    endif()
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    list(APPEND batch ${path})
+    set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+    list(LENGTH batch count)
+    if(count EQUAL 8)
+      cmake_language(CALL ${writer} ${target} ${index} ${batch})
+      set(batch)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(batch)
+    cmake_language(CALL ${writer} ${target} ${index} ${batch})
+  endif()
+endfunction()
+
 # kovra_unity(target): with KOVRA_UNITY, the target's C++ sources compile in batches of eight,
 # each batch one generated file that includes them. CMake's own unity build includes them by
 # absolute path, which would make every clone's batches differ for the compiler cache; these name
-# them from the repository root, like every other include. Sources named in
-# cmake/unity_alone.cmake still compile alone.
+# them from the repository root, like every other include.
 function(kovra_unity target)
   if(NOT KOVRA_UNITY)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  set(batch_size 8)
+  kovra_in_batches(${target} "\\.cpp$" kovra_unity_batch ${sources})
+endfunction()
+
+function(kovra_unity_batch target index)
   set(batch "")
-  set(count 0)
-  set(index 0)
-  set(batches)
-  foreach(source IN LISTS sources)
-    get_filename_component(file_name ${source} NAME)
-    if(NOT file_name MATCHES "\\.cpp$" OR file_name IN_LIST KOVRA_UNITY_ALONE)
-      continue()
-    endif()
-    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+  foreach(path IN LISTS ARGN)
     string(APPEND batch "#include \"${path}\"\n")
-    set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
-    math(EXPR count "${count} + 1")
-    if(count EQUAL batch_size)
-      set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
-      file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
-      list(APPEND batches ${out})
-      set(batch "")
-      set(count 0)
-      math(EXPR index "${index} + 1")
-    endif()
   endforeach()
-  if(count GREATER 0)
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
-    file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
-    list(APPEND batches ${out})
-  endif()
-  target_sources(${target} PRIVATE ${batches})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+  target_sources(${target} PRIVATE ${out})
 endfunction()
 
 # kovra_layer(name FOLDERS ... LINKS ... SOURCES ...): one layer of cmake/layers.cmake, a static
