@@ -185,7 +185,22 @@ std::vector<uint8_t> MapDataServer::answer(const MapRequest& q) {
     return cake.response(400, "unknown kind").bytes();
 }
 
+void MapDataServer::holdAnswers() {
+    std::lock_guard lock(holdMutex_);
+    held_ = true;
+}
+
+void MapDataServer::releaseAnswers() {
+    std::lock_guard lock(holdMutex_);
+    held_ = false;
+    released_.notify_all();
+}
+
 void MapDataServer::serve(const httplib::Request& req, httplib::Response& res) {
+    {
+        std::unique_lock lock(holdMutex_);
+        released_.wait(lock, [this] { return !held_; });
+    }
     const MapRequest request = parse(req.body);
     std::optional<Fault> fault;
     std::vector<uint8_t> body;

@@ -72,6 +72,7 @@ public:
     MapDataServer();
     ~MapDataServer() override {
         resumePaused();
+        releaseAnswers();
         stop();
     }
 
@@ -87,6 +88,10 @@ public:
     void pushFault(Fault fault);
     // Lets paused answers go on (and every later one that reaches its pause).
     void resumePaused();
+    // Requests wait unanswered until releaseAnswers(): what the application asks for while it
+    // is being made is answered from the regions set meanwhile.
+    void holdAnswers();
+    void releaseAnswers();
 
     std::string downloadMapUrl() const { return url(kPath); }
     // "127.0.0.1:<port>", for the download host setting.
@@ -113,6 +118,9 @@ private:
         bool go = false;
     };
     std::shared_ptr<Pause> pause_ = std::make_shared<Pause>();
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool held_ = false;
 };
 
 // Server URLs whose download host is the given one (a map-data server's), every other host its

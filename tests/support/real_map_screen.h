@@ -52,10 +52,13 @@ inline RealMapScreen::RealMapScreen(kit::Size screen, std::map<std::string, std:
     settings.emplace("searchCityName", "广州");
     settings[ServerUrlList::kDownloadHost.key] = server.host();
     setup.settings = std::move(settings);
+    // The map asks for the tiles where it opens while the application is being made, before
+    // the engine that names the region and its style exist here: it waits for the region.
+    server.holdAnswers();
     world = std::make_unique<MapScreenWorld>(setup);
-    // No frame has run yet: the region is served before the map first asks for it.
     const int rid = qx_get_rid_by_dir("guangzhou");
     if (rid >= 0 && qx_style_city()) server.setRegion(rid, buildSampleCity(*qx_style_city()));
+    server.releaseAnswers();
     geo = world->map ? world->map->geoTileEngine() : nullptr;
 }
 

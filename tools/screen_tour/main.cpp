@@ -89,10 +89,13 @@ bool runStop(const std::filesystem::path& resources, const std::filesystem::path
     options.settings[ServerUrlList::kDownloadHost.key] = mapServer.host();
     bool ok = false;
     {
+        // The map asks for its first tiles while the context is being made, before the engine
+        // that names the sample region exists here: its answers wait for the region.
+        mapServer.holdAnswers();
         auto context = std::make_unique<KovraMapInit>(options);
-        // The sample region is served before the map first asks for it.
         const int rid = qx_get_rid_by_dir("guangzhou");
         if (rid >= 0 && qx_style_city()) mapServer.setRegion(rid, testing_support::buildSampleCity(*qx_style_city()));
+        mapServer.releaseAnswers();
         // The program's root, the map screen, lies under every stop's screens, as it does in the
         // program (leaving it moves the shared map as the screens above expect).
         auto navigation = std::make_shared<CustomNavigationController>(context->mapViewController());
