@@ -164,6 +164,8 @@ bool GeoTileThreadPool::clearImageCache() { return !tileCache_ || tileCache_->cl
 void GeoTileThreadPool::clearMemCache() {
     qx_clear_caches();
     qx_clear_render_results();
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    sparePixels_.clear();
 }
 
 void GeoTileThreadPool::doDownloadSuccess() {
