@@ -85,6 +85,28 @@ GLuint GeoImageUtil::newLinearTexture() {
     return tex;
 }
 
+GLuint GeoImageUtil::tileTexture(const uint16_t* pixels, int32_t side, GLuint reuse) {
+    if (!pixels || side <= 0 || side > kMaxTextureSide) {
+        if (reuse != 0) glDeleteTextures(1, &reuse);
+        return 0;
+    }
+    if (reuse != 0) {
+        const GeoPixelFormat& f = PIXEL_FORMATS[1];
+        glBindTexture(GL_TEXTURE_2D, reuse);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, f.textureFormat, f.textureType, pixels);
+        return reuse;
+    }
+    GLuint tex = newLinearTexture();
+    const size_t bytes = static_cast<size_t>(side) * static_cast<size_t>(side) * 2;
+    if (!bmp565bufdata2Texture(pixels, bytes, tex, 1, {side, side}, {side, side})) {
+        GeoLogger::warn(geoFormat("getTileTexRefWithBuf gen texture failed:%d", tex));
+        glDeleteTextures(1, &tex);
+        return 0;
+    }
+    return tex;
+}
+
 bool GeoImageUtil::image2Texture(const kit::Image* image, GLuint texRef, int32_t format,
                                  GeoXYInteger size, GeoXYInteger sizePower2) {
     if (!image || !image->surface() || texRef == 0 || format < 0 || format > 1 ||

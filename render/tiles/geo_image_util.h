@@ -32,6 +32,10 @@ public:
     // than that size needs.
     static bool bmp565bufdata2Texture(const void* bytes, size_t byteCount, GLuint texRef,
                                       int32_t format, GeoXYInteger size, GeoXYInteger sizePower2);
+    // A linear, clamped RGB565 texture of side x side pixels in the current context; 0 on failure.
+    // With `reuse` (a texture made here before at the same side), the pixels replace its own:
+    // no new storage for the driver to allocate and clear.
+    static GLuint tileTexture(const uint16_t* pixels, int32_t side, GLuint reuse = 0);
     // Tile converter: the engine's 0xAARRGGBB words to RGB565, sizeX x sizeY pixels.
     static void bmpbufToBmp565(const uint32_t* in, int32_t sizeX, int32_t sizeY, uint16_t* out);
 

@@ -1,21 +1,27 @@
 #include "render/tiles/geo_tile_thread_pool.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
 #include "engine/base/qx_cache.h"
 #include "engine/base/qx_frame.h"
-#include "kit/gl/gl_context.h"
+#include "kit/base/pages.h"
 #include "kit/runloop/run_loop.h"
 #include "render/base/geo_config.h"
 #include "render/tiles/geo_image_util.h"
 #include "render/view/geo_map_view.h"
 #include "render/tiles/qx_tile_info.h"
 
-GeoTileThreadPool::GeoTileThreadPool(GeoMapView& mapView, kit::GLContext* mainContext,
+namespace {
+
+constexpr std::chrono::seconds kIdleBeforeDiscard{1};
+
+}  // namespace
+
+GeoTileThreadPool::GeoTileThreadPool(GeoMapView& mapView,
                                      const std::filesystem::path& cachesFolder)
     : mapView_(mapView),
-      mainContext_(mainContext),
       requestTiles_(static_cast<size_t>(std::max(TILE_THREAD_COUNT, 0))),
       alive_(std::make_shared<std::atomic<bool>>(true)) {
     if (!cachesFolder.empty()) {
@@ -107,7 +113,19 @@ GeoXYZ GeoTileThreadPool::engineTileOf(const GeoXYZ& v) {
 void GeoTileThreadPool::addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, GLuint texRef,
                                     const GeoTile& tile,
                                     const std::vector<std::shared_ptr<qxBuilding>>& buildings) {
-    auto info = qxTileInfo::qxTileInfoWithLabel(std::move(labels), texRef);
+    storeTileInfo(qxTileInfo::qxTileInfoWithLabel(std::move(labels), texRef), tile, buildings);
+}
+
+void GeoTileThreadPool::addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels,
+                                    std::unique_ptr<uint16_t[]> pixels, int32_t side,
+                                    const GeoTile& tile,
+                                    const std::vector<std::shared_ptr<qxBuilding>>& buildings) {
+    storeTileInfo(std::make_shared<qxTileInfo>(std::move(labels), std::move(pixels), side), tile,
+                  buildings);
+}
+
+void GeoTileThreadPool::storeTileInfo(std::shared_ptr<qxTileInfo> info, const GeoTile& tile,
+                                      const std::vector<std::shared_ptr<qxBuilding>>& buildings) {
     info->addBuildings(buildings, tile);
     mapView_.tileInfos->setObject(info, tile.copy());
     tilesStored_.fetch_add(1);
@@ -115,15 +133,21 @@ void GeoTileThreadPool::addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels
 }
 
 GLuint GeoTileThreadPool::getTileTexRefWithBuf(const uint16_t* buf, int32_t size) {
-    if (!buf || size <= 0 || size > GeoImageUtil::kMaxTextureSide) return 0;
-    GLuint tex = GeoImageUtil::newLinearTexture();
-    const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(size) * 2;
-    if (!GeoImageUtil::bmp565bufdata2Texture(buf, bytes, tex, 1, {size, size}, {size, size})) {
-        GeoLogger::warn(geoFormat("getTileTexRefWithBuf gen texture failed:%d", tex));
-        glDeleteTextures(1, &tex);
-        return 0;
-    }
-    return tex;
+    return GeoImageUtil::tileTexture(buf, size);
+}
+
+void GeoTileThreadPool::givePixelsBack(std::unique_ptr<uint16_t[]> pixels, int32_t side) {
+    if (!pixels || side != tileSide_.load()) return;
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    if (sparePixels_.size() < requestTiles_.size()) sparePixels_.push_back(std::move(pixels));
+}
+
+std::unique_ptr<uint16_t[]> GeoTileThreadPool::takePixels() {
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    if (sparePixels_.empty()) return nullptr;
+    auto pixels = std::move(sparePixels_.back());
+    sparePixels_.pop_back();
+    return pixels;
 }
 
 void GeoTileThreadPool::refreshMap() {
@@ -140,6 +164,8 @@ bool GeoTileThreadPool::clearImageCache() { return !tileCache_ || tileCache_->cl
 void GeoTileThreadPool::clearMemCache() {
     qx_clear_caches();
     qx_clear_render_results();
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    sparePixels_.clear();
 }
 
 void GeoTileThreadPool::doDownloadSuccess() {
@@ -175,19 +201,12 @@ void GeoTileThreadPool::waitOnReading() {
 }
 
 void GeoTileThreadPool::runThread(int32_t i) {
-    std::unique_ptr<kit::GLContext> context = mainContext_ ? kit::GLContext::create() : nullptr;
-    kit::GLThreadScope scope(context.get());
-    if (!scope.ok()) {
-        GeoLogger::fatal(geoFormat("TileThreadPool runThread %d has no GL context", i));
-        return;
-    }
     // The engine draws at its own tile size: the buffers follow it, whatever TILE_SIZE says.
     qx_render_context_init(nullptr, 8, false);
     const qx_render_context* rc = qx_render_context_get();
     tileSide_ = rc && rc->width > 0 && rc->width <= GeoImageUtil::kMaxTextureSide ? rc->width : 0;
     const size_t pixels = static_cast<size_t>(tileSide_) * static_cast<size_t>(tileSide_);
     std::vector<uint32_t> rgba(pixels);
-    std::vector<uint16_t> rgb565(pixels);
     if (tileSide_ == 0 ||
         qx_render_context_init(reinterpret_cast<unsigned char*>(rgba.data()), 8, true) != 0) {
         GeoLogger::fatal(geoFormat("TileThreadPool runThread %d has no engine context", i));
@@ -195,6 +214,7 @@ void GeoTileThreadPool::runThread(int32_t i) {
         return;
     }
     bool missing = false;
+    bool bufferDiscarded = false;
     while (!stop_) {
         if (i > 0 && missing) {
             std::unique_lock<std::mutex> lock(renderMutex_);
@@ -209,7 +229,22 @@ void GeoTileThreadPool::runThread(int32_t i) {
             std::unique_lock<std::mutex> lock(queueMutex_);
             if (tilesWaitForLoading_.empty() && !stop_) {
                 fallAsleep(queueSleepers_);
-                queueCond_.wait(lock);
+                // Idle for a while (the map has settled): the drawing buffer's megabyte goes back
+                // to the system until the next tile; the engine paints every pixel of it for each
+                // tile. Not at once: a pan asks again within moments and would fault it all in.
+                if (!bufferDiscarded &&
+                    !queueCond_.wait_for(lock, kIdleBeforeDiscard,
+                                         [&] { return queueWakes_ > 0 || stop_; })) {
+                    kit::discardPages(rgba.data(), rgba.size() * sizeof(uint32_t));
+                    {
+                        std::lock_guard<std::mutex> spares(spareMutex_);
+                        for (auto& p : sparePixels_) kit::discardPages(p.get(), pixels * 2);
+                    }
+                    bufferDiscarded = true;
+                    queueCond_.wait(lock);
+                } else if (bufferDiscarded) {
+                    queueCond_.wait(lock);
+                }
                 wokeUp(queueSleepers_, queueWakes_);
             }
             if (!tilesWaitForLoading_.empty()) {
@@ -237,8 +272,9 @@ void GeoTileThreadPool::runThread(int32_t i) {
             }
             requestTiles_[static_cast<size_t>(i)] = tile->copy();
         }
+        bufferDiscarded = false;
         try {
-            missing = renderTile(*tile, rgba.data(), rgb565.data(), missing);
+            missing = renderTile(*tile, rgba.data(), missing);
         } catch (const std::exception& e) {
             GeoLogger::warn(geoFormat("TileThreadPool runThread e.name:%s,e.reason:%s",
                                       "std::exception", e.what()));
@@ -255,8 +291,7 @@ void GeoTileThreadPool::runThread(int32_t i) {
     qx_render_context_destroy();
 }
 
-bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t* rgb565,
-                                   bool lastMissing) {
+bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, bool lastMissing) {
     {
         std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
         if (mapView_.tileInfos->containsKey(tile)) return lastMissing;
@@ -272,20 +307,21 @@ bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t
         }
         return true;
     }
-    GeoImageUtil::bmpbufToBmp565(rgba, tileSide_, tileSide_, rgb565);
+    // Pixels of its own for the record: they wait in it until a frame makes its texture.
+    std::unique_ptr<uint16_t[]> rgb565 = takePixels();
+    if (!rgb565) {
+        rgb565 = std::make_unique_for_overwrite<uint16_t[]>(static_cast<size_t>(tileSide_) *
+                                                            static_cast<size_t>(tileSide_));
+    }
+    GeoImageUtil::bmpbufToBmp565(rgba, tileSide_, tileSide_, rgb565.get());
     int buildingCount = 0;
     _qx_building* records = qx_get_tile_buildings(&buildingCount);
     auto buildings = qxBuilding::convertEngineBuildings(records, buildingCount);
     std::vector<std::shared_ptr<qxLabel>> converted;
     if (labelConverter) converted = labelConverter(labels, labelCount, tile.xyz());
     {
-        // The upload waits for the frame being drawn: Mesa's software driver was seen to crash
-        // in a texture upload on a render thread while the main thread drew a frame.
         std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
-        const GLuint tex = getTileTexRefWithBuf(rgb565, tileSide_);
-        if (tex == 0) return lastMissing;
-        kit::GLContext::finishUploads();
-        addTileInfo(std::move(converted), tex, tile, buildings);
+        addTileInfo(std::move(converted), std::move(rgb565), tileSide_, tile, buildings);
     }
     std::lock_guard<std::mutex> lock(renderMutex_);
     wakeOne(renderSleepers_, renderWakes_, renderCond_);

@@ -1,6 +1,7 @@
 // The tile render threads: they take the tiles the frame lacks from a shared queue, have the
-// engine draw each one, turn the picture into an RGB565 texture on a GL context of the map
-// view's share group and store one tile record in the map view under its drawing lock.
+// engine draw each one, turn the picture into RGB565 pixels and store one tile record in the map
+// view under its drawing lock. They hold no GL context (each costs the software driver megabytes):
+// the frame that first draws a record makes its texture.
 #pragma once
 
 #include <GLES/gl.h>
@@ -23,9 +24,9 @@
 
 class GeoMapView;
 class qxLabel;
+class qxTileInfo;
 
 namespace kit {
-class GLContext;
 class Timer;
 }  // namespace kit
 
@@ -39,8 +40,7 @@ public:
     using LostDataHandler = std::function<void(const _qx_lostdata* records, int count)>;
 
     // The tile disk cache lives under cachesFolder; none when it is empty.
-    GeoTileThreadPool(GeoMapView& mapView, kit::GLContext* mainContext,
-                      const std::filesystem::path& cachesFolder);
+    GeoTileThreadPool(GeoMapView& mapView, const std::filesystem::path& cachesFolder);
     // Stops, wakes and joins every thread before anything it holds goes.
     ~GeoTileThreadPool();
     GeoTileThreadPool(const GeoTileThreadPool&) = delete;
@@ -51,9 +51,16 @@ public:
     void stopAllThreads();
     // Replaces the queue (most wanted first) and wakes one thread.
     void addRequestTiles(std::vector<GeoTile> tiles);
-    // Caller holds the map view's drawing lock.
+    // Caller holds the map view's drawing lock. The record's texture is made (in the current
+    // context) or its pixels (side x side RGB565) become one when it is first drawn.
     void addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, GLuint texRef,
                      const GeoTile& tile, const std::vector<std::shared_ptr<qxBuilding>>& buildings);
+    void addTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, std::unique_ptr<uint16_t[]> pixels,
+                     int32_t side, const GeoTile& tile,
+                     const std::vector<std::shared_ptr<qxBuilding>>& buildings);
+    // The pixels of a record whose texture is made, for a later tile of the render threads
+    // (kept only while fewer than one per thread wait, and only at their tile side).
+    void givePixelsBack(std::unique_ptr<uint16_t[]> pixels, int32_t side);
     // A linear, clamped RGB565 texture of size x size pixels in the current context; 0 on failure.
     static GLuint getTileTexRefWithBuf(const uint16_t* buf, int32_t size);
     // Asks the map view, on the main loop and without waiting, to resume drawing.
@@ -87,7 +94,9 @@ public:
 private:
     void runThread(int32_t i);
     // One pass's work on a taken tile; true when the engine lacked data for it.
-    bool renderTile(const GeoTile& tile, uint32_t* rgba, uint16_t* rgb565, bool lastMissing);
+    bool renderTile(const GeoTile& tile, uint32_t* rgba, bool lastMissing);
+    void storeTileInfo(std::shared_ptr<qxTileInfo> info, const GeoTile& tile,
+                       const std::vector<std::shared_ptr<qxBuilding>>& buildings);
     void waitOnReading();
     // Bookkeeping of allThreadsWaiting around the waits for work; a thread a notify wakes counts
     // as awake from the notify on. Called under the wait's mutex.
@@ -96,7 +105,6 @@ private:
     void wakeOne(int& sleepers, int& wakes, std::condition_variable& cond);
 
     GeoMapView& mapView_;
-    kit::GLContext* mainContext_;
     std::mutex queueMutex_;
     std::condition_variable queueCond_;  // tilesWaitForLoadingLock
     std::vector<GeoTile> tilesWaitForLoading_;
@@ -114,6 +122,11 @@ private:
     int queueSleepers_ = 0, queueWakes_ = 0;    // under queueMutex_
     int renderSleepers_ = 0, renderWakes_ = 0;  // under renderMutex_
     size_t tilesTaken_ = 0;  // taken from the queue and not yet done with (under queueMutex_)
+    // Pixel buffers given back (under spareMutex_, taken inside queueMutex_ at most): a tile
+    // reuses one instead of faulting in fresh memory that the frame then unmaps.
+    std::mutex spareMutex_;
+    std::vector<std::unique_ptr<uint16_t[]>> sparePixels_;
+    std::unique_ptr<uint16_t[]> takePixels();
     std::shared_ptr<std::atomic<bool>> alive_;
     std::shared_ptr<kit::Timer> timer_;
     std::unique_ptr<GeoTileCache> tileCache_;

@@ -1,6 +1,7 @@
 #include "render/tiles/qx_tile_info.h"
 
 #include "render/base/geo_config.h"
+#include "render/tiles/geo_image_util.h"
 
 std::shared_ptr<qxTileInfo> qxTileInfo::qxTileInfoWithLabel(
     std::vector<std::shared_ptr<qxLabel>> labels, GLuint textureRef) {
@@ -9,6 +10,33 @@ std::shared_ptr<qxTileInfo> qxTileInfo::qxTileInfoWithLabel(
 
 qxTileInfo::qxTileInfo(std::vector<std::shared_ptr<qxLabel>> labels, GLuint textureRef)
     : labels_(std::move(labels)), texRef_(textureRef) {}
+
+qxTileInfo::qxTileInfo(std::vector<std::shared_ptr<qxLabel>> labels,
+                       std::unique_ptr<uint16_t[]> pixels, int32_t side)
+    : labels_(std::move(labels)), pixels_(std::move(pixels)), pixelSide_(pixels_ ? side : 0) {}
+
+GLuint qxTileInfo::textureForDrawing(GLuint spare, std::unique_ptr<uint16_t[]>& used) {
+    if (texRef_ == 0 && pixels_) {
+        texRef_ = GeoImageUtil::tileTexture(pixels_.get(), pixelSide_, spare);
+        // Made or failed, the pixels are not tried again: a failed upload would fail each frame.
+        used = std::move(pixels_);
+    } else if (spare != 0) {
+        glDeleteTextures(1, &spare);
+    }
+    return texRef_;
+}
+
+GLuint qxTileInfo::takeTileTexture() {
+    if (pixelSide_ <= 0) return 0;
+    const GLuint tex = texRef_;
+    texRef_ = 0;
+    return tex;
+}
+
+bool qxTileInfo::holdsGLObjects() const {
+    return texRef_ != 0 || vboRef_ != 0 || topFaceIbo_ != 0 || sideFaceIbo_ != 0 ||
+           frontFaceIbo_ != 0 || topStrokeIbo_ != 0;
+}
 
 qxTileInfo::~qxTileInfo() {
     if (texRef_ != 0) glDeleteTextures(1, &texRef_);

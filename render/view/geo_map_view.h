@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/ui/base/view.h"
@@ -406,6 +407,19 @@ private:
                        int32_t xmax, int32_t ymin, int32_t ymax, double now);
     void drawBuildingsPreLayer();
     void drawTexturedQuad(GLuint tex, float cx, float cy, float side);
+
+    // Tile records pushed out of tileInfos (by render threads, which hold no GL context) that
+    // still hold GL objects; released in the view's context at the next frame (under
+    // drawingLock). At most tileInfos' size: only records a frame drew hold GL objects.
+    std::vector<std::shared_ptr<qxTileInfo>> retiredTiles_;
+    // A few textures of released tile records (name, side), made again for the next tiles
+    // drawn: the driver then neither allocates nor clears their storage in the frame.
+    static constexpr size_t kSpareTileTextures = 3;
+    std::vector<std::pair<GLuint, int32_t>> spareTileTextures_;
+    void releaseRetiredTiles();
+    void deleteSpareTileTextures();
+    // The record's texture, made in the frame from its pixels when it has none yet.
+    GLuint tileTextureOf(qxTileInfo& info);
 
     std::unique_ptr<kit::GLContext> context_;
     std::unique_ptr<kit::GLDrawable> drawable_;

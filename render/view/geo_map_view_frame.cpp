@@ -136,6 +136,7 @@ void GeoMapView::zoomingStep(bool& zoomAnimating, bool& zoomJustDone, bool& movi
 void GeoMapView::drawFrame() {
     std::lock_guard<std::recursive_mutex> lock(drawingLock);
     if (!context_) return;
+    releaseRetiredTiles();
     if (!centerXY) {
         setFramebuffer();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -256,7 +257,7 @@ void GeoMapView::drawFrame() {
         glScalef(D, D, 1);
         glTranslatef(-W / 2, -H / 2, 0);
         for (const PresentTile& p : present) {
-            const GLuint tex = p.info->texRef();
+            const GLuint tex = tileTextureOf(*p.info);
             if (tex == 0) {
                 GeoLogger::warn(geoFormat("MapView drawFrame texture 0:%s",
                                           p.tile.description().c_str()));
@@ -421,14 +422,15 @@ void GeoMapView::drawZoomLayer(GeoMapLayer& layer, const std::vector<GeoXYZ>& pr
             GeoTile tile = layer.createTile();
             tile.xyz() = {GeoUtil::indexXMod(layer.centerXYZ.x + x, lz), layer.centerXYZ.y - y, lz};
             auto info = tileInfos->objectForKey(tile);
-            if (!info || !*info || (*info)->texRef() == 0) continue;
+            const GLuint tex = info && *info ? tileTextureOf(**info) : 0;
+            if (tex == 0) continue;
             if (fadeOver && GeoUtil::covered(tile.xyz(), present, z, centerXYZ.x + xmin,
                                               centerXYZ.y - ymax, centerXYZ.x + xmax,
                                               centerXYZ.y - ymin)) {
                 ++count;
                 continue;
             }
-            drawTexturedQuad((*info)->texRef(), W / 2 + ld.x + x * static_cast<float>(TS),
+            drawTexturedQuad(tex, W / 2 + ld.x + x * static_cast<float>(TS),
                              H / 2 + ld.y + y * static_cast<float>(TS), static_cast<float>(TS));
             ++count;
         }

@@ -179,6 +179,8 @@ void GeoMapView::clearTileImageMemoryCache() {
     // The pools delete their textures as they let them go.
     if (context_) context_->makeCurrent();
     if (tileInfos) tileInfos->removeAllObjects();
+    releaseRetiredTiles();
+    deleteSpareTileTextures();
     if (tileThreadPool) tileThreadPool->clearMemCache();
     if (textPool) textPool->removeAllObjects();
     GeoLogger::info("clear success");

@@ -41,6 +41,8 @@ GeoMapView::~GeoMapView() {
         displayLink_.reset();
         drawnTiles.clear();
         if (tileInfos) tileInfos->removeAllObjects();
+        releaseRetiredTiles();
+        deleteSpareTileTextures();
         if (textPool) textPool->removeAllObjects();
         if (iconPool) iconPool->removeAllObjects();
         scaleView.reset();
@@ -64,14 +66,17 @@ void GeoMapView::initParams(const Options& options) {
     if (!context_) return;
     scaleView = std::make_shared<qxScaleView>();
     scaleView->setTopLeftXY({g_scale * 10.0, displaySize.y - g_scale * 100.0});
+    // Render threads store records without a GL context: one they push out that has GL objects
+    // waits for the next frame to release them in the view's context.
     tileInfos = std::make_unique<GeoDictionary<GeoTile, std::shared_ptr<qxTileInfo>>>(
-        getMinTileCacheCount(), nullptr);
+        getMinTileCacheCount(), [this](const std::shared_ptr<qxTileInfo>& info) {
+            if (info && info->holdsGLObjects()) retiredTiles_.push_back(info);
+        });
     const int64_t area = static_cast<int64_t>(displaySize.x) * displaySize.y;
     textPool = std::make_unique<GeoDictionary<std::string, GLuint>>(
         static_cast<int32_t>(std::min<int64_t>(area / 2048, 1024)), deleteTextureValue);
     grid = qxGrid::qxGridWithW(displaySize.x, displaySize.y, 7);
-    tileThreadPool =
-        std::make_unique<GeoTileThreadPool>(*this, context_.get(), options.cachesFolder);
+    tileThreadPool = std::make_unique<GeoTileThreadPool>(*this, options.cachesFolder);
     labelLists = std::make_shared<qxLabelPass>(*this, qx_get_max_label_priority());
     labelLists->install();
     if (options.startThreads) tileThreadPool->startAllThreads();
@@ -106,6 +111,40 @@ void GeoMapView::initGLView(const Options& options) {
     glClearColor(1, 1, 1, 1);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+}
+
+void GeoMapView::releaseRetiredTiles() {
+    if (retiredTiles_.empty() || !context_ || !context_->makeCurrent()) return;
+    for (auto& info : retiredTiles_) {
+        // Only a record nobody else holds may give its texture away.
+        if (spareTileTextures_.size() < kSpareTileTextures && info.use_count() == 1) {
+            if (const GLuint tex = info->takeTileTexture(); tex != 0)
+                spareTileTextures_.emplace_back(tex, info->pixelSide());
+        }
+    }
+    retiredTiles_.clear();
+}
+
+void GeoMapView::deleteSpareTileTextures() {
+    if (spareTileTextures_.empty() || !context_ || !context_->makeCurrent()) return;
+    for (const auto& [tex, side] : spareTileTextures_) glDeleteTextures(1, &tex);
+    spareTileTextures_.clear();
+}
+
+GLuint GeoMapView::tileTextureOf(qxTileInfo& info) {
+    if (info.texRef() != 0 || !info.hasPixels()) return info.texRef();
+    GLuint spare = 0;
+    for (auto it = spareTileTextures_.begin(); it != spareTileTextures_.end(); ++it) {
+        if (it->second == info.pixelSide()) {
+            spare = it->first;
+            spareTileTextures_.erase(it);
+            break;
+        }
+    }
+    std::unique_ptr<uint16_t[]> used;
+    const GLuint tex = info.textureForDrawing(spare, used);
+    if (used && tileThreadPool) tileThreadPool->givePixelsBack(std::move(used), info.pixelSide());
+    return tex;
 }
 
 void GeoMapView::createFramebuffer() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/base/qx_frame.h"
 #include "engine/base/qx_geometry.h"
@@ -210,6 +211,56 @@ TEST_F(MapViewTest, BuildingsStandInEveryFrameAndTilesWithoutThemStayFlat) {
         frame();
         EXPECT_EQ(roof, view_->pixelAt(512, 512));
     }
+}
+
+// Render threads hold no GL context: a record they store becomes a texture in the frame that
+// first draws it; a drawn record they push out gives its texture back in the view's context at
+// the next frame (made again for the next tile drawn, or deleted), never leaked on their thread.
+TEST_F(MapViewTest, RecordsFromThreadsWithoutAContextAreMadeAndReleasedByFrames) {
+    makeView(false);
+    centre();
+    view_->startAnimation();
+    const GeoXYZ c = view_->centerXYZ;
+    auto storeFromThread = [&](std::vector<GeoXYZ> tiles, uint16_t rgb565) {
+        std::thread([&] {
+            for (const GeoXYZ& xyz : tiles) {
+                GeoTile tile = view_->mapLayers.front()->createTile();
+                tile.xyz() = xyz;
+                auto pixels = std::make_unique<uint16_t[]>(512 * 512);
+                std::fill_n(pixels.get(), 512 * 512, rgb565);
+                std::lock_guard<std::recursive_mutex> lock(view_->drawingLock);
+                view_->tileThreadPool->addTileInfo({}, std::move(pixels), 512, tile, {});
+            }
+        }).join();
+    };
+    GeoTile centreTile = view_->mapLayers.front()->createTile();
+    centreTile.xyz() = c;
+    auto textureAtCentre = [&] {
+        auto record = view_->tileInfos->objectForKey(centreTile);
+        return record && *record ? (*record)->texRef() : 0u;
+    };
+    storeFromThread({c}, 0xF800);
+    EXPECT_EQ(0u, textureAtCentre()) << "no texture before a frame draws it";
+    frame();
+    EXPECT_EQ(0xFFFF0000u, view_->pixelAt(512, 512));
+    const GLuint tex = textureAtCentre();
+    ASSERT_NE(0u, tex);
+
+    // Enough tiles far away to push every earlier record out.
+    std::vector<GeoXYZ> far;
+    for (int i = 0; i < view_->tileInfos->size(); ++i) far.push_back({c.x + 100 + i, c.y, 16});
+    storeFromThread(far, 0xF800);
+    EXPECT_FALSE(view_->tileInfos->containsKey(centreTile));
+    EXPECT_TRUE(glIsTexture(tex)) << "kept until the view's context can release it";
+    frame();
+    storeFromThread({c}, 0x07E0);
+    frame();
+    EXPECT_EQ(0xFF00FF00u, view_->pixelAt(512, 512));
+    EXPECT_EQ(tex, textureAtCentre()) << "the released texture is made again";
+
+    storeFromThread(far, 0xF800);
+    view_->clearTileImageMemoryCache();
+    EXPECT_FALSE(glIsTexture(tex)) << "clearing the caches deletes the spare textures too";
 }
 
 TEST_F(MapViewTest, DataArrivingTriesTheLastAskedTilesAgainWithoutAFrame) {
