@@ -36,7 +36,7 @@ void parseAscendingFloatArray(std::vector<float>& list, const Xarray* xarray) {
 
 void parseStringArray(std::vector<std::string>& list, const Xarray* xarray) {
     fill<Xstring>(list, xarray, [&](const Xstring& e) {
-        if (e.string) list.push_back(*e.string);
+        if (e.string) list.emplace_back(*e.string);
     });
 }
 

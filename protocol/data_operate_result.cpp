@@ -4,7 +4,8 @@ namespace {
 
 std::optional<std::string> text(const std::shared_ptr<Xobject>& value) {
     auto s = xobject_cast<Xstring>(value);
-    return s ? s->string : std::nullopt;
+    if (!s) return std::nullopt;
+    return s->string;
 }
 
 }  // namespace

@@ -62,13 +62,13 @@ std::shared_ptr<Xmap> DecodeXobject::getXmapWithData(std::span<const uint8_t> da
     return cursor.failed ? nullptr : map;
 }
 
-std::optional<std::string> DecodeXobject::decodeVarString(XobjectCursor& cursor) {
+std::optional<std::string_view> DecodeXobject::decodeVarString(XobjectCursor& cursor) {
     const uint8_t* start = nullptr;
     size_t length = 0;
     if (!takeRun(cursor, start, length)) return std::nullopt;
     cursor.offset += length;  // skipped even when the bytes are not text
     if (!isValidUtf8(start, length)) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(start), length);
+    return std::string_view(reinterpret_cast<const char*>(start), length);
 }
 
 std::optional<std::vector<uint8_t>> DecodeXobject::decodeBinaryData(XobjectCursor& cursor) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/xobject.h"
@@ -52,7 +53,8 @@ public:
     static int32_t decodeCount(XobjectCursor& cursor) {
         return static_cast<int32_t>(static_cast<uint32_t>(decodeVarint(cursor)));
     }
-    static std::optional<std::string> decodeVarString(XobjectCursor& cursor);
+    // A text's bytes in the cursor's buffer.
+    static std::optional<std::string_view> decodeVarString(XobjectCursor& cursor);
     static std::optional<std::vector<uint8_t>> decodeBinaryData(XobjectCursor& cursor);
     static double decodeXdouble(XobjectCursor& cursor);
     static std::optional<std::vector<std::shared_ptr<Xobject>>> decodeArrayData(

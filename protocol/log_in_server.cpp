@@ -25,7 +25,8 @@ int g_hostIndex = 0;
 
 std::optional<std::string> text(const std::shared_ptr<Xobject>& value) {
     auto s = xobject_cast<Xstring>(value);
-    return s ? s->string : std::nullopt;
+    if (!s) return std::nullopt;
+    return s->string;
 }
 
 std::optional<std::string> setting(const char* key) {

@@ -8,7 +8,7 @@ namespace {
 
 std::string textOf(const std::shared_ptr<Xobject>& value) {
     auto s = xobject_cast<Xstring>(value);
-    return s && s->string ? *s->string : std::string();
+    return s ? s->string.value_or("") : std::string();
 }
 
 }  // namespace

@@ -1,7 +1,40 @@
 #include "protocol/xobject.h"
 
+#include <cstring>
+
 #include "protocol/decode_xobject.h"
 #include "protocol/xobject_arena.h"
+
+void XstringText::own(std::string_view text) {
+    has_ = true;
+    if (text.empty()) {
+        owned_.reset();
+        view_ = {};
+        return;
+    }
+    owned_.reset(new char[text.size()]);
+    std::memcpy(owned_.get(), text.data(), text.size());
+    view_ = std::string_view(owned_.get(), text.size());
+}
+
+XstringText& XstringText::operator=(const XstringText& other) {
+    if (this == &other) return *this;
+    if (other.has_) {
+        own(*other);
+    } else {
+        owned_.reset();
+        view_ = {};
+        has_ = false;
+    }
+    return *this;
+}
+
+XstringText XstringText::borrowing(std::string_view bytes) {
+    XstringText text;
+    text.view_ = bytes;
+    text.has_ = true;
+    return text;
+}
 
 void Xobject::decodeWithData(XobjectCursor&) {}
 
@@ -69,7 +102,17 @@ void Xobject::decodeXobjectWithData(XobjectCursor& cursor) {
 void Xint::decodeWithData(XobjectCursor& cursor) { value = DecodeXobject::decodeVarint(cursor); }
 
 void Xstring::decodeWithData(XobjectCursor& cursor) {
-    string = DecodeXobject::decodeVarString(cursor);
+    const std::optional<std::string_view> bytes = DecodeXobject::decodeVarString(cursor);
+    if (!bytes) {
+        string = std::nullopt;
+    } else if (cursor.arena) {
+        // Next to the value in the arena: the value's own use keeps the bytes.
+        char* at = static_cast<char*>(cursor.arena->allocateUncounted(bytes->size(), 1));
+        std::memcpy(at, bytes->data(), bytes->size());
+        string = XstringText::borrowing(std::string_view(at, bytes->size()));
+    } else {
+        string = XstringText(*bytes);
+    }
 }
 
 void XbinaryData::decodeWithData(XobjectCursor& cursor) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class XobjectArena;
@@ -82,13 +83,53 @@ public:
     int64_t value = 0;
 };
 
+// The text of an Xstring. A decoded text's bytes sit in its answer's arena, which the value keeps
+// alive, so a text costs no heap allocation of its own. Reads like std::optional<std::string_view>
+// and converts to std::optional<std::string> for records to keep. A copy, and a text set by hand,
+// own their bytes.
+class XstringText {
+public:
+    XstringText() = default;
+    XstringText(std::nullopt_t) {}
+    XstringText(std::string_view text) { own(text); }
+    XstringText(const std::string& text) : XstringText(std::string_view(text)) {}
+    XstringText(const char* text) : XstringText(std::string_view(text)) {}
+    XstringText(const XstringText& other) { *this = other; }
+    XstringText(XstringText&&) = default;  // owned bytes move with their pointer
+    XstringText& operator=(const XstringText& other);
+    XstringText& operator=(XstringText&&) = default;
+
+    // Bytes kept elsewhere for as long as this text lives (an arena's).
+    static XstringText borrowing(std::string_view bytes);
+
+    bool has_value() const { return has_; }
+    explicit operator bool() const { return has_; }
+    std::string_view operator*() const { return view_; }
+    const std::string_view* operator->() const { return &view_; }
+    std::string value_or(std::string_view fallback) const {
+        return std::string(has_ ? view_ : fallback);
+    }
+    operator std::optional<std::string>() const {
+        if (!has_) return std::nullopt;
+        return std::string(view_);
+    }
+    bool operator==(std::string_view text) const { return has_ && view_ == text; }
+
+private:
+    void own(std::string_view text);
+
+    std::string_view view_;
+    bool has_ = false;
+    std::unique_ptr<char[]> owned_;
+};
+
 class Xstring : public Xobject {
 public:
     static constexpr uint8_t kTag = kTagString;
     Xstring() : Xobject(kTag) {}
     void decodeWithData(XobjectCursor& cursor) override;
     // Absent for an empty text, one running past the end, or bytes that are not UTF-8.
-    std::optional<std::string> string;
+    XstringText string;
 };
 
 class XbinaryData : public Xobject {

@@ -8,8 +8,9 @@ namespace {
 
 constexpr size_t kUnit = sizeof(std::max_align_t);
 // Blocks of finished answers wait here for the next one, so that decoding neither asks the heap
-// for large pieces nor touches fresh pages every time. Bounded: the rest go back to the heap.
-constexpr size_t kMaxSpareBlocks = 64;
+// for large pieces nor touches fresh pages every time. Bounded (8 MiB, an answer of a couple of
+// megabytes with its texts): the rest go back to the heap.
+constexpr size_t kMaxSpareBlocks = 128;
 
 std::mutex g_spareMutex;
 std::vector<std::unique_ptr<std::max_align_t[]>>& spareBlocks() {

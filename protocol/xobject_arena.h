@@ -30,6 +30,12 @@ public:
         }
         return allocateInNewBlock(bytes);
     }
+    // Room that lives as long as the arena without being a use of it: for the bytes of a value
+    // that already holds one (a text's). The decoding thread only.
+    void* allocateUncounted(size_t bytes, size_t align) {
+        --made_;
+        return allocate(bytes, align);
+    }
     // Ends one use (a value given back); any thread.
     void release() {
         if (uses_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;

@@ -6,7 +6,8 @@ namespace {
 
 std::optional<std::string> textOf(const std::shared_ptr<Xobject>& value) {
     auto text = xobject_cast<Xstring>(value);
-    return text ? text->string : std::nullopt;
+    if (!text) return std::nullopt;
+    return text->string;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void DataListResult::parseDataListResultWithXmap(const Xmap* map, const std::vec
             case 2: parseDataResultWithXmap(xobject_cast<Xmap>(pair.xObject).get()); break;
             case 3:
                 if (auto v = xobject_cast<Xstring>(pair.xObject); v && v->string)
-                    context.setSetting("dbvStr", *v->string);
+                    context.setSetting("dbvStr", std::string(*v->string));
                 break;
             case 17: if (array && cityDic) scopePicker->parsePickerWithXarray(array.get(), *cityDic); break;
             case 18: if (array && filtersDic) typePicker->parsePickerWithXarray(array.get(), *filtersDic); break;

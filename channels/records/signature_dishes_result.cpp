@@ -143,7 +143,7 @@ void SignatureDishes::parseSignatureDishesWithXmap(const Xmap* map) {
             auto v = xobject_cast<Xstring>(pair.xObject);
             if (!v || !v->string) continue;
             description = v->string;
-            parseDishesSifthArrayWithJsonString(*v->string);
+            parseDishesSifthArrayWithJsonString(std::string(*v->string));
         }
     }
 }

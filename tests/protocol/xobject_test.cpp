@@ -297,3 +297,22 @@ TEST(Xobject, ValueKeptAfterItsAnswerIsDroppedStaysWhole) {
     EXPECT_EQ(kept->get<Xint>(0)->value, 2999);
     EXPECT_EQ(kept->get<Xstring>(1)->string, std::string(40, 'a' + 2999 % 26));
 }
+
+// A decoded text's bytes belong to its answer: a copy of the text, and the string a record
+// keeps, stay whole once the answer is gone; an absent text stays absent.
+TEST(Xobject, TextCopiedOutOutlivesItsAnswer) {
+    const Bytes bytes = XValue::map({{1, XValue::text("广州塔")}}).encode();
+    XstringText copy;
+    std::optional<std::string> kept, absent = "x";
+    {
+        auto map = xobject_cast<Xmap>(decode(bytes));
+        ASSERT_TRUE(map);
+        copy = map->get<Xstring>(1)->string;
+        kept = map->get<Xstring>(1)->string;
+        map->xkeyValuePairArray->push_back({3, std::make_shared<Xstring>()});
+        absent = map->get<Xstring>(3)->string;
+    }
+    EXPECT_EQ(copy, "广州塔");
+    EXPECT_EQ(kept, "广州塔");
+    EXPECT_FALSE(absent);
+}

@@ -69,7 +69,7 @@ void TrafficStep::parseTrafficStepWithXmap(const Xmap* map) {
             case 2: AuxiliaryFunc::parseAscendingFloatArray(lonArray, xobject_cast<Xarray>(pair.xObject).get()); break;
             case 3: AuxiliaryFunc::parseAscendingFloatArray(latArray, xobject_cast<Xarray>(pair.xObject).get()); break;
             case 16: setInt(extraInfo); break;
-            case 17: if (string && string->string) currentFootRoadName = withoutSpaces(*string->string); break;
+            case 17: if (string && string->string) currentFootRoadName = withoutSpaces(std::string(*string->string)); break;
             case 18: setText(footTurnOrient); break;
             case 19: setInt(isFootRoundabout); break;
             case 32: setText(upStop); break;
@@ -82,7 +82,7 @@ void TrafficStep::parseTrafficStepWithXmap(const Xmap* map) {
             case 39: setText(tickePriceInfo); break;
             case 40: setText(serviceTime); break;
             case 41: setText(serviceCompany); break;
-            case 48: if (string && string->string) currentCarRoadName = withoutSpaces(*string->string); break;
+            case 48: if (string && string->string) currentCarRoadName = withoutSpaces(std::string(*string->string)); break;
             case 49: setText(carTurnOrient); break;
             case 50: setText(highwayEnter); break;
             case 51: setInt(isCarRoundabout); break;
