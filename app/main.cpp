@@ -159,8 +159,9 @@ public:
             framesSeen_ = view->framesDrawn();
             lastFrameAt_ = now;
         }
-        if (!framesBeforeTiles_ && view->tileThreadPool->tilesStored() > 0) framesBeforeTiles_ = view->framesDrawn();
-        if (!shownTiles_ && framesBeforeTiles_ && view->framesDrawn() > *framesBeforeTiles_) {
+        // Counted by the view itself: the first frame, drawn as the map screen appears, already
+        // shows tiles when their drawing finished during the rest of the start.
+        if (!shownTiles_ && view->framesWithTilesDrawn() > 0) {
             shownTiles_ = true;
             note("start: map frame with tiles", now);
         }
@@ -176,7 +177,6 @@ private:
         std::snprintf(text, sizeof text, " at %.6f", at);
         kit::note(what + text);
     }
-    std::optional<unsigned long> framesBeforeTiles_;
     unsigned long framesSeen_ = 0;
     double lastFrameAt_ = 0;
     bool shownTiles_ = false;

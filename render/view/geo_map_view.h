@@ -194,6 +194,8 @@ public:
     bool animating() const { return displayLink_ != nullptr; }
     bool isPaused() const;
     unsigned long framesDrawn() const { return framesDrawn_; }
+    // Frames that drew at least one tile of the current level.
+    unsigned long framesWithTilesDrawn() const { return framesWithTiles_; }
     // Hands the tiles the display would show now, and has no record of, to the render threads,
     // as a frame does: at start, their data downloads and drawing go on beside the rest of the
     // set-up instead of after the first frame.
@@ -426,6 +428,7 @@ private:
     std::unique_ptr<kit::DisplayLink> displayLink_;
     bool useMultiSampling_ = false;
     unsigned long framesDrawn_ = 0;
+    unsigned long framesWithTiles_ = 0;
     bool depthCleared_ = false;  // in the frame being drawn
 
     bool acceptsCentre(const GeoXYDouble& s, int32_t z) const {

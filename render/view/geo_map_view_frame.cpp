@@ -207,6 +207,7 @@ void GeoMapView::drawFrame() {
 
     bool firstVisible = true;
     bool getNew = true;
+    bool drewTile = false;
     for (auto& layerPtr : mapLayers) {
         GeoMapLayer& layer = *layerPtr;
         if (!layer.visible) continue;
@@ -277,6 +278,7 @@ void GeoMapView::drawFrame() {
             glColor4f(1, 1, 1, alpha);
             const float cx = W / 2 + d.x + p.x * TS, cy = H / 2 + d.y + p.y * TS;
             drawTexturedQuad(tex, cx, cy, TS);
+            drewTile = true;
             const float left = cx - TS / 2, top = cy - TS / 2;
             if (left >= -TS && left <= W + TS && top >= -TS && top <= H + TS) {
                 drawnTiles.push_back(p.info);
@@ -371,6 +373,7 @@ void GeoMapView::drawFrame() {
     glDisableClientState(GL_VERTEX_ARRAY);
     presentFramebuffer();
     ++framesDrawn_;
+    if (drewTile) ++framesWithTiles_;
 
     if (lastZooming && !zoomAnimating && !zoomJustDone && zoomLevel != std::round(zoomLevel)) {
         zoomViewTo(std::round(zoomLevel), {W / 2, H / 2});

@@ -222,11 +222,13 @@ TEST_F(MapEndToEndTest, TilesAskedForBeforeAnyFrameAreInTheFirstPicture) {
     ASSERT_TRUE(kit::RunLoop::main().runUntil(
         [&] { return pool.tilesInProgress() == 0 && pool.allThreadsWaiting(); }, 60));
     EXPECT_EQ(framesBefore, view.framesDrawn()) << "no frame asked for them";
+    EXPECT_EQ(0u, view.framesWithTilesDrawn());
     EXPECT_GT(pool.tilesStored(), 0u);
     view.requestVisibleTiles();
     EXPECT_TRUE(pool.queuedTiles().empty()) << "tiles it has are not asked for again";
 
     engine_->refreshMapImmediately();
+    EXPECT_EQ(1u, view.framesWithTilesDrawn()) << "the first frame drew them";
     const std::optional<int> edge = edgeInRow(300);
     ASSERT_TRUE(edge);
     EXPECT_NEAR(100, *edge, 2) << "the first frame shows the tiles";
