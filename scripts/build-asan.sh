@@ -2,7 +2,9 @@
 # Builds the sanitizer tree CI tests in (build-asan, or $KOVRA_ASAN_DIR): AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests and what they run (target test_build), at -O1 without
 # debug information: it checks memory and behaviour, not speed. The test sources themselves
-# compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why). Like the normal
+# compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why), and with clang the
+# screens and the app at -O0 too (KOVRA_QUICK_LAYERS): that halves their compile, and the tests
+# spend their time in the layers below. Like the normal
 # build it compiles in unity batches: file by file it took CI past its time on two cores.
 # scripts/build-alone.sh shows that each file compiles alone.
 #
@@ -25,7 +27,7 @@ fi
 if [ "$compiler" = clang ]; then
   CC=clang; CXX=clang++
   SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  extra=(-DKOVRA_PCH=OFF -DKOVRA_FUZZ_TARGETS=ON
+  extra=(-DKOVRA_PCH=OFF -DKOVRA_FUZZ_TARGETS=ON "-DKOVRA_QUICK_LAYERS=_screens$|^mapscreen$|^app$"
          "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined;-fno-sanitize=fuzzer-no-link")
   link="-fsanitize=address,undefined"
 else
