@@ -11,8 +11,7 @@
 # With clang (installed by install-deps.sh) the tree is also the fuzz build: its layers carry
 # libFuzzer's coverage (-fsanitize=fuzzer-no-link) and the fuzz targets link them, so the layers
 # compile once for both stages. Every undefined-behaviour check stays on (the binary readers are
-# fuzzed here). No precompiled headers with clang: its precompiled file names the folder it was
-# made in, so a clone elsewhere (CI's) would miss the compiler cache on every file that uses it.
+# fuzzed here).
 #
 # Without clang, GCC builds it without UBSan's null and alignment checks (a fifth of a file's
 # compile; AddressSanitizer already stops at a null dereference); scripts/fuzz.sh then needs a
@@ -27,13 +26,13 @@ fi
 if [ "$compiler" = clang ]; then
   CC=clang; CXX=clang++
   SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  extra=(-DKOVRA_PCH=OFF -DKOVRA_FUZZ_TARGETS=ON "-DKOVRA_QUICK_LAYERS=_screens$|^mapscreen$|^app$"
+  extra=(-DKOVRA_FUZZ_TARGETS=ON "-DKOVRA_QUICK_LAYERS=_screens$|^mapscreen$|^app$"
          "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined;-fno-sanitize=fuzzer-no-link")
   link="-fsanitize=address,undefined"
 else
   CC=gcc; CXX=g++
   SAN="-fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-  extra=(-DKOVRA_PCH=ON -DKOVRA_FUZZ_TARGETS=OFF "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined")
+  extra=(-DKOVRA_FUZZ_TARGETS=OFF "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined")
   link="-fsanitize=address,undefined"
 fi
 # A tree configured for the other compiler starts again: CMake cannot switch a tree's compiler.
