@@ -3,35 +3,6 @@
 define_property(GLOBAL PROPERTY KOVRA_LAYERS
   BRIEF_DOCS "the layer libraries" FULL_DOCS "in declaration order, bottom up")
 
-# The standard headers most sources include (directly or through ours): parsing them was half or
-# more of each compile. Only standard headers go in: they never change, so an edit of one of our
-# headers never recompiles every file nor misses the compiler cache everywhere, and the layers
-# see no header of a layer above them. Adding our own view and context headers saved ~2 %.
-set(KOVRA_PCH_HEADERS
-  <algorithm> <array> <atomic> <cmath> <condition_variable> <cstddef> <cstdint> <cstdio>
-  <cstdlib> <cstring> <deque> <filesystem> <functional> <iomanip> <list> <map> <memory> <mutex>
-  <optional> <set> <span> <sstream> <string> <string_view> <tuple> <unordered_map> <utility>
-  <variant> <vector>)
-
-# kovra_precompiled_headers(target): the target compiles with the standard headers above,
-# precompiled. The first layer makes them and the others reuse its file, which needs the same
-# compile flags (the layers all have them).
-function(kovra_precompiled_headers target)
-  if(NOT KOVRA_PCH)
-    return()
-  endif()
-  get_property(maker GLOBAL PROPERTY KOVRA_PCH_MAKER)
-  if(maker)
-    target_precompile_headers(${target} REUSE_FROM ${maker})
-  else()
-    # C++ headers, for the C++ sources only.
-    set(headers ${KOVRA_PCH_HEADERS})
-    list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>")
-    target_precompile_headers(${target} PRIVATE ${headers})
-    set_property(GLOBAL PROPERTY KOVRA_PCH_MAKER ${target})
-  endif()
-endfunction()
-
 include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
 
 # kovra_in_batches(target pattern writer SOURCE...): the sources whose file name matches the
@@ -101,8 +72,10 @@ function(kovra_layer name)
   endforeach()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC kovra_deps ${L_LINKS})
-  kovra_precompiled_headers(${name})
   kovra_unity(${name})
+  if(KOVRA_QUICK_LAYERS AND name MATCHES "${KOVRA_QUICK_LAYERS}")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KOVRA_LAYERS ${name})
 endfunction()
 

@@ -34,6 +34,7 @@ set(KOVRA_UNITY_ALONE
   qx_tile_info.cpp
   sdl_library.cpp
   sub_table_cell.cpp
+  tile_builder.cpp
   traffic_result.cpp
   traffic_search_controller.cpp
   view_helper.cpp

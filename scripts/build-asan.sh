@@ -2,15 +2,16 @@
 # Builds the sanitizer tree CI tests in (build-asan, or $KOVRA_ASAN_DIR): AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests and what they run (target test_build), at -O1 without
 # debug information: it checks memory and behaviour, not speed. The test sources themselves
-# compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why). Like the normal
+# compile at -O0 under AddressSanitizer alone (tests/CMakeLists.txt says why), and with clang the
+# screens and the app at -O0 too (KOVRA_QUICK_LAYERS): that halves their compile, and the tests
+# spend their time in the layers below. Like the normal
 # build it compiles in unity batches: file by file it took CI past its time on two cores.
 # scripts/build-alone.sh shows that each file compiles alone.
 #
 # With clang (installed by install-deps.sh) the tree is also the fuzz build: its layers carry
 # libFuzzer's coverage (-fsanitize=fuzzer-no-link) and the fuzz targets link them, so the layers
 # compile once for both stages. Every undefined-behaviour check stays on (the binary readers are
-# fuzzed here). No precompiled headers with clang: its precompiled file names the folder it was
-# made in, so a clone elsewhere (CI's) would miss the compiler cache on every file that uses it.
+# fuzzed here).
 #
 # Without clang, GCC builds it without UBSan's null and alignment checks (a fifth of a file's
 # compile; AddressSanitizer already stops at a null dereference); scripts/fuzz.sh then needs a
@@ -25,13 +26,13 @@ fi
 if [ "$compiler" = clang ]; then
   CC=clang; CXX=clang++
   SAN="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  extra=(-DKOVRA_PCH=OFF -DKOVRA_FUZZ_TARGETS=ON
+  extra=(-DKOVRA_FUZZ_TARGETS=ON "-DKOVRA_QUICK_LAYERS=_screens$|^mapscreen$|^app$"
          "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined;-fno-sanitize=fuzzer-no-link")
   link="-fsanitize=address,undefined"
 else
   CC=gcc; CXX=g++
   SAN="-fsanitize=address,undefined -fno-sanitize=null,alignment -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-  extra=(-DKOVRA_PCH=ON -DKOVRA_FUZZ_TARGETS=OFF "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined")
+  extra=(-DKOVRA_FUZZ_TARGETS=OFF "-DKOVRA_TEST_OPTIONS=-O0;-fno-sanitize=undefined")
   link="-fsanitize=address,undefined"
 fi
 # A tree configured for the other compiler starts again: CMake cannot switch a tree's compiler.

@@ -10,9 +10,9 @@ BUILD_DIR="${KOVRA_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 # Compiles with debug information hit the cache from any clone or worktree, not only this folder.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-# The precompiled headers hit the cache only when ccache may set aside the macros they define,
-# the time macros and the fresh time stamps of a header made moments before it is used.
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# The unity batches are written at build time: their fresh time stamps must not keep them from
+# the direct-mode cache.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}include_file_mtime,include_file_ctime"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"

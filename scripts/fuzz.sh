@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short while. Each file compiles
-# alone and without precompiled headers: the layers it builds are proven to name every header
+# alone: the layers it builds are proven to name every header
 # they use, the standard ones too.
 # A clang sanitizer tree built with the fuzz targets (scripts/build-asan.sh) is used as it is when
 # $KOVRA_FUZZ_TREE names it: its layers are already compiled with the fuzzer's coverage.
@@ -20,7 +20,7 @@ cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-  -DKOVRA_PCH=OFF -DKOVRA_UNITY=OFF >/dev/null
+  -DKOVRA_UNITY=OFF >/dev/null
 fi
 targets=$(ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
 # One build call for every target and the libraries they share.

@@ -11,9 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# Only the program and the tools this script runs: no tests or benchmarks before the first picture.
-KOVRA_TARGETS="kovramap make_sample_map draw_tile map_view_png map_tour_png sample_servers screen_tour" \
-  scripts/build.sh
+# Only the program and the tools this script runs, no tests or benchmarks; first the two that
+# need the engine alone, so the first picture comes before the rest is built.
+KOVRA_TARGETS="make_sample_map draw_tile" scripts/build.sh
 export LIBGL_ALWAYS_SOFTWARE=1
 RUN_DIR="$PWD/build/run"
 # A fresh data folder each run, unless one is given.
@@ -21,10 +21,14 @@ if [ -z "${KOVRA_DATA_DIR:-}" ]; then rm -rf "$RUN_DIR/Documents"; fi
 DATA_DIR="${KOVRA_DATA_DIR:-$RUN_DIR/Documents}"
 mkdir -p "$DATA_DIR"
 
-# The sample country and its Guangzhou region, then one tile and the map view around it.
+# The sample country and its Guangzhou region, then one tile drawn by the engine.
 build/tools/make_sample_map resources/kovramapres "$RUN_DIR/sample"
 build/tools/draw_tile "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 16 113.3 23.2 \
   "$RUN_DIR/tile16.png"
+echo "first picture: $RUN_DIR/tile16.png"
+
+KOVRA_TARGETS="kovramap map_view_png map_tour_png sample_servers screen_tour" scripts/build.sh
+# The map view around that tile, drawn with OpenGL ES.
 build/tools/map_view_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" 113.3 23.2 16 \
   "$RUN_DIR/map.png"
 build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata" "$RUN_DIR/map_tour.png"

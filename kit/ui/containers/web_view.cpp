@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "kit/base/paths.h"
@@ -32,9 +33,26 @@ public:
         HttpRequest request;
         request.url = url;
         request.maxBodyBytes = WebView::kMaxPageBytes;
-        // The task lives until its answer; it is let go on the loop, outside its own callback.
-        auto holder = std::make_shared<std::shared_ptr<HttpTask>>();
-        auto release = [holder] { RunLoop::main().post([holder] { holder->reset(); }); };
+        // The fetcher keeps each task until its answer, and lets it go on the loop, outside the
+        // task's own callback. The callbacks do not hold the task: one whose answer never comes
+        // goes with the fetcher instead of keeping itself, and the page's view, for ever.
+        uint64_t key = 0;
+        {
+            std::lock_guard lock(open_->mutex);
+            key = ++open_->last;
+        }
+        auto release = [open = std::weak_ptr<Open>(open_), key] {
+            RunLoop::main().post([open, key] {
+                if (auto o = open.lock()) {
+                    std::shared_ptr<HttpTask> task;  // destroyed outside the lock
+                    std::lock_guard lock(o->mutex);
+                    if (auto it = o->tasks.find(key); it != o->tasks.end()) {
+                        task = std::move(it->second);
+                        o->tasks.erase(it);
+                    }
+                }
+            });
+        };
         HttpTask::Callbacks callbacks;
         callbacks.finished = [done, release](const HttpResponse& r) {
             done({true, r.status, std::string(r.body.begin(), r.body.end()), {}});
@@ -44,10 +62,19 @@ public:
             done({false, status, {}, e.message});
             release();
         };
-        *holder = HttpClient::shared().start(std::move(request), std::move(callbacks));
+        auto task = HttpClient::shared().start(std::move(request), std::move(callbacks));
+        std::lock_guard lock(open_->mutex);
+        open_->tasks.emplace(key, std::move(task));
     }
-};
 
+private:
+    struct Open {
+        std::mutex mutex;
+        uint64_t last = 0;
+        std::map<uint64_t, std::shared_ptr<HttpTask>> tasks;
+    };
+    std::shared_ptr<Open> open_ = std::make_shared<Open>();
+};
 
 std::string lowerScheme(const std::string& url) {
     auto colon = url.find(':');

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "app/app_delegate.h"
 #include "kit/runloop/clock.h"
@@ -199,6 +201,31 @@ TEST_F(WebViewTest, HttpPagesComeThroughTheHttpClient) {
         wait();
         EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kCannotConnect));
     }
+}
+
+TEST_F(WebViewTest, AFetcherLetGoWithAPageStillOpenKeepsNothingOfIt) {
+    testing_support::LoopbackServer server;
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool answer = false;
+    server.handle("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&] { return answer; });
+        res.set_content("late", "text/plain");
+    });
+    auto fetcher = makeHttpWebFetcher();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = token;
+    fetcher->fetch(server.url("/slow"), [token](WebFetchResult) {});
+    token.reset();
+    EXPECT_FALSE(held.expired()) << "the open fetch keeps its callback";
+    fetcher.reset();
+    EXPECT_TRUE(held.expired()) << "the open fetch went with its fetcher";
+    {
+        std::lock_guard lock(mutex);
+        answer = true;
+    }
+    answered.notify_all();
 }
 
 TEST_F(WebViewTest, ScriptsAreAnsweredByTheStandIn) {
