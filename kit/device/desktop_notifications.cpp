@@ -1,11 +1,11 @@
 #include "kit/device/desktop_notifications.h"
 
-#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "kit/base/runtime_library.h"
 #include "kit/base/verbose.h"
 
 namespace kit {
@@ -26,31 +26,22 @@ struct NotifyLibrary {
     bool ok = false;
 };
 
-template <class F>
-bool bindEntry(void* module, const char* name, F& slot) {
-    slot = reinterpret_cast<F>(dlsym(module, name));
-    return slot != nullptr;
-}
-
 // Null where the library or one of its entry points is missing.
 const NotifyLibrary* notifyLibrary() {
     static const NotifyLibrary library = [] {
         NotifyLibrary n;
         // Never unloaded: it keeps its connection to the session bus.
-        void* m = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!m) {
-            const char* why = dlerror();
-            note(std::string("notifications: ") + (why ? why : "cannot load libnotify"));
-            return n;
-        }
-        n.ok = bindEntry(m, "notify_is_initted", n.is_initted) &&
-               bindEntry(m, "notify_init", n.init) && bindEntry(m, "notify_uninit", n.uninit) &&
-               bindEntry(m, "notify_get_app_name", n.get_app_name) &&
-               bindEntry(m, "notify_get_server_info", n.get_server_info) &&
-               bindEntry(m, "notify_notification_new", n.notification_new) &&
-               bindEntry(m, "notify_notification_set_urgency", n.notification_set_urgency) &&
-               bindEntry(m, "notify_notification_show", n.notification_show);
-        if (!n.ok) note("notifications: libnotify.so.4 lacks an entry point");
+        RuntimeLibrary m("libnotify.so.4");
+        m.bind("notify_is_initted", n.is_initted);
+        m.bind("notify_init", n.init);
+        m.bind("notify_uninit", n.uninit);
+        m.bind("notify_get_app_name", n.get_app_name);
+        m.bind("notify_get_server_info", n.get_server_info);
+        m.bind("notify_notification_new", n.notification_new);
+        m.bind("notify_notification_set_urgency", n.notification_set_urgency);
+        m.bind("notify_notification_show", n.notification_show);
+        n.ok = m.usable();
+        if (!n.ok) note("notifications: " + m.reason());
         return n;
     }();
     return library.ok ? &library : nullptr;

@@ -1,8 +1,8 @@
 #include "kit/window/sdl_library.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "kit/base/runtime_library.h"
 
 namespace kit {
 
@@ -16,73 +16,58 @@ struct Loaded {
     std::string reason;
 };
 
-template <class F>
-bool bindEntry(void* module, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(dlsym(module, name));
-    if (!slot && missing.empty()) missing = name;
-    return slot != nullptr;
-}
-
 Loaded load() {
     Loaded l;
-    // Never unloaded: SDL keeps threads and handlers of its own once started.
-    void* m = dlopen(kSdlSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!m) {
-        const char* why = dlerror();
-        l.reason = why ? why : "cannot load SDL";
-        return l;
-    }
+    RuntimeLibrary m(kSdlSoname);
     SdlLibrary& s = l.library;
-    std::string missing;
-    bool ok = true;
-    ok &= bindEntry(m, "SDL_SetHint", s.SetHint, missing);
-    ok &= bindEntry(m, "SDL_InitSubSystem", s.InitSubSystem, missing);
-    ok &= bindEntry(m, "SDL_QuitSubSystem", s.QuitSubSystem, missing);
-    ok &= bindEntry(m, "SDL_WasInit", s.WasInit, missing);
-    ok &= bindEntry(m, "SDL_Quit", s.Quit, missing);
-    ok &= bindEntry(m, "SDL_GetError", s.GetError, missing);
-    ok &= bindEntry(m, "SDL_free", s.free, missing);
-    ok &= bindEntry(m, "SDL_GetDisplayUsableBounds", s.GetDisplayUsableBounds, missing);
-    ok &= bindEntry(m, "SDL_CreateWindow", s.CreateWindow, missing);
-    ok &= bindEntry(m, "SDL_DestroyWindow", s.DestroyWindow, missing);
-    ok &= bindEntry(m, "SDL_GetWindowID", s.GetWindowID, missing);
-    ok &= bindEntry(m, "SDL_GetWindowSize", s.GetWindowSize, missing);
-    ok &= bindEntry(m, "SDL_SetWindowIcon", s.SetWindowIcon, missing);
-    ok &= bindEntry(m, "SDL_GetWindowWMInfo", s.GetWindowWMInfo, missing);
-    ok &= bindEntry(m, "SDL_CreateRGBSurfaceWithFormatFrom", s.CreateRGBSurfaceWithFormatFrom, missing);
-    ok &= bindEntry(m, "SDL_FreeSurface", s.FreeSurface, missing);
-    ok &= bindEntry(m, "SDL_CreateRenderer", s.CreateRenderer, missing);
-    ok &= bindEntry(m, "SDL_DestroyRenderer", s.DestroyRenderer, missing);
-    ok &= bindEntry(m, "SDL_GetRendererOutputSize", s.GetRendererOutputSize, missing);
-    ok &= bindEntry(m, "SDL_CreateTexture", s.CreateTexture, missing);
-    ok &= bindEntry(m, "SDL_DestroyTexture", s.DestroyTexture, missing);
-    ok &= bindEntry(m, "SDL_SetTextureBlendMode", s.SetTextureBlendMode, missing);
-    ok &= bindEntry(m, "SDL_LockTexture", s.LockTexture, missing);
-    ok &= bindEntry(m, "SDL_UnlockTexture", s.UnlockTexture, missing);
-    ok &= bindEntry(m, "SDL_SetRenderDrawColor", s.SetRenderDrawColor, missing);
-    ok &= bindEntry(m, "SDL_RenderClear", s.RenderClear, missing);
-    ok &= bindEntry(m, "SDL_RenderCopy", s.RenderCopy, missing);
-    ok &= bindEntry(m, "SDL_RenderPresent", s.RenderPresent, missing);
-    ok &= bindEntry(m, "SDL_PumpEvents", s.PumpEvents, missing);
-    ok &= bindEntry(m, "SDL_PeepEvents", s.PeepEvents, missing);
-    ok &= bindEntry(m, "SDL_GetModState", s.GetModState, missing);
-    ok &= bindEntry(m, "SDL_GetMouseState", s.GetMouseState, missing);
-    ok &= bindEntry(m, "SDL_StartTextInput", s.StartTextInput, missing);
-    ok &= bindEntry(m, "SDL_StopTextInput", s.StopTextInput, missing);
-    ok &= bindEntry(m, "SDL_SetTextInputRect", s.SetTextInputRect, missing);
-    ok &= bindEntry(m, "SDL_HasClipboardText", s.HasClipboardText, missing);
-    ok &= bindEntry(m, "SDL_GetClipboardText", s.GetClipboardText, missing);
-    ok &= bindEntry(m, "SDL_OpenAudioDevice", s.OpenAudioDevice, missing);
-    ok &= bindEntry(m, "SDL_PauseAudioDevice", s.PauseAudioDevice, missing);
-    ok &= bindEntry(m, "SDL_CloseAudioDevice", s.CloseAudioDevice, missing);
-    ok &= bindEntry(m, "SDL_QueueAudio", s.QueueAudio, missing);
-    ok &= bindEntry(m, "SDL_RWFromFile", s.RWFromFile, missing);
-    ok &= bindEntry(m, "SDL_LoadWAV_RW", s.LoadWAV_RW, missing);
-    ok &= bindEntry(m, "SDL_FreeWAV", s.FreeWAV, missing);
-    ok &= bindEntry(m, "SDL_BuildAudioCVT", s.BuildAudioCVT, missing);
-    ok &= bindEntry(m, "SDL_ConvertAudio", s.ConvertAudio, missing);
-    l.ok = ok;
-    if (!ok) l.reason = std::string(kSdlSoname) + " has no " + missing;
+    m.bind("SDL_SetHint", s.SetHint);
+    m.bind("SDL_InitSubSystem", s.InitSubSystem);
+    m.bind("SDL_QuitSubSystem", s.QuitSubSystem);
+    m.bind("SDL_WasInit", s.WasInit);
+    m.bind("SDL_Quit", s.Quit);
+    m.bind("SDL_GetError", s.GetError);
+    m.bind("SDL_free", s.free);
+    m.bind("SDL_GetDisplayUsableBounds", s.GetDisplayUsableBounds);
+    m.bind("SDL_CreateWindow", s.CreateWindow);
+    m.bind("SDL_DestroyWindow", s.DestroyWindow);
+    m.bind("SDL_GetWindowID", s.GetWindowID);
+    m.bind("SDL_GetWindowSize", s.GetWindowSize);
+    m.bind("SDL_SetWindowIcon", s.SetWindowIcon);
+    m.bind("SDL_GetWindowWMInfo", s.GetWindowWMInfo);
+    m.bind("SDL_CreateRGBSurfaceWithFormatFrom", s.CreateRGBSurfaceWithFormatFrom);
+    m.bind("SDL_FreeSurface", s.FreeSurface);
+    m.bind("SDL_CreateRenderer", s.CreateRenderer);
+    m.bind("SDL_DestroyRenderer", s.DestroyRenderer);
+    m.bind("SDL_GetRendererOutputSize", s.GetRendererOutputSize);
+    m.bind("SDL_CreateTexture", s.CreateTexture);
+    m.bind("SDL_DestroyTexture", s.DestroyTexture);
+    m.bind("SDL_SetTextureBlendMode", s.SetTextureBlendMode);
+    m.bind("SDL_LockTexture", s.LockTexture);
+    m.bind("SDL_UnlockTexture", s.UnlockTexture);
+    m.bind("SDL_SetRenderDrawColor", s.SetRenderDrawColor);
+    m.bind("SDL_RenderClear", s.RenderClear);
+    m.bind("SDL_RenderCopy", s.RenderCopy);
+    m.bind("SDL_RenderPresent", s.RenderPresent);
+    m.bind("SDL_PumpEvents", s.PumpEvents);
+    m.bind("SDL_PeepEvents", s.PeepEvents);
+    m.bind("SDL_GetModState", s.GetModState);
+    m.bind("SDL_GetMouseState", s.GetMouseState);
+    m.bind("SDL_StartTextInput", s.StartTextInput);
+    m.bind("SDL_StopTextInput", s.StopTextInput);
+    m.bind("SDL_SetTextInputRect", s.SetTextInputRect);
+    m.bind("SDL_HasClipboardText", s.HasClipboardText);
+    m.bind("SDL_GetClipboardText", s.GetClipboardText);
+    m.bind("SDL_OpenAudioDevice", s.OpenAudioDevice);
+    m.bind("SDL_PauseAudioDevice", s.PauseAudioDevice);
+    m.bind("SDL_CloseAudioDevice", s.CloseAudioDevice);
+    m.bind("SDL_QueueAudio", s.QueueAudio);
+    m.bind("SDL_RWFromFile", s.RWFromFile);
+    m.bind("SDL_LoadWAV_RW", s.LoadWAV_RW);
+    m.bind("SDL_FreeWAV", s.FreeWAV);
+    m.bind("SDL_BuildAudioCVT", s.BuildAudioCVT);
+    m.bind("SDL_ConvertAudio", s.ConvertAudio);
+    l.ok = m.usable();
+    l.reason = m.reason();
     return l;
 }
 
