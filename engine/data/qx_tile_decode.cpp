@@ -547,6 +547,29 @@ struct Decoder {
                 count += more;
             }
         }
+        return read_counted_points(r, f, count, who);
+    }
+
+    // The name flag and the point count of a feature without a name, from one load, as
+    // read_name and read_points take them. False, with nothing read, for a name, a count of
+    // 255 and more, a point feature or a stream that ends sooner: those go field by field.
+    template <class B>
+    QX_HOT bool read_unnamed_count(B& r, qx_feature* f, uint32_t* count) {
+        if (ot == 0 || r.remaining() < 9) return false;
+        const uint64_t w = r.window();
+        if (w >> 63) return false;
+        const uint32_t c = (uint32_t)(w >> 55) & 0xFF;
+        if (c == 255) return false;
+        r.bit += 9;
+        prev_name_pos = f->name_pos;
+        prev_name_len = f->name_len;
+        first = false;
+        *count = c;
+        return true;
+    }
+
+    template <class B>
+    QX_HOT int read_counted_points(B& r, qx_feature* f, uint32_t count, const char* who) {
         if (count > 0xFFFF || t->point_fill + count > point_cap) {
             QX_LOG(QX_LOG_ERROR, "%s failed: cur_point > tile_point_num: %i > %i", who,
                    (int)(t->point_fill + count), (int)point_cap);
@@ -809,9 +832,15 @@ struct Decoder {
         if (type <= 40) QX_LOG(QX_LOG_ERROR, "error new type :%i", type);
         f.type = (uint16_t)type;
         ot = obj_type(type);
-        if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
-        first = false;
-        int rc = read_points(r, &f, who);
+        uint32_t count;
+        int rc;
+        if (read_unnamed_count(r, &f, &count)) {
+            rc = read_counted_points(r, &f, count, who);
+        } else {
+            if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
+            first = false;
+            rc = read_points(r, &f, who);
+        }
         if (rc) return rc;
         if (read_short_tail(r, &f)) {
             finish(&f);
