@@ -95,6 +95,24 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     logInServer_ = std::make_shared<LogInServer>();
     retrieveUserSurveyRequest_ = std::make_shared<RetrieveUserSurveyRequest>();
 
+    // Before the map view: its render threads convert labels with these as soon as the first
+    // tiles are asked for, which is before this constructor ends.
+    mapObjectPool_ = qxMapObjectPool::init(screenWidth_, screenHeight_);
+    qxMapObjectPool::setContextPool(mapObjectPool_.get());
+    // Map labels take their icons and backgrounds from the skin.
+    if (skin_) {
+        labelIconSource_ = std::make_unique<SkinLabelIconSource>(*skin_);
+        qxLabel::setIconSource(labelIconSource_.get());
+    }
+
+    // Files only: done while the GL driver may still be loading, which the map view waits for.
+    poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
+    poiRecentBrowser_ = PoiBookMark::initWithType(1, "recentbrowsepoi.xml");
+    trafficBookMark_ = TrafficBookmark::initWithType(2, "trafficbookmark.xml");
+    trafficRecentBrowser_ = TrafficBookmark::initWithType(3, "recentbrowsetraffic.xml");
+
+    phoneCaller_ = std::make_shared<PhoneCaller>();
+
     if (options_.withMap) {
         mapEngine_ = std::make_shared<MapEngine>(std::make_shared<AppMapEngineEnvironment>());
         if (softSettingConfig_) softSettingConfig_->setHooks(mapPositionHooks());
@@ -125,13 +143,6 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
         if (const auto& map = mapView_->geoTileEngine()->tileMapView()) map->requestVisibleTiles();
     }
 
-    poiBookMark_ = PoiBookMark::initWithType(0, "poibookmark.xml");
-    poiRecentBrowser_ = PoiBookMark::initWithType(1, "recentbrowsepoi.xml");
-    trafficBookMark_ = TrafficBookmark::initWithType(2, "trafficbookmark.xml");
-    trafficRecentBrowser_ = TrafficBookmark::initWithType(3, "recentbrowsetraffic.xml");
-
-    phoneCaller_ = std::make_shared<PhoneCaller>();
-
     // The partners come from their cache file now, and fresh ones from the server.
     groupPurchaseCorpList_ = std::make_shared<GroupPurchaseCorpList>();
     groupPurchaseCorpList_->sendNewRequest();
@@ -144,14 +155,6 @@ KovraMapInit::KovraMapInit(Options options) : options_(options) {
     initBusAlarm();
 
     wireServiceNotices(*this);
-
-    mapObjectPool_ = qxMapObjectPool::init(screenWidth_, screenHeight_);
-    qxMapObjectPool::setContextPool(mapObjectPool_.get());
-    // Map labels take their icons and backgrounds from the skin.
-    if (skin_) {
-        labelIconSource_ = std::make_unique<SkinLabelIconSource>(*skin_);
-        qxLabel::setIconSource(labelIconSource_.get());
-    }
 }
 
 void KovraMapInit::registerMakers() {

@@ -264,10 +264,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The GL driver loads beside the application's own set-up; the map view waits for it only
-    // if it is asked for first.
-    kit::NamedThread glDisplayLoader = kit::GLDisplay::loadInBackground();
-
     kit::Paths::setDocuments(data);
     kit::Paths::setResources(resources);
     if (!kit::createDirectories(data)) {
@@ -279,8 +275,13 @@ int main(int argc, char** argv) {
     std::printf("kovramap %s\n", KOVRA_VERSION);
     std::printf("documents: %s\nresources: %s\n", data.c_str(), resources.c_str());
 
+    // The text measurer's font map starts a thread of Pango's. It is made before the GL driver
+    // loads: while the driver's libraries load, making a thread waits for the loader's lock.
     kit::Application& application = kit::Application::shared();
     application.setDevice(profile);
+    // The GL driver loads beside the application's own set-up; the map view waits for it only
+    // if it is asked for first.
+    kit::NamedThread glDisplayLoader = kit::GLDisplay::loadInBackground();
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
     // Web pages are drawn by the browser engine only where there is a display to give it.

@@ -119,7 +119,7 @@ void qxMapDownloadService::stopThread() {
     downloadLock.notify_all();
 }
 
-bool qxMapDownloadService::hasWaitingTask() const { return hasTask_; }
+bool qxMapDownloadService::hasWaitingTask() const { return hasTask_ || delivering_; }
 
 void qxMapDownloadService::runDownloadThread() {
     while (stop == 0) {
@@ -129,10 +129,13 @@ void qxMapDownloadService::runDownloadThread() {
             std::unique_lock<std::mutex> wait(downloadMutex_);
             if (!hasTask_ && stop == 0) downloadLock.wait(wait);
         }
+        std::shared_ptr<qxMapDownloadTask> finished;
+        Outcome outcome = Outcome::None;
         {
             std::lock_guard<std::mutex> slot(lostDataLock);
             if (!task) continue;
             running_ = task;
+            outcome_ = Outcome::None;
             try {
                 runTask(running_);
             } catch (const std::exception& e) {
@@ -140,10 +143,18 @@ void qxMapDownloadService::runDownloadThread() {
             } catch (...) {
                 if (log) log("unknown exception in the map download");
             }
-            running_.reset();
+            finished = std::move(running_);
+            outcome = outcome_;
             task.reset();
+            delivering_ = outcome != Outcome::None;
             hasTask_ = false;
         }
+        // Told once the slot is open again: a delegate that tries its tiles again at once
+        // offers what is still missing, which a busy slot would drop.
+        if (outcome == Outcome::Success) finished->doDownloadSuccess();
+        if (outcome == Outcome::Failed) finished->doDownloadFailed();
+        finished.reset();
+        delivering_ = false;
         // Counted once the slot is open again, so whoever waits for the count can offer at once.
         downloadsDone_.fetch_add(1);
         if (onDownloadDone) onDownloadDone();
@@ -175,10 +186,8 @@ void qxMapDownloadService::endPass(int responseCode, int netStateCode, bool deli
     // Codes of the 500s inside a 200 are the server failing, not an answer about the data:
     // redrawing at once would ask again at once, so they wait for the retry like HTTP errors.
     // So is an answer that left asked ranges without bytes: the redraw would ask for them again.
-    if (netStateCode == 200 && responseCode < 500 && delivered)
-        running_->doDownloadSuccess();
-    else
-        running_->doDownloadFailed();
+    outcome_ = netStateCode == 200 && responseCode < 500 && delivered ? Outcome::Success
+                                                                      : Outcome::Failed;
 }
 
 void qxMapDownloadService::didReceiveTileDataLength(int, int) {}

@@ -96,7 +96,7 @@ public:
         std::shared_ptr<MapDownloadTaskDelegate> delegate);
 
     // Observation for tests: downloads finished so far, and whether the slot holds a task
-    // (waiting or being downloaded).
+    // (waiting or being downloaded) or the outcome of one is being told.
     unsigned long downloadsDone() const { return downloadsDone_.load(); }
     bool hasWaitingTask() const;
     // Called on the download thread after each finished download (tests wait on it).
@@ -120,6 +120,10 @@ private:
     std::unique_ptr<MapMetaRequest> mapMetaRequest;
     std::unique_ptr<MapTileRequest> mapTileRequest;
     std::shared_ptr<qxMapDownloadTask> running_;  // the task of the download under way
+    // How the download under way ended, told to its delegate once the slot is open again.
+    enum class Outcome { None, Success, Failed };
+    Outcome outcome_ = Outcome::None;
+    std::atomic<bool> delivering_{false};  // an outcome is being told; counts as a task
     std::atomic<unsigned long> downloadsDone_{0};
     kit::NamedThread thread_;
 };

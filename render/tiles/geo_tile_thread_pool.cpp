@@ -1,5 +1,6 @@
 #include "render/tiles/geo_tile_thread_pool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -66,6 +67,7 @@ void GeoTileThreadPool::stopAllThreads() {
 void GeoTileThreadPool::addRequestTiles(std::vector<GeoTile> tiles) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     lastAsked_ = tiles;
+    storedSinceAsked_.clear();
     tilesWaitForLoading_ = std::move(tiles);
     wakeOne(queueSleepers_, queueWakes_, queueCond_);
 }
@@ -128,8 +130,24 @@ void GeoTileThreadPool::storeTileInfo(std::shared_ptr<qxTileInfo> info, const Ge
                                       const std::vector<std::shared_ptr<qxBuilding>>& buildings) {
     info->addBuildings(buildings, tile);
     mapView_.tileInfos->setObject(info, tile.copy());
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (std::find(lastAsked_.begin(), lastAsked_.end(), tile) != lastAsked_.end() &&
+            !storedSinceAsked(tile, lock))
+            storedSinceAsked_.push_back(tile.copy());
+    }
     tilesStored_.fetch_add(1);
     refreshMap();
+}
+
+bool GeoTileThreadPool::storedSinceAsked(const GeoTile& tile) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return storedSinceAsked(tile, lock);
+}
+
+bool GeoTileThreadPool::storedSinceAsked(const GeoTile& tile, const std::lock_guard<std::mutex>&) {
+    return std::find(storedSinceAsked_.begin(), storedSinceAsked_.end(), tile) !=
+           storedSinceAsked_.end();
 }
 
 GLuint GeoTileThreadPool::getTileTexRefWithBuf(const uint16_t* buf, int32_t size) {
@@ -164,17 +182,32 @@ bool GeoTileThreadPool::clearImageCache() { return !tileCache_ || tileCache_->cl
 void GeoTileThreadPool::clearMemCache() {
     qx_clear_caches();
     qx_clear_render_results();
+    {
+        // The records go with the caches.
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        storedSinceAsked_.clear();
+    }
     std::lock_guard<std::mutex> lock(spareMutex_);
     sparePixels_.clear();
 }
 
 void GeoTileThreadPool::doDownloadSuccess() {
+    downloadsSucceeded_.fetch_add(1);
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        if (tilesWaitForLoading_.empty() && !lastAsked_.empty() && !stop_) {
-            tilesWaitForLoading_ = lastAsked_;
-            wakeOne(queueSleepers_, queueWakes_, queueCond_);
+        // The whole last request again: the tiles whose offers the busy download dropped have
+        // left the queue, and at start no frame comes to ask for them again.
+        if (!lastAsked_.empty() && !stop_) tilesWaitForLoading_ = lastAsked_;
+        // Every sleeper: a thread that last found data missing sleeps until a tile is drawn
+        // once it has taken one more, so one woken alone may draw nothing.
+        if (!tilesWaitForLoading_.empty() && !stop_) {
+            while (queueSleepers_ > 0) wakeOne(queueSleepers_, queueWakes_, queueCond_);
         }
+    }
+    {
+        // The data such a thread waited for may have arrived.
+        std::lock_guard<std::mutex> lock(renderMutex_);
+        while (renderSleepers_ > 0) wakeOne(renderSleepers_, renderWakes_, renderCond_);
     }
     refreshMap();
 }
@@ -273,11 +306,19 @@ void GeoTileThreadPool::runThread(int32_t i) {
             requestTiles_[static_cast<size_t>(i)] = tile->copy();
         }
         bufferDiscarded = false;
+        const unsigned long downloadsBefore = downloadsSucceeded_.load();
         try {
             missing = renderTile(*tile, rgba.data(), missing);
         } catch (const std::exception& e) {
             GeoLogger::warn(geoFormat("TileThreadPool runThread e.name:%s,e.reason:%s",
                                       "std::exception", e.what()));
+        }
+        if (missing && downloadsSucceeded_.load() != downloadsBefore && !stop_) {
+            // Data arrived during this pass, perhaps the very data this tile lacked: the queue
+            // given again meanwhile skipped the tile while it sat in this thread's slot.
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            tilesWaitForLoading_.insert(tilesWaitForLoading_.begin(), tile->copy());
+            missing = false;
         }
         {
             std::lock_guard<std::mutex> lock(slotMutex_);
@@ -293,8 +334,17 @@ void GeoTileThreadPool::runThread(int32_t i) {
 
 bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, bool lastMissing) {
     {
-        std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
-        if (mapView_.tileInfos->containsKey(tile)) return lastMissing;
+        // A frame holds the drawing lock while it draws (the first one for the driver's shader
+        // compiles too): rather than wait for it, a tile stored since the last request is taken
+        // to be there still.
+        std::unique_lock<std::recursive_mutex> lock(mapView_.drawingLock, std::defer_lock);
+        if (mapView_.drawingFrame()) {
+            lock.try_lock();
+        } else {
+            lock.lock();
+        }
+        if (lock.owns_lock() ? mapView_.tileInfos->containsKey(tile) : storedSinceAsked(tile))
+            return lastMissing;
     }
     const GeoXYZ e = engineTileOf(tile.xyz());
     int labelCount = 0;
@@ -321,7 +371,13 @@ bool GeoTileThreadPool::renderTile(const GeoTile& tile, uint32_t* rgba, bool las
     if (labelConverter) converted = labelConverter(labels, labelCount, tile.xyz());
     {
         std::lock_guard<std::recursive_mutex> lock(mapView_.drawingLock);
-        addTileInfo(std::move(converted), std::move(rgb565), tileSide_, tile, buildings);
+        // Drawn without the look above, and stored meanwhile: the stored record stays, so its
+        // labels do not fade in a second time.
+        if (mapView_.tileInfos->containsKey(tile)) {
+            givePixelsBack(std::move(rgb565), tileSide_);
+        } else {
+            addTileInfo(std::move(converted), std::move(rgb565), tileSide_, tile, buildings);
+        }
     }
     std::lock_guard<std::mutex> lock(renderMutex_);
     wakeOne(renderSleepers_, renderWakes_, renderCond_);

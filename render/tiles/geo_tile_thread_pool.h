@@ -97,6 +97,10 @@ private:
     bool renderTile(const GeoTile& tile, uint32_t* rgba, bool lastMissing);
     void storeTileInfo(std::shared_ptr<qxTileInfo> info, const GeoTile& tile,
                        const std::vector<std::shared_ptr<qxBuilding>>& buildings);
+    // The tile was stored since the last request (a stand-in for the look in the records
+    // while a frame holds the drawing lock).
+    bool storedSinceAsked(const GeoTile& tile);
+    bool storedSinceAsked(const GeoTile& tile, const std::lock_guard<std::mutex>& queueLock);
     void waitOnReading();
     // Bookkeeping of allThreadsWaiting around the waits for work; a thread a notify wakes counts
     // as awake from the notify on. Called under the wait's mutex.
@@ -109,6 +113,8 @@ private:
     std::condition_variable queueCond_;  // tilesWaitForLoadingLock
     std::vector<GeoTile> tilesWaitForLoading_;
     std::vector<GeoTile> lastAsked_;  // the last frame's request (under queueMutex_)
+    // Tiles of it stored since, each once (under queueMutex_).
+    std::vector<GeoTile> storedSinceAsked_;
     std::mutex slotMutex_;
     std::condition_variable slotCond_;  // tilesReadingLock
     std::vector<std::optional<GeoTile>> requestTiles_;
@@ -118,6 +124,7 @@ private:
     // Side of the engine's tile pictures (the same for every thread).
     std::atomic<int32_t> tileSide_{0};
     std::atomic<unsigned long> tilesStored_{0};
+    std::atomic<unsigned long> downloadsSucceeded_{0};
     std::atomic<int> awake_{0};
     int queueSleepers_ = 0, queueWakes_ = 0;    // under queueMutex_
     int renderSleepers_ = 0, renderWakes_ = 0;  // under renderMutex_

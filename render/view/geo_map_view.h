@@ -5,6 +5,7 @@
 
 #include <GLES/gl.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -194,6 +195,8 @@ public:
     bool animating() const { return displayLink_ != nullptr; }
     bool isPaused() const;
     unsigned long framesDrawn() const { return framesDrawn_; }
+    // A frame is being drawn (it holds drawingLock meanwhile); read from any thread.
+    bool drawingFrame() const { return drawingFrame_.load(); }
     // Frames that drew at least one tile of the current level.
     unsigned long framesWithTilesDrawn() const { return framesWithTiles_; }
     // Hands the tiles the display would show now, and has no record of, to the render threads,
@@ -429,6 +432,7 @@ private:
     bool useMultiSampling_ = false;
     unsigned long framesDrawn_ = 0;
     unsigned long framesWithTiles_ = 0;
+    std::atomic<bool> drawingFrame_{false};
     bool depthCleared_ = false;  // in the frame being drawn
 
     bool acceptsCentre(const GeoXYDouble& s, int32_t z) const {

@@ -1,6 +1,7 @@
 // The frame loop: one frame draws the tile records it has (the previous tile level under the
 // current one while that fades in), buildings, the declared label, shape and pin passes and the
 // scale bar, hands the missing tiles to the render threads and pauses when nothing moves.
+#include <atomic>
 #include <cmath>
 
 #include "kit/gl/gl_context.h"
@@ -135,6 +136,11 @@ void GeoMapView::zoomingStep(bool& zoomAnimating, bool& zoomJustDone, bool& movi
 
 void GeoMapView::drawFrame() {
     std::lock_guard<std::recursive_mutex> lock(drawingLock);
+    struct Drawing {
+        std::atomic<bool>& flag;
+        explicit Drawing(std::atomic<bool>& f) : flag(f) { flag = true; }
+        ~Drawing() { flag = false; }
+    } drawing(drawingFrame_);
     if (!context_) return;
     releaseRetiredTiles();
     if (!centerXY) {

@@ -148,6 +148,18 @@ TEST_F(MapFillsOverNetworkTest, EmptyFolderFillsAndDrawsLikeTheGeneratedFile) {
     EXPECT_EQ(region.dataFile, stored());
 }
 
+// As at start: the view's tiles are asked before any frame, and every download that ends lets
+// the render threads try what still waits, however the threads happen to sleep.
+TEST_F(MapFillsOverNetworkTest, TilesAskedBeforeAnyFrameFillInWithoutAFrame) {
+    server.setChunking(5, 97);
+    openView();
+    const unsigned long frames = view->framesDrawn();
+    view->requestVisibleTiles();
+    ASSERT_TRUE(waitFor([&] { return view->tileThreadPool->tilesStored() >= 9; }));
+    EXPECT_EQ(frames, view->framesDrawn());
+    EXPECT_EQ(1u, count("md"));
+}
+
 TEST_F(MapFillsOverNetworkTest, FailedDownloadIsRetriedFifteenSecondsLater) {
     server.pushFault(MapDataServer::Fault::status("md", 500));
     openView();
