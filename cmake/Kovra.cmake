@@ -5,11 +5,11 @@ define_property(GLOBAL PROPERTY KOVRA_LAYERS
 
 include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
 
-# kovra_in_batches(target pattern writer SOURCE...): the sources whose file name matches the
-# pattern, in batches of eight named from the repository root; `writer` is called as
+# kovra_in_batches(target pattern size writer SOURCE...): the sources whose file name matches the
+# pattern, in batches of `size` named from the repository root; `writer` is called as
 # writer(target index PATH...) for each batch, and the batched sources no longer compile alone.
 # Sources named in cmake/unity_alone.cmake still do.
-function(kovra_in_batches target pattern writer)
+function(kovra_in_batches target pattern size writer)
   set(batch)
   set(index 0)
   foreach(source IN LISTS ARGN)
@@ -21,7 +21,7 @@ function(kovra_in_batches target pattern writer)
     list(APPEND batch ${path})
     set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
     list(LENGTH batch count)
-    if(count EQUAL 8)
+    if(count EQUAL size)
       cmake_language(CALL ${writer} ${target} ${index} ${batch})
       set(batch)
       math(EXPR index "${index} + 1")
@@ -41,7 +41,7 @@ function(kovra_unity target)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
-  kovra_in_batches(${target} "\\.cpp$" kovra_unity_batch ${sources})
+  kovra_in_batches(${target} "\\.cpp$" 8 kovra_unity_batch ${sources})
 endfunction()
 
 function(kovra_unity_batch target index)
@@ -51,6 +51,32 @@ function(kovra_unity_batch target index)
   endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
   file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# kovra_namespaced_unity(target pattern size SOURCE...): with KOVRA_UNITY, the sources whose file
+# name matches the pattern compile in batches of `size`; each batch is written at build
+# time by cmake/namespaced_unity.py, which puts every source in a namespace of its own (test files
+# and tour stops share helper and fixture names freely). Parsing the same world and server headers
+# for each such file was most of its compile. A source that defines names other files declare
+# must stay out of the pattern.
+function(kovra_namespaced_unity target pattern size)
+  if(NOT KOVRA_UNITY)
+    return()
+  endif()
+  set(sources ${ARGN})
+  list(SORT sources)
+  kovra_in_batches(${target} "${pattern}" ${size} kovra_namespaced_unity_batch ${sources})
+endfunction()
+
+function(kovra_namespaced_unity_batch target index)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+  set(paths ${ARGN})
+  list(TRANSFORM paths PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE inputs)
+  add_custom_command(OUTPUT ${out}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/namespaced_unity.py ${out} ${paths}
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/namespaced_unity.py
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 

@@ -11,7 +11,7 @@
 #include "channels/records/channel_records.h"
 #include "channels/screens/detail/find_result_detail.h"
 #include "channels/screens/films/cinema_info_view.h"
-#include "channels/screens/resize_listener.h"
+#include "ui/base/resize_listener.h"
 #include "kit/base/geometry.h"
 #include "protocol/records/place_object.h"
 

@@ -425,15 +425,38 @@ struct Decoder {
         const int64_t bx = (int64_t)p->block_x * 256, by = (int64_t)p->block_y * 256;
         return d == 0 && bx >= INT32_MIN && by >= INT32_MIN && bx + side <= INT32_MAX && by + side <= INT32_MAX;
     }
+    // A point of a plain run in block coordinates, from its code and the bits that follow the
+    // code (first bit highest); the bits it takes, its code's included.
+    QX_HOT static unsigned plain_point(uint32_t code, uint64_t w, unsigned bits, int32_t* x, int32_t* y) {
+        const int32_t side_len = 1 << bits;
+        if (code == 1) [[unlikely]] {
+            const uint32_t v = (uint32_t)(w >> (64 - (bits + 2)));
+            const int32_t at = (int32_t)(v >> 2);
+            switch (v & 3) {
+            case 0: *x = 0; *y = at; break;
+            case 1: *x = at; *y = side_len; break;
+            case 2: *x = side_len; *y = at; break;
+            default: *x = at; *y = 0; break;
+            }
+            return 2 + bits + 2;
+        }
+        const uint32_t v = (uint32_t)(w >> (64 - 2 * bits));
+        *x = (int32_t)(v >> bits);
+        *y = (int32_t)(v & (uint32_t)(side_len - 1));
+        if (code == 3) [[unlikely]] {
+            if (*x == side_len - 1 && *y == 0) *x = side_len;
+            else if (*x == side_len - 1 && *y == side_len - 1) *x = *y = side_len;
+            else if (*x == 0 && *y == side_len - 1) *y = side_len;
+        }
+        return 2 + 2 * bits;
+    }
     // `Loadable`: every load of the run lies inside the bytes that may be loaded, so none is
     // checked. `Packed`: the coordinates in the block fit 16 bits, and the box is kept as two
     // pairs of them while the points are read. `Bits`: the coordinate width when known here (the
     // one-tile blocks of dense areas), else 0.
     template <bool Loadable, bool Packed, unsigned Bits, class B>
     QX_HOT void read_plain_run(B& b, uint32_t count, qx_feature* f) {
-        const unsigned bits = Bits ? Bits : coord_bits, border_bits = bits + 2, full_bits = 2 * bits;
-        const int32_t side_len = 1 << bits;
-        const uint32_t low = (uint32_t)side_len - 1;
+        const unsigned bits = Bits ? Bits : coord_bits, full_bits = 2 * bits;
         const int32_t bx = p->block_x * 256, by = p->block_y * 256;
         const unsigned char* const data = b.data;
         uint64_t bit = b.bit;
@@ -441,6 +464,7 @@ struct Decoder {
         _qx_point* const stop = out + count;
 #if defined(__SSE2__)
         __m128i lo = _mm_set1_epi16(INT16_MAX), hi = _mm_set1_epi16(INT16_MIN);
+        const __m128i origin = _mm_set_epi32(0, 0, by, bx);
 #endif
         for (_qx_point* o = out; o != stop; ++o) {
             uint64_t w;
@@ -452,35 +476,33 @@ struct Decoder {
             }
             const uint32_t code = (uint32_t)(w >> 62);
             w <<= 2;
-            int32_t x, y;
-            if (code == 1) [[unlikely]] {
-                const uint32_t v = (uint32_t)(w >> (64 - border_bits));
-                bit += 2 + border_bits;
-                const int32_t at = (int32_t)(v >> 2);
-                switch (v & 3) {
-                case 0: x = 0; y = at; break;
-                case 1: x = at; y = side_len; break;
-                case 2: x = side_len; y = at; break;
-                default: x = at; y = 0; break;
-                }
-            } else {
-                const uint32_t v = (uint32_t)(w >> (64 - full_bits));
-                bit += 2 + full_bits;
-                x = (int32_t)(v >> bits);
-                y = (int32_t)(v & low);
-                if (code == 3) [[unlikely]] {
-                    if (x == side_len - 1 && y == 0) x = side_len;
-                    else if (x == side_len - 1 && y == side_len - 1) x = y = side_len;
-                    else if (x == 0 && y == side_len - 1) y = side_len;
-                }
-            }
 #if defined(__SSE2__)
             if constexpr (Packed) {
-                const __m128i xy = _mm_cvtsi32_si128((int)((uint32_t)x | (uint32_t)y << 16));
+                __m128i xy;
+                if (Bits == 8 && (code & 1) == 0) [[likely]] {
+                    // Codes 0 and 2 at 8 bits: x is the high byte of the pair, y the low one.
+                    // Bytes widened to 16-bit lanes and swapped take fewer steps than the two
+                    // numbers taken apart and put together again.
+                    const __m128i yx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)(w >> 48)), _mm_setzero_si128());
+                    xy = _mm_shufflelo_epi16(yx, _MM_SHUFFLE(3, 2, 0, 1));
+                    bit += 2 + full_bits;
+                } else {
+                    int32_t x, y;
+                    bit += plain_point(code, w, bits, &x, &y);
+                    xy = _mm_cvtsi32_si128((int)((uint32_t)x | (uint32_t)y << 16));
+                }
                 lo = _mm_min_epi16(lo, xy);
                 hi = _mm_max_epi16(hi, xy);
+                // The point from the same pair, widened and moved to the block's origin in one
+                // step: the origin stays in a vector register instead of two spilled ones.
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(o),
+                                 _mm_add_epi32(_mm_unpacklo_epi16(xy, _mm_setzero_si128()), origin));
+                o->z = (int32_t)code;
+                continue;
             }
 #endif
+            int32_t x, y;
+            bit += plain_point(code, w, bits, &x, &y);
             *o = {x + bx, y + by, (int32_t)code};
         }
         b.bit = bit;
@@ -525,6 +547,29 @@ struct Decoder {
                 count += more;
             }
         }
+        return read_counted_points(r, f, count, who);
+    }
+
+    // The name flag and the point count of a feature without a name, from one load, as
+    // read_name and read_points take them. False, with nothing read, for a name, a count of
+    // 255 and more, a point feature or a stream that ends sooner: those go field by field.
+    template <class B>
+    QX_HOT bool read_unnamed_count(B& r, qx_feature* f, uint32_t* count) {
+        if (ot == 0 || r.remaining() < 9) return false;
+        const uint64_t w = r.window();
+        if (w >> 63) return false;
+        const uint32_t c = (uint32_t)(w >> 55) & 0xFF;
+        if (c == 255) return false;
+        r.bit += 9;
+        prev_name_pos = f->name_pos;
+        prev_name_len = f->name_len;
+        first = false;
+        *count = c;
+        return true;
+    }
+
+    template <class B>
+    QX_HOT int read_counted_points(B& r, qx_feature* f, uint32_t count, const char* who) {
         if (count > 0xFFFF || t->point_fill + count > point_cap) {
             QX_LOG(QX_LOG_ERROR, "%s failed: cur_point > tile_point_num: %i > %i", who,
                    (int)(t->point_fill + count), (int)point_cap);
@@ -787,9 +832,15 @@ struct Decoder {
         if (type <= 40) QX_LOG(QX_LOG_ERROR, "error new type :%i", type);
         f.type = (uint16_t)type;
         ot = obj_type(type);
-        if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
-        first = false;
-        int rc = read_points(r, &f, who);
+        uint32_t count;
+        int rc;
+        if (read_unnamed_count(r, &f, &count)) {
+            rc = read_counted_points(r, &f, count, who);
+        } else {
+            if (!read_name(r, &f, true, who)) return QX_STATUS_TILE_DAMAGED;
+            first = false;
+            rc = read_points(r, &f, who);
+        }
         if (rc) return rc;
         if (read_short_tail(r, &f)) {
             finish(&f);

@@ -10,18 +10,12 @@
 #include "kit/ui/base/view.h"
 #include "kit/ui/containers/table_view.h"
 #include "search/records/hotel_poi.h"
+#include "ui/base/resize_listener.h"
 
 namespace kit {
 class Button;
 class Control;
 }  // namespace kit
-
-// A view that changed its own height tells its listener, which moves what lies below.
-class ResizeListener {
-public:
-    virtual ~ResizeListener() = default;
-    virtual void resized(kit::View& view) = 0;
-};
 
 class HotelTaoCanTableViewDelegate {
 public:

@@ -8,7 +8,7 @@
 #include "channels/records/channel_records.h"
 #include "channels/screens/films/show_times_view.h"
 #include "channels/screens/merchant_info_view.h"
-#include "channels/screens/resize_listener.h"
+#include "ui/base/resize_listener.h"
 
 // The merchant data of a cinema's showings record and its showings by day.
 class CinemaInfoDataSourceImp : public MerchantInfoViewDataSourceImp, public ShowTimesViewDataSource {

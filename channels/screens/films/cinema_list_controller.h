@@ -6,7 +6,7 @@
 
 #include "channels/screens/films/cinema_info_view.h"
 #include "channels/screens/merchants/block_list.h"
-#include "channels/screens/resize_listener.h"
+#include "ui/base/resize_listener.h"
 #include "kit/base/geometry.h"
 #include "protocol/records/place_object.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "channels/screens/channel_skin.h"
-#include "channels/screens/resize_listener.h"
+#include "ui/base/resize_listener.h"
 #include "context/context.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
