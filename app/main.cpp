@@ -22,7 +22,9 @@
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
+#include "kit/net/curl_library.h"
 #include "kit/net/http_client.h"
+#include "kit/runloop/named_thread.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
@@ -280,8 +282,12 @@ int main(int argc, char** argv) {
     kit::Application& application = kit::Application::shared();
     application.setDevice(profile);
     // The GL driver loads beside the application's own set-up; the map view waits for it only
-    // if it is asked for first.
-    kit::NamedThread glDisplayLoader = kit::GLDisplay::loadInBackground();
+    // if it is asked for first. libcurl follows it there, ready before the first request: two
+    // libraries loading at once would wait for each other.
+    kit::NamedThread libraryLoader("gl display", [] {
+        kit::GLDisplay::shared();
+        kit::curlLibrary();
+    });
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
     // Web pages are drawn by the browser engine only where there is a display to give it.

@@ -12,8 +12,11 @@ pkg_check_modules(KOVRA_PKG REQUIRED IMPORTED_TARGET
 
 add_library(kovra_deps INTERFACE)
 target_link_libraries(kovra_deps INTERFACE
-  PkgConfig::KOVRA_PKG ZLIB::ZLIB CURL::libcurl OpenSSL::Crypto LibXml2::LibXml2
+  PkgConfig::KOVRA_PKG ZLIB::ZLIB OpenSSL::Crypto LibXml2::LibXml2
   nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
+# libcurl is loaded at run time (kit/net/curl_library.h): its headers only, and the library for
+# the benchmarks that measure it alone.
+target_include_directories(kovra_deps INTERFACE ${CURL_INCLUDE_DIRS})
 
 # The desktop window, its sound and its notifications: only kit/ sees their headers.
 pkg_check_modules(KOVRA_DESKTOP REQUIRED sdl2 libnotify)

@@ -12,11 +12,15 @@
 #include <future>
 #include <mutex>
 
+#include "kit/net/curl_library.h"
 #include "kit/runloop/named_thread.h"
 
 namespace kit {
 
 namespace {
+
+// Called only where a handle exists, so the library is loaded.
+const CurlLibrary& curl() { return *curlLibrary(); }
 
 std::mutex& trustedCertificateMutex() {
     static std::mutex m;
@@ -193,21 +197,21 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
 
     ~Transfer() { release(); }
     void release() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl().easy_cleanup(easy);
         easy = nullptr;
-        if (headerList) curl_slist_free_all(headerList);
+        if (headerList) curl().slist_free_all(headerList);
         headerList = nullptr;
     }
     size_t expectedBytesHint() const {
         curl_off_t length = -1;
-        if (!easy || curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+        if (!easy || curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
             length <= 0)
             return 0;
         return std::min({static_cast<size_t>(length), request.maxBodyBytes, kMaxReservedBodyBytes});
     }
     int currentStatus() const {
         long code = 0;
-        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        if (easy) curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         return static_cast<int>(code);
     }
 };
@@ -231,14 +235,14 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     NamedThread thread;
 
     Engine() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+        // Without libcurl there is no multi handle, and every request ends as the network
+        // shutting down.
+        if (const CurlLibrary* library = curlLibrary()) multi = library->multi_init();
         wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     }
     ~Engine() {
         stop();
-        if (multi) curl_multi_cleanup(multi);
+        if (multi) curl().multi_cleanup(multi);
         if (wakeFd >= 0) close(wakeFd);
     }
 
@@ -260,7 +264,7 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
 
     void wake() {
         if (wakeFd < 0) {
-            if (multi) curl_multi_wakeup(multi);
+            if (multi) curl().multi_wakeup(multi);
             return;
         }
         const uint64_t one = 1;
@@ -269,7 +273,7 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     // Network thread: waits for traffic, a wake-up or the time-out.
     void waitForWork(long millis) {
         curl_waitfd wakeUp{wakeFd, CURL_WAIT_POLLIN, 0};
-        curl_multi_poll(multi, &wakeUp, wakeFd >= 0 ? 1 : 0, millis, nullptr);
+        curl().multi_poll(multi, &wakeUp, wakeFd >= 0 ? 1 : 0, millis, nullptr);
         if (wakeUp.revents) {
             uint64_t count = 0;
             [[maybe_unused]] ssize_t n = read(wakeFd, &count, sizeof count);
@@ -315,7 +319,7 @@ struct HttpClient::Engine : std::enable_shared_from_this<HttpClient::Engine> {
     // reports its end stays counted until that report is on its way, so a caller that sees no
     // open transfers also finds their completions queued on the run loop.
     void detach(TransferPtr t, bool countClosed = true) {
-        if (t->easy) curl_multi_remove_handle(multi, t->easy);
+        if (t->easy) curl().multi_remove_handle(multi, t->easy);
         t->release();
         std::erase(active, t);
         if (countClosed) --openCount;
@@ -367,8 +371,8 @@ void HttpClient::Engine::run() {
             const bool idle = active.empty() && !stop;
             if (idle) {
                 std::lock_guard lock(mutex);
-                curl_multi_cleanup(multi);
-                multi = curl_multi_init();
+                curl().multi_cleanup(multi);
+                multi = curl().multi_init();
             }
             for (auto& p : closes) p.set_value(idle && multi);
         }
@@ -407,14 +411,14 @@ void HttpClient::Engine::run() {
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multi_perform(multi, &running);
         for (auto& t : active)
             if (t->streaming) queueBody(t.get());
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             HttpTask::Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             auto it = std::find_if(active.begin(), active.end(),
                                    [raw](const TransferPtr& t) { return t.get() == raw; });
             if (it != active.end()) complete(*it, msg->data.result);
@@ -438,52 +442,52 @@ void HttpClient::Engine::run() {
 bool HttpClient::Engine::setUp(const TransferPtr& t) {
     const HttpRequest& r = t->request;
     if (r.url.empty()) return false;
-    t->easy = curl_easy_init();
+    t->easy = curl().easy_init();
     if (!t->easy) return false;
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl().easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // What was asked for over HTTPS is never redirected to plain HTTP (a redirected post
     // keeps its body).
     const bool secure = r.url.rfind("https://", 0) == 0;
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    if (auto trusted = HttpClient::trustedCertificateFile()) curl_easy_setopt(e, CURLOPT_CAINFO, trusted->c_str());
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    if (auto trusted = HttpClient::trustedCertificateFile()) curl().easy_setopt(e, CURLOPT_CAINFO, trusted->c_str());
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     // On a virtual clock the connection waits for that clock's time-out, not curl's own.
     if (HttpTask::Transfer::clockLoop().clockIsReal())
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(t->timeout * 1000));
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+        curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(t->timeout * 1000));
+    curl().easy_setopt(e, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
+    curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::onBody);
+    curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::onHeader);
+    curl().easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
+    curl().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 
     if (r.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (r.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl().easy_setopt(e, CURLOPT_POST, 1L);
     } else if (r.method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
         if (r.method.empty() || hasLineBreak(r.method) || r.method.find(' ') != std::string::npos)
             return false;
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
     if (r.method == "POST" || !r.body.empty()) {
         static const char kEmpty[] = "";
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+        curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl().easy_setopt(e, CURLOPT_POSTFIELDS,
                          r.body.empty() ? kEmpty : reinterpret_cast<const char*>(r.body.data()));
     }
 
@@ -495,16 +499,16 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
         if (equalsIgnoringCase(name, "Expect")) hasExpect = true;
         // "Name;" is curl's way to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        if (curl_slist* l = curl_slist_append(t->headerList, line.c_str())) t->headerList = l;
+        if (curl_slist* l = curl().slist_append(t->headerList, line.c_str())) t->headerList = l;
     }
     // Without this curl waits for a "100 Continue" before larger bodies, which many servers
     // never send.
     if (!hasExpect)
-        if (curl_slist* l = curl_slist_append(t->headerList, "Expect:")) t->headerList = l;
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+        if (curl_slist* l = curl().slist_append(t->headerList, "Expect:")) t->headerList = l;
+    curl().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     t->stamp();
-    return curl_multi_add_handle(multi, e) == CURLM_OK;
+    return curl().multi_add_handle(multi, e) == CURLM_OK;
 }
 
 size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* user) {
@@ -629,13 +633,13 @@ void HttpClient::Engine::complete(TransferPtr t, CURLcode code) {
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
                code == CURLE_COULDNT_RESOLVE_PROXY) {
         error = HttpError{HttpError::Kind::CannotConnect,
-                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+                          t->errorBuffer[0] ? t->errorBuffer : curl().easy_strerror(code)};
     } else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL) {
         error = HttpError{HttpError::Kind::BadRequest,
-                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+                          t->errorBuffer[0] ? t->errorBuffer : curl().easy_strerror(code)};
     } else if (code != CURLE_OK) {
         error = HttpError{HttpError::Kind::Transport,
-                          t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code)};
+                          t->errorBuffer[0] ? t->errorBuffer : curl().easy_strerror(code)};
     }
     detachAndFinish(t, std::move(error));
 }

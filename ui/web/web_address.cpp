@@ -6,17 +6,20 @@
 #include <cctype>
 #include <memory>
 
+#include "kit/net/curl_library.h"
+
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { kit::curlLibrary()->url_cleanup(u); }
 };
 
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
+    const kit::CurlLibrary* curl = kit::curlLibrary();
     char* value = nullptr;
-    if (curl_url_get(url, which, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    if (curl->url_get(url, which, &value, 0) != CURLUE_OK || !value) return std::nullopt;
     std::string text(value);
-    curl_free(value);
+    curl->free(value);
     return text;
 }
 
@@ -35,10 +38,12 @@ int hexValue(char c) {
 }  // namespace
 
 std::optional<WebAddress> WebAddress::parse(const std::string& text) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    const kit::CurlLibrary* curl = kit::curlLibrary();
+    if (!curl) return std::nullopt;
+    std::unique_ptr<CURLU, UrlDeleter> url(curl->url());
     if (!url) return std::nullopt;
     // Any scheme is read (file:, data:, …) so that callers can refuse it by name.
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (curl->url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     WebAddress address;
     address.scheme = lower(part(url.get(), CURLUPART_SCHEME).value_or(""));
