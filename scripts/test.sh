@@ -22,7 +22,10 @@ if [ "${CI:-}" != "true" ]; then
 else
   scripts/build-asan.sh
   stage sanitizer-build
-  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+  # LeakSanitizer (clang 14) misreads the dynamic TLS of a library loaded at run time (libcurl,
+  # the web engine) under Debian 12's glibc, and its tracer crashes at exit every time: without
+  # intercepting __tls_get_addr it leaves dynamic TLS out of its scan.
+  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   if ! ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee build-asan/ctest.log; then

@@ -45,7 +45,9 @@ TEST_F(ChannelViewHelpersTest, PartnerLogoFromTheListElseTheSkin) {
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->size(), (kit::Size{20, 10}));
 
-    // The start-up request is still out: a missing partner waits for its answer.
+    // With a request out, a missing partner waits for its answer. The start-up request can have
+    // failed already (nothing answers here, and the driver's frames run the loop): send one again.
+    if (!list.isLoading) list.sendNewRequest();
     ASSERT_TRUE(list.isLoading);
     int sent = list.requestsSent;
     auto fallback = GroupPurchaseViewHelper::getGroupPurchaseTriImage(4);
