@@ -1,4 +1,5 @@
-// Counts this process's threads by name, for tests that check a thread has really ended.
+// What this process runs and has loaded: its threads by name, for tests that check a thread has
+// really ended, and the libraries it has mapped, for tests that check one is loaded only when used.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,14 @@ inline size_t threadsNamed(const std::string& prefix) {
         if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) ++n;
     }
     return n;
+}
+
+// Whether a library whose file name contains `library` is mapped into this process.
+inline bool libraryMapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace testing_support

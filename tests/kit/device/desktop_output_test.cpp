@@ -10,25 +10,21 @@
 #include "kit/device/desktop_notifications.h"
 #include "kit/device/desktop_sounds.h"
 #include "kit/runloop/clock.h"
+#include "tests/support/process_threads.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-bool mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
+using testing_support::libraryMapped;
 
 TEST(DesktopSounds, ATonePlaysOutThenItsCompletionRunsAndAnUnreadableOneEndsAtOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     kit::VirtualClock clock;
-    EXPECT_FALSE(mapped("libSDL2")) << "SDL comes with the first output, not with the program";
+    EXPECT_FALSE(libraryMapped("libSDL2")) << "SDL comes with the first output, not with the program";
     auto sounds = kit::DesktopSystemSounds::create();
     ASSERT_TRUE(sounds);
-    EXPECT_TRUE(mapped("libSDL2"));
+    EXPECT_TRUE(libraryMapped("libSDL2"));
     testing_support::TempDir dir;
     const auto tone = std::filesystem::path(testing_support::sourceResources()) / "sounds" / "门铃.wav";
     const auto junk = dir.path() / "junk.wav";
@@ -64,7 +60,7 @@ TEST(DesktopNotifications, WithoutASessionBusTheProgramOnlyRecords) {
     const std::string saved = bus ? bus : "";
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_FALSE(kit::DesktopLocalNotifications::create("KovraMap"));
-    EXPECT_FALSE(mapped("libnotify")) << "nothing to show them: the library stays unloaded";
+    EXPECT_FALSE(libraryMapped("libnotify")) << "nothing to show them: the library stays unloaded";
     if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
 }
 

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,23 +14,19 @@
 #include "kit/net/curl_library.h"
 #include "kit/runloop/named_thread.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/process_threads.h"
 
 namespace {
 
-bool mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
+using testing_support::libraryMapped;
 
 // Its libraries cost the start tens of milliseconds before main; the program loads it on a
 // thread of its own instead.
 TEST(CurlLibrary, IsLoadedOnFirstUseNotWithTheProgram) {
-    EXPECT_FALSE(mapped("libcurl.so"));
+    EXPECT_FALSE(libraryMapped("libcurl.so"));
     const kit::CurlLibrary* curl = kit::curlLibrary();
     ASSERT_NE(nullptr, curl);
-    EXPECT_TRUE(mapped("libcurl.so"));
+    EXPECT_TRUE(libraryMapped("libcurl.so"));
     EXPECT_EQ(curl, kit::curlLibrary()) << "loaded once";
 }
 
