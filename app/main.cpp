@@ -284,10 +284,7 @@ int main(int argc, char** argv) {
     // The GL driver loads beside the application's own set-up; the map view waits for it only
     // if it is asked for first. libcurl follows it there, ready before the first request: two
     // libraries loading at once would wait for each other.
-    kit::NamedThread libraryLoader("gl display", [] {
-        kit::GLDisplay::shared();
-        kit::curlLibrary();
-    });
+    kit::NamedThread libraryLoader = kit::GLDisplay::loadInBackground([] { kit::curlLibrary(); });
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
     // Web pages are drawn by the browser engine only where there is a display to give it.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <mutex>
 
 namespace kit {
@@ -73,8 +74,11 @@ GLDisplay* GLDisplay::shared() {
     return instance;
 }
 
-NamedThread GLDisplay::loadInBackground() {
-    return NamedThread("gl display", [] { shared(); });
+NamedThread GLDisplay::loadInBackground(std::function<void()> then) {
+    return NamedThread("gl display", [then = std::move(then)] {
+        shared();
+        if (then) then();
+    });
 }
 
 bool GLDisplay::hasGLExtension(const std::string& name) const {

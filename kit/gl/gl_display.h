@@ -43,8 +43,10 @@ public:
     static GLDisplay* shared();
     // Starts making the display on a thread of its own: loading the driver takes a good part of
     // a start, and it can go on while the caller sets up everything else. shared() waits for it
-    // where it is asked for before it is done. The returned thread joins when it goes.
-    static NamedThread loadInBackground();
+    // where it is asked for before it is done. `then` runs on that thread once the driver is in
+    // (another library to load: two loading at once wait for each other). The returned thread
+    // joins when it goes.
+    static NamedThread loadInBackground(std::function<void()> then = {});
 
     EGLDisplay display() const { return display_; }
     EGLConfig config() const { return config_; }
