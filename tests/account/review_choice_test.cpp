@@ -156,8 +156,9 @@ TEST_F(ReviewChoiceTest, FailuresShowNoRowsOrKeepThem) {
         for (const auto& key : c.alerts) expected.push_back(text(key.c_str()));
         EXPECT_EQ(alertMessages(), expected);
         EXPECT_EQ(static_cast<size_t>(screen->tableViewPull->numberOfRows(0)), c.rows);
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(screen->tableViewPull->refreshFooterView()->statusLabel()->text, text("xuNetError"));
+        }
         closeAlerts();
         nav->popToRootViewController(false);
         ui.settle(1);

@@ -110,8 +110,8 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
     for (const Case& c : cases) {
         auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());
         ASSERT_TRUE(image) << c.key;
-        if (c.width) EXPECT_EQ(image->pixelWidth(), c.width) << c.key;
-        if (c.height) EXPECT_EQ(image->pixelHeight(), c.height) << c.key;
+        if (c.width) { EXPECT_EQ(image->pixelWidth(), c.width) << c.key; }
+        if (c.height) { EXPECT_EQ(image->pixelHeight(), c.height) << c.key; }
     }
     // The map bar's button art stretches from its middle column: every row is one colour across,
     // so no seam shows down a button.

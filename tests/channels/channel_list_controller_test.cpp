@@ -204,7 +204,7 @@ TEST_F(ChannelListScreenTest, AnswersBecomeRowsFootersErrorsOrAlerts) {
             EXPECT_EQ(list->listDataSource()->totalNumberOnServer(), 0);
             EXPECT_FALSE(footer && footer->superview()) << "paging is over";
         }
-        if (c.code == 200 && c.items > 0) EXPECT_EQ(title(*list), "演出列表（5个）");
+        if (c.code == 200 && c.items > 0) { EXPECT_EQ(title(*list), "演出列表（5个）"); }
         AuxiliaryFunc::dismissOtherAlertView();
         world->context->alertViews()->clear();
         navigation().popViewController(false);

@@ -89,8 +89,8 @@ TEST_F(CouponScreens, AnswersOfTheList) {
         auto screen = openList();
         EXPECT_EQ(!screen->couponListView->hidden, c.listShown);
         EXPECT_EQ(!screen->noResultView->hidden, c.noResult || c.netProblem);
-        if (c.noResult) EXPECT_EQ(screen->noResultView->noResultLabel()->text, CouponListController::kNoCouponText);
-        if (c.netProblem) EXPECT_EQ(screen->noResultView->noResultLabel()->text, POINoResultView::kNetProblemText);
+        if (c.noResult) { EXPECT_EQ(screen->noResultView->noResultLabel()->text, CouponListController::kNoCouponText); }
+        if (c.netProblem) { EXPECT_EQ(screen->noResultView->noResultLabel()->text, POINoResultView::kNetProblemText); }
         const int rows = screen->couponListView->tableView()->numberOfRows(0);
         EXPECT_EQ(rows, std::string(c.name) == "coupons" ? 2 : 0);
         leave();

@@ -31,10 +31,10 @@ using testing_support::XValue;
 struct PartnerSpec {
     int id = 12;
     std::string name = "美团";
-    std::optional<std::string> tips = "美团订单", url, tel = "4006605335";
+    std::optional<std::string> tips = "美团订单", url = std::nullopt, tel = "4006605335";
     bool fast = false;
     // Absent: no wide-logo field in the answer.
-    std::optional<std::vector<uint8_t>> longLogo;
+    std::optional<std::vector<uint8_t>> longLogo = std::nullopt;
 };
 
 inline XValue partnerMap(const PartnerSpec& p) {

@@ -288,9 +288,11 @@ TEST_F(BlocksTest, DaysOpenSwitchAndCloseWithTheirColours) {
     // The marked time in the marking colour, the icon 8 points right of the first time.
     EXPECT_EQ(labelsOf()[1]->textColor, context->skin()->filterCellViewBgColor());
     EXPECT_EQ(labelsOf()[0]->textColor, context->skin()->boldContentFontColor());
-    for (const auto& v : view.timesView()->subviews())
-        if (auto* icon = dynamic_cast<kit::ImageView*>(v.get()))
+    for (const auto& v : view.timesView()->subviews()) {
+        if (auto* icon = dynamic_cast<kit::ImageView*>(v.get())) {
             EXPECT_FLOAT_EQ(icon->frame().origin.x, labelsOf()[0]->frame().origin.x + labelsOf()[0]->frame().size.width + 8);
+        }
+    }
 
     view.dayBtnClicked(*view.btnArray()[0]);
     EXPECT_FLOAT_EQ(view.frame().size.height, 51 + 30);

@@ -68,7 +68,7 @@ TEST_F(PartnerOrderListTest, RowsShowEachPartnerWithItsLogoAndTheHotelEntryOnlyW
         EXPECT_EQ(list.secondBlock() != nullptr, c.hotelBlock);
         EXPECT_EQ(list.contentSize().height, list.bounds().size.height + 1);
         EXPECT_EQ(list.firstBlock()->frame().origin.y, 9);
-        if (c.hotelBlock) EXPECT_EQ(list.secondBlock()->frame().origin.y, list.firstBlock()->frame().maxY() + 9);
+        if (c.hotelBlock) { EXPECT_EQ(list.secondBlock()->frame().origin.y, list.firstBlock()->frame().maxY() + 9); }
         // The wide logo at half its pixel size; the skin image named by the id without one;
         // nothing for bytes that are no picture.
         auto wide = screen->getLongLogoEntryTitleIndex(0);

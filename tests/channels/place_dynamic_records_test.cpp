@@ -66,7 +66,8 @@ TEST_F(PlaceDynamicRecordsTest, AbstractsReadTheirRecordWithTheValuesKnownSoFar)
     for (auto [type, name] : factory) {
         auto record = DynamicResultFactory::createResultWithType(type);
         ASSERT_TRUE(record) << name;
-        EXPECT_NE(std::string(typeid(*record).name()).find(name), std::string::npos) << name;
+        const auto& made = *record;
+        EXPECT_NE(std::string(typeid(made).name()).find(name), std::string::npos) << name;
     }
     EXPECT_FALSE(DynamicResultFactory::createResultWithType(0));
 }

@@ -203,7 +203,7 @@ TEST_F(HotelDetailScreenTest, RoomTableGrowthMovesTheLaterBlocksInOneAnimation) 
     for (size_t i = 0; i < blocks.size(); ++i) {
         const bool later = i > size_t(room - blocks.begin());
         EXPECT_FLOAT_EQ(blocks[i]->frame().origin.y, before[i] + (later ? delta : 0)) << i;
-        if (later) EXPECT_TRUE(kit::Animator::isAnimating(*blocks[i])) << i;
+        if (later) { EXPECT_TRUE(kit::Animator::isAnimating(*blocks[i])) << i; }
     }
     EXPECT_TRUE(kit::Animator::isAnimating(*view.roomTypeView));
     EXPECT_FLOAT_EQ(view.scrollView()->contentSize().height, content + delta);

@@ -87,8 +87,8 @@ TEST_F(PackageTableTest, MoreThanFourPackagesCollapseBehindTheExpandRow) {
     for (const Case& c : cases) {
         auto view = table(hotelWith(std::vector<int>(c.packages, 9)));
         EXPECT_EQ(view->numberOfRows(*view->tableView(), 0), c.rows) << c.packages;
-        if (c.packages == 0) EXPECT_EQ(view->totalHeight(), HotelTaoCanTableView::kSmallRowHeight);
-        if (c.packages == 4) EXPECT_EQ(view->totalHeight(), 4 * HotelTaoCanTableView::kPlainRowHeight);
+        if (c.packages == 0) { EXPECT_EQ(view->totalHeight(), HotelTaoCanTableView::kSmallRowHeight); }
+        if (c.packages == 4) { EXPECT_EQ(view->totalHeight(), 4 * HotelTaoCanTableView::kPlainRowHeight); }
         if (c.packages > 4) {
             EXPECT_EQ(view->totalHeight(), 4 * HotelTaoCanTableView::kPlainRowHeight + HotelTaoCanTableView::kSmallRowHeight);
             auto more = view->cellForRow(*view->tableView(), kit::IndexPath{0, 4});

@@ -15,7 +15,7 @@ class RTLabel;
 
 namespace kit {
 class Button;
-class Font;
+struct Font;
 class ScrollView;
 }  // namespace kit
 

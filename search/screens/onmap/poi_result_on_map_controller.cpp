@@ -96,7 +96,8 @@ std::shared_ptr<MapPinInfoView> PoiResultOnMapController::getCurrentPinInfoView(
     std::shared_ptr<MapPinInfoView> bubble;
     auto hotel = std::dynamic_pointer_cast<HotelPoi>(poi);
     if (fromCommonPoiList || showAsCommonPoi || !hotel) {
-        if (hotel || fromCommonPoiList || showAsCommonPoi || typeid(*poi) == typeid(Poi))
+        const Poi& shown = *poi;
+        if (hotel || fromCommonPoiList || showAsCommonPoi || typeid(shown) == typeid(Poi))
             bubble = PoiPinInfoView::initWithDataSource(std::make_shared<PoiPinInfoDataSource>(*poi));
     } else {
         std::optional<std::string> price = hotel->priceDesc;
