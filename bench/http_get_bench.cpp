@@ -24,10 +24,12 @@ size_t countBytes(char*, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// The floor: curl's easy interface on the calling thread, the bytes only counted.
+// The floor: curl's easy interface on the calling thread, the bytes only counted. It reads in
+// blocks as large as the client's, so the share is what the client adds, not the block size.
 size_t bareCurlGet(CURL* easy, const std::string& url) {
     size_t received = 0;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &countBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
     return curl_easy_perform(easy) == CURLE_OK ? received : 0;
