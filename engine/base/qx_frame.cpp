@@ -2,6 +2,7 @@
 #include "engine/base/qx_frame.h"
 
 #include <cairo.h>
+#include <pthread.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,17 +56,25 @@ void _qx_context_zero(qx_render_context* c) {
     qx_point_array_reset(&c->label_points);
 }
 
-// Owns the thread's context and frees it when the thread ends.
-struct _qx_context_slot {
-    qx_render_context* context = nullptr;
-    ~_qx_context_slot() {
-        if (context) {
-            _qx_context_release(context);
-            free(context);
-        }
-    }
-};
-thread_local _qx_context_slot t_context;
+// The thread's context. Freed at the thread's end through a pthread key rather than by a
+// thread_local with a destructor: registering such a destructor takes the dynamic loader's lock,
+// so a thread's first use would wait out whatever library another thread is loading (the GL
+// driver, during the start).
+thread_local qx_render_context* t_context = nullptr;
+
+void _qx_context_free(void* p) {
+    auto* c = static_cast<qx_render_context*>(p);
+    _qx_context_release(c);
+    free(c);
+    t_context = nullptr;
+}
+
+// Null when the system has no key left: contexts then live until the process ends.
+const pthread_key_t* _qx_context_key() {
+    static pthread_key_t key;
+    static const bool made = pthread_key_create(&key, _qx_context_free) == 0;
+    return made ? &key : nullptr;
+}
 
 }  // namespace
 
@@ -111,13 +120,14 @@ void qx_destroy() {
 }
 
 qx_render_context* qx_render_context_get() {
-    if (!t_context.context) {
+    if (!t_context) {
         qx_render_context* c = (qx_render_context*)calloc(1, sizeof(qx_render_context));
         if (!c) return nullptr;
         _qx_context_zero(c);
-        t_context.context = c;
+        if (const pthread_key_t* key = _qx_context_key()) pthread_setspecific(*key, c);
+        t_context = c;
     }
-    return t_context.context;
+    return t_context;
 }
 
 int qx_render_context_init(unsigned char* pixels, int shift, bool draw) {
@@ -152,10 +162,9 @@ int qx_render_context_init(unsigned char* pixels, int shift, bool draw) {
 }
 
 void qx_render_context_destroy() {
-    if (!t_context.context) return;
-    _qx_context_release(t_context.context);
-    free(t_context.context);
-    t_context.context = nullptr;
+    if (!t_context) return;
+    if (const pthread_key_t* key = _qx_context_key()) pthread_setspecific(*key, nullptr);
+    _qx_context_free(t_context);
 }
 
 unsigned char* qx_context_read_buffer() {

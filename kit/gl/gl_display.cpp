@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -23,6 +24,18 @@ std::mutex& logMutex() {
 std::function<void(const std::string&)>& logHandler() {
     static std::function<void(const std::string&)> h;
     return h;
+}
+
+// A background load going on, and what waits for its end.
+struct BackgroundLoad {
+    std::mutex mutex;
+    bool going = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+BackgroundLoad& backgroundLoad() {
+    static BackgroundLoad load;
+    return load;
 }
 
 template <class F>
@@ -74,11 +87,33 @@ GLDisplay* GLDisplay::shared() {
     return instance;
 }
 
-NamedThread GLDisplay::loadInBackground(std::function<void()> then) {
-    return NamedThread("gl display", [then = std::move(then)] {
+NamedThread GLDisplay::loadInBackground(std::function<void()> then,
+                                        std::function<void()> holdBack) {
+    BackgroundLoad& load = backgroundLoad();
+    {
+        std::lock_guard<std::mutex> lock(load.mutex);
+        load.going = true;
+    }
+    return NamedThread("gl display", [&load, then = std::move(then), holdBack = std::move(holdBack)] {
+        if (holdBack) holdBack();
         shared();
+        std::vector<std::function<void()>> waiting;
+        {
+            std::lock_guard<std::mutex> lock(load.mutex);
+            load.going = false;
+            waiting.swap(load.waiting);
+        }
+        for (auto& done : waiting) done();
         if (then) then();
     });
+}
+
+bool GLDisplay::whenLoaded(std::function<void()> done) {
+    BackgroundLoad& load = backgroundLoad();
+    std::lock_guard<std::mutex> lock(load.mutex);
+    if (!load.going) return false;
+    load.waiting.push_back(std::move(done));
+    return true;
 }
 
 bool GLDisplay::hasGLExtension(const std::string& name) const {

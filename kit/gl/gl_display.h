@@ -45,8 +45,14 @@ public:
     // a start, and it can go on while the caller sets up everything else. shared() waits for it
     // where it is asked for before it is done. `then` runs on that thread once the driver is in
     // (another library to load: two loading at once wait for each other). The returned thread
-    // joins when it goes.
-    static NamedThread loadInBackground(std::function<void()> then = {});
+    // joins when it goes. `holdBack`, when given, runs first on that thread: tests hold the load
+    // back with it to see what happens while the driver is still loading.
+    static NamedThread loadInBackground(std::function<void()> then = {},
+                                        std::function<void()> holdBack = {});
+    // While a load started by loadInBackground is going on, keeps `done` to run on its thread
+    // once it is over (the display made, or found missing) and answers true; otherwise keeps
+    // nothing and answers false. What GL users need can then be set up without waiting.
+    static bool whenLoaded(std::function<void()> done);
 
     EGLDisplay display() const { return display_; }
     EGLConfig config() const { return config_; }

@@ -161,8 +161,9 @@ public:
     double now() const;
 
     // --- Surface (main thread) ---
-    // False when no GL context could be had (the view then only keeps its camera).
-    bool hasSurface() const { return context_ != nullptr; }
+    // False when no GL context could be had (the view then only keeps its camera). A view made
+    // while the GL driver still loaded waits for it here.
+    bool hasSurface() { return finishGLSetUp(true); }
     void createFramebuffer();
     void setFramebuffer();
     bool presentFramebuffer();
@@ -400,6 +401,19 @@ private:
 
     void initParams(const Options& options);
     void initGLView(const Options& options);
+    // The parts of initGLView: the context (false, with the reason logged, when GL cannot be
+    // had), what the surface needs without GL, and the GL state and framebuffer.
+    bool makeContext();
+    void prepareSurface(const Options& options);
+    void startGL();
+    // While the GL driver loads in the background: has the loading thread make the view's GL
+    // once it is in and prepares the rest without it; false (nothing done) when no load goes on.
+    bool startGLWhenLoaded(const Options& options);
+    // Takes the GL made on the loading thread, if any is awaited, waiting for it only when told
+    // to; true when the view has GL now.
+    bool finishGLSetUp(bool wait);
+    struct LoadedGL;
+    std::shared_ptr<LoadedGL> loadedGL_;
     void zoomingStep(bool& zoomAnimating, bool& zoomJustDone, bool& moving, bool& movingJustDone);
     // The previous tile level under the current one while it fades out; see the frame.
     // Tile offsets from the centre tile, both ends included, that the display shows at the

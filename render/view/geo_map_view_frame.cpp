@@ -141,7 +141,8 @@ void GeoMapView::drawFrame() {
         explicit Drawing(std::atomic<bool>& f) : flag(f) { flag = true; }
         ~Drawing() { flag = false; }
     } drawing(drawingFrame_);
-    if (!context_) return;
+    // Before the GL driver is in, the frame is only put off: the frame loop keeps asking.
+    if (!finishGLSetUp(false)) return;
     releaseRetiredTiles();
     if (!centerXY) {
         setFramebuffer();

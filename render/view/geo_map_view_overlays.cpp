@@ -71,8 +71,9 @@ std::shared_ptr<GeoShape> GeoMapView::removeShapeByName(const std::string& name)
 
 void GeoMapView::removeShapes() {
     shapes.clear();
-    // The texture belongs to the view's context; without one there is nothing to delete.
-    if (hasSurface()) GeoPolyline::deleteTextures();
+    // The texture belongs to the view's context; without one (or before its GL set-up) there
+    // is nothing to delete.
+    if (context_) GeoPolyline::deleteTextures();
 }
 
 std::optional<std::vector<std::shared_ptr<GeoPin>>> GeoMapView::snapToOverlay(

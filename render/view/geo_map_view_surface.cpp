@@ -1,5 +1,7 @@
 // The map view's set-up, drawing surface and teardown.
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/draw/qx_style.h"
 #include "kit/gfx/image.h"
@@ -7,6 +9,7 @@
 #include "kit/gl/gl_context.h"
 #include "kit/gl/gl_display.h"
 #include "kit/gl/gl_drawable.h"
+#include "kit/runloop/run_loop.h"
 #include "render/base/geo_config.h"
 #include "render/view/geo_info_window.h"
 #include "render/view/geo_map_view.h"
@@ -62,8 +65,13 @@ void GeoMapView::initParams(const Options& options) {
     overlaysPass = [this](double x, double y) { return drawAllOverlaysAtX(x, y); };
     labelBuf.assign(kLabelBufLen, 0);
     configureMapLayer();
-    initGLView(options);
-    if (!context_) return;
+    // While the GL driver still loads on a thread of its own, everything but the GL set-up is
+    // made now: the start's tile requests and drawing then go on beside the load. The set-up is
+    // done on that thread once the driver is in, and the view takes it on the main loop.
+    if (!startGLWhenLoaded(options)) {
+        initGLView(options);
+        if (!context_) return;
+    }
     scaleView = std::make_shared<qxScaleView>();
     scaleView->setTopLeftXY({g_scale * 10.0, displaySize.y - g_scale * 100.0});
     // Render threads store records without a GL context: one they push out that has GL objects
@@ -84,20 +92,30 @@ void GeoMapView::initParams(const Options& options) {
 
 void GeoMapView::initGLView(const Options& options) {
     GeoLogger::info("MapView initGLView");
+    if (!makeContext()) return;
+    prepareSurface(options);
+    startGL();
+}
+
+bool GeoMapView::makeContext() {
     if (!kit::GLDisplay::shared()) {
         GeoLogger::fatal("MapView initGLView Failed to create ES context");
-        return;
+        return false;
     }
     auto context = kit::GLContext::create();
     if (!context) {
         GeoLogger::fatal("MapView initGLView Failed to create ES context");
-        return;
+        return false;
     }
     if (!context->makeCurrent()) {
         GeoLogger::fatal("MapView initGLView Failed to set ES context current");
-        return;
+        return false;
     }
     context_ = std::move(context);
+    return true;
+}
+
+void GeoMapView::prepareSurface(const Options& options) {
     g_scale = options.contentScale > 0 && std::isfinite(options.contentScale)
                   ? options.contentScale
                   : 1.0f;
@@ -107,10 +125,113 @@ void GeoMapView::initGLView(const Options& options) {
         if (displayLink_) displayLink_->setPaused(false);
     };
     useMultiSampling_ = true;
+}
+
+void GeoMapView::startGL() {
     setFramebuffer();
     glClearColor(1, 1, 1, 1);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+}
+
+// The view's GL as the driver's loading thread makes it, right after the driver is in: the
+// context, the framebuffer (whose memory the driver clears) and the GL state, left current on
+// no thread for the main thread to take.
+struct GeoMapView::LoadedGL {
+    std::mutex mutex;
+    std::condition_variable madeCondition;
+    bool made = false;  // GL or not: the loading thread has been
+    std::unique_ptr<kit::GLContext> context;
+    std::unique_ptr<kit::GLDrawable> drawable;
+    const char* failure = nullptr;
+
+    void make(int width, int height, bool multisample) {
+        auto c = kit::GLContext::create();
+        const char* why = nullptr;
+        std::unique_ptr<kit::GLDrawable> d;
+        if (!c) {
+            why = "MapView initGLView Failed to create ES context";
+        } else if (!c->makeCurrent()) {
+            why = "MapView initGLView Failed to set ES context current";
+            c.reset();
+        } else {
+            d = kit::GLDrawable::create(width, height, {.depth = true, .multisample = multisample});
+            glClearColor(1, 1, 1, 1);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            kit::GLContext::clearCurrent();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        context = std::move(c);
+        drawable = std::move(d);
+        failure = why;
+        made = true;
+        madeCondition.notify_all();
+    }
+
+    // Not taken (the view went first): the framebuffer is deleted in its own context.
+    ~LoadedGL() {
+        if (context && drawable && context->makeCurrent()) {
+            drawable.reset();
+            kit::GLContext::clearCurrent();
+        }
+    }
+};
+
+bool GeoMapView::startGLWhenLoaded(const Options& options) {
+    auto loaded = std::make_shared<LoadedGL>();
+    const kit::Rect b = bounds();
+    const float scale = options.contentScale > 0 && std::isfinite(options.contentScale)
+                            ? options.contentScale
+                            : 1.0f;
+    const int width = static_cast<int>(std::lround(b.size.width * scale));
+    const int height = static_cast<int>(std::lround(b.size.height * scale));
+    const bool started = kit::GLDisplay::whenLoaded(
+        [this, loaded, width, height, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.expired()) return;
+            loaded->make(width, height, true);
+            kit::RunLoop::main().post([this, alive] {
+                // A frame put off meanwhile is drawn now.
+                if (alive.lock() && finishGLSetUp(false)) resumeView();
+            });
+        });
+    if (!started) return false;
+    GeoLogger::info("MapView initGLView while the GL driver loads");
+    loadedGL_ = std::move(loaded);
+    prepareSurface(options);
+    configureTileGridWithWidth(width, height);
+    return true;
+}
+
+bool GeoMapView::finishGLSetUp(bool wait) {
+    if (!loadedGL_) return context_ != nullptr;
+    {
+        std::unique_lock<std::mutex> lock(loadedGL_->mutex);
+        if (!loadedGL_->made && !wait) return false;
+        loadedGL_->madeCondition.wait(lock, [&] { return loadedGL_->made; });
+    }
+    const std::shared_ptr<LoadedGL> loaded = std::move(loadedGL_);
+    if (!loaded->context) {
+        // A driver found missing leaves the view as one made without GL: a camera whose frames
+        // draw nothing (its caches and threads stay; others hold on to them).
+        GeoLogger::fatal(loaded->failure ? loaded->failure : "MapView initGLView Failed");
+        return false;
+    }
+    context_ = std::move(loaded->context);
+    context_->makeCurrent();
+    drawable_ = std::move(loaded->drawable);
+    if (drawable_) {
+        framebufferWidth = drawable_->width();
+        framebufferHeight = drawable_->height();
+        configureTileGridWithWidth(framebufferWidth, framebufferHeight);
+        // A size asked for since is made at the next frame.
+        const kit::Rect b = bounds();
+        if (std::lround(b.size.width * g_scale) != framebufferWidth ||
+            std::lround(b.size.height * g_scale) != framebufferHeight)
+            deleteFramebuffer();
+    }
+    setFramebuffer();
+    return true;
 }
 
 void GeoMapView::releaseRetiredTiles() {

@@ -1,8 +1,10 @@
-// The map view over engine data: first frame, idle pause, revealed tiles, the level fade, teardown.
+// The map view over engine data: first frame, idle pause, revealed tiles, the level fade, teardown,
+// and a view made while the GL driver still loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "kit/gl/display_link.h"
 #include "kit/gl/gl_display.h"
 #include "kit/runloop/clock.h"
+#include "kit/runloop/named_thread.h"
 #include "kit/runloop/run_loop.h"
 #include "render/base/geo_config.h"
 #include "render/view/geo_map_view.h"
@@ -326,6 +329,67 @@ TEST_F(MapViewTest, DestructionJoinsBusyAndWaitingThreads) {
     ASSERT_GT(testing_support::threadsNamed("tile render"), 0u);
     view_.reset();
     EXPECT_EQ(testing_support::threadsNamed("tile render"), 0u) << "the view's render threads outlive it";
+}
+
+// The program loads the GL driver on a thread of its own and makes the map view meanwhile. The
+// driver's load is held back here until the test lets it go.
+class MapViewWhileTheDriverLoadsTest : public MapViewTest {
+protected:
+    void holdTheDriverBack() {
+        loader_ = kit::GLDisplay::loadInBackground({}, [held = driverIn_.get_future().share()] {
+            held.wait();
+        });
+    }
+    // The loading thread makes the view's GL and posts it to the main loop before it ends.
+    void letTheDriverIn() {
+        driverIn_.set_value();
+        loader_.join();
+    }
+
+    std::promise<void> driverIn_;
+    kit::NamedThread loader_;
+};
+
+TEST_F(MapViewWhileTheDriverLoadsTest, FrameAskedBeforeTheDriverIsInIsDrawnOnceItIs) {
+    holdTheDriverBack();
+    GeoMapView::Options options;
+    options.startThreads = false;
+    view_ = std::make_unique<GeoMapView>(kit::Rect(0, 0, 1024, 1024), options);
+    // All but GL is ready: the camera at the view's size, the caches, the tile requests.
+    EXPECT_EQ(1024, view_->displaySize.x);
+    centre();
+    view_->requestVisibleTiles();
+    EXPECT_EQ(9u, view_->tileThreadPool->queuedTiles().size());
+    view_->startAnimation();
+    frame();
+    frame();
+    EXPECT_EQ(0u, view_->framesDrawn());
+    EXPECT_FALSE(view_->isPaused()) << "the frame is only put off";
+    EXPECT_FALSE(view_->captureView());
+
+    letTheDriverIn();
+    view_->drawFrame();  // before the main loop took the view's GL: the frame takes it
+    EXPECT_EQ(1u, view_->framesDrawn());
+    EXPECT_EQ(0xFFFFFFFFu, view_->pixelAt(10, 10)) << "the clear colour set on the loading thread";
+    kit::RunLoop::main().runUntilIdle();  // the view's GL, posted, is already taken
+    frame();
+    EXPECT_EQ(2u, view_->framesDrawn());
+    EXPECT_EQ(kBackground, view_->pixelAt(10, 10));
+    EXPECT_TRUE(view_->hasSurface());
+}
+
+TEST_F(MapViewWhileTheDriverLoadsTest, ViewGoneBeforeTheDriverIsInLeavesNothingBehind) {
+    holdTheDriverBack();
+    GeoMapView::Options options;
+    options.startThreads = false;
+    view_ = std::make_unique<GeoMapView>(kit::Rect(0, 0, 1024, 1024), options);
+    view_.reset();
+    letTheDriverIn();
+    EXPECT_EQ(0u, kit::RunLoop::main().runUntilIdle()) << "no GL made for a view that went";
+    makeView(false);  // a view made after the load has its GL at once
+    view_->startAnimation();
+    frame();
+    EXPECT_EQ(1u, view_->framesDrawn());
 }
 
 TEST(TileAddressTest, ViewTilesBecomeEngineTiles) {
