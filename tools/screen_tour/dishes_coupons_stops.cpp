@@ -12,6 +12,7 @@
 #include "context/server_url_list.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "kit/net/http_client.h"
 #include "personal/stores/favor_manager.h"
 #include "search/records/poi.h"
 #include "tests/support/place_answer_builder.h"
@@ -93,13 +94,21 @@ bool dishesScreen(Tour& tour) {
     FavorManager::sharedFavorManager()->addZanFavorWithId("102");
     auto screen = std::make_shared<DishesMainViewController>(place(), true);
     tour.navigation->pushViewController(screen, false);
-    bool ok = tour.shoot("1025_dishes_recommended.png");
+    // The pictures come through the screen's own queue once a list's answer is in: a moment
+    // between two reads has no transfer open, so the shot waits for the queue itself.
+    auto shootDishes = [&](const char* name) {
+        tour.waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
+        tour.ui.settle();
+        tour.waitFor([&] { return screen->imageOperationQueue.operationCount() == 0; });
+        return tour.shoot(name);
+    };
+    bool ok = shootDishes("1025_dishes_recommended.png");
     tour.ui.tap(*screen->segmentedControl->buttonArray()[1]);
     // The second sift, then back to the first and its third classification.
     screen->dishesView->dishesSiftView->siftButtonClicked(1);
     screen->dishesView->dishesSiftView->siftButtonClicked(0);
     screen->dishesView->dishesSiftView->classficationCellsArray[0]->selectRow(1);
-    ok = tour.shoot("1025_dishes_all.png") && ok;
+    ok = shootDishes("1025_dishes_all.png") && ok;
     tour.ui.tap(*screen->segmentedControl->buttonArray()[0]);
     tour.ui.tap(*screen->segmentedViewControl->buttonArray()[0]);
     ok = tour.shoot("1025_dishes_favourites.png") && ok;
