@@ -26,12 +26,6 @@ constexpr const char* kDefaultLat = "39.90415599";
 constexpr const char* kDefaultZoom = "14";
 constexpr const char* kDefaultCity = "北京";
 
-// Copies through an atomic write so the new file is private to its owner from the start.
-bool copyDefaults(const fs::path& from, const fs::path& to) {
-    auto bytes = kit::readFile(from);
-    return bytes && kit::writeFileAtomically(to, *bytes);
-}
-
 }  // namespace
 
 SoftSettingConfig::SoftSettingConfig(fs::path file, SoftSettingHooks hooks)
@@ -50,7 +44,8 @@ fs::path SoftSettingConfig::settingsPath() { return kit::Paths::documents() / kF
 
 void SoftSettingConfig::setUp() {
     fs::path defaults = hooks_.defaultFile.empty() ? defaultSettingsPath() : hooks_.defaultFile;
-    long currentVersion = ConfigManage(defaults).getConfigIntValueFromKey("configVersion", 10);
+    const ConfigManage defaultSettings(defaults);
+    long currentVersion = defaultSettings.getConfigIntValueFromKey("configVersion", 10);
 
     std::error_code ec;
     bool firstSetup = fs::symlink_status(fileName(), ec).type() == fs::file_type::not_found;
@@ -61,9 +56,10 @@ void SoftSettingConfig::setUp() {
         fs::rename(fileName(), aside, ec);
     }
     if (firstSetup) {
+        // The defaults become the store in memory: the one write below makes the file, private
+        // to its owner from the start, instead of a copy written first and then again.
         kit::createDirectories(fileName().parent_path());
-        copyDefaults(defaults, fileName());
-        load();
+        for (const auto& [key, value] : defaultSettings.dictionary()) setValue(value, key);
     }
     bool upgrade = getConfigIntValueFromKey("configVersion", 10) < currentVersion;
 
