@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
         // tile that ends between the two looks sets work going again.
         int idleTurns = 0;
         StartTimes times;
-        loop.runUntil(
+        const bool rested = loop.runUntil(
             [&] {
                 KovraMapInit* context = delegate->context();
                 MapView* map = context ? context->mapView().get() : nullptr;
@@ -355,6 +355,8 @@ int main(int argc, char** argv) {
                 return closed || idleTurns >= 2;
             },
             kIdleLimitSeconds);
+        if (!rested)
+            std::fprintf(stderr, "kovramap: not idle after %g seconds; going on as if it were\n", kIdleLimitSeconds);
     }
 
     // The window goes first, as it does when a person closes it; the picture and the leaving below

@@ -141,8 +141,12 @@ void GeoMapView::drawFrame() {
         explicit Drawing(std::atomic<bool>& f) : flag(f) { flag = true; }
         ~Drawing() { flag = false; }
     } drawing(drawingFrame_);
-    // Before the GL driver is in, the frame is only put off: the frame loop keeps asking.
-    if (!finishGLSetUp(false)) return;
+    // Before the GL driver is in, the frame is only put off: the frame loop keeps asking. With
+    // the driver found missing nothing will ever be drawn, and the loop rests.
+    if (!finishGLSetUp(false)) {
+        if (!loadedGL_) pauseView();
+        return;
+    }
     releaseRetiredTiles();
     if (!centerXY) {
         setFramebuffer();

@@ -10,7 +10,8 @@ window: against the sample servers, a drag moves the map, the wheel changes the 
 click on the search bar, typing "美食" and Return show the results, Escape goes back, and closing
 the window ends the program with exit code 0 and its settings saved.
 headless: with --headless on a machine with a display, no window opens and the picture is made.
-idle: --until-idle against the sample servers: the picture at idle shows the drawn map.
+idle: --until-idle against the sample servers: the picture at idle shows the drawn map; without
+      a GL driver the program still comes to rest.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
 """
 import argparse
@@ -361,6 +362,13 @@ def idle_case(args, work):
         colours = {raw[(y * width + x) * 3:(y * width + x) * 3 + 3] for y in range(y0, y1, 7) for x in range(x0, x1, 7)}
         if len(colours) < 4:
             fail("the map is empty at idle: %d colours over the map" % len(colours))
+        # Without a GL driver the map draws nothing, and the program still comes to rest.
+        env["LIBGL_DRIVERS_PATH"] = os.path.join(work, "no-driver")
+        done = subprocess.run([args.kovramap, "--headless", "--until-idle", "--data", os.path.join(work, "Bare"),
+                               "--resources", args.resources, "--screen", "%dx%d@1" % SCREEN] + hosts,
+                              env=env, capture_output=True, text=True, timeout=LIMIT * 2)
+        if done.returncode != 0 or "not idle" in done.stderr:
+            fail("without a GL driver: exit code %d:\n%s%s" % (done.returncode, done.stdout, done.stderr))
     finally:
         servers.terminate()
         servers.wait(timeout=LIMIT)
