@@ -281,9 +281,9 @@ int main(int argc, char** argv) {
     // loads: while the driver's libraries load, making a thread waits for the loader's lock.
     kit::Application& application = kit::Application::shared();
     application.setDevice(profile);
-    // The GL driver loads beside the application's own set-up; the map view waits for it only
-    // if it is asked for first. libcurl follows it there, ready before the first request: two
-    // libraries loading at once would wait for each other.
+    // The GL driver loads beside the application's own set-up; the map view takes its GL once
+    // the driver is in. libcurl follows it there, ready before the first request: two libraries
+    // loading at once would wait for each other.
     kit::NamedThread libraryLoader = kit::GLDisplay::loadInBackground([] { kit::curlLibrary(); });
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();

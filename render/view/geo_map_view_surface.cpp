@@ -28,6 +28,33 @@ void deleteTextureValue(const GLuint& tex) {
     if (tex != 0) glDeleteTextures(1, &tex);
 }
 
+float contentScaleOf(const GeoMapView::Options& options) {
+    return options.contentScale > 0 && std::isfinite(options.contentScale) ? options.contentScale
+                                                                            : 1.0f;
+}
+
+// A new context, current on the calling thread; null, with the reason in `why`, when none can be
+// had.
+std::unique_ptr<kit::GLContext> makeCurrentContext(const char*& why) {
+    auto context = kit::GLContext::create();
+    if (!context) {
+        why = "MapView initGLView Failed to create ES context";
+        return nullptr;
+    }
+    if (!context->makeCurrent()) {
+        why = "MapView initGLView Failed to set ES context current";
+        return nullptr;
+    }
+    return context;
+}
+
+// The GL state every frame of the view starts from.
+void setViewGLState() {
+    glClearColor(1, 1, 1, 1);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
 }  // namespace
 
 GeoMapView::GeoMapView(const kit::Rect& frame, const Options& options) : GeoMapView() {
@@ -102,13 +129,10 @@ bool GeoMapView::makeContext() {
         GeoLogger::fatal("MapView initGLView Failed to create ES context");
         return false;
     }
-    auto context = kit::GLContext::create();
+    const char* why = nullptr;
+    auto context = makeCurrentContext(why);
     if (!context) {
-        GeoLogger::fatal("MapView initGLView Failed to create ES context");
-        return false;
-    }
-    if (!context->makeCurrent()) {
-        GeoLogger::fatal("MapView initGLView Failed to set ES context current");
+        GeoLogger::fatal(why);
         return false;
     }
     context_ = std::move(context);
@@ -116,9 +140,7 @@ bool GeoMapView::makeContext() {
 }
 
 void GeoMapView::prepareSurface(const Options& options) {
-    g_scale = options.contentScale > 0 && std::isfinite(options.contentScale)
-                  ? options.contentScale
-                  : 1.0f;
+    g_scale = contentScaleOf(options);
     GeoLogger::info(geoFormat("MapView initGLView system ver:%s,g_scale:%f", "linux",
                               static_cast<double>(g_scale)));
     resumeHandler = [this] {
@@ -129,9 +151,7 @@ void GeoMapView::prepareSurface(const Options& options) {
 
 void GeoMapView::startGL() {
     setFramebuffer();
-    glClearColor(1, 1, 1, 1);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    setViewGLState();
 }
 
 // The view's GL as the driver's loading thread makes it, right after the driver is in: the
@@ -146,19 +166,12 @@ struct GeoMapView::LoadedGL {
     const char* failure = nullptr;
 
     void make(int width, int height, bool multisample) {
-        auto c = kit::GLContext::create();
         const char* why = nullptr;
+        auto c = makeCurrentContext(why);
         std::unique_ptr<kit::GLDrawable> d;
-        if (!c) {
-            why = "MapView initGLView Failed to create ES context";
-        } else if (!c->makeCurrent()) {
-            why = "MapView initGLView Failed to set ES context current";
-            c.reset();
-        } else {
+        if (c) {
             d = kit::GLDrawable::create(width, height, {.depth = true, .multisample = multisample});
-            glClearColor(1, 1, 1, 1);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
+            setViewGLState();
             kit::GLContext::clearCurrent();
         }
         std::lock_guard<std::mutex> lock(mutex);
@@ -181,9 +194,7 @@ struct GeoMapView::LoadedGL {
 bool GeoMapView::startGLWhenLoaded(const Options& options) {
     auto loaded = std::make_shared<LoadedGL>();
     const kit::Rect b = bounds();
-    const float scale = options.contentScale > 0 && std::isfinite(options.contentScale)
-                            ? options.contentScale
-                            : 1.0f;
+    const float scale = contentScaleOf(options);
     const int width = static_cast<int>(std::lround(b.size.width * scale));
     const int height = static_cast<int>(std::lround(b.size.height * scale));
     const bool started = kit::GLDisplay::whenLoaded(
