@@ -204,10 +204,12 @@ TEST_F(WebViewTest, HttpPagesComeThroughTheHttpClient) {
 }
 
 TEST_F(WebViewTest, AFetcherLetGoWithAPageStillOpenKeepsNothingOfIt) {
-    testing_support::LoopbackServer server;
+    // The handler's state is declared before the server so that it outlives the server's thread:
+    // the request can still reach the handler after the test body has finished.
     std::mutex mutex;
     std::condition_variable answered;
     bool answer = false;
+    testing_support::LoopbackServer server;
     server.handle("/slow", [&](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(mutex);
         answered.wait(lock, [&] { return answer; });
