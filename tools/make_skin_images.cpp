@@ -652,6 +652,9 @@ std::pair<int, int> pointSize(std::string key) {
         return {24, 24};
     // A station's button: the title, with 15 points on either side, stretched from x 15.
     if (key == "busStationsImage") return {40, 30};
+    // The popularity stands in a text row 16 high: a list row of 90 points holds the name, it and
+    // the review line with 9 points between them, and a detail's next row follows 22 below it.
+    if (key.starts_with("hotLevel")) return {16, 16};
     // Tag icons stand beside a place's name (17-point text), 6 points apart.
     if (key.ends_with("TagImage")) return {16, 16};
     // Blocks of the place detail stretch it with caps of 18.

@@ -106,6 +106,7 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
         {"groupTagImage", 16, 16},               // tag icons beside a 17-point name
         {"couponTagImage", 16, 16},
         {"busStationsImage", 40, 30},            // stretched right of a left cap of 15
+        {"hotLevel5Image", 16, 16},              // the popularity in a 16-high row of a 90-point place row
     };
     for (const Case& c : cases) {
         auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());

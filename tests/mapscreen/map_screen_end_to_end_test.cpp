@@ -110,7 +110,11 @@ protected:
         ASSERT_TRUE(shot);
         shot->writePng((outDir / (name + ".png")).string());
     }
-    kit::Color pixel(kit::Point p) const { return shot->colorAt(int(p.x * 2), int(p.y * 2)); }
+    // The window picture at a point of the map view, which a results screen holds raised.
+    kit::Color pixel(kit::Point p) const {
+        const kit::Point at = world->map->convertPointTo(p, nullptr);
+        return shot->colorAt(int(at.x * 2), int(at.y * 2));
+    }
 
     // A place in the sample city: data tile (dx, dy) of its 3 x 3 block, at tile units (u, v).
     MapPoint samplePlace(int dx, int dy, double u, double v) const {
@@ -394,6 +398,13 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     ASSERT_EQ(3u, w.map->getMapPinOverlay()->mapPins().count());
     expectPins("results");
     auto strip = results->pinInfosScrollView();
+    {
+        // The strip ends on screen, and its lowest buttons take touches.
+        const kit::Rect r = strip->convertRectTo(strip->bounds(), nullptr);
+        EXPECT_LE(r.maxY(), w.driver.window().bounds().maxY());
+        kit::View* hit = w.driver.window().hitTest({r.midX(), r.maxY() - 2});
+        EXPECT_TRUE(hit && (hit == strip.get() || hit->isDescendantOf(strip.get())));
+    }
     for (int page = 1; page <= 2; ++page) {  // two swipes to the left, each turning one page
         w.driver.swipe(*strip, kit::SwipeDirection::Left);
         w.driver.advance(1.0);

@@ -3,6 +3,7 @@
 #include "account/records/user_info.h"
 #include "context/auxiliary_func_alerts.h"
 #include "search/records/poi_cell_view_data_source.h"
+#include "search/screens/results/hotel_cell_view.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/request_probe.h"
 #include "tests/support/place_answer_builder.h"
@@ -73,6 +74,23 @@ TEST_F(PlaceRowTest, TagsDishMarkAndAResultMark) {
     EXPECT_EQ(row->aPoiImageName(), std::nullopt);
     poi->isAresult = true;
     EXPECT_EQ(row->aPoiImageName(), "titlePlaceImageViewImage");
+}
+
+TEST_F(PlaceRowTest, EveryRowKeepsItsTextsAndPicturesInsideItsHeight) {
+    PlaceSpec spec;
+    spec.description = Pairs{{1, XValue::integer(10)}, {13, XValue::integer(60)}};
+    spec.oneReview = reviewMap("好吃");
+    spec.abstracts = std::vector<XValue>{abstractMap(2, "a"), abstractMap(22, "c")};
+    auto row = HotelCellView::initWithDataSource(PoiCellViewDataSource::initWithPoi(place(spec), true), true);
+    ASSERT_TRUE(row);
+    const float height = row->frame().size.height;
+    EXPECT_EQ(height, HotelCellView::kPhoneHeight);
+    ASSERT_GE(row->subviews().size(), 5u) << "name, tags, popularity, price and review line";
+    for (const auto& part : row->subviews()) {
+        const kit::Rect f = part->frame();
+        EXPECT_GE(f.origin.y, 0) << part->className();
+        EXPECT_LE(f.origin.y + f.size.height, height) << part->className();
+    }
 }
 
 TEST_F(PlaceRowTest, StampHalvesFollowThePropertyBitsAndTheLogin) {

@@ -39,6 +39,8 @@ bool channelResultMaps(Tour& tour) {
     show->placeName = "广东美术馆";
     show->location = {113.302f, 23.199f};
     show->uid = "e1";
+    // Opened from the exhibition's detail screen, which shows the navigation bar.
+    tour.navigation->setNavigationBarHidden(false, false);
     tour.navigation->pushViewController(
         ExhibitionResultOnMapController::initWithResultArray({show}, 0, false, 0, nullptr), false);
     return tour.shoot("211_exhibition_result_map.png");

@@ -43,8 +43,8 @@ void ResultOnMapController::viewWillAppear(bool animated) {
     if (map && resultOnMapView_) {
         map->setNeedPopLocationPinViewLocateResult(false);
         map->setNeedResetZoomButtonPosition(false);
-        kit::Rect f = map->frame();
-        map->setFrame({f.origin.x, 0, f.width(), f.height()});
+        // The map keeps the frame the map screen left it in: raised by the status and navigation
+        // bars, so that it ends where the results view ends and its bottom strip stays on screen.
         resultOnMapView_->addSubview(map);
         map->hideClearButton(false);
         map->setSubViewRectWithFlag(true, 0);

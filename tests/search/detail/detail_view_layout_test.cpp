@@ -130,9 +130,10 @@ TEST_F(DetailViewTest, BlockMovesReachOnlyTheBlocksAfterTheGivenOne) {
     for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->frame().origin.y, ys[i]);
     view->refreshBorderViews(blocks[0].get(), 30);
     EXPECT_EQ(blocks[0]->frame().origin.y, ys[0]);
-    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->frame().origin.y, ys[i] + 30);
+    // Positions are floats: a move there and back may differ from the start in the last bit.
+    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_FLOAT_EQ(blocks[i]->frame().origin.y, ys[i] + 30);
     view->refreshBorderViews(blocks[0].get(), -30);
-    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->frame().origin.y, ys[i]);
+    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_FLOAT_EQ(blocks[i]->frame().origin.y, ys[i]);
 }
 
 TEST_F(DetailViewTest, MerchantBlockOnlyWithAnAddressOrATelephone) {
