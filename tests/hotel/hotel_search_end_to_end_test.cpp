@@ -8,6 +8,7 @@
 #include "hotel/records/hotel_order.h"
 #include "hotel/requests/hotel_candidate_position_request.h"
 #include "hotel/requests/hotel_list_request.h"
+#include "hotel/screens/hotel_detail_view.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_list_controller.h"
@@ -23,6 +24,7 @@
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/source_paths.h"
 #include "ui/base/screen_openers.h"
+#include "ui/lists/cell_table_view.h"
 
 namespace {
 
