@@ -8,6 +8,7 @@
 #include "hotel/records/hotel_order.h"
 #include "hotel/requests/hotel_candidate_position_request.h"
 #include "hotel/requests/hotel_list_request.h"
+#include "hotel/screens/hotel_detail_view.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_list_controller.h"
@@ -23,6 +24,7 @@
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/source_paths.h"
 #include "ui/base/screen_openers.h"
+#include "ui/lists/cell_table_view.h"
 
 namespace {
 
@@ -256,7 +258,19 @@ TEST_F(HotelSearchEndToEnd, FromTheHomeScreenToACheckedPackage) {
     auto* full = ui().find<kit::Button>([](const kit::Button& b) { return b.titleForState(kit::ControlStateNormal) == "订满"; });
     ASSERT_TRUE(full);
     EXPECT_FALSE(full->enabled());
-    detail->orderBtnClicked(1);
+    // The second package's button (the highest one still open), tapped where it shows.
+    float highest = 1e9f;
+    ui().find<kit::Button>([&](const kit::Button& b) {
+        if (b.enabled() && b.isDescendantOf(detail->hotelDetailView->dateAndRoomTypeTable.get()))
+            highest = std::min(highest, b.convertPointTo({0, 0}, nullptr).y);
+        return false;
+    });
+    auto* book = ui().find<kit::Button>([&](const kit::Button& b) {
+        return b.enabled() && b.isDescendantOf(detail->hotelDetailView->dateAndRoomTypeTable.get()) &&
+               b.convertPointTo({0, 0}, nullptr).y == highest;
+    });
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(ui().tap(*book)) << "a finger reaches the package's button";
     ASSERT_TRUE(until([&] { return topAs<OrderFormProbe>() != nullptr; }));
     auto* form = topAs<OrderFormProbe>();
     ASSERT_TRUE(form->hotelOrder);
@@ -274,7 +288,8 @@ TEST_F(HotelSearchEndToEnd, FromTheHomeScreenToACheckedPackage) {
               (std::vector<std::string>{"MapViewController", "HotelMainView", "HotelListController",
                                         "HotelDetailViewController", "OrderFormProbe"}));
     EXPECT_EQ(hotelCodes(), (std::vector<std::string>{"HA", "HAC", "HC", "HCB-0", "HA", "HAD", "HAE", "HAG", "HAI",
-                                                       "HD", "HDA", "HD"}));
+                                                       "HD", "HDA", "HD", "SEBF"}))
+        << "the booking button's tap is recorded";
 }
 
 }  // namespace

@@ -208,6 +208,31 @@ TEST_F(LoadMoreTableTest, FitSizeCellsTakeTheirContentHeight) {
     EXPECT_EQ(table->frame().size.height, 82);
 }
 
+TEST_F(LoadMoreTableTest, RowsLaidOutBeforeTheirContentGrewFollowItWhenTheTableFits) {
+    auto grown = std::make_shared<kit::View>(kit::Rect{0, 0, 300, 50});
+    auto button = std::make_shared<kit::View>(kit::Rect{0, 60, 300, 20});
+    grown->addSubview(button);
+    auto cells = std::make_shared<TableCellViewDataSource>();
+    cells->addCellView(TableCellViewFactory::createCellViewWithContentView(grown));
+    cells->addCellView(
+        TableCellViewFactory::createCellViewWithContentView(std::make_shared<kit::View>(kit::Rect{0, 0, 300, 30})));
+    auto table = std::make_shared<CellTableView>(kit::Rect{0, 0, 300, 10});
+    auto heights = std::make_shared<HeightOwner>();
+    table->dataSource = cells;
+    table->setDelegate(heights);
+    table->sizeToFit();
+    grown->setFrame({0, 0, 300, 80});
+    table->reloadData();
+    table->sizeToFit();
+    EXPECT_EQ(table->frame().size.height, 112);
+    EXPECT_EQ(table->rectForRow({0, 0}).size.height, 80);
+    EXPECT_EQ(table->rectForRow({0, 1}).origin.y, 80);
+    // What the grown content holds below its old height is inside its row, so a finger reaches it.
+    table->setNeedsLayout();
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->hitTest({150, 70}), button.get());
+}
+
 TEST_F(LoadMoreTableTest, AdjacentRedRowsShareOneLine) {
     auto table = std::make_shared<CellTableView>(kit::Rect{0, 0, 300, 200});
     auto cells = cellsOfHeights({40, 40, 40});

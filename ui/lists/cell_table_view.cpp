@@ -27,6 +27,9 @@ kit::Size CellTableView::sizeThatFits(kit::Size size) const {
 
 void CellTableView::sizeToFit() {
     allCellsSizeToFit();
+    // Rows laid out before their cells were fitted keep the old heights until laid out again; the
+    // cells stay, so nothing shown is made anew.
+    reloadRows({});
     UITableViewPull::sizeToFit();
 }
 
