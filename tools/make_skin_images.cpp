@@ -655,6 +655,10 @@ std::pair<int, int> pointSize(std::string key) {
     // The popularity stands in a text row 16 high: a list row of 90 points holds the name, it and
     // the review line with 9 points between them, and a detail's next row follows 22 below it.
     if (key.starts_with("hotLevel")) return {16, 16};
+    // The currency sign ends a hotel package's 19-point price, the booking button 4 below it; the
+    // no-booking mark sits on a deal's 15-point price line.
+    if (key == "renMinBiImage") return {20, 22};
+    if (key == "mianYuYueImage") return {20, 20};
     // Tag icons stand beside a place's name (17-point text), 6 points apart.
     if (key.ends_with("TagImage")) return {16, 16};
     // Blocks of the place detail stretch it with caps of 18.

@@ -107,6 +107,8 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
         {"couponTagImage", 16, 16},
         {"busStationsImage", 40, 30},            // stretched right of a left cap of 15
         {"hotLevel5Image", 16, 16},              // the popularity in a 16-high row of a 90-point place row
+        {"renMinBiImage", 20, 22},               // ends a package's price; the booking button 4 below fits the row
+        {"mianYuYueImage", 20, 20},              // on a deal's 15-point price line
     };
     for (const Case& c : cases) {
         auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());

@@ -32,12 +32,16 @@ const std::string& sourceResources() {
 const std::string& screenshotDir() {
     static const std::string path = [] {
         std::string set = environment("KOVRA_SCREENSHOT_DIR");
-        if (!set.empty()) return set;
         std::error_code error;
-        fs::path exe = fs::read_symlink("/proc/self/exe", error).parent_path();
-        // Test programs sit in <build>/tests, benchmarks in <build>/bench.
-        if (exe.filename() == "tests" || exe.filename() == "bench") exe = exe.parent_path();
-        return (exe / "screenshots").string();
+        if (set.empty()) {
+            fs::path exe = fs::read_symlink("/proc/self/exe", error).parent_path();
+            // Test programs sit in <build>/tests, benchmarks in <build>/bench.
+            if (exe.filename() == "tests" || exe.filename() == "bench") exe = exe.parent_path();
+            set = (exe / "screenshots").string();
+        }
+        // Made here, so that the first picture of a fresh build has somewhere to go.
+        fs::create_directories(set, error);
+        return set;
     }();
     return path;
 }
