@@ -659,6 +659,8 @@ std::pair<int, int> pointSize(std::string key) {
     // no-booking mark sits on a deal's 15-point price line.
     if (key == "renMinBiImage") return {20, 22};
     if (key == "mianYuYueImage") return {20, 20};
+    // A film format's mark stands 8 points right of a show time, in a column 73 points wide.
+    if (key == "3DImage" || key == "DMaxImage" || key == "iMax3DImage") return {16, 16};
     // Tag icons stand beside a place's name (17-point text), 6 points apart.
     if (key.ends_with("TagImage")) return {16, 16};
     // Blocks of the place detail stretch it with caps of 18.

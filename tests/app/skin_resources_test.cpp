@@ -109,6 +109,7 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
         {"hotLevel5Image", 16, 16},              // the popularity in a 16-high row of a 90-point place row
         {"renMinBiImage", 20, 22},               // ends a package's price; the booking button 4 below fits the row
         {"mianYuYueImage", 20, 20},              // on a deal's 15-point price line
+        {"3DImage", 16, 16},                     // 8 right of a show time in a 73-point column
     };
     for (const Case& c : cases) {
         auto image = kit::Image::fromFile((kResources / "images.bundle/images" / (std::string(c.key) + ".png")).string());
