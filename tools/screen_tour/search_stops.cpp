@@ -31,7 +31,8 @@ testing_support::XValue tourPage() {
     page.countryMeta = filterMetadata("t2", std::nullopt, FilterItems{{"全部", -1}, {"美食", -1}},
                                       FilterItems{{"默认", -1}, {"距离", -1}});
     page.scopePicker = std::vector<int64_t>{0, 0, 1, 4, 2, 5, 3, 6};
-    page.typePicker = std::vector<int64_t>{0, 0, 1};
+    // A search for a category answers with that category chosen, so the bar names it.
+    page.typePicker = std::vector<int64_t>{1, 0, 1};
     page.sortPicker = std::vector<int64_t>{0, 0, 1};
     return listPage(page);
 }
