@@ -30,6 +30,19 @@ std::vector<uint8_t> poster(float red, float green, float blue) {
     return bitmap.image()->pngData();
 }
 
+// The filter pickers a channel list's answer carries: areas, the channel's own kinds, orders.
+void addFilters(testing_support::ChannelPage& page, const std::string& version, const testing_support::FilterItems& kinds) {
+    using testing_support::FilterItems;
+    page.cityMeta = testing_support::filterMetadata(
+        version + "c", FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"越秀区", -1}});
+    page.countryMeta = testing_support::filterMetadata(version + "n", std::nullopt, kinds,
+                                                       FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"人气最高", -1}});
+    page.scopePicker = std::vector<int64_t>{0, 0, 1, 2, 3};
+    page.typePicker = std::vector<int64_t>{0};
+    for (int64_t n = 0; n < static_cast<int64_t>(kinds.size()); ++n) page.typePicker->push_back(n);
+    page.sortPicker = std::vector<int64_t>{0, 0, 1, 2};
+}
+
 void scriptLists(Tour& tour) {
     const std::string path = ServerUrlList::kNewPoiTrafficPath;
     tour.server.script(path, Answer::status(404));
@@ -43,6 +56,7 @@ bool filmList(Tour& tour) {
     testing_support::ChannelPage page;
     for (int n = 1; n <= 8; ++n) page.items.push_back(testing_support::numberedFilm(n));
     page.total = 24;
+    addFilters(page, "f", {{"全部分类", -1}, {"剧情", -1}, {"动作", -1}, {"科幻", -1}, {"动画", -1}});
     tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s4"),
                        Answer::map(testing_support::channelPage(page)));
     auto list = std::make_shared<FilmListController>();
@@ -70,6 +84,7 @@ bool showList(Tour& tour) {
                            Answer::raw(poster(0.2f + 0.1f * n, 0.3f, 0.8f - 0.08f * n)));
     }
     page.total = 42;
+    addFilters(page, "s", {{"全部分类", -1}, {"话剧", -1}, {"音乐会", -1}, {"儿童剧", -1}, {"曲艺", -1}, {"舞蹈", -1}});
     tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s13"),
                        Answer::map(testing_support::channelPage(page)));
     auto list = std::make_shared<ShowListController>();
