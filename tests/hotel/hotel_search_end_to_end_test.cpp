@@ -258,16 +258,9 @@ TEST_F(HotelSearchEndToEnd, FromTheHomeScreenToACheckedPackage) {
     auto* full = ui().find<kit::Button>([](const kit::Button& b) { return b.titleForState(kit::ControlStateNormal) == "订满"; });
     ASSERT_TRUE(full);
     EXPECT_FALSE(full->enabled());
-    // The second package's button (the highest one still open), tapped where it shows.
-    float highest = 1e9f;
-    ui().find<kit::Button>([&](const kit::Button& b) {
-        if (b.enabled() && b.isDescendantOf(detail->hotelDetailView->dateAndRoomTypeTable.get()))
-            highest = std::min(highest, b.convertPointTo({0, 0}, nullptr).y);
-        return false;
-    });
+    // The second package's button (a package's button is tagged with its index), tapped where it shows.
     auto* book = ui().find<kit::Button>([&](const kit::Button& b) {
-        return b.enabled() && b.isDescendantOf(detail->hotelDetailView->dateAndRoomTypeTable.get()) &&
-               b.convertPointTo({0, 0}, nullptr).y == highest;
+        return b.tag == 1 && b.isDescendantOf(detail->hotelDetailView->dateAndRoomTypeTable.get());
     });
     ASSERT_TRUE(book);
     ASSERT_TRUE(ui().tap(*book)) << "a finger reaches the package's button";
