@@ -161,7 +161,7 @@ const Art kArt[] = {
     {"compassImage1", S::Glyph, "m:explore", House, Clear},
     {"confirmDisabledImage", S::Button, "", White, House, Off},
     {"confirmImage", S::Button, "", White, House},
-    {"confirmOrangeImage", S::Button, "", White, Food},
+    {"confirmOrangeImage", S::Button, "m:check", White, Food},
     {"confirmPressImage", S::Button, "", White, House, On},
     {"corp1000Image", S::Square, "m:local_taxi", Ink, Gold},
     {"corp1001Image", S::Square, "m:hail", White, Transit},
