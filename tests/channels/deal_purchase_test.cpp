@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/screens/user_login_view_controller.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/detail/group_purchase_view_from_poi_controller.h"
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"
 #include "channels/screens/web/group_purchase_web_view_controller.h"

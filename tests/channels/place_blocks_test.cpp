@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/dynamic_poi_base_table.h"
 #include "channels/screens/film_table_view.h"
 #include "channels/screens/group_purchase_table_view.h"
