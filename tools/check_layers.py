@@ -39,7 +39,10 @@ def read_layers(path):
 def read_one_way(path):
     """(upper, lower) folder pairs: files under lower never include files under upper."""
     text = re.sub(r'#[^\n]*', '', open(path, encoding='utf-8').read())
-    return [tuple(m.group(1).split()) for m in re.finditer(r'kovra_one_way\(([^)]*)\)', text)]
+    pairs = [tuple(m.group(1).split()) for m in re.finditer(r'kovra_one_way\(([^)]*)\)', text)]
+    for pair in pairs:
+        if len(pair) != 2: sys.exit(f'{path}: kovra_one_way takes two folders, not {" ".join(pair)!r}')
+    return pairs
 
 
 def under(path, folder):
