@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
