@@ -148,3 +148,22 @@ TEST_F(UserInfoTest, TheSessionSurvivesARestartAndALogoutClearsTheFile) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+namespace {
+
+// Within the layer, requests include records and never the other way: the session and the user
+// record stand on their own.
+TEST(AccountFolders, RecordsIncludeNoRequest) {
+    const auto records =
+        (std::filesystem::path(testing_support::sourceResources()) / "..").lexically_normal() / "account" / "records";
+    ASSERT_TRUE(std::filesystem::is_directory(records)) << records;
+    for (const auto& entry : std::filesystem::directory_iterator(records)) {
+        const auto text = kit::readTextFile(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        EXPECT_EQ(text->find("#include \"account/requests/"), std::string::npos) << entry.path().filename();
+    }
+}
+
+}  // namespace
