@@ -11,8 +11,8 @@
 #include <set>
 
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
 #include "hotel/requests/hotel_list_request.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
