@@ -9,7 +9,7 @@
 #include "context/launching_show_img_config_manage.h"
 #include "app/resp_for_we_chat_controller.h"
 #include "context/soft_setting_config.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "engine/map_engine.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"

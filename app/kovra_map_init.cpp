@@ -28,7 +28,7 @@
 #include "kit/gfx/image.h"
 #include "kit/ui/base/application.h"
 #include "channels/records/find_cdv.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "hotel/records/hotel_main_view_data.h"
 #include "hotel/requests/vendor_list.h"
 #include "mapdata/screens/download_map_view.h"

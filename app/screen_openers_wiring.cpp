@@ -113,12 +113,12 @@ void wireScreenOpeners(ScreenOpeners& openers) {
     openers.makeGroupPurchaseResultOnMap =
         [](std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,
            std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
-           std::string title) -> std::shared_ptr<BaseViewController> {
+           std::string title, std::string nextClass) -> std::shared_ptr<BaseViewController> {
         auto screen = GroupPurchaseResultOnMapController::initWithResultArray(
             std::move(results), baseIndex, isList, std::move(flt), std::move(scope), location, firstIndexInArray,
             std::move(specifyPlace));
         screen->setTitleText(std::move(title));
-        screen->setNextClass("GroupPurchaseViewController");
+        screen->setNextClass(std::move(nextClass));
         return screen;
     };
 

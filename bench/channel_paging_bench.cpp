@@ -4,8 +4,8 @@
 
 #include "bench/support/phone_world.h"
 #include "channels/records/channel_list_results.h"
-#include "channels/records/group_purchase_corp_list.h"
 #include "channels/requests/channel_list_requests.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/lists/channel_table_data_sources.h"
 #include "channels/screens/lists/find_result_list_data_source.h"
 #include "channels/screens/lists/find_result_list_view.h"

@@ -105,6 +105,11 @@ function(kovra_layer name)
   set_property(GLOBAL APPEND PROPERTY KOVRA_LAYERS ${name})
 endfunction()
 
+# kovra_one_way(<folder> <folder below it>): two folders of one layer whose includes run one way,
+# for tools/check_layers.py; the build has nothing to do for it.
+function(kovra_one_way upper lower)
+endfunction()
+
 # kovramap_core: every layer, for the program, the tools and the tests that drive whole screens.
 function(kovra_core_library)
   get_property(layers GLOBAL PROPERTY KOVRA_LAYERS)

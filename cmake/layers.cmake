@@ -40,3 +40,11 @@ kovra_layer(mapscreen FOLDERS mapscreen/screens LINKS hotel_screens)
 
 # The composition root: start-up, the application delegate and the wiring of every screen.
 kovra_layer(app FOLDERS app LINKS mapscreen)
+
+# Folders of one layer that include one way only: the first may include the second, never the
+# reverse. tools/check_layers.py enforces it.
+kovra_one_way(account/requests account/records)
+kovra_one_way(hotel/requests hotel/records)
+kovra_one_way(channels/requests channels/records)
+kovra_one_way(ui/base ui/lists)
+kovra_one_way(ui/buttons ui/labels)

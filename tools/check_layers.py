@@ -4,7 +4,9 @@
 A file belongs to the layer whose folder holds it (the longest folder wins). It may include files
 of its own layer and of the layers its layer links, directly or through them. Every other include
 is reported with its file, line and the rule it breaks, and so is a source file inside a layer's
-top folder that lies under no layer's folder (the build would not compile it). Includes listed in tools/layer_debt.txt are
+top folder that lies under no layer's folder (the build would not compile it). Within a layer, a
+pair of folders named by kovra_one_way(<upper> <lower>) includes one way: a file under the lower one
+including a file under the upper one is reported too. Includes listed in tools/layer_debt.txt are
 known debt, still to be paid: they are tolerated, and an entry that no longer occurs is an error,
 so the list only shrinks.
 
@@ -32,6 +34,19 @@ def read_layers(path):
                 sys.exit(f'{path}: layer {name} links {link}, which is not declared above it')
         layers[name] = spec
     return layers
+
+
+def read_one_way(path):
+    """(upper, lower) folder pairs: files under lower never include files under upper."""
+    text = re.sub(r'#[^\n]*', '', open(path, encoding='utf-8').read())
+    pairs = [tuple(m.group(1).split()) for m in re.finditer(r'kovra_one_way\(([^)]*)\)', text)]
+    for pair in pairs:
+        if len(pair) != 2: sys.exit(f'{path}: kovra_one_way takes two folders, not {" ".join(pair)!r}')
+    return pairs
+
+
+def under(path, folder):
+    return path == folder or path.startswith(folder + '/')
 
 
 def closure(layers):
@@ -96,10 +111,15 @@ def main():
             line = line.strip()
             if line and not line.startswith('#'): debt.add(line)
 
+    one_way = read_one_way(os.path.join(root, 'cmake/layers.cmake'))
     edges = collections.Counter()
     found, seen = [], set()
     for rel, number, inc, layer, target in scan(root, layers):
         if target != layer: edges[(layer, target)] += 1
+        for upper, lower in one_way:
+            if under(rel, lower) and under(inc, upper):
+                found.append(f'{rel}:{number}: includes "{inc}", but {lower} lies below {upper} '
+                             f'(kovra_one_way, cmake/layers.cmake)')
         if target == layer or target in below[layer]: continue
         key = f'{rel} -> {inc}'
         seen.add(key)

@@ -92,7 +92,8 @@ void GroupPurchaseListController::showResultOnMap() {
     if (!openers || !openers->makeGroupPurchaseResultOnMap) return;
     auto screen = openers->makeGroupPurchaseResultOnMap(
         std::move(deals), start, true, currentFlt(), findResultListView_->scopeButtonLalelText.value_or(""),
-        dataListRequest_->getLocation(), findResultListView_->firstVisibleIndex, basePlace_, "团购地图");
+        dataListRequest_->getLocation(), findResultListView_->firstVisibleIndex, basePlace_, "团购地图",
+        "GroupPurchaseViewController");
     context.setNeedRemoveLocationPinView(true);
     pushAnimated(screen);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/channel_skin.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/image_view.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "kit/gfx/image.h"
 #include "context/context.h"
 

@@ -7,13 +7,13 @@
 #include "kit/ui/containers/table_view.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
-#include "ui/base/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/lists/table_cell_view_data_source.h"
 #include "ui/lists/table_cell_view_factory.h"
+#include "ui/lists/text.h"
 
 // ---- data ----
 

@@ -105,7 +105,8 @@ public:
     std::vector<std::shared_ptr<Coupon>> couponList;
     std::shared_ptr<RuzaRaduResult> hotRuzaRaduResult;
     std::shared_ptr<SignatureDishesResult> signatureDishesResult, allDishesResult;
-    std::vector<std::string> recommandDishesIdArray;
+    // Absent until the server was asked; an empty list is its answer "none".
+    std::optional<std::vector<std::string>> recommandDishesIdArray;
     bool ruzaRaduResultIsNewwest = false;
     bool signatureDishesRequestSuccess = false;
     bool showRecommandPoi = true;

@@ -5,7 +5,7 @@
 #include "context/kovra_map_init.h"
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "hotel/requests/vendor_list.h"
 #include "kit/base/paths.h"
 #include "kit/ui/base/application.h"

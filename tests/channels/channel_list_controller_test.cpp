@@ -16,6 +16,7 @@
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
+#include "kit/net/http_client.h"
 #include "kit/ui/base/application.h"
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/controls/image_view.h"
@@ -290,8 +291,12 @@ TEST_F(ChannelListScreenTest, AListClosedWithRequestsInFlightHearsNothing) {
     list.reset();
     ui().settle(1);
     EXPECT_TRUE(weak.expired());
+    records().clear();
+    // The held request is answered with a failure, which a list still listening would alert and log.
     server.releaseHeld();
-    ui().settle(1);
+    ASSERT_TRUE(until([] { return kit::HttpClient::shared().openTransfers() == 0; }));
+    EXPECT_TRUE(ui().alerts().empty());
+    EXPECT_TRUE(records().empty());
 }
 
 TEST_F(ChannelListScreenTest, AShowListPagedFilteredAndMappedEndToEnd) {

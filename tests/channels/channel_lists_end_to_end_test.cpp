@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/film_list_controller.h"
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/group_purchase_view_controller.h"

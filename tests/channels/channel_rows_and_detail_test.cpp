@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/detail/group_purchase_view.h"
 #include "channels/screens/detail/group_purchase_view_data_source_imp.h"
 #include "channels/screens/lists/channel_table_data_sources.h"

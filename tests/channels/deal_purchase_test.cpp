@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/screens/user_login_view_controller.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/detail/group_purchase_view_from_poi_controller.h"
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"
 #include "channels/screens/web/group_purchase_web_view_controller.h"
@@ -13,6 +13,7 @@
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
 #include "protocol/data_operate_request.h"
+#include "search/screens/onmap/group_purchase_result_on_map_controller.h"
 #include "tests/channels/deal_purchase_world.h"
 #include "ui/base/phone_caller.h"
 #include "ui/web/default_web_view.h"
@@ -340,6 +341,17 @@ TEST_F(DealDetailTest, RowsCallThePartnerAndTheShopAndTheMapShowsTheShop) {
     ui().settle(1);
     EXPECT_EQ(navigation().topViewController()->className(), "GroupPurchaseResultOnMapController");
     EXPECT_EQ(codesWith({"FEJ", "FEH", "FEI", "FEE"}), (std::vector<std::string>{"FEJ", "FEH", "FEE"}));
+}
+
+TEST_F(DealDetailTest, ADetailOpenedFromTheShopMapReplacesThePlacesDealInsteadOfStackingOnIt) {
+    auto screen = openDetail(completeDeal(false));
+    screen->rightButtonItemClicked(nullptr);
+    ui().settle(1);
+    auto map = std::dynamic_pointer_cast<GroupPurchaseResultOnMapController>(navigation().topViewController());
+    ASSERT_TRUE(map);
+    map->showDetailClicked(0);
+    ui().settle(1);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MapViewController", "GroupPurchaseViewController"}));
 }
 
 TEST_F(DealDetailTest, ThePictureAndTextPageShowsOnlyItsPageAboveTheBuyBar) {

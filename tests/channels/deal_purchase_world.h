@@ -14,7 +14,7 @@
 
 #include "account/records/user_info.h"
 #include "app/app_delegate.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "kit/services/payment_kit.h"
 #include "tests/protocol/request_fixture.h"
 #include "tests/search/search_screen_fixture.h"

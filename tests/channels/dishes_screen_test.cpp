@@ -72,15 +72,19 @@ TEST_F(DishesScreen, RecommendationsAreAskedOnceAndKeptOnThePlace) {
     EXPECT_EQ(sent("s", "24").size(), 2u);  // the menu once, the recommendations once
 }
 
-TEST_F(DishesScreen, NoRecommendationsIsAnAnswerAndATapDoesNotAskAgain) {
+TEST_F(DishesScreen, NoRecommendationsIsAnAnswerNeitherATapNorASecondVisitAsksAgain) {
     serveMenu({dishSpec(1, 3)});
     serveRecommendations({});
-    auto screen = open(true);
-    EXPECT_FALSE(screen->noRecommandResultView->hidden);
-    EXPECT_EQ(screen->noRecommandResultView->noResultLabel()->text, "暂无推荐菜");
-    screen->refreshRecommandDishesButtonClicked();
-    settle();
-    EXPECT_EQ(recommendationsSent(), 1u);
+    for (int visit : {1, 2}) {
+        SCOPED_TRACE(visit);
+        auto screen = open(true);
+        EXPECT_FALSE(screen->noRecommandResultView->hidden);
+        EXPECT_EQ(screen->noRecommandResultView->noResultLabel()->text, "暂无推荐菜");
+        screen->refreshRecommandDishesButtonClicked();
+        settle();
+        EXPECT_EQ(recommendationsSent(), 1u);
+        leave();
+    }
 }
 
 TEST_F(DishesScreen, TabsLogTheirCodesAndAFailedMenuKeepsThemOff) {

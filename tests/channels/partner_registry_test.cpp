@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/requests/group_purchase_corp_request.h"
 #include "kit/base/paths.h"
 #include "kit/base/xml.h"

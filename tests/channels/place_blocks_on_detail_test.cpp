@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "channels/records/dynamic_poi_abstract.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/film_table_view.h"
 #include "channels/screens/group_purchase_table_view.h"
 #include "kit/base/paths.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/dynamic_poi_base_table.h"
 #include "channels/screens/film_table_view.h"
 #include "channels/screens/group_purchase_table_view.h"
@@ -135,10 +135,22 @@ TEST_F(PlaceBlocksTest, ExactlyThreeFilmsHaveNoMoreRowAndAFourthAddsIt) {
 }
 
 TEST_F(PlaceBlocksTest, ABlockWhoseScreenIsGoneTellsNobody) {
-    auto block = std::make_shared<GroupPurchaseTableView>(kit::Rect(0, 0, 300, 0), deals(2), taps);
-    taps.reset();
+    // What the screen hears outlives the screen, so a tap reaching it after it is gone shows.
+    auto heard = std::make_shared<int>(0);
+    struct Screen : Taps {
+        std::shared_ptr<int> heard;
+        void dyGroupPurchase(const std::shared_ptr<ChannelRecord>&) override { ++*heard; }
+    };
+    auto screen = std::make_shared<Screen>();
+    screen->heard = heard;
+    auto block = std::make_shared<GroupPurchaseTableView>(kit::Rect(0, 0, 300, 0), deals(2), screen);
     block->tableDelegate.lock()->didSelectRow(*block, {0, 0});
-    SUCCEED();
+    ASSERT_EQ(*heard, 1);
+    std::weak_ptr<Screen> gone = screen;
+    screen.reset();
+    EXPECT_TRUE(gone.expired()) << "the block keeps its screen alive";
+    block->tableDelegate.lock()->didSelectRow(*block, {0, 0});
+    EXPECT_EQ(*heard, 1);
 }
 
 class TabletPlaceBlocksTest : public PlaceBlocksTest {

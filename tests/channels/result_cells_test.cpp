@@ -1,13 +1,17 @@
 // The channel result row: layout, its picture and the distance with its prefix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "channels/requests/data_list_request.h"
 #include "channels/screens/lists/find_result_cell_view.h"
+#include "channels/screens/lists/find_result_table_data_source.h"
 #include "context/kovra_map_init.h"
 #include "kit/ui/controls/image_view.h"
+#include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/label.h"
+#include "protocol/records/place_object.h"
 #include "tests/channels/channel_views_fixture.h"
 
 namespace {
@@ -18,6 +22,32 @@ class ResultCellsTest : public channels_testing::ChannelViewsFixture {
 protected:
     explicit ResultCellsTest(bool tablet = false) : ChannelViewsFixture(tablet) {}
 };
+
+TEST_F(ResultCellsTest, ABasePlaceWithoutResultsIsOneRowNamingThePlaceInBoldBlue) {
+    FindResultTableDataSource source;
+    source.setBasePlace(std::make_shared<PlaceObject>("天河城", kit::Point{113.3f, 23.1f}, PlaceObject::kChosenPlace));
+    kit::TableView table(kit::Rect(0, 0, 320, 400));
+    ASSERT_EQ(source.numberOfRows(table, 0), 1);
+    auto cell = source.cellForRow(table, {0, 0});
+    EXPECT_EQ(cell->selectionStyle, kit::TableViewCellSelectionStyle::None);
+    EXPECT_EQ(channels_testing::labelTexts(*cell, true), std::vector<std::string>{"天河城"});
+    auto found = std::find_if(cell->contentView()->subviews().begin(), cell->contentView()->subviews().end(),
+                              [](const auto& view) { return view->className() == "SpecifyPlaceCellView"; });
+    ASSERT_NE(found, cell->contentView()->subviews().end());
+    kit::View& row = **found;
+    EXPECT_EQ(row.frame(), kit::Rect(0, 0, 320, 30));
+    std::vector<kit::Label*> labels;
+    bool icon = false;
+    for (const auto& view : row.subviews()) {
+        if (auto* label = dynamic_cast<kit::Label*>(view.get())) labels.push_back(label);
+        if (auto* image = dynamic_cast<kit::ImageView*>(view.get())) icon = image->image != nullptr;
+    }
+    EXPECT_TRUE(icon);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text, "天河城");
+    EXPECT_TRUE(labels[0]->font.bold);
+    EXPECT_EQ(labels[0]->textColor, (kit::Color{73 / 255.f, 163 / 255.f, 1, 1}));
+}
 
 TEST_F(ResultCellsTest, ARowPlacesItsLinesUnderTheNameAndItsDistanceAtTheRightEdge) {
     auto film = std::make_shared<Film>();

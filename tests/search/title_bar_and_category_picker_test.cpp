@@ -8,6 +8,7 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/results/search_title_view.h"
+#include "ui/lists/specify_place_cell_view.h"
 #include "tests/search/search_screen_fixture.h"
 #include "context/context.h"
 

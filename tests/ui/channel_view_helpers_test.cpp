@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "context/config_manage.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"

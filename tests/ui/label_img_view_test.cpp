@@ -5,8 +5,8 @@
 #include "kit/ui/controls/label.h"
 #include "tests/ui/driven_context_fixture.h"
 #include "ui/buttons/buttons_view.h"
-#include "ui/buttons/custom_button.h"
 #include "ui/labels/label_img_view.h"
+#include "ui/lists/custom_button.h"
 #include "ui/lists/no_record_view.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/default_table_data_source.h"
 #include "ui/lists/fit_size_table_view_cell.h"
-#include "ui/base/layer_border_delegate.h"
+#include "ui/lists/layer_border_delegate.h"
 #include "ui/lists/table_cell_view_data_source.h"
 #include "ui/lists/table_cell_view_factory.h"
 

@@ -11,7 +11,7 @@
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
 #include "ui/inputs/border_text_field_view.h"
-#include "ui/base/layer_border_delegate.h"
+#include "ui/lists/layer_border_delegate.h"
 #include "ui/inputs/text_field_tip.h"
 #include "ui/inputs/text_field_tip_delegate_object.h"
 

@@ -17,7 +17,7 @@
 #include "transit/records/bus_line.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/base/image_border_decorate_view.h"
-#include "ui/base/text.h"
+#include "ui/lists/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 #include "transit/screens/buslines/bus_line_view_helper.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "account/records/user_info.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/detail/group_purchase_view_from_poi_controller.h"
 #include "channels/screens/orders/group_purchase_order_web_view_controller.h"
 #include "channels/screens/orders/order_list_view_controller.h"

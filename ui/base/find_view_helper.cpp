@@ -6,7 +6,7 @@
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "ui/lists/cell_table_view.h"
-#include "ui/base/text.h"
+#include "ui/lists/text.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"

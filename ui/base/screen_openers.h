@@ -104,12 +104,13 @@ struct ScreenOpeners {
     std::function<std::shared_ptr<BaseViewController>()> makeHotelOrderList;
 
     // The results-on-map screens sit above the channel screens.
-    // Group purchases on the map with the title text, a detail opened there not stacking a second
-    // detail screen (channels/screens: the list's and the detail's map buttons).
+    // Group purchases on the map with the title text; nextClass names the detail screen below the
+    // map, which a detail opened there replaces instead of stacking a second one (channels/screens:
+    // the list's and the details' map buttons).
     std::function<std::shared_ptr<BaseViewController>(
         std::vector<std::shared_ptr<GroupPurchase>> results, int baseIndex, bool isList, std::string flt,
         std::string scope, kit::Point location, int firstIndexInArray, std::shared_ptr<PlaceObject> specifyPlace,
-        std::string title)>
+        std::string title, std::string nextClass)>
         makeGroupPurchaseResultOnMap;
 
     // The bookmark screens sit below the transit and place screens.

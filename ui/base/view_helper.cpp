@@ -22,7 +22,7 @@
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/base/image_border_decorate_view.h"
 #include "ui/lists/table_cell_view_factory.h"
-#include "ui/base/text.h"
+#include "ui/lists/text.h"
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 

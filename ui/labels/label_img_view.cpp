@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/buttons/custom_button.h"
+#include "ui/lists/custom_button.h"
 #include "context/context.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "ui/lists/fit_size_table_view_cell.h"
-#include "ui/base/layer_border_delegate.h"
+#include "ui/lists/layer_border_delegate.h"
 
 CellTableView::~CellTableView() = default;
 

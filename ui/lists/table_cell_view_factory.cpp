@@ -2,7 +2,7 @@
 
 #include "context/skin_config_manage.h"
 #include "ui/lists/fit_size_table_view_cell.h"
-#include "ui/base/text.h"
+#include "ui/lists/text.h"
 #include "context/context.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "ui/base/find_view_helper.h"
 #include "ui/base/phone_caller.h"
 #include "ui/base/screen_openers.h"
-#include "ui/base/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 #include "ui/images/image_view_animation.h"
+#include "ui/lists/text.h"
 #include "ui/waiting/loading_animation_view.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/merchant_info_view.h"
 #include "channels/screens/purchase_login.h"
 #include "channels/screens/web/group_purchase_graphic_detail_view_controller.h"

@@ -26,7 +26,7 @@ void GroupPurchaseViewController::rightButtonItemClicked(kit::Control* sender) {
     const auto& openers = context.screenOpeners();
     if (!result_ || !openers || !openers->makeGroupPurchaseResultOnMap) return;
     auto screen = openers->makeGroupPurchaseResultOnMap({result_}, 0, false, flt, scope, location, 0, specifyPlace,
-                                                        "商户地图");
+                                                        "商户地图", "GroupPurchaseViewController");
     context.setNeedRemoveLocationPinView(true);
     if (screen && navigationController()) navigationController()->pushViewController(screen, true);
 }

@@ -1,14 +1,14 @@
 #include "channels/screens/detail/group_purchase_view_data_source_imp.h"
 
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "channels/screens/channel_skin.h"
 #include "channels/screens/group_purchase_view_helper.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "protocol/images/img_cache.h"
-#include "ui/base/text.h"
 #include "ui/base/view_helper.h"
 #include "ui/lists/fit_size_table_view_cell.h"
 #include "ui/lists/table_cell_view_data_source.h"
+#include "ui/lists/text.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ void GroupPurchaseViewFromPoiController::rightButtonItemClicked(kit::Control* se
     const auto& openers = context.screenOpeners();
     if (!result_ || !shop_ || !openers || !openers->makeGroupPurchaseResultOnMap) return;
     auto screen = openers->makeGroupPurchaseResultOnMap({result_}, 0, false, "", "", kit::Point{0, 0}, 0, nullptr,
-                                                        "商户地图");
+                                                        "商户地图", "GroupPurchaseViewFromPoiController");
     context.setNeedRemoveLocationPinView(true);
     if (screen && navigationController()) navigationController()->pushViewController(screen, true);
 }

@@ -253,7 +253,7 @@ void DishesMainViewController::segmentAction(CustomSegmentedControl& control) {
 // ---- recommendations ----
 
 bool DishesMainViewController::recommendationsKnown() const {
-    return recommandAnswered_ || (poi && !poi->recommandDishesIdArray.empty());
+    return poi && poi->recommandDishesIdArray.has_value();
 }
 
 void DishesMainViewController::sendRecommandRequest() {
@@ -276,7 +276,6 @@ void DishesMainViewController::didRecommandDishesRequestFinished(const std::shar
     for (const auto& dish : result->signatureDishes->signatureDishArray)
         if (dish) ids.push_back(dish->dishId.value_or(""));
     poi->recommandDishesIdArray = std::move(ids);
-    recommandAnswered_ = true;
     showRecommandDishesView();
 }
 
@@ -289,20 +288,20 @@ void DishesMainViewController::showRecommandResultView(bool show, bool withNoRes
 
 void DishesMainViewController::refreshRecommandDishesButtonClicked() {
     // "No recommendations" is an answer: asking again would give the same.
-    if (recommandAnswered_ && poi->recommandDishesIdArray.empty()) return;
+    if (poi->recommandDishesIdArray && poi->recommandDishesIdArray->empty()) return;
     noRecommandResultView->hidden = true;
     sendRecommandRequest();
 }
 
 void DishesMainViewController::showRecommandDishesView() {
-    if (poi->recommandDishesIdArray.empty()) {
+    if (!poi->recommandDishesIdArray || poi->recommandDishesIdArray->empty()) {
         showRecommandResultView(true, true);
         return;
     }
     showRecommandResultView(false, false);
     recommandDishesArray.clear();
     const auto& index = dishIndex();
-    for (const auto& id : poi->recommandDishesIdArray) {
+    for (const auto& id : *poi->recommandDishesIdArray) {
         auto found = index.find(id);
         if (found != index.end()) recommandDishesArray.push_back(found->second);
     }

@@ -105,8 +105,8 @@ private:
     void showLoading();
     void hideLoading();
     const std::unordered_map<std::string, std::shared_ptr<SignatureDish>>& dishIndex();
-    // The place keeps the recommended ids it was given; a place without any is asked again on
-    // a later visit, but not from this screen.
+    // The place keeps the recommended ids it was given, an empty list included: asking again
+    // would give the same.
     bool recommendationsKnown() const;
 
     std::shared_ptr<FavorManager> favorManager_;
@@ -115,6 +115,5 @@ private:
     std::unordered_map<std::string, std::shared_ptr<SignatureDish>> dishIndex_;
     // What the sync in flight carries; a change made meanwhile waits for its answer.
     bool syncing_ = false;
-    bool recommandAnswered_ = false;
     std::vector<std::string> sentUp_, sentDown_;
 };

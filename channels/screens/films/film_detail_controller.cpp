@@ -18,11 +18,11 @@
 #include "protocol/images/img_cache.h"
 #include "ui/base/find_view_helper.h"
 #include "ui/base/screen_openers.h"
-#include "ui/base/text.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
 #include "ui/images/image_view_animation.h"
 #include "ui/labels/rt_label.h"
+#include "ui/lists/text.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "channels/screens/lists/find_result_table_data_source.h"
 
-#include "channels/screens/channel_skin.h"
 #include "channels/screens/lists/find_result_cell_view.h"
-#include "kit/ui/controls/label.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "protocol/records/place_object.h"
 #include "ui/base/view_helper.h"
+#include "ui/lists/specify_place_cell_view.h"
 
 FindResultTableDataSource::FindResultTableDataSource(std::vector<std::shared_ptr<DataListItem>> items)
     : labelStringItems(std::move(items)) {}
@@ -37,11 +36,8 @@ std::shared_ptr<kit::TableViewCell> FindResultTableDataSource::cellForRow(kit::T
     int row = path.row;
     if (basePlace) {
         if (row == 0) {
-            auto label = kit::make<kit::Label>(kit::Rect{8, 0, width - 16, kBasePlaceRowHeight});
-            label->text = "以下结果在" + basePlace->name + "附近";
-            label->font = kit::Font::system(13);
-            label->textColor = channelSkinColor(&SkinConfigManage::contentFontColor);
-            cell->contentView()->addSubview(label);
+            cell->selectionStyle = kit::TableViewCellSelectionStyle::None;
+            cell->contentView()->addSubview(SpecifyPlaceCellView::initWithSpecifyPlace(*basePlace));
             return cell;
         }
         --row;

@@ -7,7 +7,7 @@
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/table_view_cell.h"
-#include "ui/base/text.h"
+#include "ui/lists/text.h"
 #include "ui/base/view_helper.h"
 #include "ui/base/image_border_decorate_view.h"
 #include "ui/lists/cell_table_view.h"

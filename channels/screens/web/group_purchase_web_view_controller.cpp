@@ -1,7 +1,7 @@
 #include "channels/screens/web/group_purchase_web_view_controller.h"
 
 #include "channels/records/channel_records.h"
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 #include "context/auxiliary_func.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"

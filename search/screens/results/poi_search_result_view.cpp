@@ -27,6 +27,7 @@
 #include "ui/pickers/custom_picker_view.h"
 #include "ui/waiting/loading_animation_view.h"
 #include "ui/lists/poi_no_result_view.h"
+#include "ui/lists/specify_place_cell_view.h"
 #include "ui/base/screen_openers.h"
 #include "ui/base/shadow_view.h"
 #include "context/context.h"

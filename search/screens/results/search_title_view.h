@@ -1,5 +1,4 @@
-// The search box in the place list's navigation bar (words and a grey subtitle) and the
-// one-line header naming the place a search was made around.
+// The search box in the place list's navigation bar: the words and a grey subtitle.
 #pragma once
 
 #include <memory>
@@ -8,7 +7,6 @@
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/label.h"
 #include "kit/ui/base/view.h"
-#include "protocol/records/place_object.h"
 
 class SearchTitleDelegate {
 public:
@@ -35,12 +33,4 @@ public:
 
 private:
     void addLabelViewWithFrame(const kit::Rect& frame);
-};
-
-class SpecifyPlaceCellView : public kit::View {
-public:
-    static constexpr float kHeight = 30;
-    static std::shared_ptr<SpecifyPlaceCellView> initWithSpecifyPlace(const PlaceObject& place);
-    std::string className() const override { return "SpecifyPlaceCellView"; }
-    void addPositionLabel(const std::string& name);
 };

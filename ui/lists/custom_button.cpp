@@ -1,4 +1,4 @@
-#include "ui/buttons/custom_button.h"
+#include "ui/lists/custom_button.h"
 
 void CustomButton::touchesMoved(const kit::TouchSet& touches) {
     kit::Button::touchesMoved(touches);

@@ -1,4 +1,4 @@
-#include "ui/base/layer_border_delegate.h"
+#include "ui/lists/layer_border_delegate.h"
 
 #include "context/skin_config_manage.h"
 #include "kit/gfx/graphics_context.h"

@@ -1,4 +1,4 @@
-#include "channels/records/group_purchase_corp_list.h"
+#include "channels/requests/group_purchase_corp_list.h"
 
 #include <cstdlib>
 #include <filesystem>
