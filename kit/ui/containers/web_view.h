@@ -187,6 +187,7 @@ private:
     bool dragging_ = false;
     int pageNavigationType_ = int(WebNavigationType::Other);  // of the page's last navigation let through
     bool pageLoad_ = false;  // the load in progress is one the page started
+    std::string localFolder_;  // the real folder a page from the disk is kept in; empty for others
     std::string marked_;
 };
 
