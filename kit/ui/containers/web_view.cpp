@@ -339,6 +339,14 @@ bool WebView::pagePointInside(Point p) const {
     return p.x >= 0 && p.y >= 0 && p.x <= bounds().size.width && p.y <= bounds().size.height;
 }
 
+bool WebView::scrollByWheel(Point point, float notches) {
+    if (!engine_ || notches == 0 || !pagePointInside(point)) return false;
+    const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+    // A notch away from the person shows what is above, as over a list.
+    engine_->scroll(point.x * scale, point.y * scale, 0, -notches * kWheelNotchPoints * scale);
+    return true;
+}
+
 void WebView::touchesBegan(const TouchSet& touches) {
     if (!engine_ || touches.empty()) return View::touchesBegan(touches);
     touchStart_ = touchLast_ = touches.front().locationIn(this);

@@ -134,6 +134,11 @@ public:
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
 
+    // The wheel over the page at a point of the view scrolls it, `notches` positive away from
+    // the person (towards the page's top); false without the engine (nothing to scroll).
+    static constexpr float kWheelNotchPoints = 40;
+    bool scrollByWheel(Point point, float notches);
+
     // Typing reaches the page as key presses once a tap made the view the first responder.
     bool insertText(const std::string& text) override;
     bool deleteBackward() override;

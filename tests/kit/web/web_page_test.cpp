@@ -22,7 +22,9 @@
 #include "kit/ui/base/view_renderer.h"
 #include "kit/ui/containers/web_engine.h"
 #include "kit/ui/containers/web_engine_loader.h"
+#include "kit/ui/base/window.h"
 #include "kit/ui/containers/web_view.h"
+#include "kit/window/window_input.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
@@ -299,6 +301,22 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
     std::string scrolled;
     EXPECT_TRUE(waitFor([&] { return std::atof((scrolled = web->evaluateScript("window.scrollY")).c_str()) > 50; }))
         << "window.scrollY is \"" << scrolled << "\"";
+}
+
+TEST_F(WebPageTest, TheWheelScrollsThePage) {
+    web->loadHtml("<html><body style='margin:0'><div style='height:3000px'></div></body></html>");
+    ASSERT_TRUE(loaded());
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 400));
+    window->addSubview(web);
+    WindowInput input;
+    auto scrollY = [&] { return std::atof(web->evaluateScript("String(window.scrollY)").c_str()); };
+    // Three notches towards the person move the page down its text, one away brings part back.
+    EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, -3)));
+    ASSERT_TRUE(waitFor([&] { return scrollY() >= 100; })) << scrollY();
+    const double down = scrollY();
+    EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, 1)));
+    EXPECT_TRUE(waitFor([&] { return scrollY() < down; })) << scrollY();
+    web->removeFromSuperview();
 }
 
 // A page from the disk (the subway map is a server's zip shown from a folder) loads what its
