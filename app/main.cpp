@@ -71,7 +71,8 @@ void usage() {
                  "                [--texts FILE] [--verbose] [--version]\n"
                  "  KIND: download, search, user, notice, file, upload, bootstrap\n"
                  "  In a window: the mouse is a finger, the wheel zooms the map or scrolls, Ctrl+drag\n"
-                 "  turns the map, Escape goes back, Ctrl+arrows walk the --position by 50 m.\n"
+                 "  turns the map, Escape closes a box or picker or goes back, Ctrl+arrows walk the\n"
+                 "  --position by 50 m.\n"
                  "  --texts: the window's visible texts, one a line, at each frame and on exit.\n");
 }
 
