@@ -30,7 +30,7 @@
 #include "channels/records/find_cdv.h"
 #include "channels/records/group_purchase_corp_list.h"
 #include "hotel/records/hotel_main_view_data.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "mapdata/screens/download_map_view.h"
 #include "mapdata/downloads/subway_map_downloader.h"
 #include "mapscreen/mapview/map_tip.h"

@@ -26,7 +26,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     int numberOfRows(TableView&, int) override { return 40; }
     std::shared_ptr<TableViewCell> cellForRow(TableView&, IndexPath path) override {
         auto cell = TableViewCell::create(TableViewCellStyle::Subtitle);
-        cell->textLabel()->text = "陶陶居 " + std::to_string(path.row + 1);
+        cell->textLabel()->text = "云杉茶居 " + std::to_string(path.row + 1);
         cell->detailTextLabel()->text = "广州市天河区示例路 " + std::to_string(path.row + 1) + " 号 · 120米";
         return cell;
     }

@@ -1,7 +1,7 @@
 #include "account/records/account_session.h"
 
+#include "account/records/account_manage_result.h"
 #include "account/records/user_info.h"
-#include "account/requests/account_manage_result.h"
 #include "context/context.h"
 #include "context/context_callbacks.h"
 #include "context/soft_setting_config.h"

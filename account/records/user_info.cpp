@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstdlib>
 
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 #include "context/context.h"
 #include "context/soft_setting_config.h"
 

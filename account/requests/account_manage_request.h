@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 #include "protocol/base_request.h"
 
 // Version 13, action type "u", posted to the user-centre URL of the server list, taken again

@@ -1,6 +1,6 @@
 #include "account/screens/code_answers.h"
 
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 #include "context/context.h"
 
 namespace CodeAnswers {

@@ -64,6 +64,7 @@ void MyRuzaRaduView::viewDidLoad() {
 void MyRuzaRaduView::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     hasPushed = false;
+    AuxiliaryFunc::moveMapToSelectedCityIfNesessary();
 }
 
 void MyRuzaRaduView::viewDidAppear(bool animated) {

@@ -200,8 +200,10 @@ void RuzaRaduView::openUrl(kit::Button& button) {
 void RuzaRaduView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int index) {
     if (index != 0 && surl) {
         const auto& caller = Context::current().phoneCaller();
-        // Only an address the system can open; a review's text is outside input.
-        if (caller && caller->urlOpener && caller->urlOpener->canOpenUrl(*surl)) caller->urlOpener->openUrl(*surl);
+        // A review's link is outside input: only a web address is opened, never a call, a
+        // message or another application.
+        if (caller && caller->urlOpener && kit::isWebUrl(*surl) && caller->urlOpener->canOpenUrl(*surl))
+            caller->urlOpener->openUrl(*surl);
     }
     AuxiliaryFunc::unregisterAlertView(&alert);
 }

@@ -123,9 +123,11 @@ void AddMerchantView::decideOutcome() {
         finishWithSuccess();
         return;
     }
+    // The report's own failure is told once per submission; every failed photo answer, also
+    // a retry's, is told.
+    const bool reportFailed = reportAnswer_ == Answer::failed && !reportAnswerShown_;
     if (reportAnswer_ == Answer::refused && !reportAnswerShown_) showBriefly("failToSubmitMerchantInfo");
-    if ((reportAnswer_ == Answer::failed || photoAnswer_ == Answer::failed) && !reportAnswerShown_)
-        ReportWaiting::showFailure(false);
+    if (reportFailed || photoAnswer_ == Answer::failed) ReportWaiting::showFailure(false);
     reportAnswerShown_ = true;
     if (photoAnswer_ == Answer::refused) {
         hideKeyBoard();

@@ -25,6 +25,9 @@ std::string HotelDetailRetrieveDataRequest::getNeedFieldStringOfHotelPoi(const H
     need(!h.reservationCall, "08");
     need(!h.address, "09");
     need(!h.distanceInfo, "0b");
+    need(!h.hasRuzaRaduMode, "12");
+    need(!h.hasProperty, "13");
+    need(!h.hasStatus, "14");
     need(h.dyPoiAbstractArray.empty(), "15");
     need(!h.oneRuzaRadu, "16");
     need(!h.priceDesc, "17");

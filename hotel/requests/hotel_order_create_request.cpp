@@ -104,6 +104,7 @@ void HotelOrderCreateRequest::failOnNextTurn() {
 
 void HotelOrderCreateRequest::sendHotelOrderCreateRequest(const std::shared_ptr<HotelOrder>& order) {
     if (!order) return;
+    refusedForPlainUrl_ = false;
     const auto& hotel = order->hotelPoi;
     brand = hotel ? hotel->brandId : std::nullopt;
     auto package = order->getSelectedFangXingTaoCan();
@@ -148,6 +149,7 @@ void HotelOrderCreateRequest::sendHotelOrderCreateRequest(const std::shared_ptr<
     idcardno = g ? g->idcardno : std::nullopt;
     // Card data never travels in the clear.
     if (carriesCardData() && requestUrl.rfind("https://", 0) != 0) {
+        refusedForPlainUrl_ = true;
         failOnNextTurn();
         return;
     }

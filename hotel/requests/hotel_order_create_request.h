@@ -46,6 +46,9 @@ public:
     void sendHotelOrderCreateRequest(const std::shared_ptr<HotelOrder>& order);
     // Whether the fields now carry card, verification, expiry or identity data.
     bool carriesCardData() const;
+    // Whether the last send was held back because its card data would have gone to a URL that
+    // is not HTTPS (a setting points the order service elsewhere).
+    bool refusedForPlainUrl() const { return refusedForPlainUrl_; }
 
     std::optional<std::string> hotelid, brand, roomtype, pkgid, checkindate, checkoutdate, rtime, numrooms,
         totalprice, username, mobile, membernum, guests, guesttype, vendorid, bankname, creditcardno, verifycode,
@@ -64,4 +67,6 @@ protected:
 private:
     // Hands "no result" to the finish action on the next turn, unless this request is gone.
     void failOnNextTurn();
+
+    bool refusedForPlainUrl_ = false;
 };

@@ -5,7 +5,7 @@
 #include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_main_cell_view.h"
 #include "hotel/screens/hotel_phase_view.h"

@@ -24,7 +24,8 @@ void PhotoDownloads::requestImageFromUrl(const std::shared_ptr<PhotoDownloads>& 
     if (!url) return;
     {
         std::lock_guard<std::mutex> lock(self->mutex_);
-        if (!self->activeRequestSet_.insert(*url).second) return;
+        if (!self->askedUrls_.insert(*url).second) return;
+        self->activeRequestSet_.insert(*url);
     }
     // The completion holds the downloads until the body has run (or was dropped) and lets go
     // of them on the main loop, so they never end on a worker.
@@ -36,6 +37,7 @@ void PhotoDownloads::requestImageFromUrl(const std::shared_ptr<PhotoDownloads>& 
                             if (cancelled && last) {
                                 std::lock_guard<std::mutex> lock(last->mutex_);
                                 last->activeRequestSet_.erase(url);
+                                last->askedUrls_.erase(url);
                             }
                         });
 }

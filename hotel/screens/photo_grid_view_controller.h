@@ -31,8 +31,9 @@ public:
     PhotoDownloads(std::vector<PoiPicture> pictures, std::shared_ptr<ImgCache> cache, size_t workers = kMaxWorkers);
     ~PhotoDownloads();
 
-    // Queues the download of the photo's URL unless that URL is queued or running already.
-    // The arrival runs on the main loop with the URL once its body is in the cache.
+    // Queues the download of the photo's URL unless that URL was asked for already: one
+    // download per URL, even for a cell that asks after the first download ended. The arrival
+    // runs on the main loop with the URL once its body is in the cache.
     static void requestImageFromUrl(const std::shared_ptr<PhotoDownloads>& self, int index);
     // Drops what has not started; running downloads finish and still fill the cache.
     void cancelQueued();
@@ -47,7 +48,8 @@ private:
     const std::vector<PoiPicture> pictures_;
     const std::shared_ptr<ImgCache> cache_;
     mutable std::mutex mutex_;
-    std::set<std::string> activeRequestSet_;
+    // Queued or running; and every URL asked for and not cancelled.
+    std::set<std::string> activeRequestSet_, askedUrls_;
     std::unique_ptr<kit::OperationQueue> opQueue_;
 };
 

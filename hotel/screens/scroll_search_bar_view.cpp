@@ -13,6 +13,7 @@
 #include "search/stores/history_word_array.h"
 #include "search/stores/suggest_word.h"
 #include "ui/base/view_helper.h"
+#include "ui/inputs/fill_in_button.h"
 
 namespace {
 
@@ -245,12 +246,7 @@ std::shared_ptr<kit::View> ScrollSearchBarView::wordRowView(int row, float width
     auto fill = context.image("fillInImage");
     const float fillWidth = fill ? fill->size().width : 20;
     const float textWidth = width - 8 - left - fillWidth - 8;
-    const std::string key = searchPoiBar_->text();
-    auto word = std::make_shared<kit::AttributedLabel>();
-    word->text = wordAt(row);
-    word->font = kit::Font::system(13);
-    word->textColor = skinColour(&SkinConfigManage::titleFontColor, kit::Color::black());
-    word->lineBreakMode = kit::LineBreakMode::TruncateTail;
+    auto word = fill_in_button::typedWordLabel(wordAt(row), searchPoiBar_->text(), kit::Font::system(13));
     word->sizeToFit();
     const float textHeight = word->frame().size.height;
     const bool withAddress = isCellWithAddress(row);

@@ -122,7 +122,7 @@ std::shared_ptr<kit::TableViewCell> AppRecommendView::cellForRow(kit::TableView&
         std::shared_ptr<kit::Image> icon = c.imgCache() ? c.imgCache()->getImageWithName(item->imageUrl) : nullptr;
         if (!icon) {
             icon = c.image("appRecommendLoadImage");
-            downloadImageIndexPath(path);
+            if (askedIconRows_.insert(path.row).second) downloadImageIndexPath(path);
         }
         auto iconView = std::dynamic_pointer_cast<kit::ImageView>(cell->viewWithTag(kIconTag));
         if (!iconView) {

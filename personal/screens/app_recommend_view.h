@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,7 @@ private:
     std::vector<std::shared_ptr<PromotionItem>> list_;
     std::shared_ptr<kit::HttpSendCanceller> canceller_;
     std::unique_ptr<kit::OperationQueue> operationQueue_;
+    // Rows whose icon this screen asked for (it is made new for each showing): an address that
+    // answers with something that is not an image reloads its row, which must not ask again.
+    std::set<int> askedIconRows_;
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "kit/base/paths.h"
+#include "kit/base/utf16.h"
 #include "kit/base/xml.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,55 @@ BookmarkElement readElement(const kit::XmlElement& node) {
     return element;
 }
 
+// The record elements of a file that does not read as a whole, each read on its own, so one
+// unreadable record costs only itself. Records stand between the root's tags, one element each.
+std::vector<kit::XmlElement> readableRecords(std::string_view text) {
+    std::vector<kit::XmlElement> records;
+    size_t at = text.find("<bookmark>");
+    if (at == std::string_view::npos) return records;
+    at += std::strlen("<bookmark>");
+    for (size_t open = text.find('<', at); open != std::string_view::npos; open = text.find('<', at)) {
+        const size_t nameEnd = text.find_first_of(" \t\r\n/>", open + 1);
+        const size_t tagEnd = text.find('>', open + 1);
+        if (nameEnd == std::string_view::npos || tagEnd == std::string_view::npos) break;
+        const std::string_view name = text.substr(open + 1, nameEnd - open - 1);
+        if (name.empty() || name[0] == '!' || name[0] == '?') {
+            at = open + 1;  // a closing tag, a comment or a declaration
+            continue;
+        }
+        size_t end = tagEnd + 1;
+        if (text[tagEnd - 1] != '/') {
+            const std::string closing = "</" + std::string(name) + ">";
+            const size_t close = text.find(closing, tagEnd);
+            if (close == std::string_view::npos) break;
+            end = close + closing.size();
+        }
+        if (auto element = kit::parseXml(text.substr(open, end - open), Bookmark::kMaxFileSize))
+            records.push_back(std::move(*element));
+        at = end;
+    }
+    return records;
+}
+
+// Moves a damaged file aside under a name no earlier damaged copy holds.
+void setAside(const fs::path& file) {
+    std::error_code ec;
+    fs::path aside = file;
+    aside += ".damaged";
+    for (int copy = 2; fs::exists(aside, ec); ++copy) {
+        aside = file;
+        aside += ".damaged." + std::to_string(copy);
+    }
+    if (!ec) fs::rename(file, aside, ec);
+}
+
+// What an XML document can carry: tab, line feed, carriage return and the characters from the
+// space up, without the surrogates and U+FFFE, U+FFFF.
+bool xmlCanHold(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 }  // namespace
 
 Bookmark::Bookmark(int type, const std::string& fileName)
@@ -38,16 +88,18 @@ void Bookmark::load() {
         clearAllRecord();
         return;
     }
-    auto root = kit::readXmlFile(fileName_, kMaxFileSize);
-    if (!root) {
-        // The damaged file is kept beside the new one, as the settings file is.
-        fs::path aside = fileName_;
-        aside += ".damaged";
-        fs::rename(fileName_, aside, ec);
-        clearAllRecord();
+    if (auto root = kit::readXmlFile(fileName_, kMaxFileSize)) {
+        for (const kit::XmlElement& node : root->children) getAllRecordFromXmlNode(readElement(node));
         return;
     }
-    for (const kit::XmlElement& node : root->children) getAllRecordFromXmlNode(readElement(node));
+    // The damaged file is kept beside the new one; the records still readable in it are kept
+    // and written back, so a bookmark appended later lands in a whole file.
+    const std::optional<std::string> text = kit::readTextFile(fileName_, kMaxFileSize);
+    setAside(fileName_);
+    clearAllRecord();
+    if (!text) return;
+    for (const kit::XmlElement& node : readableRecords(*text)) getAllRecordFromXmlNode(readElement(node));
+    if (count() > 0) writeAllRecordsToFile();
 }
 
 bool Bookmark::clearAllRecord() {
@@ -140,14 +192,20 @@ void Bookmark::appendAttribute(std::string& out, const char* name, const std::st
     out += ' ';
     out += name;
     out += "='";
-    for (char c : value) {
-        switch (c) {
+    // A server's name may hold bytes that are not UTF-8 (written as U+FFFD) or control
+    // characters (dropped): written raw, either would make the whole file unreadable.
+    for (size_t at = 0; at < value.size();) {
+        const kit::Utf8Char c = kit::decodeUtf8(value, at);
+        if (c.bytes == 0) break;
+        at += c.bytes;
+        switch (c.codePoint) {
             case '&': out += "&amp;"; break;
             case '\'': out += "&apos;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            default: out += c;
+            default:
+                if (xmlCanHold(c.codePoint)) kit::appendUtf8(out, c.codePoint);
         }
     }
     out += '\'';

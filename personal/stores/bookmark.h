@@ -44,7 +44,8 @@ public:
     // -1 for no text.
     static int deleteBeginEndBlankChar(const char* text, size_t& length);
 
-    // Attribute values as the file holds them: the XML escapes for ' & < > and ".
+    // Attribute values as the file holds them: the XML escapes for ' & < > and ", bytes that are
+    // not UTF-8 as U+FFFD, and no character an XML document cannot carry.
     static void appendAttribute(std::string& out, const char* name, const std::string& value);
     // "%f" and "%d" of the C locale, whatever the process locale is.
     static std::string formatFloat(double value);
@@ -54,7 +55,8 @@ public:
 
 protected:
     Bookmark(int type, const std::string& fileName);
-    // Reads the file once: creates it when missing, sets a damaged one aside.
+    // Reads the file once: creates it when missing; a damaged one is set aside under a fresh
+    // name and its readable records are kept.
     void load();
 
     virtual void getAllRecordFromXmlNode(const BookmarkElement& element) = 0;

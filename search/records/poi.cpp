@@ -84,9 +84,24 @@ void Poi::parsePoiWithXmap(const Xmap* map) {
                 }
                 break;
             case 17: setText(abstract); break;
-            case 18: if (number) ruzaRaduMode = static_cast<int>(number->value); break;
-            case 19: if (number) property = static_cast<int>(number->value); break;
-            case 20: if (number) status = static_cast<int>(number->value); break;
+            case 18:
+                if (number) {
+                    ruzaRaduMode = static_cast<int>(number->value);
+                    hasRuzaRaduMode = true;
+                }
+                break;
+            case 19:
+                if (number) {
+                    property = static_cast<int>(number->value);
+                    hasProperty = true;
+                }
+                break;
+            case 20:
+                if (number) {
+                    status = static_cast<int>(number->value);
+                    hasStatus = true;
+                }
+                break;
             case 21:
                 if (auto array = xobject_cast<Xarray>(pair.xObject); array && array->elementArray) {
                     for (const auto& element : *array->elementArray) {

@@ -86,6 +86,9 @@ public:
     int property = 0;
     // Negative: the place is no longer valid.
     int status = 0;
+    // Whether an answer gave the three numbers above: a record that lacks them reads 0 there,
+    // which is also a value the server sends.
+    bool hasRuzaRaduMode = false, hasProperty = false, hasStatus = false;
     std::shared_ptr<RuzaRaduResult> ruzaRaduResult;
     // Index of the answer that held the record in its list result's raw answers; a record
     // made by hand has an empty dataRange, so it takes nothing from answer 0.

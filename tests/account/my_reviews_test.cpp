@@ -3,10 +3,12 @@
 #include "account/requests/ruza_radu_request.h"
 #include "account/screens/my_ruza_radu_view.h"
 #include "account/screens/ruzaradu_info_view.h"
+#include "engine/map_engine.h"
 #include "kit/ui/controls/label.h"
 #include "search/records/poi.h"
 #include "search/screens/loading_controller.h"
 #include "tests/account/review_world.h"
+#include "tests/support/map_screen_world.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/lists/table_cell_view_data_source.h"
 
@@ -114,6 +116,21 @@ TEST_F(MyReviewsTest, APlaceOpenedFromTheListReportsItsChangedReviewsHere) {
     EXPECT_EQ(detail->updateRuzaRaduDelegate.lock().get(), static_cast<UpdateRuzaRaduDelegate*>(screen.get()));
     const auto screens = stack();
     EXPECT_EQ(std::count(screens.begin(), screens.end(), "LoadingController"), 1) << "a double tap pushes once";
+}
+
+TEST(MyReviewsOverTheMap, AppearingMovesTheMapToTheChosenCity) {
+    testing_support::MapScreenWorld world;
+    MapEngine& engine = *world.context->mapEngine();
+    ASSERT_NE(engine.getCurrentCityId(), engine.getCityIdFromCityName(std::string("北京")));
+    world.context->setSelectedCity("北京");
+    world.nav = std::make_shared<CustomNavigationController>(std::make_shared<BaseViewController>());
+    world.driver.setRoot(world.nav);
+    world.nav->pushViewController(std::make_shared<MyRuzaRaduView>(), false);
+    world.driver.settle(1);
+    EXPECT_EQ(engine.getCurrentCityId(), engine.getCityIdFromCityName(std::string("北京")));
+    world.nav->popToRootViewController(false);
+    world.driver.settle(1);
+    world.driver.setRoot(nullptr);
 }
 
 }  // namespace

@@ -163,6 +163,25 @@ TEST_F(ReviewViewsTest, ALinkOpensOnlyAfterOk) {
                             [](const auto& a) { return a.expired(); }));
 }
 
+TEST_F(ReviewViewsTest, OnlyWebLinksOpen) {
+    auto opener = std::make_shared<kit::RecordingUrlOpener>();
+    light.context->phoneCaller()->urlOpener = opener;
+    for (const char* link : {"tel:4000000000", "sms:4000000000", "mailto:a@example.com", "weixin://dl/chat",
+                             "https://reviews.example/2"}) {
+        SCOPED_TRACE(link);
+        auto r = review("好吃");
+        r->url = link;
+        auto view = show(RuzaRaduView::create(r, RuzaRaduView::kFullText, true, 320));
+        ASSERT_TRUE(view->urlButton);
+        ASSERT_TRUE(ui.tap(*view->urlButton));
+        ASSERT_EQ(ui.alerts().size(), 1u);
+        ui.tapAlertButton(1);
+        ui.settle(1);
+        view->removeFromSuperview();
+    }
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://reviews.example/2"});
+}
+
 TEST_F(ReviewViewsTest, BlockHeightsAndTheWriteButtonTitle) {
     struct Listener : RuzaRaduTableDelegate {
         void cellClickedWithRow(int row) override { rows.push_back(row); }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "kit/base/paths.h"
@@ -145,6 +145,25 @@ TEST_F(UserInfoTest, TheSessionSurvivesARestartAndALogoutClearsTheFile) {
     EXPECT_EQ(stored("userId"), "-1");
     EXPECT_EQ(stored("timeout"), "-1");
     EXPECT_FALSE(context->userInfo()->isLoggedIn());
+}
+
+}  // namespace
+
+#include <filesystem>
+
+namespace {
+
+// Within the layer, requests include records and never the other way: the session and the user
+// record stand on their own.
+TEST(AccountFolders, RecordsIncludeNoRequest) {
+    const auto records =
+        (std::filesystem::path(testing_support::sourceResources()) / "..").lexically_normal() / "account" / "records";
+    ASSERT_TRUE(std::filesystem::is_directory(records)) << records;
+    for (const auto& entry : std::filesystem::directory_iterator(records)) {
+        const auto text = kit::readTextFile(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        EXPECT_EQ(text->find("#include \"account/requests/"), std::string::npos) << entry.path().filename();
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "context/skin_config_manage.h"
 #include "context/soft_setting_config.h"
 #include "channels/records/group_purchase_corp_list.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "kit/base/paths.h"
 #include "kit/ui/base/application.h"
 #include "mapscreen/screens/map_view_controller.h"

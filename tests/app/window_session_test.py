@@ -278,7 +278,7 @@ def window_case(args, work):
         display.run("xdotool", "type", "--delay", "60", "美食")
         wait_for(lambda: read_texts(texts)[:1] == ["美食"], "the typed word")
         display.run("xdotool", "key", "Return")
-        results = wait_for(lambda: (lambda t: t if "陶陶居" in t and "（12个）" in t else None)(read_texts(texts)),
+        results = wait_for(lambda: (lambda t: t if "云杉茶居" in t and "（12个）" in t else None)(read_texts(texts)),
                            "the results list")
         shot = settled(display, window)
         # A white list of rows under the search field, its first place's name in dark text.
@@ -289,7 +289,7 @@ def window_case(args, work):
 
         # Escape does what the back button does.
         display.run("xdotool", "key", "Escape")
-        wait_for(lambda: "陶陶居" not in read_texts(texts) and read_texts(texts) != results, "the screen to pop")
+        wait_for(lambda: "云杉茶居" not in read_texts(texts) and read_texts(texts) != results, "the screen to pop")
 
         # Closing the window ends the program through its termination path.
         close_window(display, window)

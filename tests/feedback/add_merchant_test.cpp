@@ -408,6 +408,22 @@ TEST_F(AddMerchantTest, TheReportIsEncodedPieceByPieceAndThenWhole) {
     EXPECT_EQ(top(), root.get());
 }
 
+TEST_F(AddMerchantTest, APhotoRetryLostInTransportSaysSo) {
+    server.script(UploadImageRequest::kUploadPath, std::vector<Answer>{code(500), Answer::status(500)});
+    auto form = open(kGuangzhou);
+    fillRequired(*form);
+    form->leftImageData = std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9};
+    form->pictureMD5 = "0123456789ABCDEF0123456789ABCDEF";
+    form->rightButtonItemClicked(nullptr);
+    answered(0);
+    ASSERT_TRUE(form->uploadPictureFailedView()->superview());
+    ASSERT_TRUE(ui().tapText(text("ok")));
+    answered(0);
+    EXPECT_EQ(server.receivedCount(UploadImageRequest::kUploadPath), 2u);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{text("netError")});
+    EXPECT_EQ(top(), form.get());
+}
+
 TEST_F(AddMerchantTest, LeavingAsksOnlyWhenSomethingWasEntered) {
     struct Case {
         const char* name;

@@ -123,11 +123,19 @@ TEST_F(SurveyTest, TouchesRateFromOneToFiveStars) {
     EXPECT_EQ(screen->items()[1].rating, 5u);
     EXPECT_EQ(takeCodes(), std::vector<std::string>{"MUB"});
 
-    // Cancelled touches change nothing; a control without star pictures takes no touch.
+    // A cancelled touch is neither a move nor a lift: over the fifth star it changes no rating,
+    // grade or item and logs nothing. A control without star pictures takes no touch.
+    takeCodes();
     kit::Touch cancelled;
     cancelled.phase = kit::TouchPhase::Cancelled;
+    cancelled.view = &stars;
+    cancelled.windowLocation = cancelled.previousWindowLocation = star(*screen, 0, 140);
     stars.touchesCancelled({cancelled});
+    ui().settle(1);
     EXPECT_EQ(stars.rating(), 3u);
+    EXPECT_EQ(screen->items()[0].rating, 3u);
+    EXPECT_EQ(screen->rowView(0)->descriptionLabel()->text, "一般");
+    EXPECT_TRUE(takeCodes().empty());
     RatingView bare({0, 0, 0, 0}, 5, {});
     bare.setImagesDeselected(nullptr, nullptr);
     kit::Touch finger;

@@ -298,6 +298,19 @@ TEST_F(GuaranteeTest, EachAnswerClearsTheCardAndLeadsOn) {
     EXPECT_FALSE(carriesCard(*order->creditCardGuarantee));
 }
 
+TEST_F(GuaranteeTest, AnOrderAddressWithoutHttpsKeepsTheCardAndSaysSo) {
+    context->softSettingConfig()->setValue("http://" + plain.host(), ServerUrlList::kHotelOrderBaseKey);
+    context->serverUrlList()->resetUrlList();
+    auto order = guaranteedOrder();
+    auto screen = open(order);
+    fillAll(*screen);
+    form(*screen).submitBtnClicked();
+    answered();
+    EXPECT_EQ(plain.receivedCount(kOrderPath), 0u);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{CreditCardViewController::kPlainOrderUrl});
+    EXPECT_FALSE(carriesCard(*order->creditCardGuarantee));
+}
+
 TEST_F(GuaranteeTest, TheFormTakesItsRequestBackAndSendsNoCard) {
     auto order = guaranteedOrder();
     auto formScreen = show(FillHotelOrderController::initWithHotelOrder(order));

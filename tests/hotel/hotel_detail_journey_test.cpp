@@ -2,7 +2,8 @@
 // the filter-only list request, the real one and a second page with pictures, the retrieve for
 // the stay, the booking call, a new stay through the picker and the room table growing, the
 // photo grid with five downloads and a shared address, the album both ways, leaving with
-// downloads queued, the introduction; and the grid on a tablet.
+// downloads queued, the introduction; a list row's arriving picture fading in; and the grid on
+// a tablet.
 // Pictures: screenshots/hotel_detail_view.png, hotel_detail_stay_picker.png,
 // hotel_photos_grid.png, hotel_photos_album.png, hotel_photos_grid_tablet.png.
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 #include <set>
 
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
 #include "hotel/requests/hotel_list_request.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "hotel/screens/hotel_detail_view_controller.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
@@ -21,7 +22,9 @@
 #include "hotel/screens/photo_album_view_controller.h"
 #include "hotel/screens/photo_grid_view_controller.h"
 #include "kit/ui/containers/action_sheet.h"
+#include "kit/ui/containers/table_view.h"
 #include "kit/ui/controls/image_view.h"
+#include "search/records/hotel_list_picture.h"
 #include "tests/hotel/hotel_journey_world.h"
 #include "tests/support/xobject_writer.h"
 #include "ui/lists/cell_table_view.h"
@@ -43,7 +46,10 @@ XValue listHotel(ProtocolServer& server, int n) {
                         {4, XValue::integer(2313500)},
                         {9, XValue::text("天河路" + std::to_string(n) + "号")},
                         {83, XValue::text(server.url("/list/h" + std::to_string(n) + ".png"))},
-                        {87, XValue::integer(5)}});
+                        {87, XValue::integer(5)},
+                        // A review mode of 0 is given all the same; the property is not.
+                        {18, XValue::integer(0)},
+                        {20, XValue::integer(1)}});
 }
 
 XValue listPage(ProtocolServer& server, int first, int count) {
@@ -173,7 +179,7 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     world.answered();
     ASSERT_EQ(sent("d1").size(), 1u);
     EXPECT_EQ(keysOf(sent("d1")[0].parameter("nf").value_or("")),
-              (std::set<std::string>{"06", "07", "08", "0b", "15", "16", "17", "52", "54", "55", "56", "58", "59"}));
+              (std::set<std::string>{"06", "07", "08", "0b", "13", "15", "16", "17", "52", "54", "55", "56", "58", "59"}));
     EXPECT_EQ(sent("d1")[0].parameter("checkin"), "2014-12-11");
     EXPECT_EQ(sent("d1")[0].parameter("checkout"), "2014-12-12");
     HotelDetailView& view = *detail->hotelDetailView;
@@ -227,9 +233,13 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
         for (int k = 5; k < kPhotos; ++k) n += server.receivedCount(photoPath(k));
         return n;
     };
-    ASSERT_TRUE(world.until([&] { return grid->picUrlToUIImageDic.size() == 4 && gated() == PhotoDownloads::kMaxWorkers; }));
+    // An arrival runs on the main loop a moment before its worker lets go of the address: the
+    // count of open downloads settles after it.
+    ASSERT_TRUE(world.until([&] {
+        return grid->picUrlToUIImageDic.size() == 4 && gated() == PhotoDownloads::kMaxWorkers &&
+               grid->downloads->activeCount() == 35u;
+    }));
     EXPECT_EQ(server.receivedCount(photoPath(1)), 1u);
-    EXPECT_EQ(grid->downloads->activeCount(), 35u);
     world.shot("hotel_photos_grid.png");
     const kit::Color shared = world.ui.pixel(centreOf(*grid->photoGridView->imageViews[3]));
     EXPECT_NEAR(shared.b, 0.8f, 0.05f);
@@ -271,6 +281,30 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     EXPECT_TRUE(world.shows("酒店位于天河路，近地铁。"));
     EXPECT_TRUE(inOrder(world.takeCodes(), {"HD", "SEBO-艺龙", "SEBA", "HAE", "SEBH", "HG", "HGA", "HH", "HHB", "HHA",
                                             "HHC", "HGB", "SEBI", "HF"}));
+}
+
+TEST(HotelListRows, APictureThatArrivesForAShownRowFadesIn) {
+    HotelJourneyWorld world(false);
+    auto hotel = std::make_shared<HotelPoi>();
+    hotel->name = "酒店0";
+    hotel->listPicture = HotelListPicture::initWithUrl(world.server.url("/list/h0.png"));
+    hotel->listPicture->image = kit::Image::fromBytes(photo(kit::Color::red(), {112, 112}));
+    HotelTabelDataSource rows;
+    rows.setLabelStringItems({hotel});
+    kit::TableView table(kit::Rect(0, 0, 320, 400));
+    // On the virtual clock the world's own timers stand still; the fade's end is the nearest.
+    kit::RunLoop& loop = kit::RunLoop::main();
+    loop.runUntilIdle();
+    const auto quiet = loop.nextTimerTime();
+    ASSERT_TRUE(!quiet || *quiet > loop.now() + 0.5);
+    // A row built for the first time shows its picture at once.
+    rows.cellForRow(table, kit::IndexPath{0, 0});
+    EXPECT_EQ(loop.nextTimerTime(), quiet);
+    // Rebuilt because its picture arrived: the picture fades in over half a second.
+    rows.setWillReloadCell(true);
+    rows.cellForRow(table, kit::IndexPath{0, 0});
+    ASSERT_TRUE(loop.nextTimerTime());
+    EXPECT_DOUBLE_EQ(*loop.nextTimerTime(), loop.now() + 0.5);
 }
 
 TEST(HotelPhotosTablet, GridHasSevenColumnsWithGapsOfTwelve) {

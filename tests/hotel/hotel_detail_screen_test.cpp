@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
 #include "hotel/requests/hotel_detail_retrieve_data_request.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "kit/ui/base/animator.h"
 #include "kit/ui/containers/action_sheet.h"

@@ -2,7 +2,7 @@
 // local orders.
 #include <gtest/gtest.h>
 
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/screens/hotel_main_view.h"
 #include "hotel/screens/orders/hotel_order_list_controller.h"
 #include "kit/ui/containers/action_sheet.h"

@@ -207,15 +207,21 @@ TEST_F(HotelHomeTest, FilterDataAnswersAndTheUnsupportedCity) {
             EXPECT_EQ(home->hotelPosIndex, 0);
             EXPECT_EQ(home->hotelFilterIndex, 0);
         } else {
+            // Its search, retries included, has ended before the next city counts the searches:
+            // a late one would count there.
+            ASSERT_TRUE(until([&] { return !home->hotelListRequest()->isLoading(); })) << c.code;
             home->modalBlackBackGroundViewClosed();
         }
         navigation().popToRootViewController(false);
         ui().settle(1);
     }
-    // The first request of a new city is the filter-data one.
-    const auto all = server.received(kSearchPath);
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.front().parameter("appendaction"), "nosearch");
+    // The first hotel list request of a new city is the filter-data one (the context's own
+    // requests come at any time).
+    std::vector<ProtocolServer::Received> lists;
+    for (const auto& r : server.received(kSearchPath))
+        if (r.parameter("dty") == "1" && r.parameter("subty") == "1") lists.push_back(r);
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.front().parameter("appendaction"), "nosearch");
 }
 
 TEST_F(HotelHomeTest, SearchAroundAChosenPlaceSendsItsPointAndOnlyTheType) {

@@ -16,7 +16,7 @@
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "context/soft_setting_config.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"

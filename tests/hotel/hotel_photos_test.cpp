@@ -3,7 +3,9 @@
 // pages, captions and swipe codes; and the introduction screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
+#include "context/skin_config_manage.h"
 #include "hotel/screens/hotel_detail_view_data_source_imp.h"
 #include "hotel/screens/hotel_info_controller.h"
 #include "hotel/screens/photo_album_view_controller.h"
@@ -72,8 +74,9 @@ protected:
 };
 
 TEST_F(HotelPhotosTest, GridDownloadsEachUrlOnceAndFillsEveryCellOfIt) {
-    servePicture("/p/a.png", kit::Color::red());
-    servePicture("/p/b.png", kit::Color::black());
+    // The photos wait until the test listens for them.
+    serveWhenOpen("/p/a.png", photo(kit::Color::red(), {60, 90}));
+    serveWhenOpen("/p/b.png", photo(kit::Color::black(), {60, 90}));
     server.script("/p/missing.png", Answer::status(404));
     server.script("/p/text.png", Answer::raw({'n', 'o', 't'}));
     const std::vector<uint8_t> cached = photo(kit::Color::whiteColor(), {60, 90});
@@ -89,6 +92,7 @@ TEST_F(HotelPhotosTest, GridDownloadsEachUrlOnceAndFillsEveryCellOfIt) {
     auto observer = kit::NotificationCenter::defaultCenter().addObserver(
         PhotoGridViewController::kImageChanged,
         [&](const kit::Notification& n) { posted.push_back(n.userInfo.at("index").toInt(-1)); });
+    openGate();
     downloaded(grid);
     const bool shown[] = {true, true, true, false, false, true};
     for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(showsPhoto(*grid, i), shown[i]) << i;
@@ -102,6 +106,25 @@ TEST_F(HotelPhotosTest, GridDownloadsEachUrlOnceAndFillsEveryCellOfIt) {
     EXPECT_EQ(takeCodes(), (std::vector<std::string>{"HG"}));
     ASSERT_EQ(grid->photoGridView->bgImageViews.size(), 6u);
     EXPECT_FLOAT_EQ(grid->photoGridView->bgImageViews[4]->frame().origin.y, 88.4f);
+}
+
+TEST_F(HotelPhotosTest, AnAddressIsFetchedOnceEvenAfterItsFirstDownloadEnded) {
+    servePicture("/p/a.png", kit::Color::red());
+    auto downloads = std::make_shared<PhotoDownloads>(
+        std::vector<PoiPicture>{picture("大堂", "/p/a.png"), picture("泳池", "/p/a.png")}, context->imgCache());
+    size_t arrivals = 0;
+    downloads->arrived = [&arrivals](const std::string&) { ++arrivals; };
+    auto ended = [&] { return kit::RunLoop::main().runUntil([&] { return downloads->activeCount() == 0; }, 10); };
+    PhotoDownloads::requestImageFromUrl(downloads, 0);
+    ASSERT_TRUE(ended());
+    answered();
+    // The second cell of the address asks only now, on a slow main loop.
+    PhotoDownloads::requestImageFromUrl(downloads, 1);
+    EXPECT_EQ(downloads->activeCount(), 0u);
+    ASSERT_TRUE(ended());
+    answered();
+    EXPECT_EQ(fetched("/p/a.png"), 1u);
+    EXPECT_EQ(arrivals, 1u);
 }
 
 TEST_F(HotelPhotosTest, LeavingCancelsQueuedDownloadsAndRunningOnesStillFillTheCache) {
@@ -254,10 +277,23 @@ TEST_F(HotelPhotosTest, HotelPictureFollowsItsStateAndTheCache) {
                 break;
         }
     }
-    // The placeholder is read once per util and reused.
+    // The placeholder is read once per util and reused, even after the skin's small cache let
+    // it go (a second read would make a new image).
     auto waiting = std::make_shared<HotelPoi>();
     util.setHotelPoi(waiting);
-    EXPECT_EQ(util.getImage().get(), util.getImage().get());
+    const auto first = util.getImage();
+    auto& skin = *context->skin();
+    for (const char* key : {"3DImage", "DMaxImage", "aboutUsLogoImage", "addDishesButtonImage", "addDishesImage",
+                            "addMerchantAtListImage", "alarmDeleteBgImage", "alarmDeleteHighlightedBgImage",
+                            "alarmDistanceBgImage", "alarmDistanceHighlightedBgImage", "alarmImage",
+                            "alarmRingBgImage", "alarmRingHighlightedBgImage", "appRecommendLoadImage",
+                            "arroundSearchButtonImage", "basePlaceImage", "blackBgImage", "blackRoundRectImage",
+                            "bookMarkButtonImage", "bookmarkPoiImage", "borderImage", "bottomBgImage"})
+        skin.getImage(key);
+    const auto& kept = skin.imageNameKeys();
+    ASSERT_EQ(std::find(kept.begin(), kept.end(), "hotelPicLoadingImage"), kept.end());
+    ASSERT_NE(context->image("hotelPicLoadingImage"), first) << "a new read makes a new image";
+    EXPECT_EQ(util.getImage(), first);
 }
 
 }  // namespace

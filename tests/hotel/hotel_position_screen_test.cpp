@@ -5,6 +5,8 @@
 #include "hotel/requests/hotel_candidate_position_request.h"
 #include "hotel/screens/select_position_controller.h"
 #include "kit/ui/containers/alert_view.h"
+#include "kit/ui/containers/table_view_cell.h"
+#include "kit/ui/controls/label.h"
 #include "search/stores/history_word_array.h"
 #include "tests/search/search_screen_fixture.h"
 
@@ -181,6 +183,32 @@ TEST_F(PositionScreenTest, SearchBarShowsHistoryRowsWithAndWithoutAddress) {
     EXPECT_EQ(lastAlert()->message(), world->context->text("deleteAllHistory"));
     bar.alertViewClickedButtonAtIndex(*lastAlert(), lastAlert()->firstOtherButtonIndex());
     EXPECT_EQ(bar.listCount(), 0u);
+}
+
+const kit::AttributedLabel* labelShowing(const kit::View& view, const std::string& text) {
+    if (auto* label = dynamic_cast<const kit::AttributedLabel*>(&view); label && label->text == text) return label;
+    for (const auto& sub : view.subviews())
+        if (auto* found = labelShowing(*sub, text)) return found;
+    return nullptr;
+}
+
+TEST_F(PositionScreenTest, WordRowsMarkTheTypedText) {
+    auto& history = *world->context->historyWord();
+    history.clearAllHistoryWordWithType(1);
+    history.addHistoryWordWithType(1, "天河城");
+    auto screen = open();
+    auto& bar = *screen->selectPositionView()->scrollSearchBarView();
+    bar.searchPoiBar()->setText("天河");
+    bar.searchBarTextDidChange(*bar.searchPoiBar(), "天河");
+    ASSERT_GE(bar.listCount(), 1u);
+    ASSERT_EQ(bar.wordAt(0), "天河城");
+    auto cell = bar.cellForRow(*bar.searchTableView(), kit::IndexPath{0, 0});
+    const auto* word = labelShowing(*cell, "天河城");
+    ASSERT_TRUE(word);
+    const auto& skin = *world->context->skin();
+    EXPECT_EQ(word->attributedText().attributesAt(0).color, skin.contentFontColor());
+    EXPECT_EQ(word->attributedText().attributesAt(1).color, skin.contentFontColor());
+    EXPECT_EQ(word->attributedText().attributesAt(2).color, skin.titleFontColor());
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ std::shared_ptr<HotelPoi> parseHotel(const XValue& record) {
     return hotel;
 }
 
+// Reads one number pair into the record, as an answer would.
+void parseNumber(HotelPoi& hotel, uint8_t key, int64_t value) {
+    DecodedAnswer decoded(XValue::map({{key, XValue::integer(value)}}));
+    hotel.parsePoiWithXmap(decoded.map.get());
+}
+
 XValue listPage(int first, int count, int64_t total) {
     std::vector<XValue> hotels;
     for (int n = first; n < first + count; ++n) hotels.push_back(hotelRecord("酒店" + std::to_string(n)));
@@ -350,6 +356,7 @@ TEST(HotelRequests, RetrieveSendsTheMissingFieldsAndTheStay) {
     hotel->oneRuzaRadu = std::make_shared<RuzaRadu>();
     hotel->brandId = hotel->listPicUrl = hotel->hotelFacilities = hotel->canBeOrder = "x";
     hotel->roomFacilities = hotel->longIntroduce = "x";
+    hotel->hasRuzaRaduMode = hotel->hasProperty = hotel->hasStatus = true;
     hotel->pictureArray.push_back({});
     hotel->fangXingArray = HotelPoi::FangXingList{std::make_shared<FangXingTaoCan>()};
     retrieve.checkInDate = kit::Date{1418263200};  // 11 December 2014, 10:00 in Shanghai
@@ -364,7 +371,7 @@ TEST(HotelRequests, RetrieveSendsTheMissingFieldsAndTheStay) {
 TEST(HotelRequests, RetrieveAsksForTheFieldsTheHotelLacks) {
     HotelPoi bare;
     const std::string all = HotelDetailRetrieveDataRequest::getNeedFieldStringOfHotelPoi(bare);
-    EXPECT_EQ(all, "030405060708090b151617525354555657" "5859");
+    EXPECT_EQ(all, "030405060708090b121314151617525354555657" "5859");
     struct Case {
         const char* what;
         std::function<void(HotelPoi&)> fill;
@@ -376,6 +383,10 @@ TEST(HotelRequests, RetrieveAsksForTheFieldsTheHotelLacks) {
         {"one picture", [](HotelPoi& h) { h.pictureArray.push_back({}); }, "54"},
         {"packages", [](HotelPoi& h) { h.fangXingArray = HotelPoi::FangXingList{std::make_shared<FangXingTaoCan>()}; }, "55"},
         {"bookability", [](HotelPoi& h) { h.canBeOrder = "3"; }, "57"},
+        // The three numbers count as given when an answer carried them, 0 included.
+        {"review mode 0", [](HotelPoi& h) { parseNumber(h, 18, 0); }, "12"},
+        {"property 0", [](HotelPoi& h) { parseNumber(h, 19, 0); }, "13"},
+        {"status -1", [](HotelPoi& h) { parseNumber(h, 20, -1); }, "14"},
     };
     for (const Case& c : cases) {
         HotelPoi hotel;

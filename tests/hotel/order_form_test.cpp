@@ -4,7 +4,7 @@
 
 #include "account/records/user_info.h"
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "ui/base/phone_caller.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view_controller.h"

@@ -6,7 +6,7 @@
 #include "hotel/requests/hotel_order_operate_request.h"
 #include "hotel/requests/room_type_request.h"
 #include "hotel/requests/seven_day_register_request.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "hotel/stores/hotel_order_local.h"
 #include "kit/net/http_client.h"

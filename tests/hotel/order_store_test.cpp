@@ -7,7 +7,7 @@
 
 #include "hotel/records/identify.h"
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/requests/vendor_request.h"
 #include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/paths.h"

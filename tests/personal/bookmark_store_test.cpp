@@ -325,6 +325,61 @@ TEST_F(BookmarkStoreTest, HostileTextAndDamagedFilesLoseNothingElse) {
     EXPECT_NE(crlf->recordArray()[0]->base64Data()->find("QUJD"), std::string::npos);
 }
 
+TEST_F(BookmarkStoreTest, OddServerNamesNeverCostTheListAtTheNextStart) {
+    // A control character, a byte that is not UTF-8 and U+FFFF: none may reach a file raw.
+    const std::string odd = "bad\x01name\xC3(\xEF\xBF\xBF";
+    const std::string written = "badname\xEF\xBF\xBD(";
+    auto store = places(0);
+    for (auto& [name, id] : {std::pair<std::string, std::string>{"a", "a"}, {odd, "b"}, {"c", "c"}})
+        store->addRecord(place(name, 1, 1, id));
+    auto recent = places(1);
+    recent->addRecord(place(odd, 1, 1, "b"));
+    recent->writeAllRecordsToFile();
+    auto recentRoutes = routes(3);
+    recentRoutes->addRecord(line(odd, "A站", odd));
+    recentRoutes->addRecord(line("2路", "A站", "B站"));
+    recentRoutes->writeAllRecordsToFile();
+
+    auto back = places(0);
+    ASSERT_EQ(back->recordArray().size(), 3u);
+    EXPECT_EQ(back->recordArray()[1]->name, written);
+    ASSERT_EQ(places(1)->recordArray().size(), 1u);
+    auto routesBack = routes(3);
+    ASSERT_EQ(routesBack->recordArray().size(), 2u);
+    EXPECT_EQ(std::get<std::shared_ptr<BusLine>>(routesBack->recordArray()[0])->endName, written);
+    EXPECT_FALSE(fs::exists(docs / "poibookmark.xml.damaged"));
+}
+
+TEST_F(BookmarkStoreTest, AnUnreadableRecordCostsOnlyItselfAndDamagedCopiesAreNumbered) {
+    const auto record = [](const std::string& element, const std::string& name) {
+        return "\t<" + element + " busorcar='busline' name='" + name + "' linename='" + name + "' v='13'>\nQUJD\n\t</" +
+               element + ">\n";
+    };
+    const std::string first = kHead + record("poi", "a") + record("poi", "b\x01") + record("poi", "c") + "</bookmark>";
+    write("poibookmark.xml", first);
+    auto store = places(0);
+    ASSERT_EQ(store->recordArray().size(), 2u);
+    EXPECT_EQ(store->recordArray()[1]->name, "c");
+    EXPECT_EQ(file("poibookmark.xml.damaged"), first);
+    // The kept records are written back whole, so an append lands in a readable file.
+    store->addRecord(place("d", 4, 4, "d"));
+    EXPECT_EQ(places(0)->recordArray().size(), 3u);
+
+    // A second damage keeps the first copy.
+    const std::string second = kHead + record("poi", "\xFF") + "</bookmark>";
+    write("poibookmark.xml", second);
+    EXPECT_TRUE(places(0)->recordArray().empty());
+    EXPECT_EQ(file("poibookmark.xml.damaged"), first);
+    EXPECT_EQ(file("poibookmark.xml.damaged.2"), second);
+
+    // The recent files read the same way.
+    write("recentbrowsetraffic.xml",
+          kHead + record("traffic", "1路") + record("traffic", "\xC3(") + record("traffic", "3路") + "</bookmark>");
+    auto recent = routes(3);
+    ASSERT_EQ(recent->recordArray().size(), 2u);
+    EXPECT_EQ(std::get<std::shared_ptr<BusLine>>(recent->recordArray()[1])->lineName, "3路");
+}
+
 TEST_F(BookmarkStoreTest, BlankRunsAreCutFromBothEndsOnly) {
     struct Case {
         std::string text;

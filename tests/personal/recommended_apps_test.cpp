@@ -161,6 +161,19 @@ TEST_F(RecommendedAppsTest, TheListScreenShowsEveryApplicationAndOpensOnlyWebAdd
     EXPECT_EQ(shown(*more->appRecommendList()), (std::vector<std::string>{"甲", "乙", "丙", "丁", "戊"}));
 }
 
+TEST_F(RecommendedAppsTest, AnIconThatIsNoImageIsNotAskedAgainWhileTheListIsShown) {
+    world.server.script("/icons/text.png", ProtocolServer::Answer::raw({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'}));
+    ASSERT_TRUE(world.bootstrap(XValue::map({{3, world.promotions({{"甲", "/icons/text.png", "http://apps.test/"}})}})));
+    auto screen = std::make_shared<AppRecommendView>();
+    world.w.navigation()->pushViewController(screen, false);
+    world.w.driver.settle(1);
+    screen->baseTableView->layoutIfNeeded();
+    const auto asked = [&] { return world.server.receivedCount("/icons/text.png"); };
+    world.waitFor([&] { return asked() > 1 || (asked() == 1 && screen->operationQueue().operationCount() == 0); });
+    world.w.driver.settle(1);
+    EXPECT_EQ(asked(), 1u);
+}
+
 TEST_F(RecommendedAppsTest, AnEmptyListSaysSoAndLeavingDropsQueuedIcons) {
     auto empty = std::make_shared<AppRecommendView>();
     world.w.navigation()->pushViewController(empty, false);

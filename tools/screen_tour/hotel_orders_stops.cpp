@@ -8,7 +8,7 @@
 #include "context/soft_setting_config.h"
 #include "engine/map_engine.h"
 #include "hotel/records/hotel_order.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/screens/hotel_main_view.h"
 #include "hotel/requests/hotel_order_create_request.h"
 #include "hotel/screens/orders/credit_card_view.h"

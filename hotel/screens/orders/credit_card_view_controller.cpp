@@ -76,7 +76,11 @@ void CreditCardViewController::hotelOrderCreateRequestFinishAction(const std::sh
     // The card data lives only for the request that carried it, whatever the answer.
     resetGuarantee();
     if (!result) {
-        showAlertView();
+        // Not the network's fault, and trying again would change nothing: say what happened.
+        if (hotelOrderCreateRequest && hotelOrderCreateRequest->refusedForPlainUrl())
+            AuxiliaryFunc::showOkAlertViewWithMessage(kPlainOrderUrl);
+        else
+            showAlertView();
         return;
     }
     const int code = result->responseCode;

@@ -16,6 +16,8 @@ class HotelOrderResult;
 class CreditCardViewController : public BaseViewController, public CreditCardViewDelegate {
 public:
     static constexpr const char* kNetworkRetry = "网络状态不好，请稍后重试";
+    // The card was not sent: the order service's address is not a secure (HTTPS) one.
+    static constexpr const char* kPlainOrderUrl = "订单服务地址不是安全连接(https)，信用卡信息未发送";
 
     // Takes the request over (its delegate and finish action point here) and clears the
     // entered fields of the order's guarantee.

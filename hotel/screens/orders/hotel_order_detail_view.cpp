@@ -3,7 +3,7 @@
 #include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/screens/hotel_phase_view.h"
 #include "hotel/screens/orders/order_text.h"
 #include "hotel/stores/hotel_order_local.h"

@@ -5,7 +5,7 @@
 #include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "hotel/records/vendor.h"
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 #include "hotel/stores/hotel_order_list_manager.h"
 #include "kit/base/date_format.h"
 #include "kit/ui/containers/scroll_view.h"

@@ -9,6 +9,7 @@
 #include "context/context.h"
 #include "ui/base/view_generator.h"
 #include "ui/base/view_helper.h"
+#include "ui/images/image_view_animation.h"
 
 namespace {
 
@@ -93,8 +94,10 @@ void HotelCellView::addLeftImageView(const kit::Rect& frame) {
     setImageWithAnimation(false);
 }
 
-void HotelCellView::setImageWithAnimation(bool) {
-    if (leftImageView_) leftImageView_->image = dataSource_->image();
+void HotelCellView::setImageWithAnimation(bool animated) {
+    if (!leftImageView_) return;
+    if (animated) setImageWithCurveEaseInAnimation(*leftImageView_, dataSource_->image());
+    else leftImageView_->image = dataSource_->image();
 }
 
 void HotelCellView::addFullOrderLabelWithFrame(const kit::Rect& frame) {

@@ -18,7 +18,7 @@ public:
         std::shared_ptr<PoiResultCellViewDataSourceProtocol> dataSource, bool showDistance);
     std::string className() const override { return "HotelCellView"; }
 
-    // The left picture takes the data source's image.
+    // The left picture takes the data source's image, fading in when it has just arrived.
     void setImageWithAnimation(bool animated);
     // The skin image of a dynamic tag; nothing for a tag without one.
     static std::optional<std::string> getTagImage(int tag);

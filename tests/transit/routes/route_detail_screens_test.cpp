@@ -121,6 +121,8 @@ TEST_F(RouteDetailScreensTest, TheBarSlidesAwayOnlyWhileReadingDownTheMiddleOfAL
         table.setContentOffset({0, s.offset});
         w.ui().settle(1);
         EXPECT_FLOAT_EQ(view.buttonsView()->frame().origin.y, s.hidden ? shown + 44 : shown);
+        // The table fills the place the bar left: no blank strip above the bar's last line.
+        EXPECT_FLOAT_EQ(table.frame().maxY(), shown + 44);
     }
 }
 

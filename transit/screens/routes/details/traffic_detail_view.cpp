@@ -20,7 +20,9 @@ void TrafficDetailView::build(int showIndex, std::weak_ptr<TrafficDetailViewDele
                                   getSubViewArrayForTopViewWithRect({0, 0, width, kTopHeight}), 1, false, false);
     topView_->setDelegate(delegate);
     addSubview(topView_);
-    tableView_ = std::make_shared<kit::TableView>(kit::Rect{0, kTopHeight, width, height - kTopHeight - kBottomBarHeight});
+    // The table runs on under the bar down to the line the bar keeps in view when slid away, so
+    // nothing blank shows there; its footer, as high as the bar, keeps the last row above the bar.
+    tableView_ = std::make_shared<kit::TableView>(kit::Rect{0, kTopHeight, width, height - kTopHeight - 1});
     tableView_->separatorStyle = kit::TableViewSeparatorStyle::None;
     // The screen's view is sized to the space under the navigation bar only once pushed.
     autoresizingMask = kit::AutoresizingFlexibleHeight | kit::AutoresizingFlexibleWidth;

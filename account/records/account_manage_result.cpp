@@ -1,4 +1,4 @@
-#include "account/requests/account_manage_result.h"
+#include "account/records/account_manage_result.h"
 
 #include "protocol/data_operate_result.h"
 

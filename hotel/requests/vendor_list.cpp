@@ -1,4 +1,4 @@
-#include "hotel/records/vendor_list.h"
+#include "hotel/requests/vendor_list.h"
 
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"

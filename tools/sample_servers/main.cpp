@@ -1,0 +1,101 @@
+// Every server the program talks to, with sample answers, on loopback ports, so that the program
+// can be used on the sample region. Each road file (…_roads.cpp) answers one family of requests;
+// the region's map data is served as the map-download server does ("md", "td", "rq"), so that a
+// map fills an empty data folder over the network.
+//   sample_servers RESOURCES DATA [HOSTS_FILE]
+//   sample_servers --list
+// RESOURCES is the engine resource folder (for the region table), DATA a folder of complete
+// region files with their ".chk" files (e.g. the output of make_sample_map). The first line
+// printed (and HOSTS_FILE) holds the program's options that reach the servers ("--host
+// KIND=127.0.0.1:PORT" …; "download=" is the map-download server alone). The servers bind
+// 127.0.0.1 only and run until SIGINT or SIGTERM. `--list` prints the roads answered.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/qx_frame.h"
+#include "engine/data/qx_cities.h"
+#include "tests/support/map_data_server.h"
+#include "tests/support/protocol_server.h"
+#include "tools/sample_servers/roads.h"
+
+namespace {
+
+void installRoads(sample::SampleServers& servers) {
+    sample::installStartRoads(servers);
+    sample::installSearchRoads(servers);
+}
+
+// The roads, one a line: what `--list` prints.
+int listRoads() {
+    testing_support::ProtocolServer server;
+    sample::SampleServers servers(server);
+    installRoads(servers);
+    std::printf("map data: the sample region's blocks, as the map-download server sends them\n");
+    for (const auto& [name, what] : servers.roads()) std::printf("%s: %s\n", name.c_str(), what.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) return listRoads();
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: sample_servers RESOURCES DATA [HOSTS_FILE]\n       sample_servers --list\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    if (int status = qx_init(argv[1], argv[2], 512); status != 0) {
+        std::fprintf(stderr, "sample_servers: engine start failed with %d\n", status);
+        return 1;
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the servers' threads start, so only sigwait below receives them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    testing_support::MapDataServer maps;
+    int regions = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(argv[2], ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->path().extension() != ".dat") continue;
+        const int rid = qx_get_rid_by_dir(it->path().stem().string().c_str());
+        if (rid == -1) {
+            std::fprintf(stderr, "sample_servers: %s is no region of the table\n", it->path().c_str());
+            continue;
+        }
+        if (!maps.setRegionFromFiles(rid, it->path().string())) {
+            std::fprintf(stderr, "sample_servers: %s or its .chk file is damaged\n", it->path().c_str());
+            continue;
+        }
+        ++regions;
+    }
+    qx_destroy();
+    if (regions == 0) {
+        std::fprintf(stderr, "sample_servers: no region files under %s\n", argv[2]);
+        return 1;
+    }
+
+    testing_support::ProtocolServer server;
+    sample::SampleServers servers(server);
+    installRoads(servers);
+
+    const std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
+                              " --host user=" + server.host() + " --host notice=" + server.host() +
+                              " --host file=" + server.host() + " --host upload=" + server.host() +
+                              " --host bootstrap=" + server.host();
+    std::printf("%s\n", hosts.c_str());
+    std::fflush(stdout);
+    if (argc == 4) std::ofstream(argv[3]) << hosts << "\n";
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::printf("sample_servers: %zu map and %zu other requests answered\n", maps.mapRequests().size(),
+                server.receivedCount());
+    return 0;
+}

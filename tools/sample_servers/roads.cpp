@@ -1,0 +1,42 @@
+// The road registry: one responder per path that hands each request to the road that asked for
+// its action and data type.
+#include "tools/sample_servers/roads.h"
+
+namespace sample {
+
+XValue ok(testing_support::Pairs extra) {
+    testing_support::Pairs pairs{{0, XValue::integer(200)}, {1, XValue::text("ok")}};
+    for (auto& p : extra) pairs.push_back(std::move(p));
+    return XValue::map(std::move(pairs));
+}
+
+SampleServers::SampleServers(testing_support::ProtocolServer& server) : server_(server) {}
+
+void SampleServers::on(const std::string& path, const std::string& at, const std::string& dty,
+                       Responder responder) {
+    const bool first = routes_.find(path) == routes_.end();
+    routes_[path].push_back({at, dty, std::move(responder)});
+    if (first) server_.respond(path, [this, path](const Received& r) { return answer(path, r); });
+}
+
+void SampleServers::on(const std::string& path, Answer answer) {
+    on(path, "", "", [answer](const Received&) { return answer; });
+}
+
+void SampleServers::road(const std::string& name, const std::string& what) { roads_.emplace_back(name, what); }
+
+Answer SampleServers::answer(const std::string& path, const Received& request) {
+    const std::string at = request.parameter("at").value_or("");
+    const std::string dty = request.parameter("dty").value_or("");
+    // The routes never change once the servers run: read without a lock.
+    const Route* best = nullptr;
+    int bestScore = -1;
+    for (const Route& route : routes_.at(path)) {
+        if ((!route.at.empty() && route.at != at) || (!route.dty.empty() && route.dty != dty)) continue;
+        const int score = (route.at.empty() ? 0 : 2) + (route.dty.empty() ? 0 : 1);
+        if (score > bestScore) best = &route, bestScore = score;
+    }
+    return best ? best->responder(request) : Answer::map(ok());
+}
+
+}  // namespace sample
