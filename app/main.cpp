@@ -1,13 +1,19 @@
 // The kovramap program: starts the application on a phone-sized screen, in a desktop window when
 // a display is present (headless otherwise, or with --headless), runs its main loop until the
 // window closes or for a while, and can save a picture of its window on exit.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_delegate.h"
@@ -65,7 +71,8 @@ void usage() {
                  "                [--texts FILE] [--verbose] [--version]\n"
                  "  KIND: download, search, user, notice, file, upload, bootstrap\n"
                  "  In a window: the mouse is a finger, the wheel zooms the map or scrolls, Ctrl+drag\n"
-                 "  turns the map, Escape goes back, Ctrl+arrows walk the --position by 50 m.\n"
+                 "  turns the map, Escape closes a box or picker or goes back, Ctrl+arrows walk the\n"
+                 "  --position by 50 m.\n"
                  "  --texts: the window's visible texts, one a line, at each frame and on exit.\n");
 }
 
@@ -183,6 +190,55 @@ private:
     double lastFrameAt_ = 0;
     bool shownTiles_ = false;
     bool done_ = false;
+};
+
+// A desktop that logs out sends SIGTERM, a closed terminal SIGHUP: the program then ends as when
+// its window is closed (everything saved, temporary folders removed). The handler only writes a
+// byte; a thread of its own tells the main loop.
+class EndSignals {
+public:
+    explicit EndSignals(std::function<void()> onEnd) {
+        if (pipe(fds_) != 0) return;
+        writeEnd_ = fds_[1];
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const int saved = errno;
+            const char byte = 1;
+            if (write(writeEnd_, &byte, 1) < 0) { /* the pipe is full: an end is on its way */ }
+            errno = saved;
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+        reader_ = std::thread([this, onEnd = std::move(onEnd)] {
+            for (;;) {
+                char byte = 0;
+                const ssize_t n = read(fds_[0], &byte, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 1 || byte == 0) return;  // the program ends by itself
+                onEnd();
+            }
+        });
+    }
+    ~EndSignals() {
+        if (reader_.joinable()) {
+            std::signal(SIGTERM, SIG_DFL);
+            std::signal(SIGHUP, SIG_DFL);
+            const char byte = 0;
+            if (write(fds_[1], &byte, 1) == 1) reader_.join();
+            else reader_.detach();
+        }
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    static inline int writeEnd_ = -1;  // the handler's only way to the pipe
+    int fds_[2] = {-1, -1};
+    std::thread reader_;
 };
 
 }  // namespace
@@ -320,6 +376,12 @@ int main(int argc, char** argv) {
     kit::RunLoop& loop = kit::RunLoop::main();
     std::shared_ptr<kit::DesktopWindow> desktop;
     bool closed = false;
+    EndSignals endSignals([&loop, &closed] {
+        loop.post([&loop, &closed] {
+            closed = true;
+            loop.quit();
+        });
+    });
     if (windowed) {
         std::string error;
         desktop = openDesktopSession(delegate, profile, location, textsFile, [&] {
@@ -339,7 +401,7 @@ int main(int argc, char** argv) {
         loop.run();
         stop.cancel();
     } else if (runSeconds >= 0) {
-        loop.runFor(runSeconds);
+        loop.runUntil([&] { return closed; }, runSeconds);
     } else {
         // Until the root screen is up and the application is idle twice in a row: a request or a
         // tile that ends between the two looks sets work going again.

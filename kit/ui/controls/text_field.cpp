@@ -115,7 +115,8 @@ void TextField::layoutSubviews() {
 }
 
 bool TextField::becomeFirstResponder() {
-    if (editing_) return true;
+    // Already editing, perhaps begun off screen: the window is told (again).
+    if (editing_) return takeFirstResponder(*this);
     if (!enabled()) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate.lock())
@@ -128,6 +129,10 @@ bool TextField::becomeFirstResponder() {
     if (auto d = delegate.lock()) d->didBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
     return true;
+}
+
+void TextField::didMoveToWindow() {
+    if (editing_ && window()) takeFirstResponder(*this);
 }
 
 bool TextField::resignFirstResponder() {

@@ -97,6 +97,8 @@ public:
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches) override;
+    // A field that began editing off screen takes the keyboard as it appears.
+    void didMoveToWindow() override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 

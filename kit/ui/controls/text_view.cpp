@@ -38,7 +38,8 @@ void TextView::updateContentSize() {
 }
 
 bool TextView::becomeFirstResponder() {
-    if (editing_) return true;
+    // Already editing, perhaps begun off screen: the window is told (again).
+    if (editing_) return takeFirstResponder(*this);
     if (!editable) return false;
     auto keep = weak_from_this().lock();
     if (auto d = textViewDelegate.lock())
@@ -48,6 +49,10 @@ bool TextView::becomeFirstResponder() {
     selection_ = Range{utf16Length(text_), 0};
     if (auto d = textViewDelegate.lock()) d->didBeginEditing(*this);
     return true;
+}
+
+void TextView::didMoveToWindow() {
+    if (editing_ && window()) takeFirstResponder(*this);
 }
 
 bool TextView::resignFirstResponder() {
