@@ -57,16 +57,30 @@ public:
     bool replace(Range range, const std::string& text) override;
     void returnKey() override { insertText("\n"); }
 
+    // Where the insertion point stands while editing, in content space; whether it shows at this
+    // moment of its blink.
+    Rect caretRect() const;
+    bool caretVisible() const { return editing_ && caret_.visible(); }
+    // The caret position (UTF-16 units) nearest to a point in content space.
+    size_t caretIndexAt(Point p) const;
+
     void touchesEnded(const TouchSet& touches) override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 
 private:
     void updateContentSize();
+    // The caret moved or the text changed: it shows steadily and scrolls into view.
+    void caretMoved();
+    // The caret's bar in content space, over the text as laid out with `measurer` (drawing and
+    // layout may measure with different tools).
+    Rect caretRectWith(TextMeasurer& measurer) const;
+    Rect textBox() const;
     std::string text_;
     std::string marked_;
     Range selection_{0, 0};
     bool editing_ = false;
+    Caret caret_;
 };
 
 }  // namespace kit
