@@ -37,8 +37,7 @@ void TextView::setText(const std::string& text) {
 }
 
 void TextView::updateContentSize() {
-    float width = bounds().size.width - 2 * kInset;
-    Size s = text_.empty() ? Size{} : Application::shared().textMeasurer().measure(text_, font, width, 0, LineBreakMode::WordWrap);
+    Size s = text_.empty() ? Size{} : laidOut(text_, textColor, Application::shared().textMeasurer()).size;
     setContentSize(Size{bounds().size.width, s.height + 2 * kInset});
 }
 
@@ -117,6 +116,23 @@ void TextView::setMarkedText(const std::string& text) {
 
 Rect TextView::textBox() const { return Rect(kInset, kInset, bounds().size.width - 2 * kInset, contentSize().height); }
 
+const TextLayout& TextView::laidOut(const std::string& shown, Color color, TextMeasurer& measurer) const {
+    const float width = bounds().size.width - 2 * kInset;
+    LaidOut& c = laidOut_;
+    if (c.width != width || c.measurer != &measurer || !(c.font == font) || !(c.color == color) || c.text != shown) {
+        TextLayoutOptions options;
+        options.maxWidth = width;
+        options.lineBreak = LineBreakMode::WordWrap;
+        c.layout = TextLayout::make(shown, font, color, measurer, options);
+        c.text = shown;
+        c.color = color;
+        c.font = font;
+        c.width = width;
+        c.measurer = &measurer;
+    }
+    return c.layout;
+}
+
 void TextView::caretMoved() {
     caret_.restart();
     // With the inset around it, so the line typed on is never flush with the edge.
@@ -150,9 +166,7 @@ Rect caretIn(const TextLayout& layout, std::string_view text, size_t at, const R
 Rect TextView::caretRectWith(TextMeasurer& m) const {
     const Rect box = textBox();
     const std::string shown = marked_.empty() && text_.empty() ? std::string() : textWithMarkedText(*this, text_);
-    TextLayoutOptions options;
-    options.maxWidth = box.width();
-    TextLayout layout = TextLayout::make(shown, font, textColor, m, options);
+    const TextLayout& layout = laidOut(shown, textColor, m);
     size_t at = utf16ByteOffset(shown, clampRange(text_, selection_).location + utf16Length(marked_));
     return caretIn(layout, shown, at, box, font, textAlignment, m);
 }
@@ -161,9 +175,7 @@ size_t TextView::caretIndexAt(Point p) const {
     if (text_.empty()) return 0;
     const Rect box = textBox();
     TextMeasurer& m = PangoTextMeasurer::shared();
-    TextLayoutOptions options;
-    options.maxWidth = box.width();
-    TextLayout layout = TextLayout::make(text_, font, textColor, m, options);
+    const TextLayout& layout = laidOut(text_, textColor, m);
     if (layout.lines.empty()) return 0;
     // The line under the point (the first or last beyond them), then the nearest gap on it.
     size_t index = 0;
@@ -187,7 +199,8 @@ void TextView::draw(GraphicsContext& ctx, const Rect&) {
     bool empty = text_.empty() && marked_.empty();
     const std::string shown = empty ? placeholder : textWithMarkedText(*this, text_);
     if (!shown.empty())
-        ctx.drawText(shown, box, font, empty ? placeholderColor : textColor, textAlignment, 0, LineBreakMode::WordWrap);
+        ctx.drawTextLayout(laidOut(shown, empty ? placeholderColor : textColor, PangoTextMeasurer::shared()), box,
+                           textAlignment);
     if (caretVisible()) caret_.draw(ctx, caretRect());
 }
 

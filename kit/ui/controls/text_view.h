@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/gfx/font.h"
+#include "kit/gfx/text_layout.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_input.h"
@@ -76,11 +77,23 @@ private:
     // layout may measure with different tools).
     Rect caretRectWith(TextMeasurer& measurer) const;
     Rect textBox() const;
+    // The text broken into the box's lines. Sizing, the caret and drawing ask for the same layout
+    // after each edit: it is made once (a long pasted text costs one layout an edit, not four).
+    const TextLayout& laidOut(const std::string& shown, Color color, TextMeasurer& measurer) const;
     std::string text_;
     std::string marked_;
     Range selection_{0, 0};
     bool editing_ = false;
     Caret caret_;
+    struct LaidOut {
+        std::string text;
+        Color color;
+        Font font;
+        float width = -1;
+        const TextMeasurer* measurer = nullptr;
+        TextLayout layout;
+    };
+    mutable LaidOut laidOut_;
 };
 
 }  // namespace kit
