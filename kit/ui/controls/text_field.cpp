@@ -202,6 +202,13 @@ bool TextField::clearText() {
     return true;
 }
 
+void TextField::didMoveToWindow() {
+    Control::didMoveToWindow();
+    // A screen shown again with the view still editing shows the caret again. Off the window it
+    // stops at its next blink: a view taken off and put back at once keeps its rhythm.
+    if (window() && editing_ && !caret_.blinking()) caret_.start(*this);
+}
+
 void TextField::touchesEnded(const TouchSet& touches) {
     bool tracking = isTracking();
     Control::touchesEnded(touches);

@@ -103,6 +103,7 @@ public:
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches) override;
+    void didMoveToWindow() override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 

@@ -94,6 +94,13 @@ bool TextView::deleteBackward() {
     return replace(r, "");
 }
 
+void TextView::didMoveToWindow() {
+    ScrollView::didMoveToWindow();
+    // A screen shown again with the view still editing shows the caret again. Off the window it
+    // stops at its next blink: a view taken off and put back at once keeps its rhythm.
+    if (window() && editing_ && !caret_.blinking()) caret_.start(*this);
+}
+
 void TextView::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
     Point p = touches.front().locationIn(this);

@@ -66,6 +66,7 @@ public:
     size_t caretIndexAt(Point p) const;
 
     void touchesEnded(const TouchSet& touches) override;
+    void didMoveToWindow() override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 

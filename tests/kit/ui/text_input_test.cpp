@@ -167,8 +167,13 @@ TEST(TextInput, CaretBlinksWhileEditingStandsStillWhileTypingAndStopsWithEditing
     // Nor does a field taken off the window while editing.
     f.ui.tap(*f.field);
     f.field->removeFromSuperview();
-    f.ui.advance(1);
+    f.ui.advance(0.5);
     EXPECT_FALSE(RunLoop::main().nextTimerTime());
+    // Back on the window, still editing: it blinks again.
+    f.ui.window().addSubview(f.field);
+    EXPECT_TRUE(f.field->caretVisible());
+    f.ui.advance(0.5);
+    EXPECT_FALSE(f.field->caretVisible());
 }
 
 TEST(TextInput, OneLineFieldKeepsTheCaretInViewAndAClickPlacesIt) {
