@@ -1,6 +1,8 @@
-// Opening addresses in other applications (browser, dialler); here a record tests can read.
+// Opening addresses in other applications (browser, dialler): the desktop's handlers, or a
+// record tests can read.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +36,20 @@ public:
 
     std::set<std::string> handledSchemes{"http", "https", "tel", "sms", "mailto", "weixin"};
     std::vector<std::string> opened;
+};
+
+// Hands addresses to the desktop's default application for their scheme (GIO: the handlers
+// xdg-open knows, or the portal inside a sandbox). An address whose scheme no application
+// handles cannot be opened, so a computer without a dialler answers "tel:" with false.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    // Null where GIO cannot be loaded.
+    static std::shared_ptr<DesktopUrlOpener> create();
+    bool canOpenUrl(const std::string& url) const override;
+    bool openUrl(const std::string& url) override;
+
+private:
+    DesktopUrlOpener() = default;
 };
 
 }  // namespace kit
