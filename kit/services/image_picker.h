@@ -67,18 +67,24 @@ private:
 namespace kit {
 
 // The desktop's own: a picture is chosen with its file chooser (GTK's native one, which goes
-// through the portal where one runs), filtered to the pictures the application reads, and saved
-// as a PNG file in the person's Pictures folder. A computer has no camera screen here, so the
-// camera is never offered.
+// through the portal where one runs), filtered to the pictures the application reads, or taken
+// with the computer's camera where it has one; saved pictures become PNG files in the person's
+// Pictures folder.
 class DesktopImagePicker : public ImagePicker {
 public:
     // Asks the person for a picture file: its path, or nothing when they cancelled.
     using FileChooser = std::function<std::optional<std::string>()>;
+    // Whether a camera is there now, and a picture taken with it (null when none came).
+    struct Camera {
+        std::function<bool()> present;
+        std::function<std::shared_ptr<Image>()> shoot;
+    };
 
-    // GTK's chooser, loaded when first shown; the Pictures folder of the session.
+    // GTK's chooser, loaded when first shown; the first video capture device; the Pictures
+    // folder of the session.
     DesktopImagePicker();
-    // Another chooser and folder ("" is the session's Pictures folder).
-    DesktopImagePicker(FileChooser chooser, std::string picturesFolder);
+    // Another chooser, camera and folder ("" is the session's Pictures folder).
+    DesktopImagePicker(FileChooser chooser, Camera camera, std::string picturesFolder);
 
     bool isSourceAvailable(ImagePickerSource source) const override;
     // The answer comes on the main run loop, after present() has returned.
@@ -98,6 +104,7 @@ public:
 
 private:
     FileChooser chooser_;
+    Camera camera_;
     std::string picturesFolder_;
 };
 

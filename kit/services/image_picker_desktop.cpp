@@ -12,6 +12,7 @@
 #include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/services/camera_capture.h"
 #include "kit/services/image_picker.h"
 
 namespace kit {
@@ -157,18 +158,31 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-DesktopImagePicker::DesktopImagePicker() : DesktopImagePicker(chooseWithGtk, "") {}
+DesktopImagePicker::DesktopImagePicker()
+    : DesktopImagePicker(chooseWithGtk,
+                         Camera{[] { return !cameraDevices().empty(); },
+                                []() -> std::shared_ptr<Image> {
+                                    const std::vector<std::string> devices = cameraDevices();
+                                    return devices.empty() ? nullptr : captureStill(devices.front());
+                                }},
+                         "") {}
 
-DesktopImagePicker::DesktopImagePicker(FileChooser chooser, std::string picturesFolder)
-    : chooser_(std::move(chooser)), picturesFolder_(std::move(picturesFolder)) {}
+DesktopImagePicker::DesktopImagePicker(FileChooser chooser, Camera camera, std::string picturesFolder)
+    : chooser_(std::move(chooser)), camera_(std::move(camera)), picturesFolder_(std::move(picturesFolder)) {}
 
 bool DesktopImagePicker::isSourceAvailable(ImagePickerSource source) const {
-    return source == ImagePickerSource::PhotoLibrary && chooser_;
+    if (source == ImagePickerSource::Camera) return camera_.present && camera_.shoot && camera_.present();
+    return static_cast<bool>(chooser_);
 }
 
 void DesktopImagePicker::present(ImagePickerSource source, Completion completion) {
     std::optional<PickedImage> picked;
-    if (isSourceAvailable(source)) {
+    if (source == ImagePickerSource::Camera) {
+        // A photo just taken has no address: the screens keep it in the album themselves.
+        if (isSourceAvailable(source)) {
+            if (auto image = camera_.shoot()) picked = PickedImage{std::move(image), std::nullopt};
+        }
+    } else if (isSourceAvailable(source)) {
         if (std::optional<std::string> path = chooser_()) {
             // A file that is no picture the application reads counts as nothing chosen.
             if (auto image = Image::fromFile(*path)) picked = PickedImage{std::move(image), fileUrl(*path)};

@@ -8,6 +8,7 @@
 #include "kit/device/url_opener.h"
 #include "kit/gfx/image.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/services/camera_capture.h"
 #include "kit/services/image_picker.h"
 #include "kit/services/message_composer.h"
 #include "tests/support/temp_dir.h"
@@ -56,10 +57,12 @@ TEST(DesktopImagePickerTest, AnswersWithTheChosenPictureLaterAndNothingForCancel
 
     std::optional<std::string> chosen;
     int asked = 0;
-    kit::DesktopImagePicker picker([&] {
-        ++asked;
-        return chosen;
-    }, dir.str());
+    kit::DesktopImagePicker picker(
+        [&] {
+            ++asked;
+            return chosen;
+        },
+        {}, dir.str());
     EXPECT_TRUE(picker.isSourceAvailable(kit::ImagePickerSource::PhotoLibrary));
     EXPECT_FALSE(picker.isSourceAvailable(kit::ImagePickerSource::Camera));
 
@@ -97,10 +100,64 @@ TEST(DesktopImagePickerTest, AnswersWithTheChosenPictureLaterAndNothingForCancel
     EXPECT_FALSE(answers[0]);
 }
 
+TEST(DesktopImagePickerTest, TheCameraIsOfferedWhileOneIsThereAndItsPhotoHasNoAddress) {
+    bool plugged = true;
+    std::shared_ptr<kit::Image> shot = picture(64, 48);
+    kit::DesktopImagePicker picker([] { return std::nullopt; },
+                                   {[&] { return plugged; }, [&] { return shot; }}, "");
+    EXPECT_TRUE(picker.isSourceAvailable(kit::ImagePickerSource::Camera));
+    std::vector<std::optional<kit::PickedImage>> answers;
+    auto answer = [&](std::optional<kit::PickedImage> p) { answers.push_back(p); };
+    picker.present(kit::ImagePickerSource::Camera, answer);
+    shot = nullptr;  // the camera gave no picture
+    picker.present(kit::ImagePickerSource::Camera, answer);
+    plugged = false;
+    EXPECT_FALSE(picker.isSourceAvailable(kit::ImagePickerSource::Camera));
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0]->original->pixelWidth(), 64);
+    EXPECT_FALSE(answers[0]->referenceUrl);
+    EXPECT_FALSE(answers[1]);
+}
+
+TEST(CameraCaptureTest, YuyvFramesBecomePicturesAndOnlyCaptureDevicesCount) {
+    // Two pixels a pair, sharing U and V; rows padded to 12 bytes.
+    const std::vector<uint8_t> frame = {
+        235, 128, 16, 128, 81, 90, 81, 240, 0, 0, 0, 0,   // white, black | red, red
+        145, 54, 145, 34, 41, 240, 41, 110, 0, 0, 0, 0,   // green, green | blue, blue
+    };
+    auto image = kit::imageFromYuyv(frame.data(), frame.size(), 4, 2, 12);
+    ASSERT_TRUE(image);
+    struct Case {
+        int x, y;
+        uint32_t rgb;
+    } cases[] = {{0, 0, 0xffffff}, {1, 0, 0x000000}, {2, 0, 0xff0000}, {3, 0, 0xff0000},
+                 {0, 1, 0x00ff00}, {1, 1, 0x00ff00}, {2, 1, 0x0000ff}, {3, 1, 0x0000ff}};
+    for (const Case& c : cases) {
+        const uint32_t got = image->pixel(c.x, c.y) & 0xffffff;
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xff), int((c.rgb >> shift) & 0xff), 3) << c.x << "," << c.y;
+    }
+    // A frame cut short, an odd width or rows shorter than the width: no picture.
+    EXPECT_FALSE(kit::imageFromYuyv(frame.data(), frame.size() - 9, 4, 2, 12));
+    EXPECT_FALSE(kit::imageFromYuyv(frame.data(), frame.size(), 3, 2, 12));
+    EXPECT_FALSE(kit::imageFromYuyv(frame.data(), frame.size(), 4, 2, 6));
+
+    // Files named like devices are no cameras, and nothing is taken from them.
+    testing_support::TempDir dev;
+    std::ofstream(dev / "video0") << "x";
+    fs::create_directories(dev / "video1");
+    EXPECT_TRUE(kit::cameraDevices(dev.str()).empty());
+    EXPECT_TRUE(kit::cameraDevices((dev / "missing").string()).empty());
+    EXPECT_FALSE(kit::captureStill((dev / "video0").string()));
+    EXPECT_FALSE(kit::captureStill((dev / "missing").string()));
+}
+
 TEST(DesktopImagePickerTest, SavesEachPictureAsANewPngAndReportsFailureWhenNothingWasWritten) {
     testing_support::TempDir dir;
     const fs::path pictures = dir / "Pictures";
-    kit::DesktopImagePicker picker([] { return std::nullopt; }, pictures.string());
+    kit::DesktopImagePicker picker([] { return std::nullopt; }, {}, pictures.string());
     std::vector<bool> results;
     auto done = [&](bool saved) { results.push_back(saved); };
     picker.saveToPhotoAlbum(picture(20, 10), done);
@@ -122,7 +179,7 @@ TEST(DesktopImagePickerTest, SavesEachPictureAsANewPngAndReportsFailureWhenNothi
     results.clear();
     picker.saveToPhotoAlbum(nullptr, done);
     std::ofstream(dir / "file") << "x";
-    kit::DesktopImagePicker blocked([] { return std::nullopt; }, (dir / "file" / "Pictures").string());
+    kit::DesktopImagePicker blocked([] { return std::nullopt; }, {}, (dir / "file" / "Pictures").string());
     blocked.saveToPhotoAlbum(picture(5, 5), done);
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
