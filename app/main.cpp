@@ -309,10 +309,9 @@ int main(int argc, char** argv) {
     environment.notifications = notifications;
     if (windowed) {
         environment.sounds = kit::DesktopSystemSounds::create();
-        if (auto opener = kit::DesktopUrlOpener::create()) {
-            environment.urlOpener = opener;
-            environment.messageComposer = std::make_shared<kit::DesktopMessageComposer>(opener);
-        }
+        auto opener = std::make_shared<kit::DesktopUrlOpener>();
+        environment.urlOpener = opener;
+        environment.messageComposer = std::make_shared<kit::DesktopMessageComposer>(opener);
         environment.imagePicker = std::make_shared<kit::DesktopImagePicker>();
     }
     environment.contextOptions.settings = settings;

@@ -2,7 +2,6 @@
 // record tests can read.
 #pragma once
 
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,15 +40,11 @@ public:
 // Hands addresses to the desktop's default application for their scheme (GIO: the handlers
 // xdg-open knows, or the portal inside a sandbox). An address whose scheme no application
 // handles cannot be opened, so a computer without a dialler answers "tel:" with false.
+// GIO is loaded when the first address is looked at; where it cannot be, nothing opens.
 class DesktopUrlOpener : public UrlOpener {
 public:
-    // Null where GIO cannot be loaded.
-    static std::shared_ptr<DesktopUrlOpener> create();
     bool canOpenUrl(const std::string& url) const override;
     bool openUrl(const std::string& url) override;
-
-private:
-    DesktopUrlOpener() = default;
 };
 
 }  // namespace kit

@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-// GIO, loaded by the first desktop opener made: a run without a desktop maps none of it.
+// GIO, loaded when the first address is looked at: a run that opens none maps none of it.
 struct GioLibrary {
     decltype(&::g_app_info_get_default_for_uri_scheme) default_for_uri_scheme = nullptr;
     decltype(&::g_app_info_launch_default_for_uri) launch_default_for_uri = nullptr;
@@ -38,11 +38,6 @@ const GioLibrary* gioLibrary() {
 bool sandboxed() { return access("/.flatpak-info", F_OK) == 0; }
 
 }  // namespace
-
-std::shared_ptr<DesktopUrlOpener> DesktopUrlOpener::create() {
-    if (!gioLibrary()) return nullptr;
-    return std::shared_ptr<DesktopUrlOpener>(new DesktopUrlOpener());
-}
 
 bool DesktopUrlOpener::canOpenUrl(const std::string& url) const {
     const std::string scheme = urlScheme(url);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -66,8 +67,7 @@ protected:
 testing_support::TempDir* DesktopUrlOpenerTest::home_ = nullptr;
 
 TEST_F(DesktopUrlOpenerTest, HandsAddressesToTheSchemesHandlerAndRefusesSchemesWithoutOne) {
-    auto opener = kit::DesktopUrlOpener::create();
-    ASSERT_TRUE(opener);
+    auto opener = std::make_shared<kit::DesktopUrlOpener>();
     EXPECT_TRUE(opener->canOpenUrl("kovratest:hello"));
     EXPECT_TRUE(opener->canOpenUrl("KovraTest:hello"));
     // No dialler, no messaging application here: the callers show their own failure.
