@@ -25,6 +25,7 @@
 #include "kit/device/desktop_sounds.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
+#include "kit/device/url_opener.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
@@ -33,6 +34,8 @@
 #include "kit/runloop/named_thread.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
+#include "kit/services/image_picker.h"
+#include "kit/services/message_composer.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
@@ -346,17 +349,27 @@ int main(int argc, char** argv) {
     // Web pages are drawn by the browser engine only where there is a display to give it.
     kit::WebView::setEngineEnabled(windowed);
 
-    // The outside kits do not exist on a computer: their stand-ins record what they are told.
-    // At a desktop, notifications and sounds also reach the person.
+    // WeChat, the payment application and analytics do not exist on a computer: their stand-ins
+    // record what they are told, and WeChat says it is not installed. At a desktop,
+    // notifications and sounds also reach the person, and addresses, messages and pictures go
+    // to the desktop's own applications.
     std::shared_ptr<kit::RecordingLocalNotifications> notifications;
     if (windowed) notifications = kit::DesktopLocalNotifications::create("KovraMap");
     if (!notifications) notifications = std::make_shared<kit::RecordingLocalNotifications>();
     AppDelegate::Environment environment;
     environment.analytics = std::make_shared<kit::RecordingAnalytics>();
-    environment.weChat = std::make_shared<kit::RecordingWeChatKit>();
+    auto weChat = std::make_shared<kit::RecordingWeChatKit>();
+    weChat->installed = false;
+    environment.weChat = weChat;
     environment.payment = std::make_shared<kit::RecordingPaymentKit>();
     environment.notifications = notifications;
-    if (windowed) environment.sounds = kit::DesktopSystemSounds::create();
+    if (windowed) {
+        environment.sounds = kit::DesktopSystemSounds::create();
+        auto opener = std::make_shared<kit::DesktopUrlOpener>();
+        environment.urlOpener = opener;
+        environment.messageComposer = std::make_shared<kit::DesktopMessageComposer>(opener);
+        environment.imagePicker = std::make_shared<kit::DesktopImagePicker>();
+    }
     environment.contextOptions.settings = settings;
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();

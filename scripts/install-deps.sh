@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libturbojpeg0-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcpp-httplib-dev
-  libsdl2-dev libnotify-dev
+  libsdl2-dev libnotify-dev libglib2.0-dev libgtk-3-dev
   libwebkit2gtk-4.1-dev
   xvfb xdotool imagemagick
 )
