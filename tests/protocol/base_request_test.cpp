@@ -102,6 +102,7 @@ TEST_F(BaseRequestTest, TheServerReceivesTheEncipheredTextWithTheServiceTag) {
     server.script("/ruvarovir/local", Answer::map(responseMap(200)));
     auto r = probe("s", context->serverUrlList()->urlNewPoiTraffic);
     r->dsrc = "film&c=9";  // a server's value cannot add a parameter
+    r->ddst = "H:1/2 中";   // values travel as typed
     r->sendRequest();
     EXPECT_TRUE(r->isLoading());
     ASSERT_TRUE(waitFor([&] { return heard(); }));
@@ -112,7 +113,8 @@ TEST_F(BaseRequestTest, TheServerReceivesTheEncipheredTextWithTheServiceTag) {
     EXPECT_EQ(received[0].seen.header("Content-Type"), "multipart/form-data");
     ASSERT_TRUE(received[0].parameterText);
     EXPECT_EQ(received[0].parameterText->rfind(context->deviceInfo()->baseParaStr(), 0), 0u);
-    EXPECT_EQ(received[0].parameter("dsrc"), "film%26c%3D9");
+    EXPECT_EQ(received[0].parameter("dsrc"), "film%26c=9");
+    EXPECT_EQ(received[0].parameter("ddst"), "H:1/2 中");
     EXPECT_EQ(received[0].parameter("c"), "0");  // no map engine: no city
     auto result = std::dynamic_pointer_cast<ProbeResult>(listener->results.at(0));
     ASSERT_TRUE(result);
