@@ -6,7 +6,7 @@ kovra_fuzz_target(bookmark_files
     channels/records/dynamic_poi_abstract.cpp channels/records/signature_dishes_result.cpp
     context/auxiliary_func.cpp context/auxiliary_func_alerts.cpp context/config_manage.cpp
     context/context.cpp context/data_extensions.cpp context/device_info.cpp
-    context/kovra_map_init.cpp context/language_config.cpp context/language_format.cpp
+    context/kovra_map_init.cpp context/location_manager.cpp context/language_config.cpp context/language_format.cpp
     context/skin_config_manage.cpp context/skin_label_icon_source.cpp
     context/soft_setting_config.cpp engine/base/qx_bits.cpp engine/base/qx_cache.cpp
     engine/base/qx_datum.cpp engine/base/qx_file.cpp engine/base/qx_frame.cpp
@@ -22,7 +22,7 @@ kovra_fuzz_target(bookmark_files
     engine/draw/qx_draw_state.cpp engine/draw/qx_features.cpp engine/draw/qx_style.cpp
     engine/map_engine.cpp kit/base/date.cpp kit/base/date_format.cpp kit/base/geometry.cpp
     kit/base/keyed_archive.cpp kit/base/paths.cpp kit/base/plist.cpp kit/base/plist_depth.cpp
-    kit/base/utf16.cpp kit/base/xml.cpp kit/device/device_identity.cpp
+    kit/base/utf16.cpp kit/base/xml.cpp kit/device/device_identity.cpp kit/device/scripted_location_provider.cpp
     kit/device/geodesic_distance.cpp kit/gfx/attributed_string.cpp kit/gfx/font.cpp
     kit/gfx/graphics_context.cpp kit/gfx/image.cpp kit/gfx/nine_slice.cpp
     kit/gfx/pango_text_measurer.cpp kit/gfx/text_layout.cpp kit/gfx/text_measurer.cpp

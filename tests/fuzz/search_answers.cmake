@@ -7,7 +7,7 @@ kovra_fuzz_target(search_answers
     channels/records/filter_option.cpp channels/records/picker_object.cpp
     channels/records/signature_dishes_result.cpp context/application_helper.cpp
     context/auxiliary_func.cpp context/auxiliary_func_alerts.cpp context/config_manage.cpp
-    context/context.cpp context/device_info.cpp context/kovra_map_init.cpp
+    context/context.cpp context/device_info.cpp context/kovra_map_init.cpp context/location_manager.cpp
     context/language_config.cpp context/language_format.cpp
     context/launching_show_img_config_manage.cpp context/net_state.cpp context/server_url_list.cpp
     context/skin_config_manage.cpp context/skin_label_icon_source.cpp
@@ -25,7 +25,7 @@ kovra_fuzz_target(search_answers
     engine/draw/qx_draw_state.cpp engine/draw/qx_features.cpp engine/draw/qx_style.cpp
     engine/map_engine.cpp kit/base/date.cpp kit/base/date_format.cpp kit/base/geometry.cpp
     kit/base/keyed_archive.cpp kit/base/paths.cpp kit/base/plist.cpp kit/base/plist_depth.cpp
-    kit/base/runtime_library.cpp kit/base/utf16.cpp kit/device/device_identity.cpp
+    kit/base/runtime_library.cpp kit/base/utf16.cpp kit/device/device_identity.cpp kit/device/scripted_location_provider.cpp
     kit/device/geodesic_distance.cpp kit/device/url_opener.cpp kit/gfx/attributed_string.cpp
     kit/gfx/font.cpp kit/gfx/graphics_context.cpp kit/gfx/image.cpp kit/gfx/nine_slice.cpp
     kit/gfx/pango_text_measurer.cpp kit/gfx/text_layout.cpp kit/gfx/text_measurer.cpp
