@@ -66,6 +66,7 @@ void HttpConnection::asyncImagePost(const std::string& url, const std::vector<ui
 
 void HttpConnection::send(kit::HttpRequest request, bool deliverChunks) {
     request.timeoutSeconds = timeOutSeconds_;
+    request.maxBodyBytes = maxAnswerBytes_;
     request.keepAlive = true;
     kit::HttpTask::Callbacks callbacks;
     // The task is owned by this connection and calls nothing once cancelled or destroyed, so

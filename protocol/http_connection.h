@@ -1,6 +1,7 @@
 // The HTTP transport of the server protocol: one request at a time, results to a delegate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,13 @@ public:
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     double timeOutSeconds() const { return timeOutSeconds_; }
 
+    // The longest answer taken, by default one of the server protocol: its largest answers (lists
+    // of places, the bootstrap) are a few hundred KB. A longer one, such as a peer that never
+    // stops sending, ends as a transport failure does, so its bytes are never all kept.
+    static constexpr size_t kMaxAnswerBytes = size_t{16} << 20;
+    void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
+    size_t maxAnswerBytes() const { return maxAnswerBytes_; }
+
     // The client request started last, kept after it ended until the next send or cancel.
     const std::shared_ptr<kit::HttpTask>& request() const { return request_; }
     int statusCode() const { return statusCode_; }
@@ -76,6 +84,7 @@ private:
     std::string errorMessage_;
     std::string errorDetail_;
     double timeOutSeconds_ = kit::HttpClient::kDefaultTimeoutSeconds;
+    size_t maxAnswerBytes_ = kMaxAnswerBytes;
 };
 
 template <class T>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a short while. Each file compiles
-# alone: the layers it builds are proven to name every header
-# they use, the standard ones too.
+# Builds the libFuzzer targets with clang and runs each for a short while. A tree of its own
+# (build-fuzz) compiles only the decoders' sources the targets reach (tests/fuzz/CMakeLists.txt),
+# each file alone, so they are proven to name every header they use, the standard ones too.
 # A clang sanitizer tree built with the fuzz targets (scripts/build-asan.sh) is used as it is when
 # $KOVRA_FUZZ_TREE names it: its layers are already compiled with the fuzzer's coverage.
 # Usage: scripts/fuzz.sh [seconds per target, default 20]

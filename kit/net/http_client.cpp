@@ -192,6 +192,7 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     double lastActivity = 0;
     const Clock* stampClock = nullptr;
     curl_off_t lastDown = -1, lastUp = -1;
+    size_t streamedBytes = 0;
     bool tooLarge = false;
     bool headersTooLong = false;
 
@@ -516,16 +517,20 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     const size_t n = size * count;
     if (t->cancelled) return 0;
     t->stamp();
+    // A streamed answer counts against the same bound as a collected one: its receiver keeps
+    // what it is handed, and a peer that never stops sending would grow it without end.
+    const size_t sofar = t->streaming ? t->streamedBytes : t->response.body.size();
+    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, sofar)) {
+        t->tooLarge = true;
+        return 0;
+    }
     if (t->streaming) {
         if (!t->loop) return 0;
+        t->streamedBytes += n;
         gatherBody(t, data, n);
         return n;
     }
     std::vector<uint8_t>& body = t->response.body;
-    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, body.size())) {
-        t->tooLarge = true;
-        return 0;
-    }
     if (body.empty()) body.reserve(std::max(n, t->expectedBytesHint()));
     appendBytes(body, data, n);
     return n;
