@@ -51,8 +51,11 @@ constexpr SampleReview kReviews[] = {
 
 void addSampleReviews(ReviewServer& reviews) {
     for (const SampleReview& sample : kReviews) {
+        const testing_support::PlaceSpec place = samplePlace(sample.place);
         ReviewServer::Review review;
-        review.poiUid = samplePlace(sample.place).uuid;
+        review.poiUid = place.uuid;
+        review.poiName = place.name;
+        review.ruzaRaduMode = 1;
         review.author = sample.author;
         review.content = sample.content;
         review.date = sample.date;
@@ -61,7 +64,7 @@ void addSampleReviews(ReviewServer& reviews) {
         review.userId = sample.userId;
         reviews.addReview(std::move(review));
     }
-    // The city's places offered for a review.
+    // The city's places offered for a review; those published for take their names.
     for (int n = 0; n < 12; ++n) {
         const testing_support::PlaceSpec spec = samplePlace(n);
         reviews.addPlace({spec.uuid, spec.name, 1, spec.longitude, spec.latitude});
