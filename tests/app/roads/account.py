@@ -7,6 +7,8 @@ the user centre; and the logout back to the More screen.
 Every check reads what only the servers' answers put there: the nickname, the refusals, the
 review's date and list, the like count, the reviewed place's name.
 """
+import os
+
 from window_session_test import fail, wait_for
 
 PHONE, PASSWORD, NICK = "00000000000", "sample1", "样例用户"
@@ -30,6 +32,12 @@ def tap(session, point):
     """A click once the window has settled: a screen still sliding in takes no taps."""
     session.shot()
     session.click(*point)
+
+
+def back(session):
+    """Escape once the window has settled: like the back button, it waits for the screen to come in."""
+    session.shot()
+    session.key("Escape")
 
 
 def keyboard_taken(session, mark):
@@ -130,10 +138,13 @@ def publish(session):
                         "阿梅", "3", "环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
     if shown.count(REVIEW) != 1:
         fail("the review is listed %d times" % shown.count(REVIEW))
-    # A like counts once the server has taken it.
+    # A like: the button counts it at once, and the like store keeps it as confirmed once the
+    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second).
     tap(session, SECOND_REVIEW_LIKE)
-    wait_for(lambda: (lambda t: t[t.index("阿梅") + 1:t.index("阿梅") + 2] == ["4"])(session.texts()),
-             "the like counted")
+    wait_for(lambda: (lambda t: t[t.index("阿梅") + 1] == "4")(session.texts()), "the like on the button")
+    confirmed = os.path.join(session.work, "Documents", "zanSuccessDic")
+    wait_for(lambda: os.path.isfile(confirmed) and "<key>R2</key>" in open(confirmed, encoding="utf-8").read(),
+             "the like confirmed by the server")
 
 
 def own_reviews_and_log_out(session):
@@ -145,8 +156,7 @@ def own_reviews_and_log_out(session):
     # The user's reviews as the server lists them, with the reviewed place's name.
     tap(session, MY_REVIEWS_ROW)
     texts_after(session, "我的点评", PLACE, "2014-07-01", REVIEW)
-    session.shot()  # Escape, like the back button, waits for the screen to have come in
-    session.key("Escape")
+    back(session)
     wait_for(lambda: (lambda t: "退出登录" in t and REVIEW not in t)(session.texts()), "the user centre again")
     tap(session, LOGOUT_BUTTON)
     session.wait_text("确定要退出登录吗？", "the logout question")
