@@ -5,7 +5,7 @@ list with the date the server gave it, a like counted by the server; the user's 
 the user centre; and the logout back to the More screen.
 
 Every check reads what only the servers' answers put there: the nickname, the refusals, the
-review's date and list, the like count, the reviewed place's name.
+review's date and lists, the like confirmed, the reviewed place's name, the logout.
 """
 import os
 
@@ -141,7 +141,8 @@ def publish(session):
     # A like: the button counts it at once, and the like store keeps it as confirmed once the
     # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second).
     tap(session, SECOND_REVIEW_LIKE)
-    wait_for(lambda: (lambda t: t[t.index("阿梅") + 1] == "4")(session.texts()), "the like on the button")
+    wait_for(lambda: (lambda t: "阿梅" in t[:-1] and t[t.index("阿梅") + 1] == "4")(session.texts()),
+             "the like on the button")
     confirmed = os.path.join(session.work, "Documents", "zanSuccessDic")
     wait_for(lambda: os.path.isfile(confirmed) and "<key>R2</key>" in open(confirmed, encoding="utf-8").read(),
              "the like confirmed by the server")
