@@ -16,11 +16,16 @@ void SampleServers::on(const std::string& path, const std::string& at, const std
                        Responder responder) {
     const bool first = routes_.find(path) == routes_.end();
     routes_[path].push_back({at, dty, std::move(responder)});
-    if (first) server_.respond(path, [this, path](const Received& r) { return answer(path, r); });
+    if (first && !handedOver_.count(path)) server_.respond(path, [this, path](const Received& r) { return answer(path, r); });
 }
 
 void SampleServers::on(const std::string& path, Answer answer) {
     on(path, "", "", [answer](const Received&) { return answer; });
+}
+
+Responder SampleServers::handOver(const std::string& path) {
+    handedOver_.insert(path);
+    return [this, path](const Received& r) { return answer(path, r); };
 }
 
 void SampleServers::road(const std::string& name, const std::string& what) { roads_.emplace_back(name, what); }
@@ -31,7 +36,9 @@ Answer SampleServers::answer(const std::string& path, const Received& request) {
     // The routes never change once the servers run: read without a lock.
     const Route* best = nullptr;
     int bestScore = -1;
-    for (const Route& route : routes_.at(path)) {
+    const auto routes = routes_.find(path);
+    if (routes == routes_.end()) return Answer::map(ok());
+    for (const Route& route : routes->second) {
         if ((!route.at.empty() && route.at != at) || (!route.dty.empty() && route.dty != dty)) continue;
         const int score = (route.at.empty() ? 0 : 2) + (route.dty.empty() ? 0 : 1);
         if (score > bestScore) best = &route, bestScore = score;

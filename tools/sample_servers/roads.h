@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,13 @@ public:
     // A fixed answer for every request on `path` that no responder takes.
     void on(const std::string& path, Answer answer);
 
+    // For a server of the test support that takes a whole path as it is made and hands on what
+    // it does not answer itself: the path's roads here, for it to hand them to. The registry
+    // then leaves the path to that server, whichever road installs first.
+    Responder handOver(const std::string& path);
+    // Keeps a road's servers (those above) as long as the registry.
+    void keep(std::shared_ptr<void> servers) { kept_.push_back(std::move(servers)); }
+
     // One line of `--list`: the road and what it answers.
     void road(const std::string& name, const std::string& what);
     const std::vector<std::pair<std::string, std::string>>& roads() const { return roads_; }
@@ -51,11 +60,17 @@ private:
 
     testing_support::ProtocolServer& server_;
     std::map<std::string, std::vector<Route>> routes_;
+    std::set<std::string> handedOver_;
     std::vector<std::pair<std::string, std::string>> roads_;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
 void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
+void installAccountRoads(SampleServers& servers);  // accounts on the user path, reviews on the search path
+
+// The sample region's places: eateries around its centre, "sample-<n>", n from 0 to 11.
+testing_support::PlaceSpec samplePlace(int n, const std::string& kind = "");
 
 }  // namespace sample

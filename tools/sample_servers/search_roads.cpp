@@ -12,8 +12,10 @@ namespace {
 
 using namespace testing_support;
 
+}  // namespace
+
 // Places of the sample region: eateries around its centre. The names are made up.
-XValue place(int n, const std::string& kind) {
+testing_support::PlaceSpec samplePlace(int n, const std::string& kind) {
     static const char* const names[] = {"云杉茶居", "青禾点心铺", "半山粤菜馆", "溪畔酒家", "银杏食府", "晴川小馆",
                                         "南巷甜品", "松间茶楼", "枫桥烧腊", "月湾海鲜", "竹里私房菜", "北坡面馆"};
     PlaceSpec spec;
@@ -24,14 +26,19 @@ XValue place(int n, const std::string& kind) {
     spec.address = "广州市天河区示例路" + std::to_string(n + 1) + "号";
     spec.distanceInfo = std::to_string(120 + 85 * n) + "米";
     spec.property = 0;
+    spec.extra = {{18, XValue::integer(1)}};  // reviews with the restaurant form
     spec.description = Pairs{{1, XValue::integer(7)},
                              {5, texts({"粤菜", "茶餐厅"})},
                              {8, XValue::text("4.5")},
                              {9, XValue::text("样例数据：一家虚构的餐厅，主营早茶点心与烧腊。")},
                              {12, texts({"美食", "餐馆"})},
                              {13, XValue::integer(60 + n * 5)}};
-    return placeMap(spec);
+    return spec;
 }
+
+namespace {
+
+XValue place(int n, const std::string& kind) { return placeMap(samplePlace(n, kind)); }
 
 XValue placePage(const std::string& word, int count) {
     ListPage page;
