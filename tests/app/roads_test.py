@@ -22,7 +22,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = []
+ROADS = ["channels"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
@@ -61,6 +61,8 @@ class Session:
             before = self.texts()
             self.key("Escape")
             wait_for(lambda: self.texts() != before, "a screen to go back")
+            # An Escape while the screens still slide is dropped: the next waits for them to rest.
+            self.shot()
         self.wait_text(MAP_SCREEN_TEXT, "the map screen")
 
 

@@ -27,6 +27,7 @@ namespace {
 void installRoads(sample::SampleServers& servers) {
     sample::installStartRoads(servers);
     sample::installSearchRoads(servers);
+    sample::installChannelRoads(servers);
 }
 
 // The roads, one a line: what `--list` prints.
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
     const std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
                               " --host user=" + server.host() + " --host notice=" + server.host() +
                               " --host file=" + server.host() + " --host upload=" + server.host() +
-                              " --host bootstrap=" + server.host();
+                              " --host bootstrap=" + server.host() +
+                              // The payment gateway's pages are played on loopback too.
+                              " --setting paymentGatewayHost=" + server.host();
     std::printf("%s\n", hosts.c_str());
     std::fflush(stdout);
     if (argc == 4) std::ofstream(argv[3]) << hosts << "\n";

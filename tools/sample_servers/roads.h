@@ -57,5 +57,6 @@ private:
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
 void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
+void installChannelRoads(SampleServers& servers);  // deals, partners, orders and the purchase page
 
 }  // namespace sample

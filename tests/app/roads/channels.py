@@ -1,0 +1,58 @@
+"""The deals road: from the map screen's nearby entry to the deal list with its pictures, a deal's
+detail with its shop, the partner's purchase page and its pay button, to the payment gateway's
+cashier, where the program hands the order to the payment application."""
+from window_session_test import fail, wait_for
+
+NEARBY = (68, 543)
+DEALS = (40, 135)  # 买团购 on the nearby screen
+FIRST_DEAL = (200, 150)
+BUY = (281, 273)  # the red buy button under the deal's picture
+PAY = (160, 270)  # the partner page's 去付款
+
+# The sample servers' first deal: its list picture's colour, the partner page's button and the
+# cashier page's fill.
+DEAL_PICTURE = (230, 89, 51)
+PAY_BUTTON = (255, 102, 0)
+CASHIER = (27, 111, 216)
+
+
+def near(colour, expected):
+    return all(abs(a - b) <= 12 for a, b in zip(colour, expected))
+
+
+def wait_pixel(session, point, colour, what):
+    return wait_for(lambda: near(session.shot().pixel(*point), colour), what)
+
+
+def walk(session):
+    session.click(*NEARBY)
+    session.wait_text("买团购", "the nearby screen")
+    # The first visit dims the screen under a hint; a tap on it takes it away.
+    shot = session.shot()
+    if near(shot.pixel(250, 300), (126, 126, 126)):
+        session.click(250, 300)
+        wait_for(lambda: near(session.shot().pixel(250, 300), (255, 255, 255)), "the hint to go")
+    session.click(*DEALS)
+    session.wait_text("团购列表（14个）", "the deal list")
+    texts = session.texts()
+    for text in ("全部分类", "【天河】双人牛排套餐，含甜品饮料", "120人已购买"):
+        if text not in texts:
+            fail("the deal list lacks “%s”: %s" % (text, texts))
+    # The list picture comes from the picture host.
+    wait_pixel(session, (90, 135), DEAL_PICTURE, "the first deal's picture")
+
+    session.click(*FIRST_DEAL)
+    session.wait_text("团购详情", "the deal's detail")
+    session.wait_text("广州市天河区示例路8号", "the deal's shop")
+    texts = session.texts()
+    for text in ("仅售59元！价值88元的双人牛排套餐，节假日通用", "禾团客服电话:020-00000001"):
+        if text not in texts:
+            fail("the deal's detail lacks “%s”: %s" % (text, texts))
+
+    # Bought the fast way: no login, the partner's page was loaded while the detail showed.
+    session.click(*BUY)
+    session.wait_text("购买", "the purchase page")
+    wait_pixel(session, (60, 240), PAY_BUTTON, "the partner's purchase page")
+    session.click(*PAY)
+    # Through the gateway's service page to its cashier page, the hand-off's address.
+    wait_pixel(session, (160, 300), CASHIER, "the payment gateway's cashier page")
