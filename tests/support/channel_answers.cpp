@@ -33,4 +33,56 @@ XValue recordAnswer(XValue record) {
     return XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}, {2, std::move(record)}});
 }
 
+XValue showingTimes(int count, int day) {
+    const char* versions[] = {"3D", "", "iMax3D", "", "DMax"};
+    std::vector<XValue> items;
+    for (int n = 0; n < count; ++n) {
+        const int hour = 10 + n * 13 / 10;
+        items.push_back(XValue::map({{66, XValue::text(std::to_string(hour) + (n % 2 ? ":30" : ":05"))},
+                                     {67, XValue::text(versions[n % 5])},
+                                     {68, XValue::integer((1 << day) | (n == 3 ? 0x100 : 0))}}));
+    }
+    return maps(std::move(items));
+}
+
+XValue cinemaMap(const CinemaSpec& spec) {
+    return XValue::map({{32, XValue::text(spec.id)},
+                        {40, XValue::text(spec.name)},
+                        {41, XValue::text(spec.address)},
+                        {42, XValue::text(spec.tel)},
+                        {43, XValue::text(spec.distance)},
+                        {44, showingTimes(spec.todayShowings, 0)}});
+}
+
+XValue dishMap(const DishSpec& spec) {
+    Pairs pairs{{1, XValue::integer(spec.id)},
+                {4, XValue::text(spec.name)},
+                {5, XValue::text(spec.price)},
+                {9, XValue::integer(spec.likes)}};
+    if (spec.pictureUrl) pairs.push_back({7, XValue::map({{2, XValue::text(*spec.pictureUrl)}})});
+    return XValue::map(std::move(pairs));
+}
+
+XValue menuAnswer(const std::vector<XValue>& dishes, const std::string& siftsJson) {
+    return XValue::map({{0, XValue::integer(200)}, {2, XValue::map({{1, maps(dishes)}, {2, XValue::text(siftsJson)}})}});
+}
+
+XValue recommendedDishesAnswer(const std::vector<int64_t>& ids) {
+    std::vector<XValue> items;
+    for (int64_t id : ids) items.push_back(XValue::map({{1, XValue::integer(id)}}));
+    return XValue::map({{0, XValue::integer(200)}, {2, XValue::map({{1, maps(std::move(items))}})}});
+}
+
+XValue couponMap(const CouponSpec& spec) {
+    return XValue::map({{0, XValue::text(spec.id)},
+                        {1, XValue::text(spec.offer)},
+                        {2, XValue::text(spec.pictureUrl)},
+                        {3, XValue::integer(spec.taken)}});
+}
+
+XValue couponListAnswer(int64_t total, const std::vector<XValue>& coupons) {
+    return XValue::map(
+        {{0, XValue::integer(200)}, {2, XValue::map({{0, XValue::integer(total)}, {1, maps(coupons)}})}});
+}
+
 }  // namespace testing_support

@@ -32,4 +32,35 @@ XValue partnerAnswer(const std::vector<XValue>& partners);
 // A 200 answer around one record (the retrieve and create answers of the data operations).
 XValue recordAnswer(XValue record);
 
+// Show times of a cinema: `count` showings on the day numbered `day` (0 today), with their
+// versions (3D, iMax3D …); the fourth is also on the next day.
+XValue showingTimes(int count, int day);
+// A cinema of a film: its record id "news<n>", name, address, telephones and distance.
+struct CinemaSpec {
+    std::string id, name, address, tel, distance;
+    int todayShowings = 3;
+};
+XValue cinemaMap(const CinemaSpec& spec);
+
+// A dish of a place's menu; without a picture address the dish has no picture yet.
+struct DishSpec {
+    int64_t id = 100;
+    std::string name, price;
+    int64_t likes = 0;
+    std::optional<std::string> pictureUrl;
+};
+XValue dishMap(const DishSpec& spec);
+// The whole menu: the dishes and the sifts with their classifications (JSON text).
+XValue menuAnswer(const std::vector<XValue>& dishes, const std::string& siftsJson);
+// The recommended dishes, by id.
+XValue recommendedDishesAnswer(const std::vector<int64_t>& ids);
+
+// A coupon of a place in its list: id, offer, picture address and how often it was taken.
+struct CouponSpec {
+    std::string id, offer, pictureUrl;
+    int64_t taken = 0;
+};
+XValue couponMap(const CouponSpec& spec);
+XValue couponListAnswer(int64_t total, const std::vector<XValue>& coupons);
+
 }  // namespace testing_support

@@ -28,6 +28,7 @@ void installRoads(sample::SampleServers& servers) {
     sample::installStartRoads(servers);
     sample::installSearchRoads(servers);
     sample::installChannelRoads(servers);
+    sample::installChannelItemRoads(servers);
 }
 
 // The roads, one a line: what `--list` prints.

@@ -58,5 +58,6 @@ private:
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
 void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
 void installChannelRoads(SampleServers& servers);  // deals, partners, orders and the purchase page
+void installChannelItemRoads(SampleServers& servers);  // films, shows, exhibitions, shops, dishes, coupons
 
 }  // namespace sample
