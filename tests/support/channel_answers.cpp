@@ -9,28 +9,48 @@ std::vector<uint8_t> bandedPicture(kit::Color color, kit::Size size, bool jpeg) 
     kit::ImageContext bitmap(size, 1, true);
     bitmap.context().setFillColor(color);
     bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.6f});
-    bitmap.context().fillRect(kit::Rect(size.width / 10, size.height * 0.4, size.width * 0.8, size.height * 0.2));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.35f});
+    bitmap.context().fillRect(
+        kit::Rect(size.width * 0.2f, size.height * 0.3f, size.width * 0.6f, size.height * 0.4f));
     auto image = bitmap.image();
     return jpeg ? image->jpegData(0.8f) : image->pngData();
 }
 
+namespace {
+
+// A wide logo: the partner's colour with a white bar where its name would be.
+std::vector<uint8_t> wideLogo(kit::Color color) {
+    kit::ImageContext bitmap({160, 60}, 1, true);
+    bitmap.context().setFillColor(color);
+    bitmap.context().fillRect(kit::Rect(0, 0, 160, 60));
+    bitmap.context().setFillColor(kit::Color{1, 1, 1, 1});
+    bitmap.context().fillRect(kit::Rect(16, 22, 128, 16));
+    return bitmap.image()->pngData();
+}
+
+}  // namespace
+
 XValue partnerMap(const PartnerSpec& spec) {
-    Pairs pairs{{31, XValue::integer(spec.id)}, {117, XValue::text(spec.name)}, {115, XValue::text(spec.tips)},
-                {119, XValue::integer(spec.fastPurchase ? 1 : 0)}, {112, XValue::text(spec.tel)}};
+    Pairs pairs{{31, XValue::integer(spec.id)},
+                {117, XValue::text(spec.name)},
+                {115, XValue::text(spec.tips)},
+                {119, XValue::integer(spec.fastPurchase ? 1 : 0)},
+                {112, XValue::text(spec.tel)}};
     if (spec.orderUrl) pairs.push_back({114, XValue::text(*spec.orderUrl)});
-    if (spec.logo) pairs.push_back({116, XValue::bytes(bandedPicture(*spec.logo, {160, 60}))});
+    if (spec.logo) pairs.push_back({116, XValue::bytes(wideLogo(*spec.logo))});
     return XValue::map(std::move(pairs));
 }
 
 XValue partnerAnswer(const std::vector<XValue>& partners) {
-    return XValue::map({{0, XValue::integer(200)},
-                        {2, XValue::map({{1, XValue::integer(static_cast<int64_t>(partners.size()))},
-                                         {2, XValue::array(0x21, partners)}})}});
+    return XValue::map(
+        {{0, XValue::integer(200)},
+         {2, XValue::map({{1, XValue::integer(static_cast<int64_t>(partners.size()))},
+                          {2, XValue::array(0x21, partners)}})}});
 }
 
 XValue recordAnswer(XValue record) {
-    return XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}, {2, std::move(record)}});
+    return XValue::map(
+        {{0, XValue::integer(200)}, {1, XValue::text("ok")}, {2, std::move(record)}});
 }
 
 XValue showingTimes(int count, int day) {
@@ -38,9 +58,10 @@ XValue showingTimes(int count, int day) {
     std::vector<XValue> items;
     for (int n = 0; n < count; ++n) {
         const int hour = 10 + n * 13 / 10;
-        items.push_back(XValue::map({{66, XValue::text(std::to_string(hour) + (n % 2 ? ":30" : ":05"))},
-                                     {67, XValue::text(versions[n % 5])},
-                                     {68, XValue::integer((1 << day) | (n == 3 ? 0x100 : 0))}}));
+        items.push_back(
+            XValue::map({{66, XValue::text(std::to_string(hour) + (n % 2 ? ":30" : ":05"))},
+                         {67, XValue::text(versions[n % 5])},
+                         {68, XValue::integer((1 << day) | (n == 3 ? 0x100 : 0))}}));
     }
     return maps(std::move(items));
 }
@@ -64,13 +85,15 @@ XValue dishMap(const DishSpec& spec) {
 }
 
 XValue menuAnswer(const std::vector<XValue>& dishes, const std::string& siftsJson) {
-    return XValue::map({{0, XValue::integer(200)}, {2, XValue::map({{1, maps(dishes)}, {2, XValue::text(siftsJson)}})}});
+    return XValue::map({{0, XValue::integer(200)},
+                        {2, XValue::map({{1, maps(dishes)}, {2, XValue::text(siftsJson)}})}});
 }
 
 XValue recommendedDishesAnswer(const std::vector<int64_t>& ids) {
     std::vector<XValue> items;
     for (int64_t id : ids) items.push_back(XValue::map({{1, XValue::integer(id)}}));
-    return XValue::map({{0, XValue::integer(200)}, {2, XValue::map({{1, maps(std::move(items))}})}});
+    return XValue::map(
+        {{0, XValue::integer(200)}, {2, XValue::map({{1, maps(std::move(items))}})}});
 }
 
 XValue couponMap(const CouponSpec& spec) {
@@ -81,8 +104,8 @@ XValue couponMap(const CouponSpec& spec) {
 }
 
 XValue couponListAnswer(int64_t total, const std::vector<XValue>& coupons) {
-    return XValue::map(
-        {{0, XValue::integer(200)}, {2, XValue::map({{0, XValue::integer(total)}, {1, maps(coupons)}})}});
+    return XValue::map({{0, XValue::integer(200)},
+                        {2, XValue::map({{0, XValue::integer(total)}, {1, maps(coupons)}})}});
 }
 
 }  // namespace testing_support

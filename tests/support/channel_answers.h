@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-// A picture of one colour with a lighter band across it, PNG or baseline JPEG.
+// A picture of one colour with a lighter box in its middle, PNG or baseline JPEG.
 std::vector<uint8_t> bandedPicture(kit::Color color, kit::Size size, bool jpeg = false);
 
 // A group-purchase partner's record: id, name, order-entry caption, fast purchase, telephone,

@@ -17,12 +17,16 @@ namespace {
 using namespace testing_support;
 
 // The made-up cinemas of the sample region.
-const char* const kCinemas[] = {"晴空影城（示例路店）", "星桥影院（天河店）", "南湖电影城", "银幕里影城（体育西店）"};
+const char* const kCinemas[] = {"晴空影城（示例路店）", "星桥影院（天河店）", "南湖电影城",
+                                "银幕里影城（体育西店）"};
 
 void addFilters(ChannelPage& page, const std::string& version, const FilterItems& kinds) {
-    page.cityMeta = filterMetadata(version + "c", FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"越秀区", -1}});
-    page.countryMeta = filterMetadata(version + "n", std::nullopt, kinds,
-                                      FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"人气最高", -1}});
+    page.cityMeta = filterMetadata(
+        version + "c",
+        FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"越秀区", -1}});
+    page.countryMeta =
+        filterMetadata(version + "n", std::nullopt, kinds,
+                       FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"人气最高", -1}});
     page.scopePicker = std::vector<int64_t>{0, 0, 1, 2, 3};
     page.typePicker = std::vector<int64_t>{0};
     for (int64_t n = 0; n < static_cast<int64_t>(kinds.size()); ++n) page.typePicker->push_back(n);
@@ -47,34 +51,41 @@ public:
         for (int n = 0; n < 12; ++n) {
             const kit::Color colour{0.2f + 0.06f * n, 0.3f, 0.8f - 0.05f * n, 1};
             serve("/pic/poster" + std::to_string(n) + ".png", bandedPicture(colour, {98, 140}));
-            serve("/pic/poster" + std::to_string(n) + "-large.jpg", bandedPicture(colour, {320, 460}, true));
+            serve("/pic/poster" + std::to_string(n) + "-large.jpg",
+                  bandedPicture(colour, {320, 460}, true));
             serve("/pic/dish" + std::to_string(n) + ".png",
-                  bandedPicture(kit::Color{0.85f - 0.05f * n, 0.3f + 0.04f * n, 0.2f, 1}, {260, 146}));
+                  bandedPicture(kit::Color{0.85f - 0.05f * n, 0.3f + 0.04f * n, 0.2f, 1},
+                                {260, 146}));
         }
         for (int n = 0; n < 4; ++n)
             serve("/pic/coupon" + std::to_string(n) + "_108_108.png",
                   bandedPicture(kit::Color{0.9f, 0.35f + 0.1f * n, 0.25f, 1}, {108, 108}));
-        serve("/pic/coupon-logo_124_28.png", bandedPicture(kit::Color{0.2f, 0.4f, 0.8f, 1}, {124, 28}));
-        serve("/pic/coupon-tip_106_106.png", bandedPicture(kit::Color{0.95f, 0.6f, 0.1f, 1}, {106, 106}));
-        serve("/pic/coupon-large_568_642.png", bandedPicture(kit::Color{0.85f, 0.25f, 0.2f, 1}, {568, 642}));
+        serve("/pic/coupon-logo_124_28.png",
+              bandedPicture(kit::Color{0.2f, 0.4f, 0.8f, 1}, {124, 28}));
+        serve("/pic/coupon-tip_106_106.png",
+              bandedPicture(kit::Color{0.95f, 0.6f, 0.1f, 1}, {106, 106}));
+        serve("/pic/coupon-large_568_642.png",
+              bandedPicture(kit::Color{0.85f, 0.25f, 0.2f, 1}, {568, 642}));
     }
 
     Answer films(const Received& r) const {
-        static const char* const names[] = {"星海迷航", "山城往事", "纸飞机", "午夜列车", "小狐狸回家",
-                                            "雾中灯塔", "第七个夏天", "云端少年", "老街茶馆", "追风者",
-                                            "月亮湾", "最后一课"};
+        static const char* const names[] = {"星海迷航",   "山城往事", "纸飞机",     "午夜列车",
+                                            "小狐狸回家", "雾中灯塔", "第七个夏天", "云端少年",
+                                            "老街茶馆",   "追风者",   "月亮湾",     "最后一课"};
         static const char* const kinds[] = {"科幻", "剧情", "动画"};
         ChannelPage page = pageOf(r, 12, [&](int n) {
-            return XValue::map({{0, XValue::text("film-" + std::to_string(n))},
-                                {1, XValue::text(names[n])},
-                                {3, XValue::text(kinds[n % 3])},
-                                {4, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n) + ".png"))}})},
-                                {9, XValue::integer(n % 5)},
-                                {13, XValue::integer(4)},
-                                {32, XValue::text("cinema-" + std::to_string(n % 4))},
-                                {40, XValue::text(kCinemas[n % 4])},
-                                {43, XValue::text(std::to_string(400 + 250 * n) + "m")},
-                                {44, showingTimes(3, 0)}});
+            return XValue::map(
+                {{0, XValue::text("film-" + std::to_string(n))},
+                 {1, XValue::text(names[n])},
+                 {3, XValue::text(kinds[n % 3])},
+                 {4,
+                  XValue::map({{1, XValue::text(picture("poster" + std::to_string(n) + ".png"))}})},
+                 {9, XValue::integer(n % 5)},
+                 {13, XValue::integer(4)},
+                 {32, XValue::text("cinema-" + std::to_string(n % 4))},
+                 {40, XValue::text(kCinemas[n % 4])},
+                 {43, XValue::text(std::to_string(400 + 250 * n) + "m")},
+                 {44, showingTimes(3, 0)}});
         });
         addFilters(page, "f", {{"全部分类", -1}, {"科幻", -1}, {"剧情", -1}, {"动画", -1}});
         return Answer::map(channelPage(page));
@@ -90,14 +101,16 @@ public:
              {10, XValue::text("中国")},
              {11, XValue::text("林示例")},
              {12, XValue::text("王样本 李虚构")},
-             {20, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n) + "-large.jpg"))}})}})));
+             {20, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n) +
+                                                        "-large.jpg"))}})}})));
     }
 
     XValue cinema(int n) const {
         CinemaSpec spec;
         spec.id = "cinema-" + std::to_string(n);
         spec.name = kCinemas[n % 4];
-        spec.address = "广州市天河区示例路" + std::to_string(20 + 10 * n) + "号" + std::to_string(3 + n) + "楼";
+        spec.address = "广州市天河区示例路" + std::to_string(20 + 10 * n) + "号" +
+                       std::to_string(3 + n) + "楼";
         spec.tel = "020-0000010" + std::to_string(n) + "|020-00000200";
         spec.distance = std::to_string(1 + n) + "." + std::to_string(2 * n % 10) + "km";
         spec.todayShowings = 3 + n;
@@ -114,23 +127,30 @@ public:
 
     // Shows (13) and exhibitions (14) share one record form.
     Answer events(const Received& r, bool shows) const {
-        static const char* const showNames[] = {"话剧《示例街的雨》", "室内乐之夜", "儿童剧《小灯笼》", "相声专场：笑在示例路",
-                                                "现代舞《潮汐》", "民谣音乐会"};
-        static const char* const exhibitionNames[] = {"示例城市百年老照片展", "青年版画展", "纸艺与灯光展",
-                                                      "海洋生物科普展"};
+        static const char* const showNames[] = {"话剧《示例街的雨》", "室内乐之夜",
+                                                "儿童剧《小灯笼》",   "相声专场：笑在示例路",
+                                                "现代舞《潮汐》",     "民谣音乐会"};
+        static const char* const exhibitionNames[] = {"示例城市百年老照片展", "青年版画展",
+                                                      "纸艺与灯光展", "海洋生物科普展"};
         const int total = shows ? 6 : 4;
         ChannelPage page = pageOf(r, total, [&](int n) {
-            Pairs pairs{{0, XValue::text((shows ? "show-" : "exhibition-") + std::to_string(n))},
-                        {1, XValue::text(shows ? showNames[n] : exhibitionNames[n])},
-                        {4, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n + 4) + ".png"))}})},
-                        {10, XValue::text("12月" + std::to_string(18 + n) + "日 19:30")},
-                        {16, XValue::text("广州市天河区示例路" + std::to_string(100 + 10 * n) + "号示例剧场")},
-                        {18, XValue::integer(1 + n % 5)}};
-            pairs.push_back({static_cast<uint8_t>(shows ? 26 : 25), XValue::text(std::to_string(400 + 300 * n) + "m")});
+            Pairs pairs{
+                {0, XValue::text((shows ? "show-" : "exhibition-") + std::to_string(n))},
+                {1, XValue::text(shows ? showNames[n] : exhibitionNames[n])},
+                {4, XValue::map(
+                        {{1, XValue::text(picture("poster" + std::to_string(n + 4) + ".png"))}})},
+                {10, XValue::text("12月" + std::to_string(18 + n) + "日 19:30")},
+                {16,
+                 XValue::text("广州市天河区示例路" + std::to_string(100 + 10 * n) + "号示例剧场")},
+                {18, XValue::integer(1 + n % 5)}};
+            pairs.push_back({static_cast<uint8_t>(shows ? 26 : 25),
+                             XValue::text(std::to_string(400 + 300 * n) + "m")});
             return XValue::map(std::move(pairs));
         });
         if (shows)
-            addFilters(page, "s", {{"全部分类", -1}, {"话剧", -1}, {"音乐会", -1}, {"儿童剧", -1}, {"曲艺", -1}});
+            addFilters(
+                page, "s",
+                {{"全部分类", -1}, {"话剧", -1}, {"音乐会", -1}, {"儿童剧", -1}, {"曲艺", -1}});
         else
             addFilters(page, "e", {{"全部分类", -1}, {"摄影", -1}, {"美术", -1}, {"科普", -1}});
         return Answer::map(channelPage(page));
@@ -145,24 +165,29 @@ public:
              {12, XValue::text("020-00000300")},
              {16, XValue::text("广州市天河区示例路100号")},
              {18, XValue::integer(4)},
-             {20, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n + 4) + "-large.jpg"))}})}})));
+             {20, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n + 4) +
+                                                        "-large.jpg"))}})}})));
     }
 
     Answer shops(const Received& r) const {
         return Answer::map(channelPage(pageOf(r, 3, [](int n) {
-            return XValue::map({{80, XValue::text("shop-" + std::to_string(n))},
-                                {88, XValue::text(std::string("示例路店") + (n ? "（分店" + std::to_string(n) + "）" : ""))},
-                                {89, XValue::text("020-0000040" + std::to_string(n))},
-                                {91, XValue::text("广州市天河区示例路" + std::to_string(8 + 30 * n) + "号")},
-                                {92, XValue::text(std::to_string(450 + 420 * n) + "m")}});
+            return XValue::map(
+                {{80, XValue::text("shop-" + std::to_string(n))},
+                 {88, XValue::text(std::string("示例路店") +
+                                   (n ? "（分店" + std::to_string(n) + "）" : ""))},
+                 {89, XValue::text("020-0000040" + std::to_string(n))},
+                 {91, XValue::text("广州市天河区示例路" + std::to_string(8 + 30 * n) + "号")},
+                 {92, XValue::text(std::to_string(450 + 420 * n) + "m")}});
         })));
     }
 
     // The menu (every field asked for) or the recommended dishes (the id alone).
     Answer dishes(const Received& r) const {
-        if (r.parameter("nf").value_or("") == "01") return Answer::map(recommendedDishesAnswer({100, 102, 104, 101}));
-        static const char* const names[] = {"白切鸡", "豉汁蒸排骨", "虾饺", "叉烧包", "干炒牛河", "菠萝油",
-                                            "艇仔粥", "肠粉", "烧鹅", "双皮奶", "姜撞奶", "蛋挞"};
+        if (r.parameter("nf").value_or("") == "01")
+            return Answer::map(recommendedDishesAnswer({100, 102, 104, 101}));
+        static const char* const names[] = {"白切鸡",   "豉汁蒸排骨", "虾饺",   "叉烧包",
+                                            "干炒牛河", "菠萝油",     "艇仔粥", "肠粉",
+                                            "烧鹅",     "双皮奶",     "姜撞奶", "蛋挞"};
         std::vector<XValue> items;
         for (int n = 0; n < 12; ++n) {
             DishSpec dish;
@@ -188,8 +213,9 @@ public:
                                              "生日当天到店赠送长寿面一份", "聚餐满500元赠送果盘"};
         std::vector<XValue> items;
         for (int n = 0; n < 4; ++n)
-            items.push_back(couponMap({"coupon-" + std::to_string(n), offers[n],
-                                       picture("coupon" + std::to_string(n) + ".png"), 120 + 37 * n}));
+            items.push_back(
+                couponMap({"coupon-" + std::to_string(n), offers[n],
+                           picture("coupon" + std::to_string(n) + ".png"), 120 + 37 * n}));
         return Answer::map(couponListAnswer(4, items));
     }
 
@@ -207,7 +233,9 @@ public:
 
 private:
     std::string picture(const std::string& name) const { return server_.url("/pic/" + name); }
-    void serve(const std::string& path, std::vector<uint8_t> bytes) { server_.script(path, Answer::raw(std::move(bytes))); }
+    void serve(const std::string& path, std::vector<uint8_t> bytes) {
+        server_.script(path, Answer::raw(std::move(bytes)));
+    }
     // The number after the last "-" of a record id, 0 without one.
     static int number(const std::string& id) {
         const size_t dash = id.rfind('-');
@@ -225,20 +253,27 @@ void installChannelItemRoads(SampleServers& servers) {
     servers.on(kSearchPath, "s", "4", [roads](const Received& r) { return roads->films(r); });
     servers.on(kSearchPath, "d", "4", [roads](const Received& r) { return roads->film(r); });
     servers.on(kSearchPath, "s", "3", [roads](const Received& r) { return roads->cinemas(r); });
-    servers.on(kSearchPath, "d", "3", [roads](const Received& r) { return roads->cinemaShowings(r); });
-    servers.on(kSearchPath, "s", "13", [roads](const Received& r) { return roads->events(r, true); });
-    servers.on(kSearchPath, "s", "14", [roads](const Received& r) { return roads->events(r, false); });
+    servers.on(kSearchPath, "d", "3",
+               [roads](const Received& r) { return roads->cinemaShowings(r); });
+    servers.on(kSearchPath, "s", "13",
+               [roads](const Received& r) { return roads->events(r, true); });
+    servers.on(kSearchPath, "s", "14",
+               [roads](const Received& r) { return roads->events(r, false); });
     servers.on(kSearchPath, "d", "13", [roads](const Received& r) { return roads->event(r); });
     servers.on(kSearchPath, "d", "14", [roads](const Received& r) { return roads->event(r); });
     servers.on(kSearchPath, "s", "16", [roads](const Received& r) { return roads->shops(r); });
     servers.on(kSearchPath, "s", "24", [roads](const Received& r) { return roads->dishes(r); });
     servers.on(kSearchPath, "s", "22", [roads](const Received&) { return roads->coupons(); });
     servers.on(kSearchPath, "d", "22", [roads](const Received&) { return roads->coupon(); });
-    servers.road("films", "twelve made-up films with posters, kind and area pickers; a film's record, its four "
-                          "made-up cinemas with their show times");
-    servers.road("shows and exhibitions", "six shows and four exhibitions with posters and pickers; their records");
+    servers.road(
+        "films",
+        "twelve made-up films with posters, kind and area pickers; a film's record, its four "
+        "made-up cinemas with their show times");
+    servers.road("shows and exhibitions",
+                 "six shows and four exhibitions with posters and pickers; their records");
     servers.road("shops", "a deal's three shops");
-    servers.road("dishes", "a place's twelve dishes, most with pictures, in three sifts; four recommended");
+    servers.road("dishes",
+                 "a place's twelve dishes, most with pictures, in three sifts; four recommended");
     servers.road("coupons", "a place's four coupons with pictures; a coupon's page");
 }
 

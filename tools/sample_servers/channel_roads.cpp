@@ -30,7 +30,8 @@ struct SampleDeal {
 
 // Type filter entries: 0 is every type.
 const FilterItems& dealTypes() {
-    static const FilterItems items{{"全部分类", -1}, {"美食", -1}, {"火锅", 1}, {"西餐", 1}, {"休闲娱乐", -1}};
+    static const FilterItems items{
+        {"全部分类", -1}, {"美食", -1}, {"火锅", 1}, {"西餐", 1}, {"休闲娱乐", -1}};
     return items;
 }
 
@@ -57,7 +58,8 @@ const std::vector<SampleDeal>& deals() {
 // "6.7折": the price in tenths of the original, one decimal.
 std::string discount(int price, int original) {
     const int tenths = price * 100 / original;
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + "折";
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+           "折";
 }
 
 kit::Color pictureColour(int n) {
@@ -77,7 +79,8 @@ int chosen(const std::string& flt, const std::string& key) {
         size_t end = flt.find(';', at);
         if (end == std::string::npos) end = flt.size();
         const std::string piece = flt.substr(at, end - at);
-        if (piece.rfind(key + ":", 0) == 0) return std::atoi(number(piece.substr(key.size() + 1), 0).c_str());
+        if (piece.rfind(key + ":", 0) == 0)
+            return std::atoi(number(piece.substr(key.size() + 1), 0).c_str());
         at = end + 1;
     }
     return 0;
@@ -90,7 +93,8 @@ std::vector<XValue> page(const Received& r, const std::vector<int>& numbers, Mak
     int count = std::atoi(r.parameter("s").value_or("10").c_str());
     if (count <= 0 || count > 10) count = 10;
     std::vector<XValue> items;
-    for (int i = start; i < static_cast<int>(numbers.size()) && i < start + count; ++i) items.push_back(make(numbers[i]));
+    for (int i = start; i < static_cast<int>(numbers.size()) && i < start + count; ++i)
+        items.push_back(make(numbers[i]));
     return items;
 }
 
@@ -121,22 +125,27 @@ public:
         return dealMap(spec);
     }
 
-    std::string buyPage(int n) const { return server_.url("/partner/buy?deal=" + std::to_string(n)); }
+    std::string buyPage(int n) const {
+        return server_.url("/partner/buy?deal=" + std::to_string(n));
+    }
 
     Answer dealList(const Received& r) const {
         const int type = chosen(r.parameter("flt").value_or(""), "12");
         std::vector<int> numbers;
         for (int n = 0; n < static_cast<int>(deals().size()); ++n)
-            if (type <= 0 || type >= static_cast<int>(dealTypes().size()) || deals()[size_t(n)].type == type ||
-                (type == 1 && deals()[size_t(n)].type <= 3))
+            if (type <= 0 || type >= static_cast<int>(dealTypes().size()) ||
+                deals()[size_t(n)].type == type || (type == 1 && deals()[size_t(n)].type <= 3))
                 numbers.push_back(n);
         ChannelPage answer;
         answer.items = page(r, numbers, [this](int n) { return dealItem(n); });
         answer.total = static_cast<int64_t>(numbers.size());
         answer.cityMeta = filterMetadata(
-            "c1", FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"石牌", 1}, {"越秀区", -1}});
-        answer.countryMeta = filterMetadata("n1", std::nullopt, dealTypes(),
-                                            FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"价格最低", -1}});
+            "c1",
+            FilterItems{
+                {"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"石牌", 1}, {"越秀区", -1}});
+        answer.countryMeta =
+            filterMetadata("n1", std::nullopt, dealTypes(),
+                           FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"价格最低", -1}});
         answer.scopePicker = std::vector<int64_t>{0, 0, 1, 2, 3, 4};
         answer.typePicker = std::vector<int64_t>{0, 0, 1, 2, 3, 4};
         answer.sortPicker = std::vector<int64_t>{0, 0, 1, 2};
@@ -151,18 +160,22 @@ public:
 
     Answer deal(const Received& r) const {
         const int n = dealNumber(r);
-        if (n < 0) return Answer::map(XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}}));
+        if (n < 0)
+            return Answer::map(XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}}));
         const SampleDeal& d = deals()[size_t(n)];
-        const std::string price = std::to_string(d.price), original = std::to_string(d.originalPrice);
+        const std::string price = std::to_string(d.price),
+                          original = std::to_string(d.originalPrice);
         return Answer::map(recordAnswer(XValue::map(
             {{1, XValue::text(d.name)},
-             {5, XValue::text("仅售" + price + "元！价值" + original + "元的" + d.name + "，节假日通用")},
+             {5, XValue::text("仅售" + price + "元！价值" + original + "元的" + d.name +
+                              "，节假日通用")},
              {11, XValue::text(price)},
              {12, XValue::text(original)},
              {13, XValue::text(discount(d.price, d.originalPrice))},
              {15, XValue::text("有效期：2026年12月31日前\n请提前一天预约")},
              {16, XValue::integer(120 + 97 * n)},
-             {20, XValue::map({{1, XValue::text(picture("deal" + std::to_string(n) + "-detail.jpg"))}})},
+             {20, XValue::map(
+                      {{1, XValue::text(picture("deal" + std::to_string(n) + "-detail.jpg"))}})},
              {25, XValue::text(R"(["支持随时退款","支持过期退款"])")},
              {29, XValue::text(std::string(d.name) + "一份，饮料两杯")},
              {31, XValue::integer(kPartnerId)},
@@ -209,40 +222,51 @@ private:
 // order token; the gateway's service page moves straight on to its cashier login page, which is
 // where the program hands the order to the payment application.
 void ChannelRoads::pages() {
-    const std::string gateway = server_.url("/service/rest.htm?req_data=%3Cdirect_trade_create_req%3E"
-                                            "%3Crequest_token%3Esample-token-2026%3C%2Frequest_token%3E"
-                                            "%3C%2Fdirect_trade_create_req%3E");
-    const char* head = R"(<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
+    const std::string gateway = server_.url(
+        "/service/rest.htm?req_data=%3Cdirect_trade_create_req%3E"
+        "%3Crequest_token%3Esample-token-2026%3C%2Frequest_token%3E"
+        "%3C%2Fdirect_trade_create_req%3E");
+    const char* head =
+        R"(<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
 </head><body style="margin:0;font-family:sans-serif;background:#fff">)";
-    server_.answer("/partner/buy", 200,
-                   std::string(head) +
-                       R"(<div style="background:#1f9e8c;color:#fff;padding:12px 10px;font-size:18px">禾团 · 提交订单</div>
+    server_.answer(
+        "/partner/buy", 200,
+        std::string(head) +
+            R"(<div style="background:#1f9e8c;color:#fff;padding:12px 10px;font-size:18px">禾团 · 提交订单</div>
 <div style="padding:10px;font-size:15px;line-height:26px"><div>团购一份</div><div>数量：1</div>
 <div>手机号：000****0000</div></div>
-<a id="pay" href=")" + gateway +
-                       R"(" style="display:block;margin:10px;background:#f60;color:#fff;text-align:center;
+<a id="pay" href=")" +
+            gateway +
+            R"(" style="display:block;margin:10px;background:#f60;color:#fff;text-align:center;
 padding:40px 10px;font-size:20px;text-decoration:none;border-radius:4px">去付款</a></body></html>)",
-                   "text/html; charset=utf-8");
+        "text/html; charset=utf-8");
     server_.answer("/partner/pictures", 200,
                    std::string(head) + R"(<div style="height:150px;background:#c8553d"></div>
 <p style="font-size:15px;line-height:24px;padding:10px">样例数据：一份虚构的团购，图文详情。</p></body></html>)",
                    "text/html; charset=utf-8");
-    server_.answer("/partner/orders", 200,
-                   std::string(head) + R"(<div style="background:#1f9e8c;color:#fff;padding:12px 10px">我的禾团订单</div>
+    server_.answer(
+        "/partner/orders", 200,
+        std::string(head) +
+            R"(<div style="background:#1f9e8c;color:#fff;padding:12px 10px">我的禾团订单</div>
 <div style="padding:10px">双人牛排套餐 · 59元 · 未消费</div></body></html>)",
-                   "text/html; charset=utf-8");
-    server_.answer("/service/rest.htm", 200,
-                   std::string(head) + R"(<script>location.href = "/cashier/wapcashier_login.htm";</script></body></html>)",
-                   "text/html; charset=utf-8");
+        "text/html; charset=utf-8");
+    server_.answer(
+        "/service/rest.htm", 200,
+        std::string(head) +
+            R"(<script>location.href = "/cashier/wapcashier_login.htm";</script></body></html>)",
+        "text/html; charset=utf-8");
     // The cashier page fills the page in one colour that a window test can find.
-    const std::string cashier = std::string(head) +
-                                R"(<div style="background:#1b6fd8;color:#fff;height:2000px;padding:20px;font-size:18px">
+    const std::string cashier =
+        std::string(head) +
+        R"(<div style="background:#1b6fd8;color:#fff;height:2000px;padding:20px;font-size:18px">
 收银台：请在支付应用中完成付款</div></body></html>)";
     server_.answer("/cashier/wapcashier_login.htm", 200, cashier, "text/html; charset=utf-8");
-    server_.answer("/cashier/wapcashier_confirm_login.htm", 200, cashier, "text/html; charset=utf-8");
+    server_.answer("/cashier/wapcashier_confirm_login.htm", 200, cashier,
+                   "text/html; charset=utf-8");
 
     for (int n = 0; n < static_cast<int>(deals().size()); ++n) {
-        server_.script("/pic/deal" + std::to_string(n) + ".png", Answer::raw(bandedPicture(pictureColour(n), {230, 140})));
+        server_.script("/pic/deal" + std::to_string(n) + ".png",
+                       Answer::raw(bandedPicture(pictureColour(n), {230, 140})));
         server_.script("/pic/deal" + std::to_string(n) + "-detail.jpg",
                        Answer::raw(bandedPicture(pictureColour(n), {640, 390}, true)));
     }
@@ -260,12 +284,16 @@ void installChannelRoads(SampleServers& servers) {
     servers.on(kSearchPath, "d", "16", [roads](const Received& r) { return roads->shop(r); });
     servers.on(kSearchPath, "d", "8", [roads](const Received& r) { return roads->order(r); });
     servers.on(kSearchPath, "s", "15", [roads](const Received&) { return roads->partners(); });
-    servers.road("deals", "fourteen made-up deals near the sample centre, ten a page, with area, type and sort "
-                          "pickers; a deal's record with its pictures and its shop");
-    servers.road("partners", std::string("one made-up partner, ") + kPartnerName + ", with its logo and order page");
-    servers.road("purchase", "an order gives the partner's purchase page; its 去付款 button goes through the "
-                             "payment gateway's service page to the cashier, where the payment application "
-                             "takes over");
+    servers.road(
+        "deals",
+        "fourteen made-up deals near the sample centre, ten a page, with area, type and sort "
+        "pickers; a deal's record with its pictures and its shop");
+    servers.road("partners", std::string("one made-up partner, ") + kPartnerName +
+                                 ", with its logo and order page");
+    servers.road("purchase",
+                 "an order gives the partner's purchase page; its 去付款 button goes through the "
+                 "payment gateway's service page to the cashier, where the payment application "
+                 "takes over");
 }
 
 }  // namespace sample
