@@ -20,26 +20,48 @@ using namespace testing_support;
 const char* const kCinemas[] = {"晴空影城（示例路店）", "星桥影院（天河店）", "南湖电影城",
                                 "银幕里影城（体育西店）"};
 
-void addFilters(ChannelPage& page, const std::string& version, const FilterItems& kinds) {
+// The chosen entry of one filter key ("11", "12", "13") in a "key:value;…" text; 0 when none.
+int chosen(const std::string& flt, const std::string& key) {
+    for (size_t at = 0; at < flt.size();) {
+        size_t end = flt.find(';', at);
+        if (end == std::string::npos) end = flt.size();
+        if (flt.compare(at, key.size() + 1, key + ":") == 0)
+            return std::max(0, std::atoi(flt.c_str() + at + key.size() + 1));
+        at = end + 1;
+    }
+    return 0;
+}
+
+// The pickers of a list whose items have one of `kinds` (after "全部分类"): each picker's chosen
+// entry first, then the entries offered.
+void addFilters(ChannelPage& page, const Received& r, const std::string& version,
+                const FilterItems& kinds) {
+    const std::string flt = r.parameter("flt").value_or("");
     page.cityMeta = filterMetadata(
         version + "c",
         FilterItems{{"全部区域", -1}, {"天河区", -1}, {"体育西", 1}, {"越秀区", -1}});
     page.countryMeta =
         filterMetadata(version + "n", std::nullopt, kinds,
                        FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"人气最高", -1}});
-    page.scopePicker = std::vector<int64_t>{0, 0, 1, 2, 3};
-    page.typePicker = std::vector<int64_t>{0};
+    page.scopePicker = std::vector<int64_t>{chosen(flt, "11"), 0, 1, 2, 3};
+    page.typePicker = std::vector<int64_t>{chosen(flt, "12")};
     for (int64_t n = 0; n < static_cast<int64_t>(kinds.size()); ++n) page.typePicker->push_back(n);
-    page.sortPicker = std::vector<int64_t>{0, 0, 1, 2};
+    page.sortPicker = std::vector<int64_t>{chosen(flt, "13"), 0, 1, 2};
 }
 
-// Items from index `i` on, at most ten: the lists page.
+// Items from index `i` on, at most ten, so that lists page. With `kinds` kinds, item n is of
+// kind n % kinds + 1, and a chosen type keeps only its own.
 template <typename Make>
-ChannelPage pageOf(const Received& r, int total, Make make) {
+ChannelPage pageOf(const Received& r, int total, Make make, int kinds = 0) {
+    const int type = kinds > 0 ? chosen(r.parameter("flt").value_or(""), "12") : 0;
+    std::vector<int> numbers;
+    for (int n = 0; n < total; ++n)
+        if (type <= 0 || type > kinds || n % kinds + 1 == type) numbers.push_back(n);
     ChannelPage page;
     const int start = std::max(0, std::atoi(r.parameter("i").value_or("0").c_str()));
-    for (int n = start; n < total && n < start + 10; ++n) page.items.push_back(make(n));
-    page.total = total;
+    for (int i = start; i < static_cast<int>(numbers.size()) && i < start + 10; ++i)
+        page.items.push_back(make(numbers[size_t(i)]));
+    page.total = static_cast<int64_t>(numbers.size());
     return page;
 }
 
@@ -73,21 +95,24 @@ public:
                                             "小狐狸回家", "雾中灯塔", "第七个夏天", "云端少年",
                                             "老街茶馆",   "追风者",   "月亮湾",     "最后一课"};
         static const char* const kinds[] = {"科幻", "剧情", "动画"};
-        ChannelPage page = pageOf(r, 12, [&](int n) {
-            return XValue::map(
-                {{0, XValue::text("film-" + std::to_string(n))},
-                 {1, XValue::text(names[n])},
-                 {3, XValue::text(kinds[n % 3])},
-                 {4,
-                  XValue::map({{1, XValue::text(picture("poster" + std::to_string(n) + ".png"))}})},
-                 {9, XValue::integer(n % 5)},
-                 {13, XValue::integer(4)},
-                 {32, XValue::text("cinema-" + std::to_string(n % 4))},
-                 {40, XValue::text(kCinemas[n % 4])},
-                 {43, XValue::text(std::to_string(400 + 250 * n) + "m")},
-                 {44, showingTimes(3, 0)}});
-        });
-        addFilters(page, "f", {{"全部分类", -1}, {"科幻", -1}, {"剧情", -1}, {"动画", -1}});
+        ChannelPage page = pageOf(
+            r, 12,
+            [&](int n) {
+                return XValue::map(
+                    {{0, XValue::text("film-" + std::to_string(n))},
+                     {1, XValue::text(names[n])},
+                     {3, XValue::text(kinds[n % 3])},
+                     {4, XValue::map(
+                             {{1, XValue::text(picture("poster" + std::to_string(n) + ".png"))}})},
+                     {9, XValue::integer(n % 5)},
+                     {13, XValue::integer(4)},
+                     {32, XValue::text("cinema-" + std::to_string(n % 4))},
+                     {40, XValue::text(kCinemas[n % 4])},
+                     {43, XValue::text(std::to_string(400 + 250 * n) + "m")},
+                     {44, showingTimes(3, 0)}});
+            },
+            3);
+        addFilters(page, r, "f", {{"全部分类", -1}, {"科幻", -1}, {"剧情", -1}, {"动画", -1}});
         return Answer::map(channelPage(page));
     }
 
@@ -131,28 +156,31 @@ public:
                                                 "儿童剧《小灯笼》",   "相声专场：笑在示例路",
                                                 "现代舞《潮汐》",     "民谣音乐会"};
         static const char* const exhibitionNames[] = {"示例城市百年老照片展", "青年版画展",
-                                                      "纸艺与灯光展", "海洋生物科普展"};
+                                                      "海洋生物科普展", "城市夜景摄影展"};
         const int total = shows ? 6 : 4;
-        ChannelPage page = pageOf(r, total, [&](int n) {
-            Pairs pairs{
-                {0, XValue::text((shows ? "show-" : "exhibition-") + std::to_string(n))},
-                {1, XValue::text(shows ? showNames[n] : exhibitionNames[n])},
-                {4, XValue::map(
-                        {{1, XValue::text(picture("poster" + std::to_string(n + 4) + ".png"))}})},
-                {10, XValue::text("12月" + std::to_string(18 + n) + "日 19:30")},
-                {16,
-                 XValue::text("广州市天河区示例路" + std::to_string(100 + 10 * n) + "号示例剧场")},
-                {18, XValue::integer(1 + n % 5)}};
-            pairs.push_back({static_cast<uint8_t>(shows ? 26 : 25),
-                             XValue::text(std::to_string(400 + 300 * n) + "m")});
-            return XValue::map(std::move(pairs));
-        });
+        ChannelPage page = pageOf(
+            r, total,
+            [&](int n) {
+                Pairs pairs{
+                    {0, XValue::text((shows ? "show-" : "exhibition-") + std::to_string(n))},
+                    {1, XValue::text(shows ? showNames[n] : exhibitionNames[n])},
+                    {4, XValue::map({{1, XValue::text(picture("poster" + std::to_string(n + 4) +
+                                                              ".png"))}})},
+                    {10, XValue::text("12月" + std::to_string(18 + n) + "日 19:30")},
+                    {16, XValue::text("广州市天河区示例路" + std::to_string(100 + 10 * n) +
+                                      "号示例剧场")},
+                    {18, XValue::integer(1 + n % 5)}};
+                pairs.push_back({static_cast<uint8_t>(shows ? 26 : 25),
+                                 XValue::text(std::to_string(400 + 300 * n) + "m")});
+                return XValue::map(std::move(pairs));
+            },
+            shows ? 4 : 3);
         if (shows)
             addFilters(
-                page, "s",
+                page, r, "s",
                 {{"全部分类", -1}, {"话剧", -1}, {"音乐会", -1}, {"儿童剧", -1}, {"曲艺", -1}});
         else
-            addFilters(page, "e", {{"全部分类", -1}, {"摄影", -1}, {"美术", -1}, {"科普", -1}});
+            addFilters(page, r, "e", {{"全部分类", -1}, {"摄影", -1}, {"美术", -1}, {"科普", -1}});
         return Answer::map(channelPage(page));
     }
 

@@ -130,12 +130,18 @@ public:
     }
 
     Answer dealList(const Received& r) const {
-        const int type = chosen(r.parameter("flt").value_or(""), "12");
+        const std::string flt = r.parameter("flt").value_or("");
+        const int scope = chosen(flt, "11"), type = chosen(flt, "12"), sort = chosen(flt, "13");
         std::vector<int> numbers;
         for (int n = 0; n < static_cast<int>(deals().size()); ++n)
             if (type <= 0 || type >= static_cast<int>(dealTypes().size()) ||
                 deals()[size_t(n)].type == type || (type == 1 && deals()[size_t(n)].type <= 3))
                 numbers.push_back(n);
+        // "价格最低" orders by price; the others keep the distance order.
+        if (sort == 2)
+            std::stable_sort(numbers.begin(), numbers.end(), [](int a, int b) {
+                return deals()[size_t(a)].price < deals()[size_t(b)].price;
+            });
         ChannelPage answer;
         answer.items = page(r, numbers, [this](int n) { return dealItem(n); });
         answer.total = static_cast<int64_t>(numbers.size());
@@ -146,9 +152,10 @@ public:
         answer.countryMeta =
             filterMetadata("n1", std::nullopt, dealTypes(),
                            FilterItems{{"默认排序", -1}, {"离我最近", -1}, {"价格最低", -1}});
-        answer.scopePicker = std::vector<int64_t>{0, 0, 1, 2, 3, 4};
-        answer.typePicker = std::vector<int64_t>{0, 0, 1, 2, 3, 4};
-        answer.sortPicker = std::vector<int64_t>{0, 0, 1, 2};
+        // Each picker: the chosen entry first, then the entries offered.
+        answer.scopePicker = std::vector<int64_t>{scope, 0, 1, 2, 3, 4};
+        answer.typePicker = std::vector<int64_t>{type, 0, 1, 2, 3, 4};
+        answer.sortPicker = std::vector<int64_t>{sort, 0, 1, 2};
         return Answer::map(channelPage(answer));
     }
 

@@ -6,6 +6,9 @@ from window_session_test import fail, wait_for
 NEARBY = (68, 543)
 DEALS = (40, 135)  # 买团购 on the nearby screen
 FIRST_DEAL = (200, 150)
+TYPE_FILTER = (160, 85)
+LEISURE = (60, 219)  # the type picker's 休闲娱乐
+ALL_TYPES = (60, 130)
 BUY = (281, 273)  # the red buy button under the deal's picture
 PAY = (160, 270)  # the partner page's 去付款
 
@@ -39,6 +42,20 @@ def walk(session):
         if text not in texts:
             fail("the deal list lacks “%s”: %s" % (text, texts))
     # The list picture comes from the picture host.
+    wait_pixel(session, (90, 135), DEAL_PICTURE, "the first deal's picture")
+    # The type picker narrows the list and names the chosen type; "全部分类" widens it again.
+    session.click(*TYPE_FILTER)
+    session.wait_text("休闲娱乐", "the type picker")
+    session.click(*LEISURE)
+    session.wait_text("团购列表（3个）", "the deals of one type")
+    if "【天河城】桌游畅玩三小时" not in session.texts() or "休闲娱乐" not in session.texts():
+        fail("the chosen type's deals are not shown: %s" % session.texts())
+    session.shot()  # the picker has closed
+    session.click(*TYPE_FILTER)
+    session.wait_text("全部分类", "the type picker")
+    session.shot()
+    session.click(*ALL_TYPES)
+    session.wait_text("团购列表（14个）", "every deal again")
     wait_pixel(session, (90, 135), DEAL_PICTURE, "the first deal's picture")
 
     session.click(*FIRST_DEAL)
