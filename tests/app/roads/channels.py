@@ -27,15 +27,21 @@ def wait_pixel(session, point, colour, what):
     return wait_for(lambda: near(session.shot().pixel(*point), colour), what)
 
 
+def tap(session, point):
+    """A tap once the screens rest: taps while they slide are not taken."""
+    session.rest()
+    session.click(*point)
+
+
 def walk(session):
-    session.click(*NEARBY)
+    tap(session, NEARBY)
     session.wait_text("买团购", "the nearby screen")
     # The first visit dims the screen under a hint; a tap on it takes it away.
-    shot = session.shot()
-    if near(shot.pixel(250, 300), (126, 126, 126)):
-        session.click(250, 300)
+    session.rest()
+    if near(session.shot().pixel(250, 300), (126, 126, 126)):
+        tap(session, (250, 300))
         wait_for(lambda: near(session.shot().pixel(250, 300), (255, 255, 255)), "the hint to go")
-    session.click(*DEALS)
+    tap(session, DEALS)
     session.wait_text("团购列表（14个）", "the deal list")
     texts = session.texts()
     for text in ("全部分类", "【天河】双人牛排套餐，含甜品饮料", "120人已购买"):
@@ -44,21 +50,19 @@ def walk(session):
     # The list picture comes from the picture host.
     wait_pixel(session, (90, 135), DEAL_PICTURE, "the first deal's picture")
     # The type picker narrows the list and names the chosen type; "全部分类" widens it again.
-    session.click(*TYPE_FILTER)
+    tap(session, TYPE_FILTER)
     session.wait_text("休闲娱乐", "the type picker")
-    session.click(*LEISURE)
+    tap(session, LEISURE)
     session.wait_text("团购列表（3个）", "the deals of one type")
     if "【天河城】桌游畅玩三小时" not in session.texts() or "休闲娱乐" not in session.texts():
         fail("the chosen type's deals are not shown: %s" % session.texts())
-    session.shot()  # the picker has closed
-    session.click(*TYPE_FILTER)
+    tap(session, TYPE_FILTER)
     session.wait_text("全部分类", "the type picker")
-    session.shot()
-    session.click(*ALL_TYPES)
+    tap(session, ALL_TYPES)
     session.wait_text("团购列表（14个）", "every deal again")
     wait_pixel(session, (90, 135), DEAL_PICTURE, "the first deal's picture")
 
-    session.click(*FIRST_DEAL)
+    tap(session, FIRST_DEAL)
     session.wait_text("团购详情", "the deal's detail")
     session.wait_text("广州市天河区示例路8号", "the deal's shop")
     texts = session.texts()
@@ -67,9 +71,9 @@ def walk(session):
             fail("the deal's detail lacks “%s”: %s" % (text, texts))
 
     # Bought the fast way: no login, the partner's page was loaded while the detail showed.
-    session.click(*BUY)
+    tap(session, BUY)
     session.wait_text("购买", "the purchase page")
     wait_pixel(session, (60, 240), PAY_BUTTON, "the partner's purchase page")
-    session.click(*PAY)
+    tap(session, PAY)
     # Through the gateway's service page to its cashier page, the hand-off's address.
     wait_pixel(session, (160, 300), CASHIER, "the payment gateway's cashier page")
