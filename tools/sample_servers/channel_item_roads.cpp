@@ -69,6 +69,18 @@ class ItemRoads {
 public:
     explicit ItemRoads(ProtocolServer& server) : server_(server) {}
 
+    // The add-menu page, where a person sends a place's menu.
+    void addMenuPage() {
+        server_.answer(
+            "/dish/13", 200,
+            "<html><head><meta charset='utf-8'><meta name='viewport' "
+            "content='width=device-width'></head><body style='font-family:sans-serif'>"
+            "<h3>添加菜单</h3><p>商户名称</p><input style='width:90%'><p>菜品名称与价格</p>"
+            "<textarea rows='6' style='width:90%'></textarea><p><button>提交</button></p>"
+            "</body></html>",
+            "text/html; charset=utf-8");
+    }
+
     void pictures() {
         for (int n = 0; n < 12; ++n) {
             const kit::Color colour{0.2f + 0.06f * n, 0.3f, 0.8f - 0.05f * n, 1};
@@ -278,6 +290,7 @@ private:
 void installChannelItemRoads(SampleServers& servers) {
     auto roads = std::make_shared<ItemRoads>(servers.server());
     roads->pictures();
+    roads->addMenuPage();
     servers.on(kSearchPath, "s", "4", [roads](const Received& r) { return roads->films(r); });
     servers.on(kSearchPath, "d", "4", [roads](const Received& r) { return roads->film(r); });
     servers.on(kSearchPath, "s", "3", [roads](const Received& r) { return roads->cinemas(r); });
@@ -300,8 +313,10 @@ void installChannelItemRoads(SampleServers& servers) {
     servers.road("shows and exhibitions",
                  "six shows and four exhibitions with posters and pickers; their records");
     servers.road("shops", "a deal's three shops");
-    servers.road("dishes",
-                 "a place's twelve dishes, most with pictures, in three sifts; four recommended");
+    servers.road(
+        "dishes",
+        "a place's twelve dishes, most with pictures, in three sifts; four recommended; the "
+        "add-menu page");
     servers.road("coupons", "a place's four coupons with pictures; a coupon's page");
 }
 

@@ -281,6 +281,24 @@ padding:40px 10px;font-size:20px;text-decoration:none;border-radius:4px">去付�
 
 }  // namespace
 
+std::vector<XValue> placeChannelEntries() {
+    const SampleDeal& deal = deals()[0];
+    auto entry = [](int type, const std::string& id, const std::string& text, Pairs more) {
+        Pairs pairs{{1, XValue::integer(type)}, {2, XValue::text(id)}, {3, XValue::text(text)}};
+        for (auto& pair : more) pairs.push_back(std::move(pair));
+        return XValue::map(std::move(pairs));
+    };
+    return {entry(2, "deal-0", deal.introduction,
+                  {{4, XValue::text("shop-deal-0")},
+                   {5, XValue::map({{1, XValue::text(deal.name)},
+                                    {11, XValue::text(std::to_string(deal.price))},
+                                    {12, XValue::text(std::to_string(deal.originalPrice))},
+                                    {31, XValue::integer(kPartnerId)},
+                                    {32, XValue::text(deal.introduction)}})}}),
+            entry(22, "coupon-0", "凭券消费满100元减20元", {}),
+            entry(24, "dish-100", "招牌白切鸡、虾饺", {})};
+}
+
 void installChannelRoads(SampleServers& servers) {
     // The responders share the roads' state, which lives as long as the last of them.
     auto roads = std::make_shared<ChannelRoads>(servers);

@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
                               " --host file=" + server.host() + " --host upload=" + server.host() +
                               " --host bootstrap=" + server.host() +
                               // The payment gateway's pages are played on loopback too.
-                              " --setting paymentGatewayHost=" + server.host();
+                              " --setting paymentGatewayHost=" + server.host() +
+                              // So is the add-menu page of a place's dishes.
+                              " --setting serverHostDishPage=" + server.host();
     std::printf("%s\n", hosts.c_str());
     std::fflush(stdout);
     if (argc == 4) std::ofstream(argv[3]) << hosts << "\n";

@@ -60,4 +60,7 @@ void installSearchRoads(SampleServers& servers);  // place search, position look
 void installChannelRoads(SampleServers& servers);  // deals, partners, orders and the purchase page
 void installChannelItemRoads(SampleServers& servers);  // films, shows, exhibitions, shops, dishes, coupons
 
+// The channel entries of the sample place that sells the first deal and has dishes and coupons.
+std::vector<XValue> placeChannelEntries();
+
 }  // namespace sample
