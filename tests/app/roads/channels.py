@@ -1,12 +1,16 @@
-"""The deals road: from the map screen's nearby entry to the deal list with its pictures, a deal's
-detail with its shop, the partner's purchase page and its pay button, to the payment gateway's
-cashier, where the program hands the order to the payment application."""
+"""The local-life road: from the map screen's nearby entry to a place's deal, coupon and dishes, then
+to the deal list with its pictures and type picker, a deal's detail with its shop, the partner's
+purchase page and its pay button, to the payment gateway's cashier, where the program hands the
+order to the payment application."""
 from window_session_test import fail, wait_for
 
 NEARBY = (68, 543)
 DEALS = (40, 135)  # 买团购 on the nearby screen
 FIRST_DEAL = (200, 150)
 TYPE_FILTER = (160, 85)
+MENU = (259, 455)  # 看菜单 on the nearby screen
+FIRST_PLACE = (160, 130)
+PLACE_COUPON = (160, 398)
 LEISURE = (60, 219)  # the type picker's 休闲娱乐
 ALL_TYPES = (60, 130)
 BUY = (281, 273)  # the red buy button under the deal's picture
@@ -33,6 +37,31 @@ def tap(session, point):
     session.click(*point)
 
 
+def back(session, text):
+    session.rest()
+    session.key("Escape")
+    session.wait_text(text)
+
+
+def place_channels(session):
+    """A place's deal, coupon and dishes, from the nearby screen's menu search and back."""
+    tap(session, MENU)
+    session.wait_text("云杉茶居", "the places with menus")
+    tap(session, FIRST_PLACE)
+    wait_for(lambda: any(line.startswith("白切鸡 ") for line in session.texts()), "the place's dishes")
+    session.rest()
+    texts = session.texts()
+    for text in ("本店团购", "【天河】双人牛排套餐，含甜品饮料", "本单来自：禾团", "凭券消费满100元减20元"):
+        if text not in texts:
+            fail("the place's detail lacks “%s”: %s" % (text, texts))
+    tap(session, PLACE_COUPON)
+    session.wait_text("优惠券详情", "the coupon's page")
+    session.wait_text("示例茶居代金券", "the coupon's record")
+    back(session, "本店团购")
+    back(session, "云杉茶居")
+    back(session, "买团购")
+
+
 def walk(session):
     tap(session, NEARBY)
     session.wait_text("买团购", "the nearby screen")
@@ -41,6 +70,7 @@ def walk(session):
     if near(session.shot().pixel(250, 300), (126, 126, 126)):
         tap(session, (250, 300))
         wait_for(lambda: near(session.shot().pixel(250, 300), (255, 255, 255)), "the hint to go")
+    place_channels(session)
     tap(session, DEALS)
     session.wait_text("团购列表（14个）", "the deal list")
     texts = session.texts()
