@@ -22,7 +22,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = ["account"]
+ROADS = ["account", "channels"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
@@ -53,6 +53,14 @@ class Session:
     def shot(self):
         return settled(self.display, self.window)
 
+    def rest(self):
+        """Until neither the window's pixels nor its texts change across a capture."""
+        def still():
+            texts = self.texts()
+            self.shot()
+            return self.texts() == texts
+        wait_for(still, "the window to rest")
+
     def back_to_map(self):
         """Escape until the map screen shows again (each Escape goes back one screen or overlay)."""
         for _ in range(12):
@@ -61,6 +69,8 @@ class Session:
             before = self.texts()
             self.key("Escape")
             wait_for(lambda: self.texts() != before, "a screen to go back")
+            # An Escape while the screens still slide is dropped: the next waits for them to rest.
+            self.rest()
         self.wait_text(MAP_SCREEN_TEXT, "the map screen")
 
 

@@ -28,6 +28,8 @@ void installRoads(sample::SampleServers& servers) {
     sample::installStartRoads(servers);
     sample::installSearchRoads(servers);
     sample::installAccountRoads(servers);
+    sample::installChannelRoads(servers);
+    sample::installChannelItemRoads(servers);
 }
 
 // The roads, one a line: what `--list` prints.
@@ -90,7 +92,11 @@ int main(int argc, char** argv) {
     const std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
                               " --host user=" + server.host() + " --host notice=" + server.host() +
                               " --host file=" + server.host() + " --host upload=" + server.host() +
-                              " --host bootstrap=" + server.host();
+                              " --host bootstrap=" + server.host() +
+                              // The payment gateway's pages are played on loopback too.
+                              " --setting paymentGatewayHost=" + server.host() +
+                              // So is the add-menu page of a place's dishes.
+                              " --setting serverHostDishPage=" + server.host();
     std::printf("%s\n", hosts.c_str());
     std::fflush(stdout);
     if (argc == 4) std::ofstream(argv[3]) << hosts << "\n";

@@ -72,5 +72,10 @@ void installAccountRoads(SampleServers& servers);  // accounts on the user path,
 
 // The sample region's places: eateries around its centre, "sample-<n>", n from 0 to 11.
 testing_support::PlaceSpec samplePlace(int n, const std::string& kind = "");
+void installChannelRoads(SampleServers& servers);  // deals, partners, orders and the purchase page
+void installChannelItemRoads(SampleServers& servers);  // films, shows, exhibitions, shops, dishes, coupons
+
+// The channel entries of the sample place that sells the first deal and has dishes and coupons.
+std::vector<XValue> placeChannelEntries();
 
 }  // namespace sample

@@ -33,6 +33,7 @@ testing_support::PlaceSpec samplePlace(int n, const std::string& kind) {
                              {9, XValue::text("样例数据：一家虚构的餐厅，主营早茶点心与烧腊。")},
                              {12, texts({"美食", "餐馆"})},
                              {13, XValue::integer(60 + n * 5)}};
+    if (n == 0) spec.abstracts = placeChannelEntries();
     return spec;
 }
 

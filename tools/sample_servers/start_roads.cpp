@@ -18,12 +18,13 @@ XValue notices() {
 
 void installStartRoads(SampleServers& servers) {
     using namespace testing_support;
-    servers.on("/bootstrap/local", Answer::map(XValue::map({{4, XValue::text("off")}})));
+    servers.on("/bootstrap/local",
+               Answer::map(XValue::map({{4, XValue::text("off")}, {5, XValue::text("on")}})));
     servers.on("/notice/13", Answer::map(notices()));
     servers.on("/suggest_lexicon",
                Answer::raw(lexiconCake(200, lexiconPackage(1, {{"美食", 12}, {"美食广场", 9}, {"美食街", 8},
                                                                 {"体育中心", 7}, {"天河城", 6}}))));
-    servers.road("bootstrap", "the login at start, uploads switched off");
+    servers.road("bootstrap", "the login at start, uploads switched off, payment hand-off switched on");
     servers.road("notices", "one notice naming these sample servers");
     servers.road("suggestion lexicon", "美食, 美食广场, 美食街, 体育中心, 天河城");
 }
