@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     testing_support::ProtocolServer server;
     sample::SampleServers servers(server);
     installRoads(servers);
+    for (const auto& [path, bytes] : servers.downloadHostAnswers())
+        maps.LoopbackServer::answer(path, 200, std::string(bytes.begin(), bytes.end()));
 
     const std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
                               " --host user=" + server.host() + " --host notice=" + server.host() +

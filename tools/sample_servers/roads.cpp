@@ -23,6 +23,10 @@ void SampleServers::on(const std::string& path, Answer answer) {
     on(path, "", "", [answer](const Received&) { return answer; });
 }
 
+void SampleServers::onDownloadHost(const std::string& path, std::vector<uint8_t> bytes) {
+    downloadHost_[path] = std::move(bytes);
+}
+
 void SampleServers::road(const std::string& name, const std::string& what) { roads_.emplace_back(name, what); }
 
 Answer SampleServers::answer(const std::string& path, const Received& request) {

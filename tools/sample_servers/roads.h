@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,6 +37,11 @@ public:
     // A fixed answer for every request on `path` that no responder takes.
     void on(const std::string& path, Answer answer);
 
+    // A fixed answer on the map-download server's host: the program fetches some files (the
+    // suggestion lexicon) from there, not from the search server.
+    void onDownloadHost(const std::string& path, std::vector<uint8_t> bytes);
+    const std::map<std::string, std::vector<uint8_t>>& downloadHostAnswers() const { return downloadHost_; }
+
     // One line of `--list`: the road and what it answers.
     void road(const std::string& name, const std::string& what);
     const std::vector<std::pair<std::string, std::string>>& roads() const { return roads_; }
@@ -52,6 +58,7 @@ private:
     testing_support::ProtocolServer& server_;
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, std::string>> roads_;
+    std::map<std::string, std::vector<uint8_t>> downloadHost_;
 };
 
 // Each road file installs its answers. The map data is served apart (main.cpp).
