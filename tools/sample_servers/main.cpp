@@ -27,6 +27,7 @@ namespace {
 void installRoads(sample::SampleServers& servers) {
     sample::installStartRoads(servers);
     sample::installSearchRoads(servers);
+    sample::installRouteRoads(servers);
 }
 
 // The roads, one a line: what `--list` prints.

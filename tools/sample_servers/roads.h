@@ -63,6 +63,7 @@ private:
 
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
-void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
+void installSearchRoads(SampleServers& servers);  // place search, position lookup, bus lines
+void installRouteRoads(SampleServers& servers);   // bus, car and walking routes
 
 }  // namespace sample
