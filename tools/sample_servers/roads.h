@@ -42,6 +42,20 @@ public:
     void onDownloadHost(const std::string& path, std::vector<uint8_t> bytes);
     const std::map<std::string, std::vector<uint8_t>>& downloadHostAnswers() const { return downloadHost_; }
 
+    // A plain file (a page, a picture, a package) at the path of the search server's port, for
+    // addresses that the answers or the options below name.
+    void file(const std::string& path, std::string body, std::string contentType);
+    // "http://<this server>/path".
+    std::string url(const std::string& path) const { return "http://" + server_.host() + path; }
+    // A program option that points something at these servers ("--setting helpServerHost=…"),
+    // printed with the hosts.
+    void option(const std::string& text) { options_.push_back(text); }
+    const std::vector<std::string>& options() const { return options_; }
+
+    // City ids of the region table to their Latin names (the subway packages' folders); empty
+    // for `--list`.
+    std::map<int, std::string> cityLatinNames;
+
     // One line of `--list`: the road and what it answers.
     void road(const std::string& name, const std::string& what);
     const std::vector<std::pair<std::string, std::string>>& roads() const { return roads_; }
@@ -59,11 +73,16 @@ private:
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, std::string>> roads_;
     std::map<std::string, std::vector<uint8_t>> downloadHost_;
+    std::vector<std::string> options_;
 };
 
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
 void installSearchRoads(SampleServers& servers);  // place search, position lookup, bus lines
 void installRouteRoads(SampleServers& servers);   // bus, car and walking routes
+void installMiscRoads(SampleServers& servers);
+// The bootstrap answer's recommended applications (their icons and pages served as files).
+XValue recommendedApps(SampleServers& servers);    // subway packages, help, about, recommended apps
+void installReportRoads(SampleServers& servers);  // feedback, error reports, new merchants, photos
 
 }  // namespace sample

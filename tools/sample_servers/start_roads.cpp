@@ -19,7 +19,7 @@ XValue notices() {
 
 void installStartRoads(SampleServers& servers) {
     using namespace testing_support;
-    servers.on("/bootstrap/local", Answer::map(XValue::map({{4, XValue::text("off")}})));
+    servers.on("/bootstrap/local", Answer::map(XValue::map({{3, recommendedApps(servers)}, {4, XValue::text("off")}})));
     servers.on("/notice/13", Answer::map(notices()));
     // The lexicon comes from the map-download host, as the map data does.
     servers.onDownloadHost(ServerUrlList::kSuggestWordPath,
