@@ -1,6 +1,9 @@
-"""Feedback and error reports: the More screen's feedback sent and accepted; an error report on
-a place found by a search, sent from its report menu and accepted. A refusal keeps the form on
+"""Error reports and feedback: an error report on a place found by a search, sent from its report
+menu and accepted; the More screen's recommended applications with their icons, and its feedback
+sent and accepted. A refusal keeps the form on
 screen with its text, so every accepted send is seen as the form leaving."""
+import time
+
 from window_session_test import LIMIT, fail, wait_for
 
 ICON_BLUE = (47, 143, 224)  # the first recommended application's icon
@@ -22,25 +25,23 @@ def sent(session, form_text, screen_after):
     wait_for(gone, "the form to be accepted and leave", LIMIT)
 
 
-def walk(session):
-    # Feedback from the More screen, at the end of its list.
-    session.click(297, 543)
-    session.wait_text("意见反馈", "the More screen")
-    session.wait_text("晴川记账", "the recommended applications")
-    scroll_to_end(session)
-    # The recommended applications' icons came from the servers.
-    shot = session.shot()
-    if sum(abs(a - b) for a, b in zip(shot.pixel(30, 385), ICON_BLUE)) > 40:
-        fail("the first recommended application's icon is missing: %s" % (shot.pixel(30, 385),))
-    session.click(100, 300)
-    session.wait_text("用户反馈", "the feedback screen")
-    session.click(150, 100)
-    session.type("地铁图很好用")
-    session.wait_text("地铁图很好用")
-    session.click(278, 42)  # 提交
-    sent(session, "地铁图很好用", "意见反馈")
-    session.back_to_map()
+def open_more(session):
+    """The More screen with the recommended applications. They come with the bootstrap login,
+    a few seconds after the start; a More screen opened before shows none, so it is left and
+    opened again, as a person would."""
+    deadline = time.monotonic() + LIMIT
+    while True:
+        session.click(297, 543)
+        session.wait_text("意见反馈", "the More screen")
+        session.shot()
+        if "晴川记账" in session.texts():
+            return
+        if time.monotonic() > deadline:
+            fail("the recommended applications never showed")
+        session.back_to_map()
 
+
+def walk(session):
     # An error report on the first place of a search: its "other error" form.
     session.click(160, 42)
     session.wait_text("取消", "the search input")
@@ -58,3 +59,19 @@ def walk(session):
     session.wait_text("营业时间写错了")
     session.click(278, 42)  # 提交
     sent(session, "营业时间写错了", "我来报错")
+    session.back_to_map()
+
+    # Feedback from the More screen, at the end of its list.
+    open_more(session)
+    scroll_to_end(session)
+    # The recommended applications' icons came from the servers.
+    shot = session.shot()
+    if sum(abs(a - b) for a, b in zip(shot.pixel(30, 385), ICON_BLUE)) > 40:
+        fail("the first recommended application's icon is missing: %s" % (shot.pixel(30, 385),))
+    session.click(100, 300)
+    session.wait_text("用户反馈", "the feedback screen")
+    session.click(150, 100)
+    session.type("地铁图很好用")
+    session.wait_text("地铁图很好用")
+    session.click(278, 42)  # 提交
+    sent(session, "地铁图很好用", "意见反馈")
