@@ -80,10 +80,13 @@ int main(int argc, char** argv) {
         }
         ++regions;
     }
-    std::map<int, std::string> cityLatinNames;
-    for (int id = 0; id < 4096; ++id)
-        if (const qx_city* city = qx_city_record(id); city && city->id == id && city->latin && *city->latin)
-            cityLatinNames[id] = city->latin;
+    std::map<int, std::string> cityLatinNames, cityNames;
+    for (int id = 0; id < 4096; ++id) {
+        const qx_city* city = qx_city_record(id);
+        if (!city || city->id != id || !city->latin || !*city->latin) continue;
+        cityLatinNames[id] = city->latin;
+        cityNames[id] = city->name ? city->name : city->latin;
+    }
     qx_destroy();
     if (regions == 0) {
         std::fprintf(stderr, "sample_servers: no region files under %s\n", argv[2]);
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     testing_support::ProtocolServer server;
     sample::SampleServers servers(server);
     servers.cityLatinNames = std::move(cityLatinNames);
+    servers.cityNames = std::move(cityNames);
     installRoads(servers);
     for (const auto& [path, bytes] : servers.downloadHostAnswers())
         maps.LoopbackServer::answer(path, 200, std::string(bytes.begin(), bytes.end()));

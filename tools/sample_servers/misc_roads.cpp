@@ -111,7 +111,7 @@ void installMiscRoads(SampleServers& servers) {
     for (const auto& [id, latin] : servers.cityLatinNames) {
         const std::string folder = "sw_" + latin + "/";
         const std::vector<uint8_t> package = makeSubwayPackage(
-            {{folder + "version.txt", kSubwayVersion}, {folder + "index.html", subwayPage(latin)}});
+            {{folder + "version.txt", kSubwayVersion}, {folder + "index.html", subwayPage(servers.cityNames[id])}});
         servers.file(packagePath(latin), std::string(package.begin(), package.end()), "application/octet-stream");
     }
     servers.on(ServerUrlList::kFileDownloadPath, "", "",

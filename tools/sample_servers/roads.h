@@ -52,9 +52,9 @@ public:
     void option(const std::string& text) { options_.push_back(text); }
     const std::vector<std::string>& options() const { return options_; }
 
-    // City ids of the region table to their Latin names (the subway packages' folders); empty
-    // for `--list`.
-    std::map<int, std::string> cityLatinNames;
+    // City ids of the region table to their Latin names (the subway packages' folders) and
+    // their names; empty for `--list`.
+    std::map<int, std::string> cityLatinNames, cityNames;
 
     // One line of `--list`: the road and what it answers.
     void road(const std::string& name, const std::string& what);
