@@ -11,14 +11,21 @@ def route_pixels(shot):
 
 def plan(session, tab, title, verb):
     """The plan of the tab: its line on the map, then its steps along the sample streets."""
-    session.click(tab, 42)
+    if tab:
+        session.click(tab, 42)
     session.wait_text(title, "the plan " + title)
     if route_pixels(session.shot()) < 1500:
         fail("no route line drawn for " + title)
     session.click(100, 530)  # the plan's summary opens its steps
     # The start lies on 天河北路 and the end off 天河路 (the sample region's streets).
-    steps = wait_for(lambda: [t for t in session.texts() if t.startswith("沿") or t.startswith("从起点")],
-                     "the steps of " + title)
+    def shown():
+        return [t for t in session.texts() if t.startswith("沿") or t.startswith("从起点")]
+    session.shot()
+    if not shown():
+        # After the search box was used (the suggestions road), the first tap on the plan's
+        # summary is lost in the window; a person taps again.
+        session.click(100, 530)
+    steps = wait_for(shown, "the steps of " + title)
     joined = " ".join(steps)
     for street in ("天河北路", "林和西路", "天河路"):
         if "沿" + street + verb not in joined:
@@ -40,7 +47,7 @@ def walk(session):
     session.type("溪畔")
     session.wait_text("溪畔")
     session.key("Return")
-    plan(session, 160, "驾车方案", "行驶")
+    plan(session, None, "驾车方案", "行驶")
     plan(session, 205, "步行方案", "步行")
     # The route map screen keeps the map screen's texts under it: back to the route screen first.
     session.key("Escape")
