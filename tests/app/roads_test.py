@@ -22,7 +22,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = ["account", "channels"]
+ROADS = ["suggestions", "account", "channels", "routes", "subway", "reports"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 

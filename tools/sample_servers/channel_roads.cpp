@@ -302,6 +302,9 @@ std::vector<XValue> placeChannelEntries() {
 void installChannelRoads(SampleServers& servers) {
     // The responders share the roads' state, which lives as long as the last of them.
     auto roads = std::make_shared<ChannelRoads>(servers);
+    // The payment gateway's pages and a place's add-menu page are played on loopback too.
+    servers.option("--setting paymentGatewayHost=" + servers.server().host());
+    servers.option("--setting serverHostDishPage=" + servers.server().host());
     servers.server().takePartnerRequests();
     roads->pages();
     servers.on(kSearchPath, "s", "2", [roads](const Received& r) { return roads->dealList(r); });

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/base/qx_frame.h"
@@ -30,6 +31,9 @@ void installRoads(sample::SampleServers& servers) {
     sample::installAccountRoads(servers);
     sample::installChannelRoads(servers);
     sample::installChannelItemRoads(servers);
+    sample::installRouteRoads(servers);
+    sample::installMiscRoads(servers);
+    sample::installReportRoads(servers);
 }
 
 // The roads, one a line: what `--list` prints.
@@ -79,6 +83,13 @@ int main(int argc, char** argv) {
         }
         ++regions;
     }
+    std::map<int, std::string> cityLatinNames, cityNames;
+    for (int id = 0; id < 4096; ++id) {
+        const qx_city* city = qx_city_record(id);
+        if (!city || city->id != id || !city->latin || !*city->latin) continue;
+        cityLatinNames[id] = city->latin;
+        cityNames[id] = city->name ? city->name : city->latin;
+    }
     qx_destroy();
     if (regions == 0) {
         std::fprintf(stderr, "sample_servers: no region files under %s\n", argv[2]);
@@ -87,16 +98,17 @@ int main(int argc, char** argv) {
 
     testing_support::ProtocolServer server;
     sample::SampleServers servers(server);
+    servers.cityLatinNames = std::move(cityLatinNames);
+    servers.cityNames = std::move(cityNames);
     installRoads(servers);
+    for (const auto& [path, bytes] : servers.downloadHostAnswers())
+        maps.LoopbackServer::answer(path, 200, std::string(bytes.begin(), bytes.end()));
 
-    const std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
-                              " --host user=" + server.host() + " --host notice=" + server.host() +
-                              " --host file=" + server.host() + " --host upload=" + server.host() +
-                              " --host bootstrap=" + server.host() +
-                              // The payment gateway's pages are played on loopback too.
-                              " --setting paymentGatewayHost=" + server.host() +
-                              // So is the add-menu page of a place's dishes.
-                              " --setting serverHostDishPage=" + server.host();
+    std::string hosts = "--host download=" + maps.host() + " --host search=" + server.host() +
+                        " --host user=" + server.host() + " --host notice=" + server.host() +
+                        " --host file=" + server.host() + " --host upload=" + server.host() +
+                        " --host bootstrap=" + server.host();
+    for (const std::string& option : servers.options()) hosts += " " + option;
     std::printf("%s\n", hosts.c_str());
     std::fflush(stdout);
     if (argc == 4) std::ofstream(argv[3]) << hosts << "\n";

@@ -28,6 +28,14 @@ Responder SampleServers::handOver(const std::string& path) {
     return [this, path](const Received& r) { return answer(path, r); };
 }
 
+void SampleServers::onDownloadHost(const std::string& path, std::vector<uint8_t> bytes) {
+    downloadHost_[path] = std::move(bytes);
+}
+
+void SampleServers::file(const std::string& path, std::string body, std::string contentType) {
+    server_.LoopbackServer::answer(path, 200, std::move(body), std::move(contentType));
+}
+
 void SampleServers::road(const std::string& name, const std::string& what) { roads_.emplace_back(name, what); }
 
 Answer SampleServers::answer(const std::string& path, const Received& request) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,6 +45,24 @@ public:
     Responder handOver(const std::string& path);
     // Keeps a road's servers (those above) as long as the registry.
     void keep(std::shared_ptr<void> servers) { kept_.push_back(std::move(servers)); }
+    // A fixed answer on the map-download server's host: the program fetches some files (the
+    // suggestion lexicon) from there, not from the search server.
+    void onDownloadHost(const std::string& path, std::vector<uint8_t> bytes);
+    const std::map<std::string, std::vector<uint8_t>>& downloadHostAnswers() const { return downloadHost_; }
+
+    // A plain file (a page, a picture, a package) at the path of the search server's port, for
+    // addresses that the answers or the options below name.
+    void file(const std::string& path, std::string body, std::string contentType);
+    // "http://<this server>/path".
+    std::string url(const std::string& path) const { return "http://" + server_.host() + path; }
+    // A program option that points something at these servers ("--setting helpServerHost=…"),
+    // printed with the hosts.
+    void option(const std::string& text) { options_.push_back(text); }
+    const std::vector<std::string>& options() const { return options_; }
+
+    // City ids of the region table to their Latin names (the subway packages' folders) and
+    // their names; empty for `--list`.
+    std::map<int, std::string> cityLatinNames, cityNames;
 
     // One line of `--list`: the road and what it answers.
     void road(const std::string& name, const std::string& what);
@@ -63,18 +82,24 @@ private:
     std::set<std::string> handedOver_;
     std::vector<std::pair<std::string, std::string>> roads_;
     std::vector<std::shared_ptr<void>> kept_;
+    std::map<std::string, std::vector<uint8_t>> downloadHost_;
+    std::vector<std::string> options_;
 };
 
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
-void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
+void installSearchRoads(SampleServers& servers);  // place search, position lookup, bus lines
+void installRouteRoads(SampleServers& servers);   // bus, car and walking routes
+void installMiscRoads(SampleServers& servers);    // subway packages, help, about, recommended apps
+// The bootstrap answer's recommended applications (their icons and pages served as files).
+XValue recommendedApps(SampleServers& servers);
+void installReportRoads(SampleServers& servers);  // feedback, error reports, new merchants, photos
 void installAccountRoads(SampleServers& servers);  // accounts on the user path, reviews on the search path
-
-// The sample region's places: eateries around its centre, "sample-<n>", n from 0 to 11.
-testing_support::PlaceSpec samplePlace(int n, const std::string& kind = "");
 void installChannelRoads(SampleServers& servers);  // deals, partners, orders and the purchase page
 void installChannelItemRoads(SampleServers& servers);  // films, shows, exhibitions, shops, dishes, coupons
 
+// The sample region's places: eateries around its centre, "sample-<n>", n from 0 to 11.
+testing_support::PlaceSpec samplePlace(int n, const std::string& kind = "");
 // The channel entries of the sample place that sells the first deal and has dishes and coupons.
 std::vector<XValue> placeChannelEntries();
 

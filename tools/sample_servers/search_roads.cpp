@@ -1,4 +1,4 @@
-// Place search, the position lookup, bus routes and bus lines over the sample region.
+// Place search, the position lookup and bus lines over the sample region.
 #include <string>
 #include <vector>
 
@@ -75,15 +75,6 @@ XValue busLines(const Received& r) {
     return busLineAnswer(1, static_cast<int64_t>(lines.size()), std::move(lines));
 }
 
-XValue routes(const Received& r) {
-    RouteAnswer answer;
-    answer.startName = r.parameter("sn").value_or("起点");
-    answer.endName = r.parameter("en").value_or("终点");
-    for (int n = 1; n <= 3; ++n) answer.plans.push_back(busPlan(n, 40));
-    answer.taxi = std::vector<std::string>{"15分钟", "5公里", "20元"};
-    return routeAnswer(answer);
-}
-
 Answer search(const Received& r) {
     // The places at a position (the position lookup) and a search by word.
     const std::string dty = r.parameter("dty").value_or("");
@@ -96,11 +87,9 @@ Answer search(const Received& r) {
 
 void installSearchRoads(SampleServers& servers) {
     servers.on(kSearchPath, "s", "", search);
-    servers.on(kSearchPath, "t", "", [](const Received& r) { return Answer::map(routes(r)); });
     servers.on(kSearchPath, "b", "", [](const Received& r) { return Answer::map(busLines(r)); });
     servers.road("place search", "a dozen made-up eateries near the sample centre for any word, with area and "
                                  "category filters; the position lookup (three places)");
-    servers.road("bus routes", "three bus plans between any two points, with the taxi estimate");
     servers.road("bus lines and stops", "B1路, B2路 and 18路 by name; their three stops near a point");
 }
 
