@@ -110,6 +110,15 @@ def resident_parts(pid):
     return parts
 
 
+def largest_files(pid, count=6):
+    """The files (libraries, fonts, data) with the most resident KiB in the process: [(name, KiB)]."""
+    files = {}
+    for name, values in mappings(pid, ("Rss",)) or []:
+        if name.startswith("/") and values.get("Rss", 0):
+            files[os.path.basename(name)] = files.get(os.path.basename(name), 0) + values["Rss"]
+    return sorted(files.items(), key=lambda item: -item[1])[:count]
+
+
 def process_rss(pid):
     """VmRSS (KiB) of the process, or None once it is gone."""
     try:

@@ -3,10 +3,11 @@
 walks start it (tests/app/roads_test.py: a virtual display, the sample servers, one program), it
 walks ROADS once, then again. After the start and after each road it prints the program's
 resident memory (VmRSS) and its web engine processes'; after the start and each walk, where the
-program's pages lie (the heap, anonymous mappings, the GL driver's and the web engine's libraries,
-fonts, other files) and each web process. A program that neither leaks nor lets a cache grow
-without bound needs nothing more for the second walk: past 5 % more resident memory after it than
-after the first (the program's own, or with its web processes) the bench fails.
+program's pages lie (the heap, anonymous mappings, the GL driver's and the web engine's
+libraries, fonts, other files; the largest files by name). A program that neither leaks nor lets
+a cache grow without bound needs nothing more for the second walk: past 5 % more of the
+program's resident memory after it than after the first the bench fails. (The web engine's helper processes come and
+go with the pages, so theirs is shown, not judged.)
 
   bench/road_memory.py [--build build] [--limit 5] [ROAD …]
 """
@@ -14,7 +15,7 @@ import argparse
 import os
 import sys
 
-from peak_memory import MIB, descendants, process_rss, resident_parts, status_fields
+from peak_memory import MIB, descendants, largest_files, process_rss, resident_parts, status_fields
 from sample_run import RESOURCES, SOURCE
 
 sys.path.insert(0, os.path.join(SOURCE, "tests", "app"))
@@ -28,6 +29,7 @@ class Sample:
         self.program = process_rss(pid) or 0
         self.helpers = [(name, process_rss(child) or 0) for child, name in descendants(pid)]
         self.parts = resident_parts(pid) if detail else None
+        self.files = largest_files(pid) if detail else None
 
     @property
     def total(self):
@@ -43,6 +45,7 @@ class Sample:
             if before is not None:
                 change = "  %+6.1f" % ((kib - before.parts.get(part, 0)) / MIB)
             print("    %7.1f MiB%s  %s" % (kib / MIB, change, part))
+        print("    largest files: " + ", ".join("%s %.1f" % (name, kib / MIB) for name, kib in self.files))
 
 
 def settle(session):
@@ -81,13 +84,15 @@ def main():
         peak = (status_fields(status) or {}).get("VmHWM", 0)
         os.close(status)
     first, second = walks
-    program_growth = 100.0 * (second.program - first.program) / max(first.program, 1)
-    total_growth = 100.0 * (second.total - first.total) / max(first.total, 1)
+    growth = 100.0 * (second.program - first.program) / max(first.program, 1)
     print("resident peak of the program: %.1f MiB" % (peak / MIB))
-    print("second walk: program %+.1f %%, with its web processes %+.1f %%" % (program_growth, total_growth))
-    if max(program_growth, total_growth) >= args.limit:
-        print("FAIL: the second walk added %.1f %% (limit %g %%)" % (max(program_growth, total_growth), args.limit),
-              file=sys.stderr)
+    # The engine's helper processes start with a page and end a while after the last one, so
+    # theirs is shown, not judged.
+    print("second walk: program %+.1f %% (%+.1f MiB); web processes %.1f MiB after the first, %.1f after the second"
+          % (growth, (second.program - first.program) / MIB, (first.total - first.program) / MIB,
+             (second.total - second.program) / MIB))
+    if growth >= args.limit:
+        print("FAIL: the second walk added %.1f %% (limit %g %%)" % (growth, args.limit), file=sys.stderr)
         return 1
     return 0
 
