@@ -8,8 +8,10 @@ starts it; each road (a module of tests/app/roads/ with a `walk(session)` functi
 ends on the map screen, drives the window with xdotool and reads back the program's `--texts`
 file and the window's pixels. Without ROAD every road is walked, in the order of ROADS.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
+bench/road_memory.py walks the roads through the same start-up (started(), walk()).
 """
 import argparse
+import contextlib
 import importlib
 import os
 import shutil
@@ -74,38 +76,32 @@ class Session:
         self.wait_text(MAP_SCREEN_TEXT, "the map screen")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kovramap", required=True)
-    parser.add_argument("--servers", required=True)
-    parser.add_argument("--sample-map", required=True)
-    parser.add_argument("--resources", required=True)
-    parser.add_argument("roads", nargs="*")
-    args = parser.parse_args()
+@contextlib.contextmanager
+def started(kovramap, servers, sample_map, resources):
+    """The program in its window on a virtual display of its own, over the sample servers, as
+    scripts/run.sh starts it, showing the map screen: the Session. Leaving closes the window, which
+    must end the program with exit code 0; the servers, the display and the work folder go too."""
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             fail(tool + " is missing (scripts/install-deps.sh installs it)")
-    roads = args.roads or ROADS
-    for name in roads:
-        if name not in ROADS:
-            fail("no road named " + name)
     work = tempfile.mkdtemp(prefix="kovra-roads-")
     sample = os.path.join(work, "sample")
-    subprocess.run([args.sample_map, os.path.join(args.resources, "kovramapres"), sample], check=True,
-                   capture_output=True, timeout=LIMIT)
-    servers = subprocess.Popen([args.servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    display = Display()
-    program = None
+    server_process = display = program = None
     try:
-        hosts = servers.stdout.readline().split()
+        subprocess.run([sample_map, os.path.join(resources, "kovramapres"), sample], check=True,
+                       capture_output=True, timeout=LIMIT)
+        server_process = subprocess.Popen(
+            [servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        display = Display()
+        hosts = server_process.stdout.readline().split()
         if "--host" not in hosts:
             fail("the sample servers named no hosts")
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")
         # As scripts/run.sh starts it, at scale 1 so that window pixels are points.
         program = subprocess.Popen(
-            [args.kovramap, "--data", data, "--resources", args.resources, "--screen", "%dx%d@1" % SCREEN,
+            [kovramap, "--data", data, "--resources", resources, "--screen", "%dx%d@1" % SCREEN,
              "--texts", texts, "--position", "113.3,23.2",
              "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
              "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
@@ -115,10 +111,7 @@ def main():
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
         session = Session(display, window, program, output, texts, hosts, work)
         session.wait_text(MAP_SCREEN_TEXT, "the map screen")
-        for name in roads:
-            print("road: " + name, flush=True)
-            importlib.import_module("roads." + name).walk(session)
-            session.back_to_map()
+        yield session
         close_window(display, window)
         program.wait(timeout=LIMIT)
         if program.returncode != 0:
@@ -128,10 +121,36 @@ def main():
         if program:
             program.kill()
             program.wait()
-        servers.terminate()
-        servers.wait(timeout=LIMIT)
-        display.close()
+        if server_process:
+            server_process.terminate()
+            server_process.wait(timeout=LIMIT)
+        if display:
+            display.close()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def walk(session, name):
+    """Walks one road of ROADS and comes back to the map screen."""
+    print("road: " + name, flush=True)
+    importlib.import_module("roads." + name).walk(session)
+    session.back_to_map()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kovramap", required=True)
+    parser.add_argument("--servers", required=True)
+    parser.add_argument("--sample-map", required=True)
+    parser.add_argument("--resources", required=True)
+    parser.add_argument("roads", nargs="*")
+    args = parser.parse_args()
+    roads = args.roads or ROADS
+    for name in roads:
+        if name not in ROADS:
+            fail("no road named " + name)
+    with started(args.kovramap, args.servers, args.sample_map, args.resources) as session:
+        for name in roads:
+            walk(session, name)
     print("ok")
 
 

@@ -1,9 +1,7 @@
 // Screen tour stops of buying a deal: a place's deal with its shop, the purchase page with the
 // partner's page, the picture-and-text page with its buy bar, the partner order list as the
 // "more" screen opens it, and a partner's order page. The partner pages come from the tour's
-// loopback server; at a display the web engine draws them, without one a page shows as its
-// address.
-#include <cstdlib>
+// loopback server, drawn by the web engine.
 
 #include "account/records/user_info.h"
 #include "channels/requests/group_purchase_corp_list.h"
@@ -103,7 +101,7 @@ void scriptDealRoad(Tour& tour) {
                                                                  kit::Color{0.95f, 0.55f, 0.1f, 1})})}})}});
         return ok({});
     });
-    kit::WebView::setEngineEnabled(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+    tour.showPages();
 }
 
 std::shared_ptr<GroupPurchase> placeDeal() {
@@ -124,11 +122,6 @@ void knowPartner(Tour& tour) {
     corp->name = "禾团";
     corp->tel = "020-00000001";
     tour.context.groupPurchaseCorpList()->groupPurchaseCorpDic["12"] = corp;
-}
-
-bool pageShown(DefaultWebView& view) {
-    auto web = view.webView();
-    return !web->isLoading() && !web->url().empty() && (!web->drawsPages() || web->pagePicture());
 }
 
 // A place's deal: the deal and its shop fetched, then the page.
@@ -156,7 +149,10 @@ bool purchasePage(Tour& tour) {
     tour.ui.advance(1);
     auto* purchase = dynamic_cast<GroupPurchaseWebViewController*>(tour.navigation->topViewController().get());
     if (!purchase) return false;
-    tour.waitFor([&] { return purchase->loadDelegate()->webView && pageShown(*purchase->loadDelegate()->webView); });
+    tour.waitForPage([&] {
+        const auto& page = purchase->loadDelegate()->webView;
+        return page ? page->webView().get() : nullptr;
+    });
     tour.ui.advance(1);
     bool ok = tour.shoot("1041_deal_purchase_page.png");
     // The picture-and-text page with its buy bar.
@@ -166,7 +162,7 @@ bool purchasePage(Tour& tour) {
     tour.ui.advance(1);
     auto* graphic = dynamic_cast<GroupPurchaseGraphicDetailViewController*>(tour.navigation->topViewController().get());
     if (!graphic) return false;
-    tour.waitFor([&] { return pageShown(*graphic->webView()); });
+    tour.waitForPage([&] { return graphic->webView() ? graphic->webView()->webView().get() : nullptr; });
     tour.ui.advance(1);
     return tour.shoot("1042_deal_pictures_and_buy_bar.png") && ok;
 }
@@ -186,7 +182,7 @@ bool partnerOrders(Tour& tour) {
     tour.ui.advance(1);
     auto* page = dynamic_cast<GroupPurchaseOrderWebViewController*>(tour.navigation->topViewController().get());
     if (!page) return false;
-    tour.waitFor([&] { return page->webView() && pageShown(*page->webView()); });
+    tour.waitForPage([&] { return page->webView() ? page->webView()->webView().get() : nullptr; });
     tour.ui.advance(1);
     return tour.shoot("1044_partner_order_page.png") && ok;
 }

@@ -145,18 +145,21 @@ bool couponScreens(Tour& tour) {
 
 // The add-menu page on the loopback server, which plays the dish service.
 bool addMenuPage(Tour& tour) {
-    tour.server.script(AddMenuInfoController::kDishPagePath,
-                       Answer::raw([] {
-                           const std::string html =
-                               "<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif'>"
-                               "<h3>添加菜单</h3><p>商户名称</p><input style='width:90%'><p>菜品名称与价格</p>"
-                               "<textarea rows='6' style='width:90%'></textarea><p><button>提交</button></p></body></html>";
-                           return std::vector<uint8_t>(html.begin(), html.end());
-                       }()));
+    tour.showPages();
+    tour.server.answer(AddMenuInfoController::kDishPagePath, 200,
+                       "<html><head><meta charset='utf-8'><meta name='viewport' content='width=device-width'></head>"
+                       "<body style='margin:0;font-family:sans-serif;font-size:15px;color:#333'>"
+                       "<div style='background:#e8553d;color:#fff;padding:12px 10px;font-size:18px'>添加菜单</div>"
+                       "<div style='padding:10px'><p>商户名称</p>"
+                       "<input style='width:95%;font-size:15px' value='蜀香川菜馆'>"
+                       "<p>菜品名称与价格</p><textarea rows='6' style='width:95%;font-size:15px'>"
+                       "水煮鱼 68元\n麻婆豆腐 22元</textarea>"
+                       "<p><button style='width:100%;padding:8px;font-size:16px'>提交</button></p></div></body></html>",
+                       "text/html; charset=utf-8");
     tour.context.softSettingConfig()->setValue(tour.server.host(), AddMenuInfoController::kDishPageHost.key);
     auto screen = std::make_shared<AddMenuInfoController>();
     tour.navigation->pushViewController(screen, false);
-    tour.waitFor([&] { return screen->webView && !screen->webView->isLoading(); });
+    tour.waitForPage([&] { return screen->webView ? screen->webView->webView().get() : nullptr; });
     return tour.shoot("1027_add_menu_page.png");
 }
 
