@@ -45,12 +45,12 @@ XValue showings(int count, int day) {
 }
 
 XValue cinema(int n, int todayShowings) {
-    const char* names[] = {"飞扬影城（天河城店）", "金逸影城（时尚天河店）", "万达国际影城（白云店）", "中影星美国际影城",
-                           "太平洋影城（正佳店）", "UA电影城（花城汇店）"};
+    const char* names[] = {"飞扬影城（天河城店）", "银杏影城（时尚天河店）", "万川国际影城（白云店）", "中和星岚国际影城",
+                           "大洋湾影城（正街店）", "QE电影城（花汇店）"};
     return XValue::map({{32, XValue::text("news" + std::to_string(n))},
                         {40, XValue::text(names[n % 6])},
                         {41, XValue::text("天河路" + std::to_string(200 + n * 11) + "号" + std::to_string(3 + n % 4) + "楼")},
-                        {42, XValue::text("020-3888" + std::to_string(1000 + n) + "|020-87654321")},
+                        {42, XValue::text("020-0388" + std::to_string(1000 + n) + "|020-07654321")},
                         {43, XValue::text(std::to_string(1 + n) + "." + std::to_string(n % 10) + "km")},
                         {44, showings(todayShowings, 0)}});
 }
@@ -66,14 +66,14 @@ bool showDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("经典话剧《雷雨》，以两个家庭、八个人物、三十年的恩怨为主线，在一个雷雨之夜集中爆发。")},
                               {10, XValue::text("2026年12月20日至12月31日 每晚19:30")},
                               {11, XValue::text("80元、180元、280元、480元")},
-                              {12, XValue::text("020-83501234|020-83505678")},
+                              {12, XValue::text("020-08351234|020-08355678")},
                               {16, XValue::text("越秀区东风中路")},
                               {18, XValue::integer(7)},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/show.png"))}})}})}})));
     auto show = std::make_shared<Show>();
     show->uid = "show1";
     show->name = "话剧《雷雨》";
-    show->placeName = "广州大剧院";
+    show->placeName = "珠岸大剧院";
     show->distance = "2.3km";
     auto detail = std::make_shared<ShowDetailController>(show);
     tour.navigation->pushViewController(detail, false);

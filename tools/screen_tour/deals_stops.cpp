@@ -31,7 +31,7 @@ using Answer = ProtocolServer::Answer;
 constexpr const char* kPartnerPage = R"(<html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width"></head>
 <body style="margin:0;font-family:sans-serif;background:#fff">
-<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">美团 · 提交订单</div>
+<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">橙团 · 提交订单</div>
 <div style="padding:10px;font-size:15px;line-height:26px">
 <div>双人牛排套餐，含甜品饮料</div>
 <div>单价：<b style="color:#f60">59元</b></div>
@@ -48,7 +48,7 @@ constexpr const char* kPicturesPage = R"(<html><head><meta charset="utf-8"></hea
 
 constexpr const char* kOrdersPage = R"(<html><head><meta charset="utf-8"></head>
 <body style="margin:0;font-family:sans-serif;background:#fff">
-<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">我的美团订单</div>
+<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">我的橙团订单</div>
 <div style="padding:10px;font-size:15px;line-height:26px;border-bottom:1px solid #ddd">双人牛排套餐 · 59元 · 未消费</div>
 <div style="padding:10px;font-size:15px;line-height:26px;border-bottom:1px solid #ddd">港式茶餐厅代金券 · 45元 · 已消费</div>
 </body></html>)";
@@ -66,7 +66,7 @@ XValue partner(int id, const std::string& name, const std::string& tips, bool fa
                std::optional<kit::Color> logo) {
     std::vector<std::pair<uint8_t, XValue>> pairs{{31, XValue::integer(id)}, {117, XValue::text(name)},
                                                   {115, XValue::text(tips)}, {119, XValue::integer(fast ? 1 : 0)},
-                                                  {112, XValue::text("4006605335")}};
+                                                  {112, XValue::text("02006605335")}};
     if (url) pairs.push_back({114, XValue::text(*url)});
     if (logo) pairs.push_back({116, XValue::bytes(wideLogo(*logo))});
     return XValue::map(std::move(pairs));
@@ -100,21 +100,21 @@ void scriptDealRoad(Tour& tour) {
                                         {38, XValue::text(pictures)}})}});
         if (dty == "16")
             return ok({{2, XValue::map({{88, XValue::text("天河城店")},
-                                        {89, XValue::text("020-38888888")},
+                                        {89, XValue::text("020-03888888")},
                                         {91, XValue::text("天河路208号天河城5楼")},
                                         {92, XValue::text("450m")}})}});
         if (dty == "8") return ok({{2, XValue::text(buy)}});
         if (dty == "15" && r.parameter("nf") == "1f72")
             return ok({{2, XValue::map({{1, XValue::integer(1)},
-                                        {2, XValue::array(0x21, {partner(12, "美团", "", false, orders, std::nullopt)})}})}});
+                                        {2, XValue::array(0x21, {partner(12, "橙团", "", false, orders, std::nullopt)})}})}});
         if (dty == "15")
             return ok({{2, XValue::map(
                                {{1, XValue::integer(3)},
-                                {2, XValue::array(0x21, {partner(12, "美团", "美团网订单（需登录）", false, std::nullopt,
+                                {2, XValue::array(0x21, {partner(12, "橙团", "橙团网订单（需登录）", false, std::nullopt,
                                                                  kit::Color{0.13f, 0.62f, 0.55f, 1}),
-                                                         partner(15, "糯米", "糯米网订单", true, orders,
+                                                         partner(15, "青禾", "青禾网订单", true, orders,
                                                                  kit::Color{0.85f, 0.15f, 0.35f, 1}),
-                                                         partner(16, "拉手", "拉手网订单", false, std::nullopt,
+                                                         partner(16, "集乐", "集乐网订单", false, std::nullopt,
                                                                  kit::Color{0.95f, 0.55f, 0.1f, 1})})}})}});
         return ok({});
     });
@@ -136,8 +136,8 @@ std::shared_ptr<GroupPurchase> placeDeal() {
 void knowPartner(Tour& tour) {
     auto corp = std::make_shared<GroupPurchaseCorp>();
     corp->corpId = 12;
-    corp->name = "美团";
-    corp->tel = "4006605335";
+    corp->name = "橙团";
+    corp->tel = "02006605335";
     tour.context.groupPurchaseCorpList()->groupPurchaseCorpDic["12"] = corp;
 }
 
