@@ -113,7 +113,7 @@ TEST_F(ErrorFormTest, TheAddPhoneFormKeepsDigitsAndDashesAfterTheAreaCode) {
     auto& title = fields(*form).titleField();
     auto& contact = fields(*form).contactField();
     EXPECT_EQ(title.text(), "010-");
-    ui().type("12345678");
+    ui().type("02345678");
     EXPECT_EQ(title.text(), "010-02345678");
     EXPECT_TRUE(submitEnabled(*form));
     ui().type("a");

@@ -135,7 +135,7 @@ TEST_F(ReportMenuTest, TheNameFormSendsTheNameTheChosenTypeAndThePhone) {
     EXPECT_FALSE(submitEnabled(*form));
 
     // The phone takes digits only, eleven at most; a short one stops the report and is marked.
-    typeInto(*form->phoneNumTF, "13a8001380001");
+    typeInto(*form->phoneNumTF, "15a4001380001");
     EXPECT_EQ(form->phoneNumTF->text(), "15400138000");
     EXPECT_FALSE(submitEnabled(*form)) << "the phone alone is no correction";
     EXPECT_TRUE(form->contentChanged());

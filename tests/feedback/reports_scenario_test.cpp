@@ -88,7 +88,7 @@ TEST_F(ReportsScenarioTest, EveryReportReachesTheServerWithItsText) {
     ASSERT_TRUE(ui().tap(number));
     ui().type("07654321");
     auto& contact = view.debugItemView()->contactField();
-    typeInto(contact, "13800");
+    typeInto(contact, "15400");
     phone->rightButtonItemClicked(nullptr);
     ui().settle(1);
     view.scrollBgView()->setContentOffset({0, 0});
