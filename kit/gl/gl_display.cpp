@@ -129,6 +129,48 @@ EGLContext GLDisplay::lendRootOnce() {
     return root_;
 }
 
+EGLDisplay GLDisplay::openOwnDisplay() {
+    // Client extensions are asked of no display; a plain eglGetDisplay would look for X.
+    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    auto getPlatformDisplay =
+        loadProc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
+    if (!extensionListHas(client, "EGL_EXT_platform_base") || !getPlatformDisplay) {
+        glLog("GL: EGL has no platform displays");
+        return EGL_NO_DISPLAY;
+    }
+    // Mesa hands every caller asking for the same platform and native display one and the same
+    // display, and the web engine opens the default surfaceless one for itself and terminates
+    // it again, which would leave our contexts unusable. A device's display is asked for by no
+    // one else: the first device that starts (hardware first; only the software one where
+    // LIBGL_ALWAYS_SOFTWARE is set) is ours.
+    if (extensionListHas(client, "EGL_EXT_platform_device") &&
+        extensionListHas(client, "EGL_EXT_device_enumeration")) {
+        auto queryDevices = loadProc<PFNEGLQUERYDEVICESEXTPROC>("eglQueryDevicesEXT");
+        constexpr EGLint kMaxDevices = 16;
+        EGLDeviceEXT devices[kMaxDevices];
+        EGLint count = 0;
+        if (queryDevices && queryDevices(kMaxDevices, devices, &count)) {
+            for (EGLint i = 0; i < count; ++i) {
+                EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+                EGLint major = 0, minor = 0;
+                if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) return d;
+            }
+        }
+    }
+    if (!extensionListHas(client, "EGL_MESA_platform_surfaceless")) {
+        glLog("GL: EGL has no device or surfaceless platform");
+        return EGL_NO_DISPLAY;
+    }
+    glLog("GL: no EGL device display; the surfaceless display is shared with the web engine");
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+        glLog("GL: eglInitialize failed");
+        return EGL_NO_DISPLAY;
+    }
+    return d;
+}
+
 bool GLDisplay::start() {
     // Textures, pixel buffers and screen-sized pictures come and go in blocks of hundreds of
     // kilobytes to megabytes once GL draws. By default the allocator raises its mapping
@@ -139,23 +181,8 @@ bool GLDisplay::start() {
     // must stay mapped.
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kHeapTrimBytes);
-    // Client extensions are asked of no display; a plain eglGetDisplay would look for X.
-    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!extensionListHas(client, "EGL_EXT_platform_base") ||
-        !extensionListHas(client, "EGL_MESA_platform_surfaceless")) {
-        glLog("GL: EGL has no surfaceless platform");
-        return false;
-    }
-    auto getPlatformDisplay =
-        loadProc<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
-    if (!getPlatformDisplay) return false;
-    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    display_ = openOwnDisplay();
     if (display_ == EGL_NO_DISPLAY) return false;
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display_, &major, &minor)) {
-        glLog("GL: eglInitialize failed");
-        return false;
-    }
     if (const char* ext = eglQueryString(display_, EGL_EXTENSIONS)) eglExtensions_ = ext;
     if (!hasEGLExtension("EGL_KHR_surfaceless_context")) {
         glLog("GL: EGL cannot make a context current without a surface");

@@ -1,5 +1,5 @@
-// The process-wide EGL display on Mesa's surfaceless platform, its root ES 1.1 context and the
-// OES framebuffer entry points every GL user shares.
+// The process-wide EGL display (a device's, drawn without surfaces), its root ES 1.1 context and
+// the OES framebuffer entry points every GL user shares.
 #pragma once
 
 #include <EGL/egl.h>
@@ -38,7 +38,7 @@ struct GLFramebufferFunctions {
 class GLDisplay {
 public:
     // The display, made on first use from any thread; null when EGL or an ES 1.1 context cannot
-    // be had (no Mesa, no surfaceless platform). Never destroyed: the root context lives for the
+    // be had (no Mesa, no device or surfaceless platform). Never destroyed: the root context lives for the
     // process because GL names in process-wide pools belong to its share group.
     static GLDisplay* shared();
     // Starts making the display on a thread of its own: loading the driver takes a good part of
@@ -79,6 +79,8 @@ public:
 private:
     GLDisplay() = default;
     bool start();
+    // An initialized display that no other library in the process is handed.
+    static EGLDisplay openOwnDisplay();
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;

@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "kit/ui/containers/web_engine.h"
+#include "kit/webkit/local_pages.h"
 
 namespace kit {
 namespace {
@@ -221,13 +223,17 @@ int navigationType(WebKitNavigationType type) {
 // coalesces input by them, and drops events that all claim the same moment.
 guint32 eventTime() { return guint32(g_get_monotonic_time() / 1000); }
 
-bool allowedScheme(const char* uri) {
+// Where a page may go by itself. A page from the disk stays in the program's scheme (whose
+// handler keeps it in its folder); no page goes to a "file:" address.
+bool allowedScheme(const char* uri, bool localPage) {
     if (!uri) return false;
-    const char* schemes[] = {"http:", "https:", "file:", "about:"};
-    for (const char* s : schemes)
-        if (g_ascii_strncasecmp(uri, s, std::strlen(s)) == 0) return true;
-    return false;
+    if (g_ascii_strncasecmp(uri, "about:", 6) == 0) return true;
+    if (localPage) return isLocalPageUrl(uri);
+    return g_ascii_strncasecmp(uri, "http:", 5) == 0 || g_ascii_strncasecmp(uri, "https:", 6) == 0;
 }
+
+// The Page a web view belongs to, kept on the view for the local scheme's handler.
+constexpr const char* kPageKey = "kovra-page";
 
 // A page: a WebKitWebView in an off-screen window of its own.
 class Page final : public WebEnginePage {
@@ -245,7 +251,15 @@ public:
     void typeText(const std::string& text) override;
     void pressKey(const std::string& keyName) override;
 
+    // The folder of the local page shown, if it is one.
+    const LocalFolder* localFolder() const { return local_ ? &*local_ : nullptr; }
+
 private:
+    // An address of the engine's as the owner knows it ("file:" for a local page).
+    std::string ownerUrl(const char* uri) const {
+        if (!uri) return {};
+        return local_ ? ownerAddress(*local_, uri) : std::string(uri);
+    }
     // Kept apart from the page so that answers arriving after it is gone find it marked dead.
     struct Token {
         Page* page;
@@ -293,6 +307,7 @@ private:
     guint snapshotTimer_ = 0;
     bool snapshotInFlight_ = false;
     bool snapshotAgain_ = false;
+    std::optional<LocalFolder> local_;
 };
 
 class Engine final : public WebEngine {
@@ -339,6 +354,15 @@ public:
             // Nothing of the pages is kept on disk: no cache, cookies or storage files.
             context_ = webkit_web_context_new_ephemeral();
             webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+            // Pages from the disk come through a scheme of our own, never as "file:" pages.
+            webkit_web_context_register_uri_scheme(
+                context_, kLocalPageScheme,
+                +[](WebKitURISchemeRequest* request, gpointer) {
+                    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+                    auto* page = view ? static_cast<Page*>(g_object_get_data(G_OBJECT(view), kPageKey)) : nullptr;
+                    serveLocalRequest(request, page ? page->localFolder() : nullptr);
+                },
+                nullptr, nullptr);
             g_signal_connect(context_, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* d, gpointer) {
                                  webkit_download_cancel(d);
                              }), nullptr);
@@ -388,6 +412,7 @@ Page::Page(Engine& engine, WebEnginePageEvents events, int width, int height, do
                                          settings, nullptr));
     g_object_unref(settings);
     g_object_ref_sink(view_);
+    g_object_set_data(G_OBJECT(view_), kPageKey, this);
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
@@ -409,6 +434,7 @@ Page::Page(Engine& engine, WebEnginePageEvents events, int width, int height, do
 
 Page::~Page() {
     token_->page = nullptr;
+    g_object_set_data(G_OBJECT(view_), kPageKey, nullptr);
     g_cancellable_cancel(cancellable_);
     g_object_unref(cancellable_);
     if (snapshotTimer_) g_source_remove(snapshotTimer_);
@@ -433,7 +459,16 @@ uint64_t Page::load(const std::string& url) {
     ownNavigationPending_ = true;
     awaitingStart_ = true;
     tooLarge_ = false;
-    webkit_web_view_load_uri(view_, url.c_str());
+    local_.reset();
+    if (g_ascii_strncasecmp(url.c_str(), "file:", 5) == 0) {
+        // Served from its folder through our scheme; a folder that cannot be found serves nothing.
+        auto local = localAddress(url);
+        if (local) local_ = local->folder;
+        const std::string address = local ? local->engineUrl : std::string(kLocalPageScheme) + "://page/";
+        webkit_web_view_load_uri(view_, address.c_str());
+    } else {
+        webkit_web_view_load_uri(view_, url.c_str());
+    }
     engine_.kick();
     return ++serial_;
 }
@@ -442,7 +477,14 @@ uint64_t Page::loadHtml(const std::string& html, const std::string& baseUrl) {
     ownNavigationPending_ = true;
     awaitingStart_ = true;
     tooLarge_ = false;
-    webkit_web_view_load_html(view_, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+    local_.reset();
+    std::string base = baseUrl;
+    if (g_ascii_strncasecmp(base.c_str(), "file:", 5) == 0) {
+        auto local = localAddress(base);
+        if (local) local_ = local->folder;
+        base = local ? local->engineUrl : std::string();
+    }
+    webkit_web_view_load_html(view_, html.c_str(), base.empty() ? nullptr : base.c_str());
     engine_.kick();
     return ++serial_;
 }
@@ -717,7 +759,9 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
         return TRUE;
     }
     // The owner decides, on its loop; WebKit waits for the answer.
-    std::string url = uri;
+    std::string url = page->ownerUrl(uri);
+    std::string engineUrl = uri;
+    const bool localPage = page->local_.has_value();
     int navType = navigationType(webkit_navigation_action_get_navigation_type(action));
     // Answered once: an answer never given (the page went first) refuses the load.
     struct Pending {
@@ -733,7 +777,7 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
     };
     auto pending = std::make_shared<Pending>(decision);
     Engine* engine = &page->engine_;
-    page->emit([url, navType, pending, engine](Page& p) {
+    page->emit([url, engineUrl, localPage, navType, pending, engine](Page& p) {
         if (!p.events_.navigation) {
             pending->answered = true;
             webkit_policy_decision_ignore(pending->decision);
@@ -742,12 +786,13 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
         std::weak_ptr<Token> weak = p.token_;
         // A copy: the owner may let the page go while it decides.
         auto ask = p.events_.navigation;
-        ask(url, navType, [pending, engine, weak, url](bool yes) {
+        ask(url, navType, [pending, engine, weak, engineUrl, localPage](bool yes) {
             if (pending->answered) return;
             pending->answered = true;
             auto token = weak.lock();
             bool alive = token && token->page;
-            if (yes && alive && allowedScheme(url.c_str())) webkit_policy_decision_use(pending->decision);
+            if (yes && alive && allowedScheme(engineUrl.c_str(), localPage))
+                webkit_policy_decision_use(pending->decision);
             else webkit_policy_decision_ignore(pending->decision);
             if (alive) engine->kick();
         });
@@ -774,7 +819,7 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
             page->tooLarge_ = false;
         }
         const char* uri = webkit_web_view_get_uri(view);
-        page->emit([serial = page->activeSerial_, url = std::string(uri ? uri : "")](Page& p) {
+        page->emit([serial = page->activeSerial_, url = page->ownerUrl(uri)](Page& p) {
             if (auto f = p.events_.started) f(serial, url);
         });
         return;
@@ -789,7 +834,7 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
         std::string url;
     };
     const char* uri = webkit_web_view_get_uri(view);
-    auto* fetch = new Fetch{page->token_, page->activeSerial_, uri ? uri : ""};
+    auto* fetch = new Fetch{page->token_, page->activeSerial_, page->ownerUrl(uri)};
     if (!resource) {
         std::unique_ptr<Fetch> f(fetch);
         page->emit([serial = f->serial, url = f->url](Page& p) {

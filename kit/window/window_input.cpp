@@ -11,6 +11,7 @@
 #include "kit/ui/containers/navigation_bar.h"
 #include "kit/ui/containers/navigation_item.h"
 #include "kit/ui/containers/scroll_view.h"
+#include "kit/ui/containers/web_view.h"
 #include "kit/ui/controls/text_input.h"
 
 namespace kit {
@@ -207,6 +208,12 @@ void WindowInput::pinchStep() {
 
 bool WindowInput::scroll(Window& window, Point point, float notches) {
     for (View* v = window.hitTest(window.convertPointFrom(point, nullptr)); v; v = v->superview()) {
+        // A web page scrolls itself.
+        auto* page = dynamic_cast<WebView*>(v);
+        if (page && page->scrollByWheel(page->convertPointFrom(point, nullptr), notches)) {
+            note("scroll WebView");
+            return true;
+        }
         auto* scrollView = dynamic_cast<ScrollView*>(v);
         if (!scrollView || !scrollView->scrollEnabled()) continue;
         const Point low = scrollView->minimumOffset(), high = scrollView->maximumOffset();

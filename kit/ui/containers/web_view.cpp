@@ -122,18 +122,31 @@ std::string filePathFromUrl(const std::string& url) {
 
 namespace {
 
-// Whether a page may go where it asks to: only http, https, file and about addresses, and a file
-// page only to files inside its own folder.
-bool pageMayOpen(const std::string& url, const std::string& shownUrl) {
+// Whether a page may go where it asks to. A page from the disk (`localFolder` set) goes only to
+// files inside its folder, links resolved, and never to the network; any other page only to
+// http, https and about addresses.
+bool pageMayOpen(const std::string& url, const std::string& localFolder) {
     std::string scheme = lowerScheme(url);
-    if (scheme == "http" || scheme == "https" || scheme == "about") return true;
-    if (scheme != "file" || lowerScheme(shownUrl) != "file") return false;
-    std::string target = filePathFromUrl(url), shown = filePathFromUrl(shownUrl);
-    if (target.empty() || shown.empty()) return false;
+    if (scheme == "about") return true;
+    if (localFolder.empty()) return scheme == "http" || scheme == "https";
+    if (scheme != "file") return false;
+    std::string target = filePathFromUrl(url);
+    if (target.empty()) return false;
     namespace fs = std::filesystem;
-    fs::path folder = fs::path(shown).lexically_normal().parent_path();
-    fs::path relative = fs::path(target).lexically_normal().lexically_relative(folder);
-    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+    fs::path relative = real.lexically_relative(localFolder);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != "." && relative.is_relative();
+}
+
+// The real folder of a "file:" page, every link resolved; empty when it cannot be found.
+std::string realFolderOf(const std::string& url) {
+    std::string path = filePathFromUrl(url);
+    if (path.empty()) return {};
+    std::error_code ec;
+    auto folder = std::filesystem::canonical(std::filesystem::path(path).parent_path(), ec);
+    return ec ? std::string() : folder.string();
 }
 
 }  // namespace
@@ -255,7 +268,7 @@ void WebView::engineNavigation(const std::string& url, int type, std::function<v
         decide(false);
         return;
     }
-    if (!pageMayOpen(url, loading_ ? pending_.url : url_)) {
+    if (!pageMayOpen(url, localFolder_)) {
         decide(false);
         return;
     }
@@ -324,6 +337,14 @@ void WebView::draw(GraphicsContext& context, const Rect&) {
 
 bool WebView::pagePointInside(Point p) const {
     return p.x >= 0 && p.y >= 0 && p.x <= bounds().size.width && p.y <= bounds().size.height;
+}
+
+bool WebView::scrollByWheel(Point point, float notches) {
+    if (!engine_ || notches == 0 || !pagePointInside(point)) return false;
+    const float scale = Application::shared().device().scale > 0 ? Application::shared().device().scale : 1;
+    // A notch away from the person shows what is above, as over a list.
+    engine_->scroll(point.x * scale, point.y * scale, 0, -notches * kWheelNotchPoints * scale);
+    return true;
 }
 
 void WebView::touchesBegan(const TouchSet& touches) {
@@ -423,6 +444,8 @@ void WebView::startFetch(uint64_t id) {
         // The engine loads the page itself; what fails before it is reported as without it.
         auto load = [this, id](bool html) {
             startTimeout(id);
+            // The engine keeps a page from the disk in the folder it was loaded from.
+            localFolder_ = lowerScheme(pending_.url) == "file" ? realFolderOf(pending_.url) : std::string();
             engineSerial_ = html ? engine_->loadHtml(pending_.html, pending_.url == "about:blank" ? "" : pending_.url)
                                  : engine_->load(pending_.url);
         };

@@ -134,6 +134,11 @@ public:
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
 
+    // The wheel over the page at a point of the view scrolls it, `notches` positive away from
+    // the person (towards the page's top); false without the engine (nothing to scroll).
+    static constexpr float kWheelNotchPoints = 40;
+    bool scrollByWheel(Point point, float notches);
+
     // Typing reaches the page as key presses once a tap made the view the first responder.
     bool insertText(const std::string& text) override;
     bool deleteBackward() override;
@@ -187,6 +192,7 @@ private:
     bool dragging_ = false;
     int pageNavigationType_ = int(WebNavigationType::Other);  // of the page's last navigation let through
     bool pageLoad_ = false;  // the load in progress is one the page started
+    std::string localFolder_;  // the real folder a page from the disk is kept in; empty for others
     std::string marked_;
 };
 

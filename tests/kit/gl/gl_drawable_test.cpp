@@ -1,3 +1,5 @@
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES/gl.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -55,6 +57,33 @@ TEST(GLDisplayTest, AskedForWhileLoadingInTheBackgroundItIsTheLoadersDisplay) {
     drawable.reset();
     context.reset();
     kit::GLContext::releaseThread();
+}
+
+// Another library in the process (the web engine) opens the default surfaceless display for
+// itself and terminates it when done: the contexts the map draws with go on drawing.
+TEST_F(GLDrawableTest, DrawsOnAfterAnotherLibraryTerminatesTheDefaultDisplay) {
+    drawable = kit::GLDrawable::create(8, 8);
+    ASSERT_TRUE(drawable);
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    ASSERT_TRUE(getPlatformDisplay);
+    EGLDisplay other = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    ASSERT_NE(other, EGL_NO_DISPLAY);
+    EGLint major = 0, minor = 0;
+    ASSERT_TRUE(eglInitialize(other, &major, &minor));
+    eglTerminate(other);
+
+    ASSERT_TRUE(context->makeCurrent());
+    drawable->bind();
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(0xFF00FF00u, drawable->pixelAt(3, 3));
+    // A context made afterwards works too.
+    auto later = kit::GLContext::create();
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->makeCurrent());
+    later.reset();
+    ASSERT_TRUE(context->makeCurrent());
 }
 
 // Packs 8-bit channels into one RGB565 value.

@@ -22,7 +22,9 @@
 #include "kit/ui/base/view_renderer.h"
 #include "kit/ui/containers/web_engine.h"
 #include "kit/ui/containers/web_engine_loader.h"
+#include "kit/ui/base/window.h"
 #include "kit/ui/containers/web_view.h"
+#include "kit/window/window_input.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_display.h"
@@ -223,7 +225,7 @@ TEST_F(WebPageTest, HostilePagesAreRefused) {
          "blocked", ""},
         {"frame", "window.onmessage = () => document.title = 'leaked'; var f = document.createElement('iframe');"
                   " f.src = '../secret.html'; document.body.appendChild(f); document.title = 'safe';",
-         "safe", "file://" + (dir.path() / "secret.html").string()},
+         "safe", "file://" + (package / "secret.html").string()},
         {"window", "document.title = window.open('about:blank') ? 'opened' : 'no window';", "no window", ""},
         {"plugin", "document.title = 'plug-ins ' + Array.from(navigator.plugins).filter(p => !/PDF/.test(p.name)).length;",
          "plug-ins 0", ""},
@@ -299,6 +301,105 @@ TEST_F(WebPageTest, TypingAndDraggingReachThePage) {
     std::string scrolled;
     EXPECT_TRUE(waitFor([&] { return std::atof((scrolled = web->evaluateScript("window.scrollY")).c_str()) > 50; }))
         << "window.scrollY is \"" << scrolled << "\"";
+}
+
+TEST_F(WebPageTest, TheWheelScrollsThePage) {
+    web->loadHtml("<html><body style='margin:0'><div style='height:3000px'></div></body></html>");
+    ASSERT_TRUE(loaded());
+    auto window = std::make_shared<Window>(Rect(0, 0, 320, 400));
+    window->addSubview(web);
+    WindowInput input;
+    auto scrollY = [&] { return std::atof(web->evaluateScript("String(window.scrollY)").c_str()); };
+    // Three notches towards the person move the page down its text, one away brings part back.
+    EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, -3)));
+    ASSERT_TRUE(waitFor([&] { return scrollY() >= 100; })) << scrollY();
+    const double down = scrollY();
+    EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, 1)));
+    EXPECT_TRUE(waitFor([&] { return scrollY() < down; })) << scrollY();
+    web->removeFromSuperview();
+}
+
+// A page from the disk (the subway map is a server's zip shown from a folder) loads what its
+// folder holds and nothing else: no file outside it, by path or by a link inside it, and no
+// network address; the page cannot even tell whether an outside file exists.
+TEST_F(WebPageTest, APageFromTheDiskReachesOnlyItsOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path package = dir.path() / "sw_city";
+    writeFile(dir.path() / "outside.js", "window.leaked = 'outside';");
+    writeFile(dir.path() / "outside" / "deep.js", "window.leaked = 'deep';");
+    writeFile(package / "own.js", "window.own = 'script';");
+    writeFile(package / "style.css", "body { background: rgb(0, 0, 255); }");
+    writeFile(package / "data.json", "{\"line\": 3}");
+    writeFile(package / "frame.html", "<p id='p'>frame</p>");
+    // A tiny picture of the page's own.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
+                                 0x21, 0xf9, 4, 1, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    std::ofstream(package / "dot.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    fs::create_symlink(dir.path() / "outside.js", package / "link.js");
+    fs::create_symlink(dir.path() / "outside", package / "linked");
+    server.answer("/probe", 200, "x", "text/plain");
+    const std::string probe = server.url("/probe");
+    // Each try records "loaded" or "refused" under its name; `done` counts the answers.
+    const std::string page = writeFile(package / "index.html", R"(<html><head>
+<link rel='stylesheet' href='style.css'><script src='own.js'></script></head><body>
+<script>
+var seen = {}, done = 0;
+function note(name, what) { seen[name] = what; done++; }
+function script(name, src) {
+  var s = document.createElement('script'); s.src = src;
+  s.onload = () => note(name, 'loaded'); s.onerror = () => note(name, 'refused');
+  document.head.appendChild(s);
+}
+function image(name, src) {
+  var i = new Image(); i.onload = () => note(name, 'loaded'); i.onerror = () => note(name, 'refused'); i.src = src;
+}
+function get(name, src) {
+  fetch(src).then(r => r.text()).then(() => note(name, 'loaded'), () => note(name, 'refused'));
+}
+window.addEventListener('load', () => {
+  script('outside file', 'file://)" + (dir.path() / "outside.js").string() + R"(');
+  script('missing file', 'file://)" + (dir.path() / "missing.js").string() + R"(');
+  script('up the folder', '../outside.js');
+  script('link out', 'link.js');
+  script('folder link out', 'linked/deep.js');
+  image('own picture', 'dot.gif');
+  image('network picture', ')" + probe + R"(?picture');
+  get('own data', 'data.json');
+  get('network fetch', ')" + probe + R"(?fetch');
+  var f = document.createElement('iframe'); f.src = ')" + probe + R"(?frame'; document.body.appendChild(f);
+  var g = document.createElement('iframe'); g.src = 'frame.html'; g.id = 'own'; document.body.appendChild(g);
+});
+</script></body></html>)");
+    web->loadUrl(page + "?lx=113.300000&ly=23.200000");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rec->log.back(), "finish " + page + "?lx=113.300000&ly=23.200000");
+    ASSERT_TRUE(pageSays("String(done)", "9"));
+    // In name order: the answers come in any order.
+    EXPECT_EQ(web->evaluateScript("Object.keys(seen).sort().map(k => k + ': ' + seen[k]).join(', ')"),
+              "folder link out: refused, link out: refused, missing file: refused, network fetch: refused, "
+              "network picture: refused, outside file: refused, own data: loaded, own picture: loaded, "
+              "up the folder: refused");
+    EXPECT_EQ(web->evaluateScript("String(window.leaked)"), "undefined");
+    // Its own script, style and frame work as on the disk.
+    EXPECT_EQ(web->evaluateScript("window.own"), "script");
+    EXPECT_EQ(web->evaluateScript("getComputedStyle(document.body).backgroundColor"), "rgb(0, 0, 255)");
+    EXPECT_TRUE(pageSays("String(document.getElementById('own').contentDocument && "
+                         "document.getElementById('own').contentDocument.getElementById('p') !== null)",
+                         "true"));
+    // A link the page follows inside its folder loads; one to the network is refused unseen.
+    rec->log.clear();
+    web->evaluateScript("location.href = '" + probe + "?link'");
+    ASSERT_TRUE(waitFor([&] { return !rec->log.empty(); }));
+    web->evaluateScript("location.href = 'frame.html'");
+    ASSERT_TRUE(waitFor([&] { return rec->saw("finish file://" + (package / "frame.html").string()); }))
+        << ::testing::PrintToString(rec->log);
+    // The server saw nothing of the page: the owner's own load of it, after all the page's
+    // tries, is the first request it has.
+    web->loadUrl(probe + "?owner");
+    ASSERT_TRUE(loaded());
+    auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().target, "/probe?owner") << requests.size() << " requests";
 }
 
 TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
