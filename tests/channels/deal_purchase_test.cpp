@@ -53,8 +53,8 @@ protected:
     DealPurchaseTest() {
         auto corp = std::make_shared<GroupPurchaseCorp>();
         corp->corpId = 12;
-        corp->name = "美团";
-        corp->tel = "4006605335";
+        corp->name = "橙团";
+        corp->tel = "02006605335";
         world->context->groupPurchaseCorpList()->groupPurchaseCorpDic["12"] = corp;
     }
     std::shared_ptr<GroupPurchaseWebViewController> openPurchase(const std::shared_ptr<GroupPurchase>& deal) {
@@ -113,7 +113,7 @@ TEST_F(DealPurchaseTest, AFastPurchasePreloadsSilentlyAndCoversThePageWhileTheOr
         until([&] { return sent("8").size() == ordersBefore + 1; });
         ASSERT_TRUE(strategy->mockWebView);
         EXPECT_EQ(strategy->mockWebView->superview(), strategy->webView.get());
-        EXPECT_EQ(strategy->mockWebView->loadingView().loadLabel()->text, "正在跳转到美团...");
+        EXPECT_EQ(strategy->mockWebView->loadingView().loadLabel()->text, "正在跳转到橙团...");
         EXPECT_TRUE(strategy->webView->showErrorPrompt());
         script([](Script& s) { s.holdOrder = false; });
         orderAnswered(*page);
@@ -331,7 +331,7 @@ TEST_F(DealDetailTest, RowsCallThePartnerAndTheShopAndTheMapShowsTheShop) {
     // The partner's one number is dialled at once; the shop's numbers are offered.
     screen->serviceTelTableItemClicked();
     ui().settle(1);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:4006605335"});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:02006605335"});
     screen->telTableItemClicked(0);
     ui().settle(1);
     EXPECT_EQ(caller->numberArray(), (std::vector<std::string>{"020-1234", "020-5678"}));

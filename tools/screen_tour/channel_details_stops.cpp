@@ -53,14 +53,14 @@ bool showDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("经典话剧《雷雨》，以两个家庭、八个人物、三十年的恩怨为主线，在一个雷雨之夜集中爆发。")},
                               {10, XValue::text("2026年12月20日至12月31日 每晚19:30")},
                               {11, XValue::text("80元、180元、280元、480元")},
-                              {12, XValue::text("020-83501234|020-83505678")},
+                              {12, XValue::text("020-08351234|020-08355678")},
                               {16, XValue::text("越秀区东风中路")},
                               {18, XValue::integer(7)},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/show.png"))}})}})}})));
     auto show = std::make_shared<Show>();
     show->uid = "show1";
     show->name = "话剧《雷雨》";
-    show->placeName = "广州大剧院";
+    show->placeName = "珠岸大剧院";
     show->distance = "2.3km";
     auto detail = std::make_shared<ShowDetailController>(show);
     tour.navigation->pushViewController(detail, false);

@@ -83,7 +83,7 @@ void scriptDealRoad(Tour& tour) {
                                         {38, XValue::text(pictures)}})}});
         if (dty == "16")
             return ok({{2, XValue::map({{88, XValue::text("天河城店")},
-                                        {89, XValue::text("020-38888888")},
+                                        {89, XValue::text("020-03888888")},
                                         {91, XValue::text("天河路208号天河城5楼")},
                                         {92, XValue::text("450m")}})}});
         if (dty == "8") return ok({{2, XValue::text(buy)}});
