@@ -22,7 +22,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = []
+ROADS = ["hotel"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
@@ -83,7 +83,12 @@ def main():
     sample = os.path.join(work, "sample")
     subprocess.run([args.sample_map, os.path.join(args.resources, "kovramapres"), sample], check=True,
                    capture_output=True, timeout=LIMIT)
-    servers = subprocess.Popen([args.servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata")],
+    # With a hosts file, as scripts/run.sh starts them: the order service's certificate lands
+    # next to it.
+    network = os.path.join(work, "network")
+    os.makedirs(network)
+    servers = subprocess.Popen([args.servers, os.path.join(sample, "kovramapres"), os.path.join(sample, "mapdata"),
+                                os.path.join(network, "hosts")],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     display = Display()
     program = None

@@ -33,6 +33,10 @@ public:
     // Answers the requests on `path` whose "at" and "dty" parameters are these ("" matches
     // any). The most particular match answers; a request no road takes is answered ok().
     void on(const std::string& path, const std::string& at, const std::string& dty, Responder responder);
+    // The same for the requests that also carry the parameter piece `also` ("subty=1"): such
+    // a route is more particular than any without.
+    void on(const std::string& path, const std::string& at, const std::string& dty, const std::string& also,
+            Responder responder);
     // A fixed answer for every request on `path` that no responder takes.
     void on(const std::string& path, Answer answer);
 
@@ -44,7 +48,7 @@ public:
 
 private:
     struct Route {
-        std::string at, dty;
+        std::string at, dty, also;
         Responder responder;
     };
     Answer answer(const std::string& path, const Received& request);
@@ -57,5 +61,7 @@ private:
 // Each road file installs its answers. The map data is served apart (main.cpp).
 void installStartRoads(SampleServers& servers);   // bootstrap, notices, suggestion lexicon
 void installSearchRoads(SampleServers& servers);  // place search, position lookup, routes, bus lines
+// Hotel search on the plain servers; orders and the partner service on the HTTPS ones.
+void installHotelRoads(SampleServers& servers, SampleServers& secure);
 
 }  // namespace sample
