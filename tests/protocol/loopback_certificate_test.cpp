@@ -20,6 +20,7 @@ struct Outcome {
     std::vector<std::string> events;
     void finish(HttpConnection&, const std::vector<uint8_t>&) { events.push_back("finish"); }
     void fail(HttpConnection&) { events.push_back("fail"); }
+    void data(HttpConnection&, const std::vector<uint8_t>&) {}
 };
 
 class LoopbackCertificateTest : public RequestTest {
@@ -35,7 +36,7 @@ protected:
     // What one GET of the HTTPS server's page ends with.
     std::string fetch() {
         auto outcome = std::make_shared<Outcome>();
-        auto connection = HttpConnection::create(outcome, &Outcome::finish, &Outcome::fail, nullptr);
+        auto connection = HttpConnection::create(outcome, &Outcome::finish, &Outcome::fail, &Outcome::data);
         connection->asyncGet(secure.url("/page"), std::nullopt);
         EXPECT_TRUE(waitFor([&] { return !outcome->events.empty(); }));
         return outcome->events.empty() ? "" : outcome->events.front();
