@@ -17,6 +17,9 @@
 // drops the running request without any callback for it. Used on the main thread.
 class HttpConnection {
 public:
+    // The setting naming a PEM certificate trusted for HTTPS servers on this machine.
+    static constexpr const char* kLoopbackCertificateKey = "loopbackCertificateFile";
+
     using FinishAction =
         std::function<void(HttpConnection& connection, const std::vector<uint8_t>& body)>;
     using FailAction = std::function<void(HttpConnection& connection)>;

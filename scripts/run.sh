@@ -36,8 +36,11 @@ build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata"
 # The screen gallery: each screen driven headless on loopback servers, one picture each.
 build/tools/screen_tour "$PWD/resources" "$RUN_DIR/screens"
 
-# Every kind of server on loopback with sample answers (`sample_servers --list` names them); their
-# first line names the program's --host and --setting options.
+# Every kind of server on loopback with sample answers (bootstrap, notices, search and its
+# suggestions, position lookup, routes, bus lines and stops, hotels and their orders, map data);
+# their first line names the program's --host options, the HTTPS order service's base and the
+# certificate it was made with (written next to the hosts file), which the program trusts for
+# loopback hosts alone.
 NET_DIR="$RUN_DIR/network"
 rm -rf "$NET_DIR"
 mkdir -p "$NET_DIR/mapdata"

@@ -24,7 +24,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = ["suggestions", "account", "channels", "routes", "subway", "reports"]
+ROADS = ["suggestions", "account", "channels", "hotel", "routes", "subway", "reports"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 

@@ -36,6 +36,10 @@ public:
     // Answers the requests on `path` whose "at" and "dty" parameters are these ("" matches
     // any). The most particular match answers; a request no road takes is answered ok().
     void on(const std::string& path, const std::string& at, const std::string& dty, Responder responder);
+    // The same for the requests that also carry the parameter piece `also` ("subty=1"): such
+    // a route is more particular than any without.
+    void on(const std::string& path, const std::string& at, const std::string& dty, const std::string& also,
+            Responder responder);
     // A fixed answer for every request on `path` that no responder takes.
     void on(const std::string& path, Answer answer);
 
@@ -72,7 +76,7 @@ public:
 
 private:
     struct Route {
-        std::string at, dty;
+        std::string at, dty, also;
         Responder responder;
     };
     Answer answer(const std::string& path, const Received& request);
@@ -102,5 +106,7 @@ void installChannelItemRoads(SampleServers& servers);  // films, shows, exhibiti
 testing_support::PlaceSpec samplePlace(int n, const std::string& kind = "");
 // The channel entries of the sample place that sells the first deal and has dishes and coupons.
 std::vector<XValue> placeChannelEntries();
+// Hotel search on the plain servers; orders and the partner service on the HTTPS ones.
+void installHotelRoads(SampleServers& servers, SampleServers& secure);
 
 }  // namespace sample
