@@ -280,7 +280,7 @@ TEST_F(DealDetailTest, AnIncompleteDealAndShopAreAskedWithTheirFieldsAndPictures
     ASSERT_EQ(deals.size(), 1u);
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(deals[0].parameter("nf"), "0205090a0d0f15161718191d141e01212224252600200b0c101f");
-    EXPECT_EQ(deals[0].parameter("pic"), "14%3A640_390_%5B0%5D%3B1e%3A550_0_%5B0%5D");
+    EXPECT_EQ(deals[0].parameter("pic"), "14:640_390_[0];1e:550_0_[0]");
     EXPECT_EQ(deals[0].parameter("dataid"), "gp1");
     EXPECT_EQ(shops[0].parameter("nf"), "50515253545558595a5b5657");
     EXPECT_EQ(shops[0].parameter("dataid"), "shop-gp1");
