@@ -23,12 +23,14 @@
 #include "mapscreen/mapview/map_view.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "personal/stores/poi_book_mark.h"
+#include "protocol/log_in_server.h"
 #include "personal/stores/traffic_bookmark.h"
 #include "search/stores/history_word_array.h"
 #include "transit/stores/alarm_manager.h"
 #include "transit/screens/alarms/alarm_queue_imp.h"
 #include "transit/screens/alarms/bus_alarm_view_controller.h"
 #include "ui/base/custom_navigation_controller.h"
+#include "ui/base/phone_caller.h"
 
 namespace {
 
@@ -173,6 +175,10 @@ void AppDelegate::removeLaunchingImgView() {
 void AppDelegate::launch() {
     context_ = std::make_unique<KovraMapInit>(environment_.contextOptions);
     KovraMapInit::setShared(context_.get());
+    if (environment_.urlOpener) {
+        if (const auto& caller = context_->phoneCaller()) caller->urlOpener = environment_.urlOpener;
+        if (const auto& server = context_->logInServer()) server->urlOpener = environment_.urlOpener;
+    }
     call(context_.get(), &Calls::setDisplayMd5, displayMd5);
 
     std::string appId = context_->softSettingConfig() ? context_->softSettingConfig()->weChatAppId()

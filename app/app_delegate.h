@@ -23,6 +23,7 @@ class WebFetcher;
 class ImageView;
 class LocalNotifications;
 class PaymentKit;
+class UrlOpener;
 class Window;
 struct LocalNotification;
 }  // namespace kit
@@ -52,6 +53,9 @@ public:
         std::shared_ptr<kit::ImagePicker> imagePicker;
         std::shared_ptr<kit::SystemSounds> sounds;
         std::shared_ptr<kit::WebFetcher> webFetcher;
+        // Where the context's dialler and the log-in's offered addresses open theirs; null keeps
+        // their recording ones.
+        std::shared_ptr<kit::UrlOpener> urlOpener;
         // Null: the shared store over Documents.
         std::shared_ptr<LaunchingShowImgConfigManage> launchStore;
         KovraMapInit::Options contextOptions;

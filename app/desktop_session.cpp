@@ -145,6 +145,13 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
         if (!textsFile.empty()) writeVisibleTexts(shown, textsFile);
     };
     window->onClose = std::move(onClose);
+    // Going to another program and back is the phone's leaving for the background and coming
+    // back: the state is saved, and the screens hear of the return.
+    window->onFocus = [](bool focused) {
+        kit::Application& application = kit::Application::shared();
+        if (focused) application.enterForeground();
+        else application.enterBackground();
+    };
     window->onShortcut = [location](kit::InputKey key, bool) {
         if (!location) return false;
         std::optional<kit::LocationFix> from = location->lastFix();

@@ -1,5 +1,6 @@
 // The program in a desktop window: the window shows the application's window with the map in
-// it, closing it ends the program, Ctrl with the arrows walks the fixed position.
+// it, closing it ends the program, leaving it for another program and coming back are the
+// application's background and foreground, Ctrl with the arrows walks the fixed position.
 #pragma once
 
 #include <functional>

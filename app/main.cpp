@@ -1,13 +1,19 @@
 // The kovramap program: starts the application on a phone-sized screen, in a desktop window when
 // a display is present (headless otherwise, or with --headless), runs its main loop until the
 // window closes or for a while, and can save a picture of its window on exit.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_delegate.h"
@@ -19,6 +25,7 @@
 #include "kit/device/desktop_sounds.h"
 #include "kit/device/local_notifications.h"
 #include "kit/device/scripted_location_provider.h"
+#include "kit/device/url_opener.h"
 #include "kit/gfx/font_config.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
@@ -27,6 +34,8 @@
 #include "kit/runloop/named_thread.h"
 #include "kit/runloop/run_loop.h"
 #include "kit/services/analytics.h"
+#include "kit/services/image_picker.h"
+#include "kit/services/message_composer.h"
 #include "kit/services/payment_kit.h"
 #include "kit/services/wechat_kit.h"
 #include "kit/ui/base/application.h"
@@ -65,7 +74,8 @@ void usage() {
                  "                [--texts FILE] [--verbose] [--version]\n"
                  "  KIND: download, search, user, notice, file, upload, bootstrap\n"
                  "  In a window: the mouse is a finger, the wheel zooms the map or scrolls, Ctrl+drag\n"
-                 "  turns the map, Escape goes back, Ctrl+arrows walk the --position by 50 m.\n"
+                 "  turns the map, Escape closes a box or picker or goes back, Ctrl+arrows walk the\n"
+                 "  --position by 50 m.\n"
                  "  --texts: the window's visible texts, one a line, at each frame and on exit.\n");
 }
 
@@ -185,6 +195,55 @@ private:
     bool done_ = false;
 };
 
+// A desktop that logs out sends SIGTERM, a closed terminal SIGHUP: the program then ends as when
+// its window is closed (everything saved, temporary folders removed). The handler only writes a
+// byte; a thread of its own tells the main loop.
+class EndSignals {
+public:
+    explicit EndSignals(std::function<void()> onEnd) {
+        if (pipe(fds_) != 0) return;
+        writeEnd_ = fds_[1];
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const int saved = errno;
+            const char byte = 1;
+            if (write(writeEnd_, &byte, 1) < 0) { /* the pipe is full: an end is on its way */ }
+            errno = saved;
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+        reader_ = std::thread([this, onEnd = std::move(onEnd)] {
+            for (;;) {
+                char byte = 0;
+                const ssize_t n = read(fds_[0], &byte, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 1 || byte == 0) return;  // the program ends by itself
+                onEnd();
+            }
+        });
+    }
+    ~EndSignals() {
+        if (reader_.joinable()) {
+            std::signal(SIGTERM, SIG_DFL);
+            std::signal(SIGHUP, SIG_DFL);
+            const char byte = 0;
+            if (write(fds_[1], &byte, 1) == 1) reader_.join();
+            else reader_.detach();
+        }
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    static inline int writeEnd_ = -1;  // the handler's only way to the pipe
+    int fds_[2] = {-1, -1};
+    std::thread reader_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,20 +346,33 @@ int main(int argc, char** argv) {
     kit::NamedThread libraryLoader = kit::GLDisplay::loadInBackground([] { kit::curlLibrary(); });
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
-    // Web pages are drawn by the browser engine only where there is a display to give it.
+    // Web pages are drawn by the browser engine only where there is a display to give it. Its
+    // GPU renderer would probe the driver through the map's own EGL display and terminate it
+    // after: the map would draw nothing more once the first page opened.
+    if (windowed) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     kit::WebView::setEngineEnabled(windowed);
 
-    // The outside kits do not exist on a computer: their stand-ins record what they are told.
-    // At a desktop, notifications and sounds also reach the person.
+    // WeChat, the payment application and analytics do not exist on a computer: their stand-ins
+    // record what they are told, and WeChat says it is not installed. At a desktop,
+    // notifications and sounds also reach the person, and addresses, messages and pictures go
+    // to the desktop's own applications.
     std::shared_ptr<kit::RecordingLocalNotifications> notifications;
     if (windowed) notifications = kit::DesktopLocalNotifications::create("KovraMap");
     if (!notifications) notifications = std::make_shared<kit::RecordingLocalNotifications>();
     AppDelegate::Environment environment;
     environment.analytics = std::make_shared<kit::RecordingAnalytics>();
-    environment.weChat = std::make_shared<kit::RecordingWeChatKit>();
+    auto weChat = std::make_shared<kit::RecordingWeChatKit>();
+    weChat->installed = false;
+    environment.weChat = weChat;
     environment.payment = std::make_shared<kit::RecordingPaymentKit>();
     environment.notifications = notifications;
-    if (windowed) environment.sounds = kit::DesktopSystemSounds::create();
+    if (windowed) {
+        environment.sounds = kit::DesktopSystemSounds::create();
+        auto opener = std::make_shared<kit::DesktopUrlOpener>();
+        environment.urlOpener = opener;
+        environment.messageComposer = std::make_shared<kit::DesktopMessageComposer>(opener);
+        environment.imagePicker = std::make_shared<kit::DesktopImagePicker>();
+    }
     environment.contextOptions.settings = settings;
     // No receiver here: the device finds itself only where --position puts it.
     auto location = std::make_shared<kit::ScriptedLocationProvider>();
@@ -320,6 +392,12 @@ int main(int argc, char** argv) {
     kit::RunLoop& loop = kit::RunLoop::main();
     std::shared_ptr<kit::DesktopWindow> desktop;
     bool closed = false;
+    EndSignals endSignals([&loop, &closed] {
+        loop.post([&loop, &closed] {
+            closed = true;
+            loop.quit();
+        });
+    });
     if (windowed) {
         std::string error;
         desktop = openDesktopSession(delegate, profile, location, textsFile, [&] {
@@ -339,7 +417,7 @@ int main(int argc, char** argv) {
         loop.run();
         stop.cancel();
     } else if (runSeconds >= 0) {
-        loop.runFor(runSeconds);
+        loop.runUntil([&] { return closed; }, runSeconds);
     } else {
         // Until the root screen is up and the application is idle twice in a row: a request or a
         // tile that ends between the two looks sets work going again.

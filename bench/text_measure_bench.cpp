@@ -1,17 +1,19 @@
-// Text measurement through pango with a warm cache, as labels and table cells re-measure texts.
+// Text measurement through pango with a warm cache, as labels and table cells re-measure texts,
+// and the breaking of long pasted texts into lines.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "kit/gfx/pango_text_measurer.h"
+#include "kit/gfx/text_layout.h"
 
 namespace {
 
 const std::vector<std::string>& texts() {
     static const std::vector<std::string> t = {
         "北京市海淀区中关村大街27号",
-        "Starbucks Coffee 星巴克咖啡",
+        "Harbor Beans Coffee 港豆咖啡",
         "距离您 1.2 公里",
         "302路 公交车 开往 天安门西",
         "人均 ¥85  口味 8.1 环境 7.9 服务 8.0",
@@ -68,5 +70,21 @@ void BM_SingleLineWidthCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SingleLineWidthCold);
+
+// A text pasted without a single space (25 KB and 100 KB), broken into the lines of a text view
+// the width of a phone: it must take a moment, not seconds, on the main thread.
+void BM_LongWordWrapped(benchmark::State& state) {
+    kit::PangoTextMeasurer m;
+    kit::Font font = kit::Font::system(15);
+    std::string text;
+    while (text.size() < size_t(state.range(0))) text += "abcdefghij0123456789";
+    kit::TextLayoutOptions options;
+    options.maxWidth = 288;
+    for (auto _ : state) {
+        auto layout = kit::TextLayout::make(text, font, kit::Color::black(), m, options);
+        benchmark::DoNotOptimize(layout.lines.size());
+    }
+}
+BENCHMARK(BM_LongWordWrapped)->Arg(25'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

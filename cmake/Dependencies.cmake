@@ -18,5 +18,6 @@ target_link_libraries(kovra_deps INTERFACE
 # the benchmarks that measure it alone.
 target_include_directories(kovra_deps INTERFACE ${CURL_INCLUDE_DIRS})
 
-# The desktop window, its sound and its notifications: only kit/ sees their headers.
-pkg_check_modules(KOVRA_DESKTOP REQUIRED sdl2 libnotify)
+# The desktop window, its sound, its notifications and its hand-offs: only kit/ sees their
+# headers.
+pkg_check_modules(KOVRA_DESKTOP REQUIRED sdl2 libnotify gio-2.0 gtk+-3.0)

@@ -3,8 +3,8 @@
 # definitions in one batch collide. Listed by file name, so an entry still holds when its file
 # moves to another folder. A build that fails with "redefinition of '{anonymous}::...'" in a
 # unity/<target>_N.cpp file of the build needs one more entry here, or the helper a more
-# particular name. The desktop side of kit is listed too: it alone sees SDL's, X11's and libnotify's
-# headers, whose macros must not reach other sources.
+# particular name. The desktop side of kit is listed too: it alone sees SDL's, X11's, libnotify's,
+# GIO's and GTK's headers, whose macros must not reach other sources.
 set(KOVRA_UNITY_ALONE
   alternative_station_view.cpp
   animator.cpp
@@ -18,6 +18,7 @@ set(KOVRA_UNITY_ALONE
   geo_map_view_camera.cpp
   geo_shape.cpp
   hotel_cell_view.cpp
+  image_picker_desktop.cpp
   loading_animation_view.cpp
   loading_view.cpp
   local_search_view.cpp
@@ -37,6 +38,7 @@ set(KOVRA_UNITY_ALONE
   tile_builder.cpp
   traffic_result.cpp
   traffic_search_controller.cpp
+  url_opener_desktop.cpp
   view_helper.cpp
   # A test that opens one of our namespaces (to give gtest a printer there) cannot sit in a
   # batch's own namespace.

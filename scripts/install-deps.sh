@@ -9,11 +9,12 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libpixman-1-dev libpango1.0-dev fontconfig fonts-wqy-microhei fonts-dejavu-core
+  fonts-noto-color-emoji
   zlib1g-dev libminizip-dev libmxml-dev libxml2-dev libplist-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libturbojpeg0-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcpp-httplib-dev
-  libsdl2-dev libnotify-dev
+  libsdl2-dev libnotify-dev libglib2.0-dev libgtk-3-dev
   libwebkit2gtk-4.1-dev
   xvfb xdotool imagemagick
 )

@@ -1,4 +1,5 @@
-// Opening addresses in other applications (browser, dialler); here a record tests can read.
+// Opening addresses in other applications (browser, dialler): the desktop's handlers, or a
+// record tests can read.
 #pragma once
 
 #include <set>
@@ -34,6 +35,16 @@ public:
 
     std::set<std::string> handledSchemes{"http", "https", "tel", "sms", "mailto", "weixin"};
     std::vector<std::string> opened;
+};
+
+// Hands addresses to the desktop's default application for their scheme (GIO: the handlers
+// xdg-open knows, or the portal inside a sandbox). An address whose scheme no application
+// handles cannot be opened, so a computer without a dialler answers "tel:" with false.
+// GIO is loaded when the first address is looked at; where it cannot be, nothing opens.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool canOpenUrl(const std::string& url) const override;
+    bool openUrl(const std::string& url) override;
 };
 
 }  // namespace kit

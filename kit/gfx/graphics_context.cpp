@@ -159,7 +159,14 @@ void GraphicsContext::drawTextLayout(const TextLayout& layout, const Rect& box,
     PangoLayout* pl = pango_cairo_create_layout(cr_);
     applyTextFontOptions(pango_layout_get_context(pl));
     pango_layout_context_changed(pl);
+    // Lines wholly above or below the clip are not shaped at all: a long text in a small box
+    // costs the lines on show.
+    double clipTop = 0, clipBottom = 0, unused = 0;
+    cairo_clip_extents(cr_, &unused, &clipTop, &unused, &clipBottom);
     for (const TextLayoutLine& line : layout.lines) {
+        const float top = box.minY() + line.y;
+        // Glyphs may reach a little past their line (accents, descenders): a line of slack.
+        if (top + 2 * line.height < clipTop || top - line.height > clipBottom) continue;
         float x0 = box.minX() + TextLayout::lineX(line, box.width(), alignment);
         float baseline = box.minY() + line.y + line.ascent;
         for (const TextLayoutPiece& piece : line.pieces) {

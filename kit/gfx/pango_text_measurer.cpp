@@ -5,8 +5,10 @@
 namespace kit {
 namespace {
 
-// Past this many distinct strings the cache starts over rather than grow without end.
+// Past this many distinct strings, or this many bytes of them (long pasted texts), the cache
+// starts over rather than grow without end.
 constexpr size_t kMaxCachedWidths = 50'000;
+constexpr size_t kMaxCachedBytes = 4 << 20;
 
 }  // namespace
 
@@ -71,12 +73,14 @@ float PangoTextMeasurer::width(std::string_view text, const Font& font) {
     PangoRectangle logical;
     pango_layout_get_extents(layout_, nullptr, &logical);
     float w = float(logical.width) / PANGO_SCALE;
-    if (cachedCount_ >= kMaxCachedWidths) {
+    if (cachedCount_ >= kMaxCachedWidths || cachedBytes_ + text.size() > kMaxCachedBytes) {
         for (auto& [f, t] : widths_) t.clear();
         cachedCount_ = 0;
+        cachedBytes_ = 0;
     }
     table.emplace(std::string(text), w);
     ++cachedCount_;
+    cachedBytes_ += text.size();
     return w;
 }
 

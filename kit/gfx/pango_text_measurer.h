@@ -56,6 +56,7 @@ private:
     PangoLayout* layout_ = nullptr;
     std::unordered_map<Font, WidthTable, FontHash> widths_;
     size_t cachedCount_ = 0;
+    size_t cachedBytes_ = 0;
     std::unordered_map<Font, Metrics, FontHash> metrics_;
 };
 

@@ -10,6 +10,7 @@ namespace kit {
 namespace {
 
 constexpr float kFitSlack = 0.01f;  // float sums of advances must not push a fitting line over
+constexpr size_t kMeasuredWhole = 64;  // characters measured in one go however wide they are
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
@@ -61,6 +62,7 @@ private:
 
     size_t runAt(size_t byte) const;
     float widthOf(size_t b, size_t e);
+    float boundedWidth(size_t from, size_t to, float room);
     void breakParagraph(size_t pb, size_t pe, std::vector<Span>& out);
     TextLayoutLine makeLine(size_t b, size_t e, bool ellipsis);
     TextLayoutLine makeLine(size_t b, size_t e, size_t cut, size_t resume);
@@ -71,7 +73,8 @@ private:
     std::vector<TextStyleRun>& runs_;
     TextMeasurer& m_;
     const TextLayoutOptions& o_;
-    std::vector<Cluster> clusters_;
+    std::vector<Cluster> clusters_;  // of the paragraph being broken
+    size_t paragraphEnd_ = 0;
     size_t spanLimit_ = SIZE_MAX;  // lines worth breaking: one past the line limit
 };
 
@@ -91,18 +94,39 @@ float Builder::widthOf(size_t b, size_t e) {
     return w;
 }
 
+// Width of clusters [from, to), exact while it may fit `room`. A long run is summed character by
+// character and given up once it is plainly too wide, so a long word costs its length once, not
+// once per line it fills.
+float Builder::boundedWidth(size_t from, size_t to, float room) {
+    auto byteAt = [&](size_t k) { return k < clusters_.size() ? clusters_[k].begin : paragraphEnd_; };
+    if (to - from <= kMeasuredWhole) return widthOf(byteAt(from), byteAt(to));
+    // Kerning and shaping never halve a text's advance: past twice the room it cannot fit.
+    const float giveUp = 2 * std::max(room, 0.0f) + 1;
+    float sum = 0;
+    for (size_t k = from; k < to; ++k) {
+        sum += widthOf(byteAt(k), byteAt(k + 1));
+        if (sum > giveUp) return sum;
+    }
+    return widthOf(byteAt(from), byteAt(to));
+}
+
 void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
-    if (!wraps() || pb == pe || widthOf(pb, pe) <= o_.maxWidth + kFitSlack) {
+    if (!wraps() || pb == pe) {
         out.push_back({pb, pe, pe});
         return;
     }
     clusters_.clear();
+    paragraphEnd_ = pe;
     for (size_t i = pb; i < pe;) {
         auto c = decodeUtf8(text_, i);
         clusters_.push_back({i, i + c.bytes, c.codePoint});
         i += c.bytes;
     }
     const size_t n = clusters_.size();
+    if (boundedWidth(0, n, o_.maxWidth) <= o_.maxWidth + kFitSlack) {
+        out.push_back({pb, pe, pe});
+        return;
+    }
     const bool anyChar = o_.lineBreak == LineBreakMode::CharWrap;
     auto breakBefore = [&](size_t k) {
         if (k == 0 || k >= n) return k >= n;
@@ -116,6 +140,19 @@ void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
         while (to > from && isSpace(clusters_[to - 1].cp)) --to;
         return to;
     };
+    // The segment (a word with the spaces after it) last found: a word broken over many lines is
+    // scanned once, not again from each line's start.
+    size_t segFrom = n, segTo = n, segTrimmed = n;
+    auto segmentAt = [&](size_t k, size_t& segEnd, size_t& trimmed) {
+        if (k < segFrom || k >= segTo) {
+            segFrom = k;
+            segTo = k + 1;
+            while (segTo < n && !breakBefore(segTo)) ++segTo;
+            segTrimmed = trimSpaces(k, segTo);
+        }
+        segEnd = segTo;
+        trimmed = std::max(k, segTrimmed);
+    };
 
     size_t start = 0;
     // Lines past the first one left out are never shown; a long text in a short label stops here.
@@ -124,11 +161,11 @@ void Builder::breakParagraph(size_t pb, size_t pe, std::vector<Span>& out) {
         size_t k = start, lineEnd = n;
         std::vector<size_t> ends;  // segment ends taken onto this line
         for (;;) {
-            size_t segEnd = k + 1;
-            while (segEnd < n && !breakBefore(segEnd)) ++segEnd;
-            size_t trimmed = trimSpaces(k, segEnd);
-            float trimmedWidth = widthOf(byteAt(k), byteAt(trimmed));
-            if (acc + trimmedWidth <= o_.maxWidth + kFitSlack) {
+            size_t segEnd, trimmed;
+            segmentAt(k, segEnd, trimmed);
+            const float room = o_.maxWidth + kFitSlack - acc;
+            float trimmedWidth = boundedWidth(k, trimmed, room);
+            if (trimmedWidth <= room) {
                 acc += trimmedWidth + widthOf(byteAt(trimmed), byteAt(segEnd));
                 k = segEnd;
                 ends.push_back(k);

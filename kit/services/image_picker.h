@@ -1,6 +1,7 @@
 // The system image picker (photo library, camera) and saving a picture to the photo album.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,52 @@ private:
     bool showing_ = false;
     ImagePickerSource source_ = ImagePickerSource::PhotoLibrary;
     Completion pending_;
+};
+
+}  // namespace kit
+
+namespace kit {
+
+// The desktop's own: a picture is chosen with its file chooser (GTK's native one, which goes
+// through the portal where one runs), filtered to the pictures the application reads, or taken
+// with the computer's camera where it has one; saved pictures become PNG files in the person's
+// Pictures folder.
+class DesktopImagePicker : public ImagePicker {
+public:
+    // Asks the person for a picture file: its path, or nothing when they cancelled.
+    using FileChooser = std::function<std::optional<std::string>()>;
+    // Whether a camera is there now, and a picture taken with it (null when none came).
+    struct Camera {
+        std::function<bool()> present;
+        std::function<std::shared_ptr<Image>()> shoot;
+    };
+
+    // GTK's chooser, loaded when first shown; the first video capture device; the Pictures
+    // folder of the session.
+    DesktopImagePicker();
+    // Another chooser, camera and folder ("" is the session's Pictures folder).
+    DesktopImagePicker(FileChooser chooser, Camera camera, std::string picturesFolder);
+
+    bool isSourceAvailable(ImagePickerSource source) const override;
+    // The answer comes on the main run loop, after present() has returned.
+    void present(ImagePickerSource source, Completion completion) override;
+    // The chooser is modal: nothing is left showing to take down.
+    void dismiss() override {}
+    // Reports success only once the file is written and flushed to the disk.
+    void saveToPhotoAlbum(std::shared_ptr<Image> image, SaveCompletion completion) override;
+
+    // The Pictures folder of the XDG user directories, or "Pictures" in the home folder where
+    // none is set.
+    static std::string userPicturesFolder();
+    // Writes bytes to a new file "KovraMap_<date>_<time>[_n].png" in the folder (made when
+    // missing), never over another file: its path, or "" when nothing could be written.
+    static std::string writeNewPicture(const std::string& folder, const std::vector<uint8_t>& bytes,
+                                       std::time_t when);
+
+private:
+    FileChooser chooser_;
+    Camera camera_;
+    std::string picturesFolder_;
 };
 
 }  // namespace kit

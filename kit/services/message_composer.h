@@ -2,11 +2,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kit {
+
+class UrlOpener;
 
 enum class MessageComposeResult { Cancelled = 0, Sent = 1, Failed = 2 };
 
@@ -45,6 +48,31 @@ public:
 
 private:
     Completion pending_;
+};
+
+}  // namespace kit
+
+namespace kit {
+
+// Hands the message to the desktop's messaging application as an "sms:" address. Where no
+// application takes that scheme the composer cannot send text, so screens say so instead.
+class DesktopMessageComposer : public MessageComposer {
+public:
+    explicit DesktopMessageComposer(std::shared_ptr<UrlOpener> opener) : opener_(std::move(opener)) {}
+
+    bool isAvailable() const override { return true; }
+    bool canSendText() const override;
+    // The completion runs on the main run loop after present() has returned: Sent once the
+    // messaging application has the message, Failed when it could not be handed over.
+    void present(const std::vector<std::string>& recipients, const std::string& body,
+                 Completion completion) override;
+
+    // "sms:" with the recipients, comma-separated, and the body as its "body" field, both
+    // percent-encoded.
+    static std::string smsAddress(const std::vector<std::string>& recipients, const std::string& body);
+
+private:
+    std::shared_ptr<UrlOpener> opener_;
 };
 
 }  // namespace kit

@@ -138,11 +138,24 @@ Size DesktopWindow::pixelSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+Rect DesktopWindow::fitted(Size drawable) const {
+    const float sw = options_.points.width, sh = options_.points.height;
+    if (drawable.width <= 0 || drawable.height <= 0 || sw <= 0 || sh <= 0) return {};
+    const float fit = std::min(drawable.width / sw, drawable.height / sh);
+    const Size size{sw * fit, sh * fit};
+    return {{(drawable.width - size.width) / 2, (drawable.height - size.height) / 2}, size};
+}
+
+// Window coordinates to the screen's points, through the same fit as the picture; a point in
+// the bars beside the screen comes to the screen's nearest edge.
 Point DesktopWindow::toPoints(int x, int y) const {
     int w = 0, h = 0;
     sdl().GetWindowSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return {};
-    return {x * options_.points.width / w, y * options_.points.height / h};
+    const Rect shown = fitted({static_cast<float>(w), static_cast<float>(h)});
+    if (shown.size.width <= 0 || shown.size.height <= 0) return {};
+    const float px = (x - shown.origin.x) * options_.points.width / shown.size.width;
+    const float py = (y - shown.origin.y) * options_.points.height / shown.size.height;
+    return {std::clamp(px, 0.0f, options_.points.width), std::clamp(py, 0.0f, options_.points.height)};
 }
 
 void DesktopWindow::start(RunLoop& loop) {
@@ -208,22 +221,25 @@ bool DesktopWindow::pumpEvents() {
     return reached;
 }
 
-void DesktopWindow::updateTextInput() {
+// `restart`: the person tapped the field being edited, which (re)starts typing into it even
+// when the window thinks it is on.
+void DesktopWindow::updateTextInput(bool restart) {
     auto window = keyWindow();
     View* responder = window ? window->firstResponder() : nullptr;
     const bool editing = dynamic_cast<TextInput*>(responder) != nullptr;
-    if (editing && !textInputOn_) {
+    if (editing && (!textInputOn_ || restart)) {
         // The input method's candidates open under the field.
         Rect r = responder->convertRectTo(responder->bounds(), nullptr);
         int w = 0, h = 0;
         sdl().GetWindowSize(window_, &w, &h);
-        const float sx = w / options_.points.width, sy = h / options_.points.height;
-        SDL_Rect box{static_cast<int>(r.minX() * sx), static_cast<int>(r.minY() * sy),
+        const Rect shown = fitted({static_cast<float>(w), static_cast<float>(h)});
+        const float sx = shown.size.width / options_.points.width, sy = shown.size.height / options_.points.height;
+        SDL_Rect box{static_cast<int>(shown.origin.x + r.minX() * sx), static_cast<int>(shown.origin.y + r.minY() * sy),
                      static_cast<int>(r.size.width * sx), static_cast<int>(r.size.height * sy)};
         sdl().SetTextInputRect(&box);
         sdl().StartTextInput();
+        note(textInputOn_ ? "text input restarted" : "text input on");
         textInputOn_ = true;
-        note("text input on");
         // Some input methods talk over a connection of their own while a field is edited.
         if (!pollTimer_ && loop_ && inputMethodConfigured())
             pollTimer_ = Timer::scheduleFor(*loop_, shared_from_this(), kEventPollInterval, true,
@@ -244,7 +260,9 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
     auto apply = [&](const InputEvent& e) {
         if (window && input_.handle(*window, e)) reached = true;
     };
-    const bool ctrl = (sdl().GetModState() & KMOD_CTRL) != 0;
+    // Ctrl as it was when the event happened: it may be up again by the time the batch is read.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) ctrlHeld_ = (event.key.keysym.mod & KMOD_CTRL) != 0;
+    const bool ctrl = ctrlHeld_;
     switch (event.type) {
         case SDL_QUIT:
             reached = true;
@@ -257,6 +275,14 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 showTexture();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                // Keys released elsewhere are never seen here.
+                ctrlHeld_ = focused && (sdl().GetModState() & KMOD_CTRL) != 0;
+                note(focused ? "focus gained" : "focus lost");
+                reached = true;
+                if (onFocus) onFocus(focused);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -268,8 +294,15 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
                 apply(InputEvent::button(InputEvent::Kind::Motion, toPoints(event.motion.x, event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT)
-                apply(InputEvent::button(InputEvent::Kind::ButtonUp, toPoints(event.button.x, event.button.y)));
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                const Point at = toPoints(event.button.x, event.button.y);
+                apply(InputEvent::button(InputEvent::Kind::ButtonUp, at));
+                // A tap on the field being edited always gives it the keyboard (again).
+                View* responder = window ? window->firstResponder() : nullptr;
+                if (responder && dynamic_cast<TextInput*>(responder) &&
+                    responder->convertRectTo(responder->bounds(), nullptr).contains(at))
+                    updateTextInput(true);
+            }
             break;
         case SDL_MOUSEWHEEL: {
             float notches = event.wheel.preciseY;
@@ -347,10 +380,16 @@ void DesktopWindow::presentIfChanged(bool force) {
         return;
     }
     presenting_ = true;
-    drawIntoTexture();
+    const bool changed = drawIntoTexture() || force;
     presenting_ = false;
     // What the drawing itself ran (layout, a map frame) is part of this frame.
     seenWork_ = loop_->workCount();
+    // Work that changed nothing on screen (a timer that found nothing to do) shows no frame.
+    if (!changed) {
+        if (!unchangedNoted_) note("a frame drawn the same as the one shown is not shown");
+        unchangedNoted_ = true;
+        return;
+    }
     lastFrame_ = now;
     showTexture();
     ++frames_;
@@ -366,19 +405,19 @@ void DesktopWindow::presentIfChanged(bool force) {
 }
 
 // The frame is drawn by cairo straight into the streaming texture's pixels: no picture of its
-// own and no copy.
-void DesktopWindow::drawIntoTexture() {
+// own. True when it differs from the frame shown last.
+bool DesktopWindow::drawIntoTexture() {
     const int w = static_cast<int>(std::lround(options_.points.width * options_.scale));
     const int h = static_cast<int>(std::lround(options_.points.height * options_.scale));
     if (!texture_) {
         // Cairo's opaque pixels: 32 bits, the top byte unused.
         texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!texture_) return;
+        if (!texture_) return false;
         sdl().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (sdl().LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    if (sdl().LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
     std::shared_ptr<Image> frame;
     if (pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w))
         frame = Image::fromSurface(
@@ -398,14 +437,23 @@ void DesktopWindow::drawIntoTexture() {
                         cairo_image_surface_get_data(s) + static_cast<size_t>(y) * stride,
                         static_cast<size_t>(std::min(pitch, stride)));
     }
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    const size_t length = static_cast<size_t>(pitch) * static_cast<size_t>(h);
+    const bool changed = shownPixels_.size() != length || std::memcmp(shownPixels_.data(), bytes, length) != 0;
+    if (changed) shownPixels_.assign(bytes, bytes + length);
     sdl().UnlockTexture(texture_);
+    return changed;
 }
 
 void DesktopWindow::showTexture() {
     if (!texture_) return;
     sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     sdl().RenderClear(renderer_);
-    sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // A window made another shape by the desktop shows the screen undistorted, with bars.
+    const Rect shown = fitted(pixelSize());
+    const SDL_Rect to{static_cast<int>(std::lround(shown.origin.x)), static_cast<int>(std::lround(shown.origin.y)),
+                      static_cast<int>(std::lround(shown.size.width)), static_cast<int>(std::lround(shown.size.height))};
+    sdl().RenderCopy(renderer_, texture_, nullptr, &to);
     sdl().RenderPresent(renderer_);
 }
 

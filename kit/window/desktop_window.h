@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/base/geometry.h"
 #include "kit/window/window_input.h"
@@ -50,6 +51,9 @@ public:
     std::function<void()> onClose;
     // A key the window does not turn into typing (a shortcut); true when it was used.
     std::function<bool(InputKey key, bool ctrl)> onShortcut;
+    // The window lost (false) or regained (true) the keyboard focus: the person went to another
+    // program or came back.
+    std::function<void(bool focused)> onFocus;
 
     // From now on the window's events are read on `loop`'s thread and go to the application's
     // key window; after each round of work the loop shows a new frame when something changed.
@@ -71,9 +75,12 @@ private:
     DesktopWindow() = default;
     void dispatch(const SDL_Event& event, bool& reached);
     Point toPoints(int x, int y) const;
-    void updateTextInput();
+    // Where the screen sits in a drawable of the given size: as large as fits, its proportions
+    // kept, centred (bars beside or above it).
+    Rect fitted(Size drawable) const;
+    void updateTextInput(bool restart = false);
     void watchEvents();
-    void drawIntoTexture();
+    bool drawIntoTexture();
     void showTexture();
 
     Options options_;
@@ -87,7 +94,12 @@ private:
     bool frameScheduled_ = false;
     bool presenting_ = false;
     bool textInputOn_ = false;
+    // Ctrl as the keyboard events said (not as the keyboard is when they are read).
+    bool ctrlHeld_ = false;
     unsigned long frames_ = 0;
+    // The last frame shown: a frame drawn the same is not shown again.
+    std::vector<unsigned char> shownPixels_;
+    bool unchangedNoted_ = false;
 
     // The watcher thread waits on the display connection and asks the loop to read it.
     int displayFd_ = -1;

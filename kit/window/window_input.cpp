@@ -158,24 +158,54 @@ struct WindowInput::Pinch {
     std::weak_ptr<View> window;
     Rect box;
     Point point;
+    Point axis{1, 0};  // from the pointer towards the second finger
     float from = 0, to = 0;
     int step = 0;
 };
 
-// Two fingers around the pointer moving apart (away from the person) or together. Notches that
-// come while a pinch is under way make the next one.
+// Two fingers around the pointer moving apart (away from the person) or together, never closer
+// than twice kFingerSpread: a pinch out starts wide and ends there. They lie along the first
+// line through the pointer (across, down, diagonal) with room for them in the view, so that the
+// pointer stays their middle and keeps its place through the zoom; near a corner they move into
+// the view along the roomiest line. Notches beyond one, and those that come while a pinch is
+// under way, make the next pinch.
 bool WindowInput::pinch(Window& window, View& target, Point point, float notches) {
-    if (pinch_) {
-        pendingNotches_ += notches;
+    const float now = std::clamp(notches, -1.0f, 1.0f);
+    if (pinch_ || now != notches) {
+        pendingNotches_ += pinch_ ? notches : notches - now;
         pendingPoint_ = point;
-        return true;
+        if (pinch_) return true;
     }
     pinch_ = std::make_shared<Pinch>();
     pinch_->window = window.weak_from_this();
-    pinch_->box = target.convertRectTo(target.bounds(), nullptr);
-    pinch_->point = point;
-    pinch_->from = kFingerSpread;
-    pinch_->to = kFingerSpread * std::pow(kPinchPerNotch, std::clamp(notches, -4.0f, 4.0f));
+    const Rect box = target.convertRectTo(target.bounds(), nullptr);
+    pinch_->box = box;
+    const float wide = kFingerSpread * std::pow(kPinchPerNotch, std::fabs(now));
+    const float across = std::min(point.x - box.minX(), box.maxX() - point.x) - 1;
+    const float down = std::min(point.y - box.minY(), box.maxY() - point.y) - 1;
+    const float half = std::sqrt(0.5f);
+    const struct Line {
+        Point axis;
+        float room;
+    } lines[] = {{{1, 0}, across}, {{0, 1}, down}, {{half, half}, std::min(across, down) / half}};
+    const Line* line = &lines[0];
+    for (const Line& l : lines) {
+        if (l.room >= wide) {
+            line = &l;
+            break;
+        }
+        if (l.room > line->room) line = &l;
+    }
+    pinch_->axis = line->axis;
+    Point middle = point;
+    if (line->room < wide) {
+        const Point reach{wide * line->axis.x + 1, wide * line->axis.y + 1};
+        if (box.size.width > 2 * reach.x) middle.x = std::clamp(point.x, box.minX() + reach.x, box.maxX() - reach.x);
+        if (box.size.height > 2 * reach.y) middle.y = std::clamp(point.y, box.minY() + reach.y, box.maxY() - reach.y);
+    }
+    pinch_->point = middle;
+    pinch_->from = now > 0 ? kFingerSpread : wide;
+    pinch_->to = now > 0 ? wide : kFingerSpread;
     pinchStep();
     return true;
 }
@@ -189,9 +219,13 @@ void WindowInput::pinchStep() {
     }
     const int step = p->step++;
     const TouchPhase phase = step == 0 ? TouchPhase::Began : step <= kPinchSteps ? TouchPhase::Moved : TouchPhase::Ended;
-    const float spread = p->from + (p->to - p->from) * std::min(step, kPinchSteps) / kPinchSteps;
-    touch(*window, kFirstFinger, phase, clampTo(p->box, {p->point.x - spread, p->point.y}));
-    touch(*window, kSecondFinger, phase, clampTo(p->box, {p->point.x + spread, p->point.y}));
+    // The fingers rest for a step (the map takes their distance), then move the whole way at
+    // once: the map zooms by the ratio of two distances exactly, a whole level a notch, where
+    // steps in between would each add a rounding error.
+    const float spread = step <= 1 ? p->from : p->to;
+    const Point offset{p->axis.x * spread, p->axis.y * spread};
+    touch(*window, kFirstFinger, phase, clampTo(p->box, {p->point.x - offset.x, p->point.y - offset.y}));
+    touch(*window, kSecondFinger, phase, clampTo(p->box, {p->point.x + offset.x, p->point.y + offset.y}));
     if (phase != TouchPhase::Ended) {
         RunLoop::main().post([this, alive = std::weak_ptr<int>(alive_)] {
             if (!alive.expired() && pinch_) pinchStep();
@@ -276,7 +310,30 @@ View* WindowInput::backControl(Window& window) {
     return nullptr;
 }
 
+// Asks an overlay, then what it holds (front to back), to close by Escape.
+bool WindowInput::dismissFront(View& view) {
+    if (!showing(&view)) return false;
+    auto keep = view.shared_from_this();
+    if (view.dismissByEscape()) {
+        note("escape " + view.className());
+        return true;
+    }
+    auto subs = view.subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (dismissFront(**it)) return true;
+    return false;
+}
+
+// Overlays lie over the screens, in the window or in the navigation's view, later ones in front.
+bool WindowInput::dismissOverlay(Window& window) {
+    auto subs = window.subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (dismissFront(**it)) return true;
+    return false;
+}
+
 bool WindowInput::back(Window& window) {
+    if (dismissOverlay(window)) return true;
     auto* control = dynamic_cast<Control*>(backControl(window));
     if (!control) return false;
     note("back");

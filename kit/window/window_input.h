@@ -23,10 +23,12 @@ public:
     static constexpr int kMouseTouch = 1;
     static constexpr int kFirstFinger = 11;
     static constexpr int kSecondFinger = 12;
-    // Half the distance between the two synthetic fingers as they go down.
+    // Half the distance between the two synthetic fingers at their closest: a pinch out starts
+    // there, a pinch in ends there (the map takes no pinch from fingers much closer).
     static constexpr float kFingerSpread = 60;
     // One wheel notch: the fingers' distance doubles (or halves), one zoom level of the map,
-    // which settles on whole levels when the fingers lift.
+    // which settles on whole levels when the fingers lift. A pinch takes one notch at most; the
+    // rest makes the next.
     static constexpr float kPinchPerNotch = 2;
     // One wheel notch over a scroll view.
     static constexpr float kScrollPerNotch = 40;
@@ -53,6 +55,8 @@ public:
 
     // The view a wheel would pinch at a point (one that takes several touches), if any.
     static View* pinchTarget(Window& window, Point point);
+    // Escape closes the front-most overlay over the screen (a mask, a picker, an alert by its
+    // cancel button) when one is shown, else presses this.
     // The control that acts as the back button of the frontmost screen, if it shows one.
     static View* backControl(Window& window);
 
@@ -65,6 +69,8 @@ private:
     bool scroll(Window& window, Point point, float notches);
     bool key(Window& window, InputKey key);
     bool back(Window& window);
+    bool dismissOverlay(Window& window);
+    bool dismissFront(View& view);
     void rotateTo(Window& window, Point point, TouchPhase phase);
     void note(std::string line);
     double stamp();

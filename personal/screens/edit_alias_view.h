@@ -43,6 +43,12 @@ public:
 
     void okBtnClicked();
     void cancelButtonClicked();
+    // Escape is the cancel button.
+    bool dismissByEscape() override {
+        if (!superview()) return false;
+        cancelButtonClicked();
+        return true;
+    }
 
     const std::shared_ptr<CustomTextField>& aliasField() const { return aliasField_; }
     const std::shared_ptr<kit::Button>& okButton() const { return okButton_; }

@@ -10,9 +10,11 @@
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/base/window.h"
 #include "mapscreen/screens/map_view_controller.h"
+#include "protocol/log_in_server.h"
 #include "protocol/xobject.h"
 #include "tests/app/app_delegate_support.h"
 #include "ui/base/custom_navigation_controller.h"
+#include "ui/base/phone_caller.h"
 
 namespace {
 
@@ -131,6 +133,15 @@ TEST_F(LaunchTest, WithoutImageTheContextAndRootComeAtOnceThenLogInAndSubwayChec
     d.reset();
     delegate.reset();
     EXPECT_EQ(KovraMapInit::shared(), nullptr);
+}
+
+TEST_F(LaunchTest, TheEnvironmentsUrlOpenerIsWhereTheDiallerAndTheLogInOpenAddresses) {
+    urlOpener = std::make_shared<kit::RecordingUrlOpener>();
+    auto d = makeDelegate();
+    d->applicationDidFinishLaunchingWithOptions({});
+    ASSERT_TRUE(d->context() && d->context()->phoneCaller() && d->context()->logInServer());
+    EXPECT_EQ(d->context()->phoneCaller()->urlOpener, urlOpener);
+    EXPECT_EQ(d->context()->logInServer()->urlOpener, urlOpener);
 }
 
 TEST_F(LaunchTest, LaunchImageRecordTakesTheScreenSizedAddressAndTimes) {

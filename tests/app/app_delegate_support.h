@@ -15,6 +15,7 @@
 #include "kit/base/date_format.h"
 #include "kit/base/paths.h"
 #include "kit/device/local_notifications.h"
+#include "kit/device/url_opener.h"
 #include "kit/runloop/clock.h"
 #include "kit/services/analytics.h"
 #include "kit/services/payment_kit.h"
@@ -107,6 +108,7 @@ protected:
         environment.payment = payment;
         environment.notifications = notifications;
         environment.launchStore = launchStore;
+        environment.urlOpener = urlOpener;
         environment.contextOptions.withMap = false;
         environment.contextOptions.withScreens = withScreens;
         environment.contextOptions.callbacks = services->callbacks();
@@ -131,6 +133,8 @@ protected:
     std::shared_ptr<kit::RecordingPaymentKit> payment = std::make_shared<kit::RecordingPaymentKit>();
     std::shared_ptr<kit::RecordingLocalNotifications> notifications =
         std::make_shared<kit::RecordingLocalNotifications>();
+    // Null: the context keeps its own.
+    std::shared_ptr<kit::UrlOpener> urlOpener;
     std::shared_ptr<AppDelegate> delegate;
 };
 

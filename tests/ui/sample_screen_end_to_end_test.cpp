@@ -82,7 +82,7 @@ TEST_F(SampleScreenEndToEnd, FormSortListPicturesReloadAndBackThroughTheSharedPi
     // A wrong phone number: red border and the tip above the field.
     const auto& field = screen->phoneField()->textFieldTip();
     ASSERT_TRUE(ui.tap(*field));
-    ui.type("1380000");
+    ui.type("1540000");
     ASSERT_TRUE(ui.tap(*screen->navigationItem().rightBarButtonItems().back()->customView()));
     EXPECT_FALSE(screen->submitted);
     EXPECT_FALSE(field->isEditing());

@@ -120,6 +120,12 @@ void MaskView::hideAndSendMsgToDelegate() {
     if (auto delegate = delegate_.lock()) delegate->maskViewHide();
 }
 
+bool MaskView::dismissByEscape() {
+    if (!isShowing_) return false;
+    hideAndSendMsgToDelegate();
+    return true;
+}
+
 void MaskView::shouldClose() {
     Context::current().addRecord("HIB");
     hideAndSendMsgToDelegate();

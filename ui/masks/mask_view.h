@@ -57,6 +57,8 @@ public:
     void shouldClose() override;
     // The mask stays transparent: the colour goes to the dimming layer, whose alpha stays 0.5.
     void setBackgroundColor(kit::Color color) override;
+    // Escape closes a shown mask as a tap on the dimmed area does.
+    bool dismissByEscape() override;
 
     bool isShowing() const { return isShowing_; }
     void setDelegate(std::weak_ptr<MaskViewDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -60,6 +60,12 @@ public:
     virtual void addSelectedImageToCell(kit::TableViewCell& cell);
 
     void cancelButtonClicked();
+    // Escape is the panel's cancel button.
+    bool dismissByEscape() override {
+        if (!isShowing()) return false;
+        cancelButtonClicked();
+        return true;
+    }
     void didSelectRow(kit::TableView& tableView, kit::IndexPath indexPath) override;
 
     const std::vector<kit::Value>& currentTableDataSource() const { return currentTableDataSource_; }

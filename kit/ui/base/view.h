@@ -142,6 +142,10 @@ public:
     virtual std::string className() const { return "View"; }
     virtual std::string describe() const { return {}; }
 
+    // Escape at a desktop, asked of what lies over the screen: an overlay (a mask, a picker, an
+    // alert) closes itself as its cancel does and says true; other views say false.
+    virtual bool dismissByEscape() { return false; }
+
     // Called when the view joined or left a window (directly or through an ancestor).
     virtual void didMoveToWindow() {}
     virtual void didMoveToSuperview() {}

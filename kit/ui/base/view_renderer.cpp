@@ -196,6 +196,10 @@ void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {
     if (layer.shadowOpacity > 0 && (view.backgroundColor.a > 0 || layer.borderWidth > 0))
         fillShape(ctx, b.offsetBy(layer.shadowOffset.width, layer.shadowOffset.height), layer.cornerRadius,
                   layer.shadowColor.withAlpha(layer.shadowColor.a * layer.shadowOpacity));
+    // The shadow lies outside; whatever the view draws itself is clipped as its subviews are, so a
+    // long text stays inside its box.
+    ctx.save();
+    if (view.clipsToBounds) ctx.clipToRect(b);
     if (view.backgroundColor.a > 0) fillShape(ctx, b, layer.cornerRadius, view.backgroundColor);
     if (auto* iv = dynamic_cast<ImageView*>(&view)) {
         if (auto img = iv->displayedImage()) {
@@ -213,6 +217,7 @@ void ViewRenderer::drawOwnContent(View& view, GraphicsContext& ctx) {
         view.draw(ctx, b);
         ctx.restore();
     }
+    ctx.restore();
     view.clearNeedsDisplay();
 }
 

@@ -80,6 +80,12 @@ void ButtonPanel::tapButton(int index) {
     dismissWithClickedButtonIndex(index, true);
 }
 
+bool ButtonPanel::dismissByEscape() {
+    if (!visible_) return false;
+    if (cancelButtonIndex >= 0) tapButton(cancelButtonIndex);
+    return true;
+}
+
 void ButtonPanel::dismissWithClickedButtonIndex(int index, bool) {
     if (!visible_) return;
     auto keep = shared_from_this();

@@ -35,6 +35,8 @@ public:
     void tapButton(int index);
     // Dismissal by code (or after a tap): no tap is reported, only will/did dismiss.
     void dismissWithClickedButtonIndex(int index, bool animated);
+    // Escape is the cancel button; without one the panel waits for a choice.
+    bool dismissByEscape() override;
 
 protected:
     explicit ButtonPanel(const Rect& frame);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "kit/gfx/graphics_context.h"
+#include "kit/gfx/pango_text_measurer.h"
+#include "kit/gfx/text_layout.h"
 #include "kit/runloop/notification_center.h"
 #include "kit/ui/base/window.h"
 
@@ -26,6 +28,7 @@ std::string TextField::describe() const {
 void TextField::setText(const std::string& text) {
     text_ = text;
     selection_ = Range{utf16Length(text_), 0};
+    caret_.restart();
     setNeedsDisplay();
 }
 
@@ -38,11 +41,13 @@ std::string TextField::displayText() const {
 
 void TextField::setSelectedRange(Range r) {
     selection_ = clampRange(text_, r);
+    caret_.restart();
     setNeedsDisplay();
 }
 
 void TextField::setMarkedText(const std::string& text) {
     marked_ = text;
+    caret_.restart();
     setNeedsDisplay();
 }
 
@@ -115,7 +120,8 @@ void TextField::layoutSubviews() {
 }
 
 bool TextField::becomeFirstResponder() {
-    if (editing_) return true;
+    // Already editing, perhaps begun off screen: the window is told (again).
+    if (editing_) return takeFirstResponder(*this);
     if (!enabled()) return false;
     auto keep = weak_from_this().lock();
     if (auto d = delegate.lock())
@@ -124,6 +130,7 @@ bool TextField::becomeFirstResponder() {
     editing_ = true;
     if (clearsOnBeginEditing) setText("");
     selection_ = Range{utf16Length(text_), 0};
+    caret_.start(*this);
     layoutSubviews();
     if (auto d = delegate.lock()) d->didBeginEditing(*this);
     sendActions(ControlEventEditingDidBegin);
@@ -137,6 +144,9 @@ bool TextField::resignFirstResponder() {
         if (d->shouldEndEditing(*this) == false) return false;
     editing_ = false;
     marked_.clear();
+    caret_.stop();
+    scrollX_ = 0;
+    setNeedsDisplay();
     dropFirstResponder(*this);
     layoutSubviews();
     if (auto d = delegate.lock()) d->didEndEditing(*this);
@@ -145,6 +155,7 @@ bool TextField::resignFirstResponder() {
 }
 
 void TextField::userChanged() {
+    caret_.restart();
     setNeedsDisplay();
     sendActions(ControlEventEditingChanged);
     NotificationCenter::defaultCenter().post(kTextDidChangeNotification,
@@ -192,6 +203,16 @@ bool TextField::clearText() {
     return true;
 }
 
+void TextField::didMoveToWindow() {
+    Control::didMoveToWindow();
+    if (!window() || !editing_) return;
+    // A view that began editing off screen takes the keyboard as it appears.
+    takeFirstResponder(*this);
+    // A screen shown again with the view still editing shows the caret again. Off the window it
+    // stops at its next blink: a view taken off and put back at once keeps its rhythm.
+    if (!caret_.blinking()) caret_.start(*this);
+}
+
 void TextField::touchesEnded(const TouchSet& touches) {
     bool tracking = isTracking();
     Control::touchesEnded(touches);
@@ -201,6 +222,7 @@ void TextField::touchesEnded(const TouchSet& touches) {
         clearText();
         return;
     }
+    if (editing_ && marked_.empty()) setSelectedRange(Range{caretIndexAt(p), 0});
     becomeFirstResponder();
 }
 
@@ -222,9 +244,26 @@ void TextField::draw(GraphicsContext& ctx, const Rect& b) {
     }
     // A composition in progress shows where the caret is, in place of the placeholder.
     bool empty = text_.empty() && marked_.empty();
-    const std::string shown = empty ? placeholder : textWithMarkedText(*this, displayText());
+    if (editing_) {
+        EditedLine edited = editedLine();
+        ctx.save();
+        ctx.clipToRect(edited.box);
+        if (!edited.shown.empty()) {
+            // One line as long as the text; the field shows the part around the caret.
+            TextLayoutOptions options;
+            options.lines = 1;
+            TextLayout layout = TextLayout::make(edited.shown, font, empty ? placeholderColor : textColor,
+                                                 PangoTextMeasurer::shared(), options);
+            ctx.drawTextLayout(layout, Rect(edited.textX, edited.line.minY(), layout.size.width, edited.line.height()),
+                               TextAlignment::Left);
+        }
+        caret_.draw(ctx, Rect(edited.caretX, edited.line.minY(), Caret::kWidth, edited.line.height()));
+        ctx.restore();
+        return;
+    }
+    const std::string shown = empty ? placeholder : displayText();
     if (shown.empty()) return;
-    Rect box = empty ? placeholderRect(b) : (editing_ ? editingRect(b) : textRect(b));
+    Rect box = empty ? placeholderRect(b) : textRect(b);
     // Vertically centred, one line.
     float lineHeight = font.size * 1.2f;
     Rect line(box.minX(), box.minY() + (box.size.height - lineHeight) / 2, box.size.width, lineHeight);
@@ -232,6 +271,69 @@ void TextField::draw(GraphicsContext& ctx, const Rect& b) {
     ctx.clipToRect(box);
     ctx.drawText(shown, line, font, empty ? placeholderColor : textColor, textAlignment, 1, LineBreakMode::Clip);
     ctx.restore();
+}
+
+TextField::EditedLine TextField::editedLine() const {
+    EditedLine e;
+    const Rect b = bounds();
+    const bool empty = text_.empty() && marked_.empty();
+    e.shown = empty ? placeholder : textWithMarkedText(*this, displayText());
+    e.box = empty ? placeholderRect(b) : editingRect(b);
+    const float lineHeight = font.size * 1.2f;
+    e.line = Rect(e.box.minX(), e.box.minY() + (e.box.size.height - lineHeight) / 2, e.box.size.width, lineHeight);
+    TextMeasurer& m = PangoTextMeasurer::shared();
+    // The caret follows the composition, which stands where the selection was.
+    std::string shownText = empty ? std::string() : e.shown;
+    size_t caretUnits = clampRange(displayText(), selection_).location + utf16Length(marked_);
+    float caret = m.width(std::string_view(shownText).substr(0, utf16ByteOffset(shownText, caretUnits)), font);
+    float width = empty ? 0 : m.width(shownText, font);
+    const float room = e.box.size.width - Caret::kWidth;
+    auto aligned = [&](float w, float boxWidth) {
+        if (textAlignment == TextAlignment::Center) return (boxWidth - w) / 2;
+        if (textAlignment == TextAlignment::Right) return boxWidth - w;
+        return 0.0f;
+    };
+    if (width <= room) {
+        scrollX_ = 0;
+        // The placeholder keeps its own place; the caret stands where typing begins.
+        e.textX = e.box.minX() + (empty ? aligned(m.width(e.shown, font), e.box.size.width) : aligned(width, room));
+        e.caretX = e.box.minX() + aligned(width, room) + caret;
+        return e;
+    }
+    // Wider than the field: move the text just enough to keep the caret inside.
+    if (caret - scrollX_ > room) scrollX_ = caret - room;
+    if (caret < scrollX_) scrollX_ = caret;
+    scrollX_ = std::clamp(scrollX_, 0.0f, width - room);
+    e.textX = e.box.minX() - scrollX_;
+    e.caretX = e.textX + caret;
+    return e;
+}
+
+Rect TextField::caretRect() const {
+    if (!editing_) return Rect();
+    EditedLine e = editedLine();
+    return Rect(e.caretX, e.line.minY(), Caret::kWidth, e.line.height());
+}
+
+size_t TextField::caretIndexAt(Point p) const {
+    const std::string shown = displayText();
+    if (!editing_ || shown.empty()) return 0;
+    EditedLine e = editedLine();
+    TextMeasurer& m = PangoTextMeasurer::shared();
+    // Character by character: the nearest gap between two characters takes the caret.
+    const float x = p.x - e.textX;
+    float at = 0;
+    size_t units = 0;
+    for (size_t i = 0; i < shown.size();) {
+        auto c = decodeUtf8(shown, i);
+        float w = m.width(std::string_view(shown).substr(i, c.bytes), font);
+        if (x < at + w / 2) break;
+        at += w;
+        units += c.codePoint > 0xFFFF ? 2 : 1;
+        i += c.bytes;
+    }
+    // Secure fields show a bullet for each unit of the text.
+    return clampRange(text_, Range{units, 0}).location;
 }
 
 }  // namespace kit

@@ -94,13 +94,28 @@ public:
 
     // What is drawn: the text (bullets when secure), or nothing.
     std::string displayText() const;
+    // Where the insertion point stands while editing, in bounds space (a text longer than the
+    // field is scrolled to keep it in view); whether it shows at this moment of its blink.
+    Rect caretRect() const;
+    bool caretVisible() const { return editing_ && caret_.visible(); }
+    // The caret position (UTF-16 units) nearest to a point in bounds space.
+    size_t caretIndexAt(Point p) const;
 
     void layoutSubviews() override;
     void touchesEnded(const TouchSet& touches) override;
+    // A field that began editing off screen takes the keyboard as it appears.
+    void didMoveToWindow() override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 
 private:
+    // The edited line as drawn: its box, where the text starts and where the caret stands.
+    struct EditedLine {
+        std::string shown;
+        Rect box, line;
+        float textX = 0, caretX = 0;
+    };
+    EditedLine editedLine() const;
     bool shows(TextFieldViewMode mode) const;
     void userChanged();
 
@@ -109,6 +124,8 @@ private:
     Range selection_{0, 0};
     std::shared_ptr<View> leftView_, rightView_;
     bool editing_ = false;
+    Caret caret_;
+    mutable float scrollX_ = 0;  // how far a text wider than the field is moved left to show the caret
 };
 
 }  // namespace kit

@@ -1,8 +1,10 @@
 #include "kit/ui/controls/text_input.h"
 
-#include "kit/ui/base/window.h"
-
 #include <algorithm>
+
+#include "kit/gfx/graphics_context.h"
+#include "kit/runloop/run_loop.h"
+#include "kit/ui/base/window.h"
 
 namespace kit {
 
@@ -74,6 +76,49 @@ std::string textWithMarkedText(const TextInput& input, const std::string& shownT
     std::string out = shownText;
     applyEdit(out, sel, marked);
     return out;
+}
+
+namespace {
+// The system's tint, which carets and selections take.
+constexpr uint32_t kCaretColor = 0x007AFF;
+}  // namespace
+
+Caret::~Caret() { stop(); }
+
+void Caret::start(View& view) {
+    stop();
+    if (!view.window()) return;
+    visible_ = true;
+    view.setNeedsDisplay();
+    timer_ = Timer::scheduleFor(view.shared_from_this(), kBlinkSeconds, true, [this](View& v, Timer&) {
+        // A view taken off its window while editing stops ticking.
+        if (!v.window()) {
+            stop();
+            return;
+        }
+        visible_ = !visible_;
+        v.setNeedsDisplay();
+    });
+}
+
+void Caret::stop() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    visible_ = false;
+}
+
+void Caret::restart() {
+    if (!timer_) return;
+    visible_ = true;
+    timer_->fireAfter(kBlinkSeconds);
+}
+
+bool Caret::blinking() const { return timer_ && timer_->isValid(); }
+
+void Caret::draw(GraphicsContext& ctx, const Rect& rect) const {
+    if (!visible_ || !blinking()) return;
+    ctx.setFillColor(Color::rgb(kCaretColor));
+    ctx.fillRect(rect);
 }
 
 bool takeFirstResponder(View& input) {

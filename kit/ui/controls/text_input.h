@@ -1,13 +1,17 @@
 // What the keyboard talks to: the first responder that takes typed text.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "kit/base/geometry.h"
 #include "kit/base/utf16.h"
 
 namespace kit {
 
 class View;
+class Timer;
+class GraphicsContext;
 
 class TextInput {
 public:
@@ -37,6 +41,35 @@ void moveCaret(TextInput& input, CaretMove move);
 bool deleteForward(TextInput& input);
 // The text as shown while editing: the marked text sits at the caret.
 std::string textWithMarkedText(const TextInput& input, const std::string& shownText);
+
+// The insertion point of an editing field: shown half a second, hidden half a second, on the run
+// loop's clock. Each edit or caret move shows it again for a full half second, so it stands still
+// while someone types. It ticks only while its view edits on a window: an idle screen with no
+// field editing has nothing to redraw.
+class Caret {
+public:
+    static constexpr double kBlinkSeconds = 0.5;
+    static constexpr float kWidth = 2;
+
+    Caret() = default;
+    Caret(const Caret&) = delete;
+    Caret& operator=(const Caret&) = delete;
+    ~Caret();
+
+    // Starts blinking for the view (shown at once); nothing when the view is on no window.
+    void start(View& view);
+    void stop();
+    // An edit or a caret move: shown now, the next blink a full half second away.
+    void restart();
+    bool blinking() const;
+    bool visible() const { return visible_; }
+    // The bar at `rect`, while shown.
+    void draw(GraphicsContext& context, const Rect& rect) const;
+
+private:
+    std::shared_ptr<Timer> timer_;
+    bool visible_ = false;
+};
 
 // Makes `input` its window's first responder once the one before it has given up editing;
 // false when that one refused. Without a window there is nothing to take.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/gfx/font.h"
+#include "kit/gfx/text_layout.h"
 #include "kit/gfx/text_measurer.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_input.h"
@@ -57,16 +58,44 @@ public:
     bool replace(Range range, const std::string& text) override;
     void returnKey() override { insertText("\n"); }
 
+    // Where the insertion point stands while editing, in content space; whether it shows at this
+    // moment of its blink.
+    Rect caretRect() const;
+    bool caretVisible() const { return editing_ && caret_.visible(); }
+    // The caret position (UTF-16 units) nearest to a point in content space.
+    size_t caretIndexAt(Point p) const;
+
     void touchesEnded(const TouchSet& touches) override;
+    // A field that began editing off screen takes the keyboard as it appears.
+    void didMoveToWindow() override;
     bool drawsContent() const override { return true; }
     void draw(GraphicsContext& context, const Rect& rect) override;
 
 private:
     void updateContentSize();
+    // The caret moved or the text changed: it shows steadily and scrolls into view.
+    void caretMoved();
+    // The caret's bar in content space, over the text as laid out with `measurer` (drawing and
+    // layout may measure with different tools).
+    Rect caretRectWith(TextMeasurer& measurer) const;
+    Rect textBox() const;
+    // The text broken into the box's lines. Sizing, the caret and drawing ask for the same layout
+    // after each edit: it is made once (a long pasted text costs one layout an edit, not four).
+    const TextLayout& laidOut(const std::string& shown, Color color, TextMeasurer& measurer) const;
     std::string text_;
     std::string marked_;
     Range selection_{0, 0};
     bool editing_ = false;
+    Caret caret_;
+    struct LaidOut {
+        std::string text;
+        Color color;
+        Font font;
+        float width = -1;
+        const TextMeasurer* measurer = nullptr;
+        TextLayout layout;
+    };
+    mutable LaidOut laidOut_;
 };
 
 }  // namespace kit

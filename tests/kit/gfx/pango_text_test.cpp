@@ -34,6 +34,17 @@ TEST(PangoTextTest, MeasuresLatinAndChineseWithTheConfiguredFonts) {
     EXPECT_EQ(m.cachedWidths(), cached);
 }
 
+TEST(PangoTextTest, LongTextsKeepTheCacheBounded) {
+    // A pasted text measured after every keystroke: the remembered bytes stay bounded.
+    kit::PangoTextMeasurer m;
+    std::string text(600'000, 'a');
+    for (int i = 0; i < 8; ++i) {
+        text[size_t(i)] = 'b';
+        m.width(text, kit::Font::system(10));
+    }
+    EXPECT_LT(m.cachedWidths(), 8u);
+}
+
 TEST(PangoTextTest, DrawsEachWordWhereTheLayoutPutsIt) {
     kit::ImageContext ic({120, 30});
     auto& g = ic.context();

@@ -100,4 +100,53 @@ TEST(TextLayoutTest, RunsKeepTheirFontsAcrossLines) {
     EXPECT_EQ(layout.runs[layout.lines[1].pieces[0].run].font.size, 20);
 }
 
+// Counts the characters handed to the measurer: the work of a layout, whatever the machine.
+class CountingMeasurer : public kit::FixedTextMeasurer {
+public:
+    size_t bytes = 0;
+    float width(std::string_view text, const kit::Font& font) override {
+        bytes += text.size();
+        return FixedTextMeasurer::width(text, font);
+    }
+};
+
+TEST(TextLayoutTest, LongWordsBreakBetweenCharactersInWorkLinearInTheirLength) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::string ten(10, 'a');
+    std::vector<std::string> tens(10, ten);
+    std::vector<std::string> framed{"ab"};
+    framed.insert(framed.end(), tens.begin(), tens.end());
+    framed.push_back("cd");
+    std::vector<std::string> spaced(tens.begin(), tens.end() - 1);
+    spaced.insert(spaced.begin(), "xy");
+    spaced.push_back("aaaaaaa ab");
+    const Case cases[] = {
+        {std::string(100, 'a'), tens},
+        {"ab " + std::string(100, 'a') + " cd", framed},
+        {"xy " + std::string(97, 'a') + " ab", spaced},  // the rest of the word shares its last line
+        {std::string(100, 'a') + "          ", tens},      // trailing spaces never make a line
+    };
+    kit::FixedTextMeasurer measurer;
+    kit::TextLayoutOptions options;
+    options.maxWidth = 50;  // ten ASCII characters at size 10
+    for (const Case& c : cases) {
+        auto layout = kit::TextLayout::make(c.text, kit::Font::system(10), kit::Color::black(), measurer, options);
+        EXPECT_EQ(layout.lineTexts(), c.expected) << c.text;
+    }
+
+    // A pasted text without a space: every line is full, and the measuring grows with the text,
+    // not with its square.
+    const size_t length = 40000;
+    CountingMeasurer counting;
+    options.maxWidth = 100;
+    auto layout = kit::TextLayout::make(std::string(length, 'x'), kit::Font::system(10), kit::Color::black(),
+                                        counting, options);
+    ASSERT_EQ(layout.lines.size(), length / 20);
+    for (const auto& line : layout.lines) ASSERT_EQ(line.text(), std::string(20, 'x'));
+    EXPECT_LT(counting.bytes, 20 * length);
+}
+
 }  // namespace

@@ -90,6 +90,34 @@ TEST(ViewRenderer, DrawsTheTreeInOrderWithClipAlphaTransformAndBorder) {
     }
 }
 
+// Draws red well past its bounds on every side.
+class Overdrawn : public View {
+public:
+    using View::View;
+    bool drawsContent() const override { return true; }
+    void draw(GraphicsContext& ctx, const Rect& r) override {
+        ctx.setFillColor(Color::red());
+        ctx.fillRect(r.insetBy(-15, -15));
+    }
+};
+
+TEST(ViewRenderer, AClippingViewClipsItsOwnDrawingAsItsSubviews) {
+    UiDriver ui;
+    auto root = make<View>(Rect(0, 0, 60, 60));
+    root->backgroundColor = Color::whiteColor();
+    auto clipped = make<Overdrawn>(Rect(20, 20, 20, 20));
+    clipped->clipsToBounds = true;
+    root->addSubview(clipped);
+    auto free = make<Overdrawn>(Rect(50, 50, 5, 5));  // without clipping it may overflow
+    root->addSubview(free);
+    auto image = ViewRenderer::render(*root, 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->colorAt(30, 30), Color::red());
+    for (Point p : {Point{10, 30}, Point{30, 10}, Point{30, 45}, Point{45, 30}})
+        EXPECT_EQ(image->colorAt(int(p.x), int(p.y)), Color::whiteColor()) << p.x << "," << p.y;
+    EXPECT_EQ(image->colorAt(45, 55), Color::red());
+}
+
 TEST(ViewRenderer, StretchesImagesByTheirCaps) {
     UiDriver ui;
     // 10x10 picture: a 2-point red frame around white; as nine-slice the frame stays 2 points.

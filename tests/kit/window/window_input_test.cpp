@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/containers/navigation_bar.h"
@@ -74,14 +78,17 @@ TEST(WindowInput, PointerAndWheelBecomeTouchesAndScrolls) {
          {"touch 1 began 100,300", "touch 1 moved 120,310", "touch 1 ended 130,320"}},
         {"a release without a press is ignored", {up(10, 10)}, {}},
         {"wheel away over the map pinches open around the pointer",
+         {InputEvent::scroll({160, 200}, 1)},
+         {"touch 11 began 100,200", "touch 12 began 220,200"}, true, 12},
+        {"wheel towards over the map pinches shut from wide apart",
+         {InputEvent::scroll({160, 200}, -1)},
+         {"touch 11 began 40,200", "touch 12 began 280,200"}, true, 12},
+        {"without room across, the fingers lie along the map's height",
          {InputEvent::scroll({100, 200}, 1)},
-         {"touch 11 began 40,200", "touch 12 began 160,200"}, true, 12},
-        {"wheel towards over the map pinches shut",
-         {InputEvent::scroll({100, 200}, -1)},
-         {"touch 11 began 40,200", "touch 12 began 160,200"}, true, 12},
-        {"fingers stay on the map near its edge",
+         {"touch 11 began 100,140", "touch 12 began 100,260"}, true, 12},
+        {"in a corner the fingers move onto the map",
          {InputEvent::scroll({10, 70}, 1)},
-         {"touch 11 began 1,70", "touch 12 began 70,70"}, true, 12},
+         {"touch 11 began 61,70", "touch 12 began 181,70"}, true, 12},
         {"wheel towards over a list scrolls it down", {InputEvent::scroll({100, 400}, -1)}, {"scroll ScrollView 0,40"}},
         {"wheel away at the top of a list does nothing", {InputEvent::scroll({100, 400}, 1)}, {}},
         {"wheel over nothing scrollable does nothing", {InputEvent::scroll({100, 40}, 1)}, {}},
@@ -108,15 +115,58 @@ TEST(WindowInput, PointerAndWheelBecomeTouchesAndScrolls) {
 }
 
 TEST(WindowInput, WheelPinchSpreadsByNotchesAndReachesTheMap) {
-    for (float notches : {1.0f, -1.0f, 0.5f}) {
+    // The second finger's last place: a notch out ends where a notch in starts.
+    for (auto [notches, last] : {std::pair{1.0f, "touch 12 ended 280,200"}, {-1.0f, "touch 12 ended 220,200"},
+                                 {0.5f, "touch 12 ended 244.9,200"}}) {
         Desk d;
         Lines log = d.run({InputEvent::scroll({160, 200}, notches)});
-        const float spread = WindowInput::kFingerSpread * std::pow(WindowInput::kPinchPerNotch, notches);
-        char last[64];
-        std::snprintf(last, sizeof last, "touch 12 ended %g,200", std::round((160 + spread) * 10) / 10);
         EXPECT_EQ(log.back(), last) << notches;
         EXPECT_EQ(d.map->seen, 12u) << notches;
     }
+}
+
+// The map takes a pinch only from fingers at least 100 points apart, and zooms by the ratio of
+// their distances about their middle: a notch either way is a doubling or halving, about the
+// pointer wherever the fingers have room around it.
+TEST(WindowInput, WheelPinchFingersStayApartAndCentredOnThePointer) {
+    struct Case {
+        Point pointer;
+        Point middle;  // where the fingers centre
+    } cases[] = {
+        {{160, 200}, {160, 200}},  // across
+        {{10, 200}, {10, 200}},    // down, by the left edge
+        {{100, 160}, {100, 160}},  // diagonally, nearer the top-left corner
+        {{10, 70}, {121, 70}},     // in a corner: moved onto the map along the roomiest line
+        {{315, 360}, {234.1f, 278.1f}},  // in the other corner: moved in along the diagonal
+    };
+    for (const auto& c : cases) {
+        for (float notches : {1.0f, -1.0f}) {
+            Desk d;
+            const Lines log = d.run({InputEvent::scroll(c.pointer, notches)});
+            ASSERT_EQ(log.size(), 12u);
+            std::vector<float> distances;
+            for (size_t i = 0; i + 1 < log.size(); i += 2) {
+                Point a, b;
+                ASSERT_EQ(std::sscanf(log[i].c_str(), "touch 11 %*s %f,%f", &a.x, &a.y), 2) << log[i];
+                ASSERT_EQ(std::sscanf(log[i + 1].c_str(), "touch 12 %*s %f,%f", &b.x, &b.y), 2) << log[i + 1];
+                EXPECT_TRUE(d.map->frame().contains(a) && d.map->frame().contains(b)) << log[i];
+                EXPECT_NEAR((a.x + b.x) / 2, c.middle.x, 0.1) << log[i];
+                EXPECT_NEAR((a.y + b.y) / 2, c.middle.y, 0.1) << log[i];
+                distances.push_back(std::hypot(b.x - a.x, b.y - a.y));
+            }
+            EXPECT_GE(*std::min_element(distances.begin(), distances.end()), 119.9f) << c.pointer.x;
+            EXPECT_NEAR(distances.back() / distances.front(), std::pow(2.0f, notches), 0.01) << c.pointer.x;
+        }
+    }
+}
+
+TEST(WindowInput, SeveralNotchesAtOnceAreAPinchEach) {
+    Desk d;
+    const Lines log = d.run({InputEvent::scroll({160, 200}, -2)});
+    ASSERT_EQ(log.size(), 24u);
+    EXPECT_EQ(log[0], "touch 11 began 40,200");
+    EXPECT_EQ(log[11], "touch 12 ended 220,200");
+    EXPECT_EQ(log[12], "touch 11 began 40,200");
 }
 
 TEST(WindowInput, NotchesDuringAPinchMakeTheNextOneAndThePinchTakesLoopTurns) {
@@ -197,16 +247,69 @@ TEST(WindowInput, EscapeIsTheBackButtonUnlessSomethingCoversIt) {
     EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"back"});
     EXPECT_EQ(d.backs, 1);
 
-    const std::string ok = "确定";
-    auto alert = AlertView::create("标题", "消息", {}, &ok);
+    // An alert: Escape is its cancel button; without one the alert waits for a choice.
+    struct Answers : AlertViewDelegate {
+        std::vector<int> taps;
+        void alertViewClickedButtonAtIndex(AlertView&, int index) override { taps.push_back(index); }
+    };
+    auto answers = std::make_shared<Answers>();
+    const std::string cancel = "取消";
+    auto alert = AlertView::create("标题", "消息", answers, &cancel, {"确定"});
     alert->show();
-    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{});
-    EXPECT_EQ(d.backs, 1);
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"escape AlertView"});
+    d.ui.settle();
+    EXPECT_EQ(answers->taps, std::vector<int>{0});
+    EXPECT_TRUE(Application::shared().visibleAlerts().empty());
+    auto choice = AlertView::create("标题", "消息", answers, nullptr, {"确定"});
+    choice->show();
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"escape AlertView"});
+    EXPECT_EQ(Application::shared().visibleAlerts().size(), 1u);
     d.ui.tapAlertButton("确定");
     d.ui.settle();
+    EXPECT_EQ(d.backs, 1);
+
+    // An overlay over the screen (a picker's mask, a rename box), hosted in the window or in a
+    // view over the screens, closes first; then Escape goes back.
+    struct Overlay : View {
+        using View::View;
+        bool dismissByEscape() override {
+            removeFromSuperview();
+            return true;
+        }
+    };
+    auto overlay = make<Overlay>(Rect(0, 0, 320, 568));
+    overlay->addSubview(make<View>(Rect(20, 200, 280, 100)));
+    auto host = make<View>(Rect(0, 0, 320, 568));
+    d.ui.window().addSubview(host);
+    host->addSubview(overlay);
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"escape View"});
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{"back"});
+    EXPECT_EQ(d.backs, 2);
 
     // A screen without a back button: Escape does nothing.
     d.bar->showItem(std::make_shared<NavigationItem>(), nullptr, {});
     EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{});
-    EXPECT_EQ(d.backs, 1);
+    EXPECT_EQ(d.backs, 2);
+}
+
+// A field told to edit before it is on screen (a rename box filled, then shown) takes the
+// keyboard as it appears, and a tap on it makes it the window's field again.
+TEST(WindowInput, AFieldThatBeganEditingOffScreenTakesTypingWhenShown) {
+    Desk d;
+    auto box = make<View>(Rect(0, 100, 320, 100));
+    auto field = make<TextField>(Rect(10, 10, 300, 30));
+    box->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    d.ui.window().addSubview(box);
+    EXPECT_EQ(d.ui.window().firstResponder(), field.get());
+    EXPECT_EQ(d.run({InputEvent::typed("家")}), Lines{"insert 家"});
+
+    // The window lost it while it still edits: a tap gives it back.
+    d.ui.window().setFirstResponder(nullptr);
+    ASSERT_TRUE(field->isEditing());
+    ASSERT_TRUE(d.ui.tap(*field));
+    EXPECT_EQ(d.ui.window().firstResponder(), field.get());
+    EXPECT_EQ(d.run({InputEvent::typed("园")}), Lines{"insert 园"});
+    EXPECT_EQ(field->text(), "家园");
 }
