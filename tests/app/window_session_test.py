@@ -237,7 +237,10 @@ def window_case(args, work):
             fail("the sample servers named no hosts")
         # Hosts ("--host KIND=127.0.0.1:PORT") and settings that name the servers' addresses.
         for host in hosts[1::2]:
-            if not host.split("=", 1)[1].startswith(("127.0.0.1:", "http://127.0.0.1:")):
+            key, value = host.split("=", 1)
+            if key == "loopbackCertificateFile":  # a file, the order service's certificate
+                continue
+            if not value.startswith(("127.0.0.1:", "http://127.0.0.1:", "https://127.0.0.1:")):
                 fail("a sample server off the loopback: " + host)
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")

@@ -23,7 +23,9 @@ MORE_FIRST_ROW = (100, 167)  # "登录", or "个人中心" once logged in
 PHONE_FIELD, PASSWORD_FIELD, LOGIN_BUTTON = (150, 98), (150, 145), (237, 198)
 MY_REVIEWS_ROW, LOGOUT_BUTTON, ALERT_OK = (150, 258), (160, 532), (228, 311)
 SEARCH_BAR, FIRST_RESULT = (160, 42), (100, 85)
-WRITE_REVIEW, MORE_REVIEWS = (160, 346), (260, 239)
+# The place's deal and coupon blocks stand above its review block: "查看更多" on the detail as it
+# opens, "我要点评" once it is scrolled down four wheel notches (160 points).
+WRITE_REVIEW, MORE_REVIEWS = (160, 404), (260, 457)
 REVIEW_TEXT, SEND_BUTTON = (150, 100), (278, 42)
 SECOND_REVIEW_LIKE = (280, 243)
 
@@ -120,6 +122,8 @@ def publish(session):
     # The place's review block: the newest review, and the entry for writing one.
     texts_after(session, "详情信息", PLACE, "点评", "查看更多", "阿梅", "我要点评")
 
+    session.display.run("xdotool", "mousemove", "--window", session.window, "160", "300", "click", "--repeat", "4", "5")
+    session.shot()
     tap(session, WRITE_REVIEW)
     session.wait_text("发表点评", "the review form")
     mark = session.output.count()
@@ -157,7 +161,9 @@ def own_reviews_and_log_out(session):
     # The user's reviews as the server lists them, with the reviewed place's name.
     tap(session, MY_REVIEWS_ROW)
     texts_after(session, "我的点评", PLACE, "2014-07-01", REVIEW)
-    back(session)
+    # The bar's back button: Escape is not taken on this screen yet.
+    session.shot()
+    tap(session, (25, 42))
     wait_for(lambda: (lambda t: "退出登录" in t and REVIEW not in t)(session.texts()), "the user centre again")
     tap(session, LOGOUT_BUTTON)
     session.wait_text("确定要退出登录吗？", "the logout question")
