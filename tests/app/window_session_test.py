@@ -387,6 +387,26 @@ def idle_case(args, work):
         servers.wait(timeout=LIMIT)
 
 
+def run_case(case, prefix):
+    """The common start of a window test program: the program, servers, sample map maker and
+    resources from the command line, the tools checked, a work folder of its own for `case`."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kovramap", required=True)
+    parser.add_argument("--servers", required=True)
+    parser.add_argument("--sample-map", required=True)
+    parser.add_argument("--resources", required=True)
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            fail(tool + " is missing (scripts/install-deps.sh installs it)")
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        case(args, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=["window", "headless", "idle"])
