@@ -1075,7 +1075,9 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             const double radius = std::min({5 * s, side / 3, maxRadius});
             const auto [left, right] = roundedEnds(art.key);
             roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, left ? radius : 0, right ? radius : 0);
-            fillGradient(cr, bg, 0, h);
+            // Flat: a button stretched from a cap repeats one row, which a gradient shows as a seam.
+            setColour(cr, bg);
+            cairo_fill_preserve(cr);
             setColour(cr, edgeColour(fg, bg));
             cairo_set_line_width(cr, s);
             cairo_stroke(cr);

@@ -186,6 +186,9 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         auto drawn = ic.image();
         ASSERT_TRUE(drawn);
         expectSameCorners(*source->named(use.key), *drawn, 12);
+        // ... and shows no seam where a row was repeated: one colour down between its corners.
+        for (int y = 12; y < drawn->pixelHeight() - 12; ++y)
+            ASSERT_TRUE(near(drawn->pixel(12, y), drawn->pixel(12, 12), 3)) << "row " << y;
     }
 }
 
