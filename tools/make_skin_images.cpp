@@ -64,6 +64,7 @@ enum class Shape {
     Dashes,   // a dashed line across
     Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
     Rating,   // five glyphs in a row, as many lit as the key's level 0..10 counts halves
+    Mark,     // a row in the background colour with a stripe of the glyph colour at its left end
 };
 
 enum class State { Normal, On, Off };
@@ -178,7 +179,8 @@ const Art kArt[] = {
     {"destinationImage", S::Glyph, "m:place", Red, Clear},
     {"diBiaoImage", S::Glyph, "m:location_city", Sights, Clear},
     {"diTuXuanDianImage", S::Glyph, "m:add_location", House, Clear},
-    {"dishClassficationSelectedImage", S::Bar, "", White, Food},
+    // Grey classification names stand on it: a light row marked by a stripe, not a filled one.
+    {"dishClassficationSelectedImage", S::Mark, "", Food, White},
     {"dishSiftClosedImage", S::Glyph, "m:expand_more", Mid, Clear},
     {"dishSiftOpenImage", S::Glyph, "m:expand_less", Food, Clear},
     {"dishTagImage", S::Square, "m:restaurant", White, Food},
@@ -444,7 +446,8 @@ const Art kArt[] = {
     {"upgradeImage", S::Bar, "m:system_update", House, White},
     {"userEducation0Image", S::Bar, "m:map", White, House},
     {"userEducation50Image", S::Bar, "m:map", White, House},
-    {"verifyCodeBgImage", S::Bubble, "", Ink, Paper},
+    // White titles and the grey countdown stand on it: a dark button reads under both.
+    {"verifyCodeBgImage", S::Button, "", White, Slate},
     {"verticalLineImage", S::Bar, "", Ink, LineGrey},
     {"verticalStraitLineImage", S::Bar, "", Ink, LineGrey},
     {"walkImage", S::Round, "m:directions_walk", White, Sights},
@@ -657,6 +660,13 @@ std::pair<int, int> pointSize(std::string key) {
     }
     if (key.starts_with("radioButton")) return {30, 30};
     if (key == "wrongTipImage") return {20, 20};  // the cross at the end of a text field
+    // The code button of the account forms, 120 x 38, stretched with caps of 9.
+    if (key == "verifyCodeBgImage") return {120, 38};
+    // The dish lists' chosen classification: the whole 80 x 45 row.
+    if (key == "dishClassficationImage") return {80, 45};
+    // A channel's icon stands between its 40-point name and the line 4 points after its 60-point
+    // title button.
+    if (key.starts_with("channel_title_")) return {22, 22};
     if (key == "恢复指北针提示") return {200, 60};
     if (key == "订单提交成功") return {60, 60};
     // The lit quarter of the booking steps: a plain band, so the step's white text stays legible.
@@ -1158,6 +1168,14 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             }
             break;
         }
+        case Shape::Mark:
+            cairo_rectangle(cr, 0, 0, w, h);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 0, 4 * s, h);
+            setColour(cr, fg);
+            cairo_fill(cr);
+            break;
         case Shape::Frame:
             break;  // drawn by writeNinePatch
     }
