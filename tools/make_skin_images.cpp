@@ -116,7 +116,7 @@ const Art kArt[] = {
     {"busButtonImage", S::Button, "m:directions_bus", Transit, White},
     {"busButtonSelectedImage", S::Button, "m:directions_bus", Transit, White, On},
     {"busLineSearchImage", S::Round, "m:alt_route", White, Transit},
-    {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
+    {"busModeButtonImage", S::Glyph, "m:directions_bus", Transit, Clear},
     {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
     {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
     {"busStationsImage", S::Pill, "m:directions_bus", Transit, White},
@@ -144,7 +144,7 @@ const Art kArt[] = {
     {"carBookmarkImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"carButtonMiddleImage", S::Button, "m:directions_car", Transit, White},
     {"carButtonMiddleSelectedImage", S::Button, "m:directions_car", Transit, White, On},
-    {"carModeButtonImage", S::Button, "m:directions_car", Transit, White},
+    {"carModeButtonImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"categoryBackgroundDisableImage", S::Button, "", Ink, White, Off},
     {"categoryBackgroundImage", S::Button, "", Ink, White},
     {"categoryBackgroundPressImage", S::Button, "", Ink, White, On},
@@ -207,7 +207,7 @@ const Art kArt[] = {
     {"footBookmarkImage", S::Glyph, "m:directions_walk", Sights, Clear},
     {"footButtonImage", S::Button, "m:directions_walk", Transit, White},
     {"footButtonSelectedImage", S::Button, "m:directions_walk", Transit, White, On},
-    {"footModeButtonImage", S::Button, "m:directions_walk", Transit, White},
+    {"footModeButtonImage", S::Glyph, "m:directions_walk", Transit, Clear},
     {"fuJinXianLuImage", S::Round, "m:alt_route", White, Transit},
     {"fuJinZhanDianImage", S::Round, "m:directions_bus", White, Transit},
     {"fullOrderBgImage", S::Bubble, "m:block", White, Shade},
@@ -270,7 +270,7 @@ const Art kArt[] = {
     {"ic_custom_marketImage", S::Round, "m:local_grocery_store", White, 0xFFF2843A},
     {"ic_custom_mallImage", S::Round, "m:local_mall", White, 0xFF3497DA},
     {"ic_custom_saleImage", S::Round, "m:sell", White, 0xFFDE1A11},
-    {"inputModeButtonImage", S::Button, "m:keyboard", Ink, White},
+    {"inputModeButtonImage", S::Glyph, "m:keyboard", Ink, Clear},
     // Navigation bar buttons sit on the slate bar.
     {"left2WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
     {"left4WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
@@ -683,6 +683,8 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "menuButtonImage") return {64, 32};
     // The add-merchant form's photo thumbnail fills its 90-point area with 7 points around it.
     if (key == "photoIconImage") return {76, 76};
+    // The route sheet's travel modes: icons on the 76 x 80 buttons' own plates.
+    if (key.ends_with("ModeButtonImage")) return {36, 36};
     // The route-type switch: three segments of one size across its 165 points.
     if (key == "busButtonImage" || key == "carButtonMiddleImage" || key == "footButtonImage")
         return {55, 30};

@@ -170,6 +170,7 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"verifyCodeBgImage", 120, 38, 9, 9},       // the account forms' code button
         {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
         {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
+        {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
@@ -192,6 +193,19 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         // ... and shows no seam where a row was repeated: one colour down between its corners.
         for (int y = 12; y < drawn->pixelHeight() - 12; ++y)
             ASSERT_TRUE(near(drawn->pixel(12, y), drawn->pixel(12, 12), 3)) << "row " << y;
+    }
+}
+
+TEST(SkinArtwork, IconsOnTheirButtonsPlatesAreBareGlyphs) {
+    // The route sheet's buttons bring their own plates: an icon with a plate of its own would
+    // show a button inside the button.
+    for (const char* key : {"busModeButtonImage", "carModeButtonImage", "footModeButtonImage",
+                            "inputModeButtonImage"}) {
+        SCOPED_TRACE(key);
+        auto art = kit::Image::fromFile(artFile(key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        for (auto [x, y] : {std::pair{art->pixelWidth() / 2, 1}, {1, art->pixelHeight() / 2}})
+            EXPECT_EQ(art->pixel(x, y) >> 24, 0u) << x << "," << y;
     }
 }
 
