@@ -377,8 +377,10 @@ const Art kArt[] = {
     {"ruzaRaduImageViewImage", S::Glyph, "m:image", LineGrey, Clear},
     {"ruzaRaduLevelImage", S::Glyph, "m:star_border", Gold, Clear},
     {"ruzaRaduLevelSelectImage", S::Glyph, "m:star", Gold, Clear},
-    {"ruzaRaduSegmentImage", S::Button, "", Ink, White},
-    {"ruzaRaduSelectSegmentImage", S::Button, "", Ink, White, On},
+    // The bars' title switches: orange titles on a plate a shade lighter than the bar, the
+    // chosen one white on orange.
+    {"ruzaRaduSegmentImage", S::Button, "", House, 0xFF4A4E57},
+    {"ruzaRaduSelectSegmentImage", S::Button, "", White, 0xFFD9751A},
     {"sawtoothHLineImage", S::Bar, "", Ink, LineGrey},
     {"scaleMarkImage", S::Bar, "", Mid, Mid},
     {"search2Image", S::Glyph, "m:search", White, Clear},
@@ -683,6 +685,8 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "menuButtonImage") return {64, 32};
     // The add-merchant form's photo thumbnail fills its 90-point area with 7 points around it.
     if (key == "photoIconImage") return {76, 76};
+    // The title switch on the bars: two segments across its 180 x 32 points.
+    if (key == "ruzaRaduSegmentImage" || key == "ruzaRaduSelectSegmentImage") return {90, 32};
     // The route sheet's travel modes: icons on the 76 x 80 buttons' own plates.
     if (key.ends_with("ModeButtonImage")) return {36, 36};
     // The route-type switch: three segments of one size across its 165 points.

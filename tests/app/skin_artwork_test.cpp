@@ -171,6 +171,7 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
         {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
         {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
+        {"ruzaRaduSelectSegmentImage", 90, 32},     // a segment of the bars' title switch
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
@@ -234,6 +235,8 @@ TEST(SkinArtwork, TextsTheScreensSetOnArtReadOnIt) {
         {"verifyCodeBgImage", 0xFFFFFFFF, "the code button's white title"},
         {"verifyCodeBgImage", 0xFF8B8B8B, "its grey countdown"},
         {"dishClassficationSelectedImage", 0xFF808080, "a chosen classification's grey name"},
+        {"ruzaRaduSegmentImage", 0xFFFF8000, "a title switch's orange title"},
+        {"ruzaRaduSelectSegmentImage", 0xFFFFFFFF, "its chosen segment's white title"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + c.what);
