@@ -224,12 +224,13 @@ def shown_rect(n):
 def check_outside(nodes):
     screen = screen_rect(nodes)
     for n in nodes:
-        if not (n.is_text() or n.flag('touch')) or not n.parent:
+        if not (n.is_text() or (is_control(n) and shows_something(n))) or not n.parent:
             continue
         parent = next((a for a in n.ancestors() if a.rect.area() > 0), None)
         if not parent:
             continue
-        r = shown_rect(n)
+        # What lies past the screen's edge is not seen.
+        r = shown_rect(n).intersection(screen)
         if r.area() == 0 or visible_rect(n).intersection(screen).area() == 0:
             continue
         if not area_of(parent).contains(r):
@@ -246,11 +247,19 @@ def shows_something(n):
     return (n.flag('paints') or n.is_text() or any(k in n.facts for k in ('img.size', 'bg.size')))
 
 
+def is_control(n):
+    """Takes touches itself and is not a list (a list holds what it shows; it is not one thing)."""
+    return n.flag('touch') and 'scroll' not in n.facts
+
+
 def check_covered(nodes):
     level = modal_level(nodes)
-    takers = [b for b in nodes if b.flag('touch') and shows_something(b)]
+    # A list or a picker's list laid over a screen is a popup; the controls in front count.
+    takers = [b for b in nodes if is_control(b) and shows_something(b)]
     for a in nodes:
-        if not (a.is_text() or a.flag('touch')):
+        text = a.is_text()
+        # A bare tap area under the controls it lies behind is drawn that way on purpose.
+        if not (text or (is_control(a) and shows_something(a))):
             continue
         ra = visible_rect(a).intersection(shown_rect(a))
         if ra.area() == 0:
@@ -259,7 +268,8 @@ def check_covered(nodes):
             if b.order <= a.end or level[b.order] != level[a.order] or b.contains_node(a):
                 continue
             over = ra.intersection(visible_rect(b))
-            if over.w > 2 and over.h > 2:
+            # Any of a text hidden; a quarter of a control (a badge on a corner is its design).
+            if over.w > 2 and over.h > 2 and (text or over.area() >= 0.25 * ra.area()):
                 yield a, 'covered', 'under %s %r' % (b.path(), b.rect)
                 break
 
@@ -298,8 +308,10 @@ def check_stretch(nodes):
 
 def check_word(nodes):
     for n in nodes:
-        if not n.flag('touch') or n.title() != '' or n.is_text():
+        if not (n.flag('button') and n.flag('touch')) or n.title() != '' or n.is_text():
             continue
+        if n.rect.w < 1.5 * n.rect.h:
+            continue  # a square: a check box, a radio button, a tool's plate
         images = [p for p in ('bg', 'img') if p + '.size' in n.facts]
         if not images and not n.flag('paints'):
             continue  # a tap area drawn by what lies under it

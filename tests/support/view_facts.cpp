@@ -69,9 +69,9 @@ TextFacts textFacts(const Label& label) {
     if (right < left) left = right = 0;
     const float top = (b.size.height - shown.size.height) / 2;
     facts.ink = Rect(b.origin.x + left, b.origin.y + top, right - left, shown.size.height);
-    // Ellipsised, lines left out, or drawn past the label's own edges.
-    facts.cut = shown.truncated || left < -0.5f || right > b.size.width + 0.5f ||
-                shown.size.height > b.size.height + 0.5f;
+    // Ellipsised, lines left out, or drawn past the label's sides (a line a little taller than
+    // its label is drawn whole: labels do not clip).
+    facts.cut = shown.truncated || left < -0.5f || right > b.size.width + 0.5f;
     // Whole: one line at its natural width, or wrapped lines at the label's width.
     TextLayoutOptions whole;
     whole.lines = label.numberOfLines == 1 ? 1 : 0;
@@ -85,7 +85,9 @@ TextFacts textFacts(const Label& label) {
 }
 
 void addText(std::string& out, const View& owner, const Label& label, Size extra) {
-    if (label.text.empty() || label.hidden || label.alpha <= 0.01f) return;
+    // A text drawn in a clear colour (a button carrying a value it does not show) is no text.
+    const Color colour = label.highlighted ? label.highlightedTextColor : label.textColor;
+    if (label.text.empty() || label.hidden || label.alpha <= 0.01f || colour.a <= 0.05f) return;
     TextFacts t = textFacts(label);
     out += " text=" + factRect(label.convertRectTo(t.ink, nullptr));
     out += " need=" + factSize({t.need.width + extra.width, std::max(t.need.height, owner.bounds().size.height)});
@@ -206,6 +208,7 @@ std::string viewFacts(const View& view) {
         out += " cover";
     if (view.backgroundColor.a > 0.05f || view.layer.borderWidth > 0 || view.drawsContent()) out += " paints";
     if (auto* button = dynamic_cast<const Button*>(&view)) {
+        out += " button";
         if (const Label* title = button->titleLabel(); title && !title->text.empty()) {
             // The button grows by what its title lacks.
             addText(out, view, *title, {view.bounds().size.width - title->bounds().size.width, 0});
