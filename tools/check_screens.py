@@ -264,6 +264,11 @@ def check_covered(nodes):
         ra = visible_rect(a).intersection(shown_rect(a))
         if ra.area() == 0:
             continue
+        # Wholly under a view painted in front (the map's own search bar under a screen's bar): not
+        # seen at all, and the view in front is what a finger meets.
+        if any(p.order > a.end and p.flag('paints') and not p.contains_node(a) and visible_rect(p).contains(ra, 0)
+               for p in nodes):
+            continue
         for b in takers:
             if b.order <= a.end or level[b.order] != level[a.order] or b.contains_node(a):
                 continue

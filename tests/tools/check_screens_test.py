@@ -50,6 +50,11 @@ CASES = [
      tree('View (0,100,320,50) |',
           '  Label (10,110,100,20) "30元" | text=(10,110,30,20) need=30x20',
           '  Button (250,110,60,30) "菜单" | button touch text=(260,115,40,20) need=60x30',
+          # The map's search bar wholly under the screen's bar and its back button.
+          'Button (8,19,304,44) "" | button touch bg.size=20x20 bg.drawn=304x44 bg.caps=10,10,9,9',
+          '  Label (46,32,126,16) "搜索地点" | text=(46,32,126,16) need=126x16',
+          'NavigationBar (0,20,320,44) | paints',
+          '  Button (1,27,50,30) "" | button touch bg.size=50x30 bg.drawn=50x30',
           'MaskView (0,0,320,568) | cover',
           '  Button (20,100,280,40) "确定" | button touch text=(140,110,40,20) need=280x40'),
      tree('View (0,100,320,50) |',
