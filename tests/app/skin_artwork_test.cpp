@@ -167,6 +167,13 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"busButtonImage", 55, 30},
         {"carButtonMiddleImage", 55, 30},
         {"footButtonImage", 55, 30},
+        // Stretched through their whole height (a top cap of 0): the map pins' buttons and the
+        // place list's search title; the title tabs show theirs unstretched.
+        {"pinSearchBackgroundImage", 152, 44, 5, 0},
+        {"pinTrafficBackgroundSelectedImage", 152, 44, 5, 0},
+        {"searchBarBgImage", 182, 40, 5, 0},
+        {"ruzaRaduSegmentImage", 90, 32},
+        {"ruzaRaduSelectSegmentImage", 90, 32},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
