@@ -636,6 +636,9 @@ const struct {
     {"centerTrafficButtonImage", 5}, {"centerTrafficButtonSelectedImage", 5},
     {"rightTrafficButtonImage", 5}, {"rightTrafficButtonSelectedImage", 5},
     {"confirmImage", 5}, {"confirmPressImage", 5},
+    // The map pins' two bottom buttons (a left cap of 5).
+    {"pinSearchBackgroundImage", 5}, {"pinSearchBackgroundSelectedImage", 5},
+    {"pinTrafficBackgroundImage", 5}, {"pinTrafficBackgroundSelectedImage", 5},
 };
 
 double cornerLimit(const std::string& key) {
@@ -733,6 +736,10 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "3DImage" || key == "DMaxImage" || key == "iMax3DImage") return {16, 16};
     // Tag icons stand beside a place's name (17-point text), 6 points apart.
     if (key.ends_with("TagImage")) return {16, 16};
+    // Art stretched through its whole height (a top cap of 0) is drawn that high, so its corners
+    // stay round: the map pins' two 44-point buttons, the 40-point search titles.
+    if (key == "pinSearchBackgroundImage" || key == "pinTrafficBackgroundImage") return {20, 44};
+    if (key == "searchBarBgImage") return {20, 40};
     // Blocks of the place detail stretch it with caps of 18.
     if (key == "borderImage") return {40, 40};
     if (key == "shadowImage") return {20, 5};

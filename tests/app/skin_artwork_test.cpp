@@ -171,7 +171,13 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
         {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
         {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
-        {"ruzaRaduSelectSegmentImage", 90, 32},     // a segment of the bars' title switch
+        // Stretched through their whole height (a top cap of 0): the map pins' buttons and the
+        // place list's search title; the title tabs show theirs unstretched.
+        {"pinSearchBackgroundImage", 152, 44, 5, 0},
+        {"pinTrafficBackgroundSelectedImage", 152, 44, 5, 0},
+        {"searchBarBgImage", 182, 40, 5, 0},
+        {"ruzaRaduSegmentImage", 90, 32},
+        {"ruzaRaduSelectSegmentImage", 90, 32}, // a segment of the bars' title switch
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
+#include "kit/ui/base/application.h"
 #include "kit/ui/base/view_renderer.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
@@ -72,6 +73,20 @@ TEST_F(KeywordLabelsTest, RTLabelDrawsOnlyLinesThatFit) {
     label.setFrame({0, 0, 60, 100});
     EXPECT_GT(label.layout(measurer).lines.size(), 1u);
     EXPECT_TRUE(kit::ViewRenderer::render(label, 1));
+}
+
+// A film's facts and a route's steps size their labels to the text: measured in the label's
+// default 17-point font, a 13-point text looked cut or too wide.
+TEST_F(KeywordLabelsTest, RTLabelSizesInItsTextsFont) {
+    RTLabel label({0, 0, 100, 0});
+    label.numberOfLines = 0;
+    label.setText("主演：演员甲 演员乙 演员丙", kit::Font::system(13), kRed);
+    label.setKeyWordText("主演：", kit::Font::system(13), kit::Color::black());
+    kit::TextMeasurer& m = kit::Application::shared().textMeasurer();
+    EXPECT_EQ(label.font.size, 13);
+    EXPECT_EQ(label.textColor, kRed);
+    const kit::Size expected = m.measure(label.text, kit::Font::system(13), 100, 0, kit::LineBreakMode::WordWrap);
+    EXPECT_EQ(label.sizeThatFits({100, 1000}).height, expected.height);
 }
 
 TEST_F(KeywordLabelsTest, FontLabelRecordsExactMatchesFromTheStart) {
