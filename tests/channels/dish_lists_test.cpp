@@ -111,7 +111,10 @@ TEST_F(DishListsTest, APriceBesideAWideMarkIsSetSmallerNotCut) {
         EXPECT_FLOAT_EQ(price->frame().origin.x, 16);
         EXPECT_GE(price->font.size, 9);
     }
-    EXPECT_EQ(price->font.size, 13) << "beside a one-digit count it has its room at its own size";
+    auto cheap = dish("e", "", 100);
+    auto fits = AllDishCellView::initWithFrame<RecommandDishCellView>(
+        kit::Rect(0, 0, 146, 146), std::make_shared<DishCellDataSource>(cheap), std::weak_ptr<DishCellViewDelegate>{});
+    EXPECT_EQ(fits->priceLabel()->font.size, 13) << "a price that fits keeps its size";
 }
 
 std::shared_ptr<SignatureDishes> menu(const std::vector<std::shared_ptr<SignatureDish>>& dishes,

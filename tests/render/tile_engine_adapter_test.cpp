@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/qx_frame.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
 #include "kit/ui/base/window.h"
@@ -321,6 +322,12 @@ TEST_F(TileEngineAdapterTest, LabelPickAndScaleBarPlace) {
 }
 
 TEST_F(TileEngineAdapterTest, NoLabelIsPlacedUnderTheScaleBar) {
+    // The bar's length comes from the engine's tile size, unset while no engine runs here.
+    struct TileSize {
+        int kept = g_qx_engine.tile_size;
+        TileSize() { g_qx_engine.tile_size = 512; }
+        ~TileSize() { g_qx_engine.tile_size = kept; }
+    } tileSize;
     engine->setScaleTopLeftXY({10, 400});
     auto& view = *engine->tileMapView();
     // One frame draws the bar; the next frame's labels keep out of where it stands.

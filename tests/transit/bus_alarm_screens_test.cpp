@@ -148,6 +148,7 @@ TEST_F(BusAlarmScreensTest, WithoutADistanceTheTitleTakesItsRoomAndGivesItBackWh
 TEST_F(BusAlarmScreensTest, ALongTitleIsCutBeforeTheDistanceAndSwitch) {
     auto cell = showCell("天河客运站公交总站（往番禺方向）临时站点", 1000, 0);
     world.fix(113.30, 23.12);  // a distance to show beside the title
+    world.services->records.clear();
     const float room = 320 - 16 - 8 - 94 - 8 - 58 - 15;
     EXPECT_FLOAT_EQ(cell->titleLabel()->frame().size.width, room);
     EXPECT_FLOAT_EQ(cell->distanceLabel()->frame().origin.x, 16 + room + 8);

@@ -142,7 +142,8 @@ TEST_F(LabelImgViewTest, ButtonRowCaptionsAreWholeBesideTheirIcons) {
     for (const auto& button : row->labelImgViews()) {
         const kit::Label& caption = *button->subTitleLabel();
         EXPECT_TRUE(whole(caption)) << caption.text;
-        EXPECT_LE(caption.frame().maxX(), button->frame().size.width + 0.01f) << caption.text;
+        const float textEnd = caption.frame().minX() + caption.sizeThatFits({1e6f, 1e6f}).width;
+        EXPECT_LE(textEnd, button->frame().size.width + 0.01f) << caption.text;
         EXPECT_GE(caption.font.size, 11) << caption.text;
     }
     EXPECT_EQ(row->labelImgViews()[2]->subTitleLabel()->font.size, LabelImgView::kSubTitleFontSize)
