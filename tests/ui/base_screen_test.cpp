@@ -91,7 +91,7 @@ TEST_F(BaseScreenTest, ALongTitleIsSetSmallerInsteadOfCut) {
     struct Case {
         std::string title;
         float size;  // 0: smaller than 14
-    } cases[] = {{"携程客服电话", 0}, {"提交订单", 14}, {"确定", 14}};
+    } cases[] = {{"禾程客服电话", 0}, {"提交订单", 14}, {"确定", 14}};
     for (const Case& c : cases) {
         auto button = CustomNavigationBarButton::rightBarButtonWithTitle(c.title);
         button->layoutIfNeeded();
