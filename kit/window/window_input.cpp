@@ -9,6 +9,7 @@
 #include "kit/ui/base/control.h"
 #include "kit/ui/base/window.h"
 #include "kit/ui/containers/navigation_bar.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/containers/navigation_item.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/containers/web_view.h"
@@ -332,7 +333,52 @@ bool WindowInput::dismissOverlay(Window& window) {
     return false;
 }
 
+bool WindowInput::screensMoving(Window& window) {
+    // Presented screens hang off the root, each over the one before.
+    for (auto c = window.rootViewController(); c; c = c->presentedViewController()) {
+        if (c->isOnScreen() && !c->isVisible()) return true;
+        if (auto* stack = dynamic_cast<NavigationController*>(c.get()); stack && stack->isTransitioning()) return true;
+    }
+    return false;
+}
+
+// A back button ignores presses while the screens slide, so an Escape pressed as a screen comes
+// in would be lost: it waits for them to rest, and so do the Escapes after it, in their order.
 bool WindowInput::back(Window& window) {
+    if (heldBacks_ > 0 || screensMoving(window)) {
+        holdBack(window);
+        return true;
+    }
+    return escape(window);
+}
+
+void WindowInput::holdBack(Window& window) {
+    note("back held");
+    if (heldBacks_++ > 0) return;  // the first one's wait is under way
+    heldSince_ = now_();
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), w = window.weak_from_this()] {
+        if (!alive.expired()) releaseHeldBack(w);
+    });
+}
+
+void WindowInput::releaseHeldBack(const std::weak_ptr<View>& weak) {
+    auto window = std::dynamic_pointer_cast<Window>(weak.lock());
+    if (!window) {
+        heldBacks_ = 0;
+        return;
+    }
+    if (!screensMoving(*window) || now_() - heldSince_ >= kHeldBackLimit) {
+        --heldBacks_;
+        escape(*window);
+        heldSince_ = now_();
+    }
+    if (heldBacks_ == 0) return;
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), weak] {
+        if (!alive.expired()) releaseHeldBack(weak);
+    });
+}
+
+bool WindowInput::escape(Window& window) {
     if (dismissOverlay(window)) return true;
     auto* control = dynamic_cast<Control*>(backControl(window));
     if (!control) return false;
