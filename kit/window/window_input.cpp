@@ -93,6 +93,7 @@ bool WindowInput::handle(Window& window, const InputEvent& event) {
         case Kind::ButtonDown: {
             // A finger goes down only while no synthetic ones are on the glass.
             if (pressed_ != Press::None || pinch_) return false;
+            dropHeldBacks();
             View* target = event.ctrl ? pinchTarget(window, event.point) : nullptr;
             if (target) {
                 pressed_ = Press::Rotate;
@@ -356,15 +357,26 @@ void WindowInput::holdBack(Window& window) {
     note("back held");
     if (heldBacks_++ > 0) return;  // the first one's wait is under way
     heldSince_ = now_();
-    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), w = window.weak_from_this()] {
-        if (!alive.expired()) releaseHeldBack(w);
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), w = window.weak_from_this(),
+                                          hold = holds_] {
+        if (!alive.expired() && hold == holds_) releaseHeldBack(w);
     });
+}
+
+// A tap after an Escape acts on what it sees: the person has moved on, and a back press coming
+// later would undo what the tap opened.
+void WindowInput::dropHeldBacks() {
+    if (heldBacks_ == 0) return;
+    note("held back dropped");
+    heldBacks_ = 0;
+    ++holds_;
 }
 
 void WindowInput::releaseHeldBack(const std::weak_ptr<View>& weak) {
     auto window = std::dynamic_pointer_cast<Window>(weak.lock());
     if (!window) {
         heldBacks_ = 0;
+        ++holds_;
         return;
     }
     if (!screensMoving(*window) || now_() - heldSince_ >= kHeldBackLimit) {
@@ -373,8 +385,8 @@ void WindowInput::releaseHeldBack(const std::weak_ptr<View>& weak) {
         heldSince_ = now_();
     }
     if (heldBacks_ == 0) return;
-    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), weak] {
-        if (!alive.expired()) releaseHeldBack(weak);
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), weak, hold = holds_] {
+        if (!alive.expired() && hold == holds_) releaseHeldBack(weak);
     });
 }
 

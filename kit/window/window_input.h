@@ -66,7 +66,7 @@ public:
     // (a screen left half shown must not swallow Escape for good).
     static constexpr double kHeldBackPoll = 0.05;
     static constexpr double kHeldBackLimit = 2.0;
-    // Escapes pressed while the screens move, not yet acted on.
+    // Escapes pressed while the screens move, not yet acted on; a press of the button drops them.
     int heldBacks() const { return heldBacks_; }
 
 private:
@@ -81,6 +81,7 @@ private:
     bool escape(Window& window);
     void holdBack(Window& window);
     void releaseHeldBack(const std::weak_ptr<View>& window);
+    void dropHeldBacks();
     bool dismissOverlay(Window& window);
     bool dismissFront(View& view);
     void rotateTo(Window& window, Point point, TouchPhase phase);
@@ -97,6 +98,7 @@ private:
     float pendingNotches_ = 0;
     Point pendingPoint_;
     int heldBacks_ = 0;
+    int holds_ = 0;  // which hold a scheduled look belongs to: a dropped hold's looks end
     double heldSince_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -341,12 +341,22 @@ TEST(WindowInput, EscapeWhileTheScreensSlideGoesBackOnceTheyRest) {
     EXPECT_TRUE(Application::shared().visibleAlerts().empty());
     EXPECT_EQ(stack->viewControllers().size(), 2u);
 
+    // A tap after it: the person moved on, and what the tap opened stays.
+    input.log.clear();
+    stack->pushViewController(screen(), true);
+    escape();
+    input.handle(ui.window(), down(160, 300));
+    input.handle(ui.window(), up(160, 300));
+    ui.settle();
+    EXPECT_EQ(input.log, (Lines{"back held", "held back dropped", "touch 1 began 160,300", "touch 1 ended 160,300"}));
+    EXPECT_EQ(stack->viewControllers().size(), 3u);
+
     // At rest Escape acts at once.
     input.log.clear();
     escape();
     EXPECT_EQ(input.log, Lines{"back"});
     ui.settle();
-    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
 }
 
 // A field told to edit before it is on screen (a rename box filled, then shown) takes the
