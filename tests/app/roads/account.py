@@ -161,9 +161,7 @@ def own_reviews_and_log_out(session):
     # The user's reviews as the server lists them, with the reviewed place's name.
     tap(session, MY_REVIEWS_ROW)
     texts_after(session, "我的点评", PLACE, "2014-07-01", REVIEW)
-    # The bar's back button: Escape is not taken on this screen yet.
-    session.shot()
-    tap(session, (25, 42))
+    back(session)
     wait_for(lambda: (lambda t: "退出登录" in t and REVIEW not in t)(session.texts()), "the user centre again")
     tap(session, LOGOUT_BUTTON)
     session.wait_text("确定要退出登录吗？", "the logout question")

@@ -26,8 +26,6 @@ def walk(session):
         shot = Capture(session.display, session.window)
         return shot.pixels and colour_count(shot, RED) > 2000 and colour_count(shot, BLUE) > 2000
     wait_for(drawn, "the subway map page with its two lines")
-    # Back with the screen's own back button: while the page has the keyboard, Escape goes to the
-    # page, not to the screen. The button returns past the city list to the route screen.
-    session.click(26, 42)
+    # Escape on the page is the screen's back button: past the city list to the route screen.
+    session.key("Escape")
     session.wait_text("闹铃", "the route screen again")
-    session.shot()  # the pop's animation over: an Escape during it would be lost
