@@ -97,14 +97,16 @@ class Session:
         wait_for(still, "the window to rest")
 
     def back_to_map(self):
-        """Escape until the map screen shows again (each Escape goes back one screen or overlay)."""
+        """Escape until the map screen shows again (each Escape goes back one screen or overlay),
+        then the window at rest: the next road starts from a map screen that has come in."""
         for _ in range(12):
             if MAP_SCREEN_TEXT in self.texts():
-                return
+                break
             before = self.texts()
             self.key("Escape")
             wait_for(lambda: self.texts() != before, "a screen to go back")
         self.wait_text(MAP_SCREEN_TEXT, "the map screen")
+        self.rest()
 
 
 @contextlib.contextmanager
