@@ -72,6 +72,10 @@ def type_into(session, point, text):
     # Once the window has settled: a closing popup still takes the taps while it slides away.
     session.shot()
     session.click(*point)
+    if text in session.texts():
+        # The form remembers the last order's guest (the road walked again, as a bench does).
+        session.key(*["BackSpace"] * len(text))
+        wait_for(lambda: text not in session.texts(), "the field emptied")
     session.type(text)
     has(session, text)
 
