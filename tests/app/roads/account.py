@@ -37,8 +37,7 @@ def tap(session, point):
 
 
 def back(session):
-    """Escape once the window has settled: like the back button, it waits for the screen to come in."""
-    session.shot()
+    """Escape: back one screen (pressed while a screen still comes in, it waits for it)."""
     session.key("Escape")
 
 
