@@ -27,18 +27,23 @@ def sent(session, form_text, screen_after):
 
 def open_more(session):
     """The More screen with the recommended applications. They come with the bootstrap login,
-    a few seconds after the start; a More screen opened before shows none, so it is left and
-    opened again, as a person would."""
+    a few seconds after the start; a More screen first shown before that keeps its strip waiting
+    until the strip is built again, which coming back from the list of applications ("更多应用")
+    does, as a person would find."""
+    session.click(297, 543)
+    session.wait_text("意见反馈", "the More screen")
     deadline = time.monotonic() + LIMIT
     while True:
-        session.click(297, 543)
-        session.wait_text("意见反馈", "the More screen")
         session.shot()
         if "晴川记账" in session.texts():
             return
         if time.monotonic() > deadline:
             fail("the recommended applications never showed")
-        session.back_to_map()
+        scroll_to_end(session)
+        session.click(160, 490)  # 更多应用
+        session.wait_text("精品应用推荐", "the recommended applications' list")
+        session.key("Escape")
+        wait_for(lambda: "精品应用推荐" not in session.texts() and "意见反馈" in session.texts(), "the More screen again")
 
 
 def walk(session):

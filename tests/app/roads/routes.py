@@ -30,7 +30,6 @@ def plan(session, tab, title, verb):
     for street in ("天河北路", "林和西路", "天河路"):
         if "沿" + street + verb not in joined:
             fail("%s: no step along %s: %s" % (title, street, steps))
-    session.shot()  # an Escape during the screen's coming in is lost
     session.key("Escape")
     wait_for(lambda: title in session.texts() and "收藏" not in session.texts(), "the route map again")
     session.shot()

@@ -26,8 +26,10 @@ def walk(session):
         shot = Capture(session.display, session.window)
         return shot.pixels and colour_count(shot, RED) > 2000 and colour_count(shot, BLUE) > 2000
     wait_for(drawn, "the subway map page with its two lines")
-    # Back with the screen's own back button: while the page has the keyboard, Escape goes to the
-    # page, not to the screen. The button returns past the city list to the route screen.
-    session.click(26, 42)
+    # A tap gives the page the keyboard; Escape still is the screen's back button, past the city
+    # list to the route screen.
+    mark = session.output.count()
+    session.click(160, 300)
+    wait_for(lambda: "text input on" in session.output.since(mark), "the page to take the keyboard")
+    session.key("Escape")
     session.wait_text("闹铃", "the route screen again")
-    session.shot()  # the pop's animation over: an Escape during it would be lost
