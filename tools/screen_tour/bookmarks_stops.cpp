@@ -65,7 +65,10 @@ bool pickerAndFrequentPlaces(Tour& tour) {
     screen->didSelectRowAtIndexPath({0, 0});
     tour.ui.settle(1);
     screen->setText("北京站", std::string("毛家湾胡同甲13号"), {116.427f, 39.903f});
+    // The success tip goes after a few seconds.
+    tour.settleSeconds = 1;
     ok = tour.shoot("1207_bookmarks_frequent_place_set.png") && ok;
+    tour.settleSeconds = 5;
     return ok;
 }
 

@@ -95,7 +95,11 @@ bool moreScreen(Tour& tour) {
     more->appRecommendList()->operationQueue().waitUntilAllFinished();
     tour.ui.settle(1);
     ok = tour.shoot("1210_more_screen.png") && ok;
-    more->bannerView()->setCurrentPageStatusWithPageNum(1);
+    // The text-only notice, the banner's third page (after the upgrade offer and the pictured
+    // notice), held by a finger so the banner does not turn on by itself.
+    auto& banner = *more->bannerView();
+    banner.scrollViewWillBeginDragging(*banner.scrollView());
+    banner.setCurrentPageStatusWithPageNum(2);
     ok = tour.shoot("1211_more_notice_page.png") && ok;
     return ok;
 }
@@ -130,7 +134,10 @@ bool capture(Tour& tour) {
     tour.settleMap();
     tour.context.mapView()->snatchScreen();
     tour.ui.settle(1);
+    // The hint goes after a few seconds.
+    tour.settleSeconds = 1;
     bool ok = tour.shoot("1216_more_capture.png");
+    tour.settleSeconds = 5;
     auto* snatch = dynamic_cast<SnatchScreenController*>(tour.navigation->topViewController().get());
     if (!snatch) return false;
     snatch->presentOperateShareSheet();
