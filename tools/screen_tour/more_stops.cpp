@@ -1,6 +1,6 @@
 // Screen tour stops of the More screen (banner with the upgrade offer and a notice, the strip of
 // recommended applications), the system settings, about, help, the recommended-applications
-// list and the screen capture with its share menu.
+// list, the screen capture with its share menu, and the More screen scrolled to its end.
 #include <array>
 
 #include "context/kovra_map_init.h"
@@ -147,6 +147,21 @@ bool capture(Tour& tour) {
 }  // namespace
 
 TourStopRegistration moreScreenStop(1210, "more screen", moreScreen);
+// The More screen scrolled to its end.
+bool moreScrolled(Tour& tour) {
+    bool ok = bootstrap(tour);
+    tour.ui.settle(1);
+    auto more = openMore(tour);
+    more->reloadScrollView();
+    tour.ui.settle(1);
+    more->appRecommendList()->operationQueue().waitUntilAllFinished();
+    tour.ui.settle(1);
+    auto& scroll = *more->bgScrollView();
+    scroll.setContentOffset(scroll.maximumOffset());
+    return tour.shoot("1218_more_screen_end.png") && ok;
+}
+
+TourStopRegistration moreScrolledStop(1218, "more screen scrolled down", moreScrolled);
 TourStopRegistration moreSettingsStop(1212, "settings, about and help", settingsAboutHelp);
 TourStopRegistration moreApplicationsStop(1215, "recommended applications", recommendedApps);
 TourStopRegistration moreCaptureStop(1216, "screen capture", capture);
