@@ -112,6 +112,7 @@ XValue ReviewServer::reviewMap(const Review& review) {
         {18, XValue::integer(review.userId)}, {21, XValue::text(review.clientId)},
         {31, XValue::text("user")},           {32, XValue::integer(review.zanNum)}};
     if (!review.url.empty()) pairs.push_back({20, XValue::text(review.url)});
+    if (!review.poiName.empty()) pairs.push_back({17, XValue::text(review.poiName)});
     return XValue::map(std::move(pairs));
 }
 

@@ -37,6 +37,8 @@ public:
         std::string url{};
         // Every field as sent in an entity: code (two hex digits) -> decoded value.
         std::map<std::string, std::string> fields{};
+        // The reviewed place's name, sent with the review when set.
+        std::string poiName{};
     };
 
     struct Place {

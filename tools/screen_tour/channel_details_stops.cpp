@@ -1,5 +1,6 @@
 // Screen tour stops of the channel item details: a show, a film with its cinema's show times,
-// the cinemas of a film with a day open, and a deal's branches.
+// the cinemas of a film with a day open, a deal's branches and an exhibition.
+#include "channels/screens/exhibition_detail_controller.h"
 #include "channels/screens/film_detail_controller.h"
 #include "channels/screens/films/cinema_list_controller.h"
 #include "channels/screens/merchants/merchant_list_controller.h"
@@ -152,6 +153,34 @@ bool merchantList(Tour& tour) {
     return tour.shoot("1033_channel_detail_branches.png");
 }
 
+bool exhibitionDetail(Tour& tour) {
+    scriptByKind(tour);
+    const std::string path = ServerUrlList::kNewPoiTrafficPath;
+    tour.server.script("/pic/exhibition.png", Answer::raw(poster(0.3f, 0.45f, 0.35f)));
+    tour.server.script(
+        path + "#d14",
+        Answer::map(XValue::map(
+            {{0, XValue::integer(200)},
+             {2, XValue::map({{5, XValue::text("展出岭南画派三代名家的山水、花鸟作品一百二十余件，多件为首次公开展出。")},
+                              {10, XValue::text("2026年12月1日至2027年1月10日 9:00-17:00（周一闭馆）")},
+                              {11, XValue::text("免费（需预约）")},
+                              {12, XValue::text("020-87651234")},
+                              {16, XValue::text("越秀区二沙岛烟雨路38号")},
+                              {18, XValue::integer(4)},
+                              {20, XValue::map({{1, XValue::text(tour.server.url("/pic/exhibition.png"))}})}})}})));
+    auto exhibition = std::make_shared<Exhibition>();
+    exhibition->uid = "ex0";
+    exhibition->name = "岭南画派名家作品展";
+    exhibition->placeName = "广东美术馆";
+    exhibition->distance = "1.8km";
+    auto detail = std::make_shared<ExhibitionDetailController>(exhibition);
+    tour.navigation->pushViewController(detail, false);
+    tour.waitFor([&] { return detail->loadingViewHidden() && !detail->imgRequestIsLoading() && detail->imageUrlArray().empty(); });
+    tour.ui.advance(1);
+    return tour.shoot("1034_channel_detail_exhibition.png");
+}
+
+TourStopRegistration exhibitionDetailStop(1034, "an exhibition's detail", exhibitionDetail);
 TourStopRegistration showDetailStop(1030, "a show's detail", showDetail);
 TourStopRegistration filmDetailStop(1031, "a film's detail", filmDetail);
 TourStopRegistration cinemaListStop(1032, "the cinemas of a film", cinemaList);
