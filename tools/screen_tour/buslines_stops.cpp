@@ -1,10 +1,14 @@
 // Screen tour stops of the bus-line search: the input screen with its history, and the result
-// lists of lines, of stops and of a place search's lines.
+// lists of lines, of stops and of a place search's lines; and the search failing and finding
+// nothing.
 #include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
 #include "search/records/poi_list_result.h"
 #include "search/requests/poi_list_request.h"
+#include "context/server_url_list.h"
+#include "tests/support/route_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/requests/bus_line_request.h"
 #include "transit/screens/buslines/busline_input_controller.h"
@@ -81,5 +85,24 @@ bool busLineResults(Tour& tour) {
 
 TourStopRegistration busLineInputStop(908, "bus-line input", busLineInput);
 TourStopRegistration busLineResultsStop(909, "bus-line result lists", busLineResults);
+
+bool busLineSearchFailures(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    const int city = context && context->mapEngine() ? context->mapEngine()->getCurrentCityId() : 0;
+    using Answer = testing_support::ProtocolServer::Answer;
+    return shootListFailures(tour, "912_bus_line_results",
+                             {failOrAnswer(tour, ServerUrlList::kNewPoiTrafficPath,
+                                           Answer::map(testing_support::busLineAnswer(0, 0, {}))),
+                              [&] {
+                                  tour.navigation->pushViewController(BuslineInputController::initWithCityId(city, 0, 0), false);
+                                  tour.ui.settle(1);
+                                  tour.ui.type("999路");
+                                  tour.ui.pressReturn();
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration busLineSearchFailuresStop(912, "bus-line search failing and finding nothing", busLineSearchFailures);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Screen tour stops of the local-life channels: the group-purchase list with its pictures, its
-// type picker, and a deal's detail page.
+// type picker, a deal's detail page, and the list failing and finding nothing.
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/group_purchase_view_controller.h"
 #include "context/kovra_map_init.h"
@@ -8,6 +8,7 @@
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
 #include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -103,5 +104,20 @@ bool dealsList(Tour& tour) {
 }
 
 TourStopRegistration dealsListStop(1001, "group-purchase list and detail", dealsList);
+
+// The channel lists share one list view: the group-purchase list stands for them all.
+bool dealsListFailures(Tour& tour) {
+    testing_support::ChannelPage none;
+    none.total = 0;
+    return shootListFailures(
+        tour, "1005_deals_list",
+        {failOrAnswer(tour, ServerUrlList::kNewPoiTrafficPath, Answer::map(testing_support::channelPage(none))), [&] {
+             tour.navigation->pushViewController(std::make_shared<GroupPurchaseListController>(), false);
+             tour.ui.settle(1);
+             return true;
+         }});
+}
+
+TourStopRegistration dealsListFailuresStop(1005, "group-purchase list failing and finding nothing", dealsListFailures);
 
 }  // namespace

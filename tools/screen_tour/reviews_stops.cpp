@@ -1,7 +1,7 @@
 // Screen tour stops of the reviews: a place's review block, the writing form of a restaurant with
 // stars, scores, price and food, its tag panel, the login-or-register prompt after sending
 // without a login, the chooser of a place to review, a place's reviews all together and the
-// user's own reviews.
+// user's own reviews, and the user's list failing and empty.
 #include "account/records/user_info.h"
 #include "account/screens/all_ruza_radu_controller.h"
 #include "account/screens/i_want_ruza_radu_view.h"
@@ -23,6 +23,7 @@
 #include "tests/support/detail_place_builder.h"
 #include "tests/support/route_answer_builder.h"
 #include "tests/support/review_server.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/inputs/custom_text_field.h"
 
@@ -150,14 +151,18 @@ bool allReviews(Tour& tour) {
            tour.shoot("1125_all_reviews.png");
 }
 
-// The logged-in user's own reviews.
-bool myReviews(Tour& tour) {
-    testing_support::ReviewServer server(tour.server);
-    server.addSession("S-tour", 42);
+void logInAs42(Tour& tour) {
     UserInfo& user = *tour.context.userInfo();
     user.sessionId = "S-tour";
     user.userId = 42;
     user.nick = "小熊猫";
+}
+
+// The logged-in user's own reviews.
+bool myReviews(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    server.addSession("S-tour", 42);
+    logInAs42(tour);
     const char* places[] = {"P1", "P2", "P3"};
     const char* names[] = {"星光影城川菜馆", "荔湾早茶楼", "街角咖啡馆"};
     const char* texts[] = {"菜品新鲜，分量足，服务员很热情。", "早茶点心种类多，虾饺皮薄馅大。", "咖啡香浓，适合坐下来看书。"};
@@ -176,5 +181,24 @@ bool myReviews(Tour& tour) {
 
 TourStopRegistration allReviewsStop(1125, "all reviews of a place", allReviews);
 TourStopRegistration myReviewsStop(1126, "my reviews", myReviews);
+
+// The review lists share their request: the user's own list stands for them. The server fails
+// three times in a row (the client's retries), then has none of the user's reviews.
+bool myReviewsFailures(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    server.addSession("S-tour", 42);
+    logInAs42(tour);
+    return shootListFailures(tour, "1127_my_reviews",
+                             {[&](bool failing) {
+                                  if (failing) server.refuseNext("list", -1, 3);
+                              },
+                              [&] {
+                                  tour.navigation->pushViewController(std::make_shared<MyRuzaRaduView>(), false);
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration myReviewsFailuresStop(1127, "my reviews failing and empty", myReviewsFailures);
 
 }  // namespace

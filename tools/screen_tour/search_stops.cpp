@@ -1,6 +1,6 @@
 // Screen tour stops of the place search screens: the input with its history and suggestions, the
 // result list with its filter bar, the open scope picker and the category picker, all answered by
-// a loopback protocol server.
+// a loopback protocol server; and the search failing and finding nothing.
 #include "context/kovra_map_init.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
@@ -11,6 +11,7 @@
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/protocol_server.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -81,5 +82,23 @@ bool placeSearch(Tour& tour) {
 }
 
 TourStopRegistration placeSearchStop(401, "place search", placeSearch);
+
+bool placeSearchFailures(Tour& tour) {
+    // Nothing in this city: the server names the cities that have results.
+    testing_support::ListPage none;
+    none.cityList = testing_support::cityList({{1, 12}, {3, 5}});
+    return shootListFailures(tour, "406_place_list",
+                             {failOrAnswer(tour, "/ruvarovir/local", Answer::map(testing_support::listPage(none))), [&] {
+                                  auto input = std::make_shared<SearchInputViewController>(std::nullopt, nullptr);
+                                  tour.navigation->pushViewController(input, false);
+                                  tour.ui.settle(1);
+                                  tour.ui.type("火星咖啡");
+                                  tour.ui.pressReturn();
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration placeSearchFailuresStop(406, "place search failing and finding nothing", placeSearchFailures);
 
 }  // namespace
