@@ -204,7 +204,8 @@ bool orderDetail(Tour& tour) {
     return ok;
 }
 
-// The guarantee form for a first-night guarantee, and the order-submitted screen.
+// The guarantee form for a first-night guarantee with its bank and expiry pickers, and the
+// order-submitted screen.
 bool guaranteeAndStatus(Tour& tour) {
     prepare(tour);
     auto order = sampleOrder();
@@ -214,6 +215,18 @@ bool guaranteeAndStatus(Tour& tour) {
     tour.navigation->pushViewController(guarantee, false);
     tour.ui.settle(1);
     bool ok = tour.shoot("1358_hotel_orders_guarantee.png");
+    // The bank picker (the form's first row) and the expiry picker (its fourth).
+    auto& card = *guarantee->creditCardView;
+    card.didSelectRow(*card.firstTable, {0, 0});
+    tour.ui.settle(1);
+    ok = tour.shoot("1358_hotel_orders_guarantee_bank_picker.png") && ok;
+    card.bankRadioViewMaskView->hide();
+    tour.ui.settle(1);
+    card.didSelectRow(*card.firstTable, {0, 3});
+    tour.ui.settle(1);
+    ok = tour.shoot("1358_hotel_orders_guarantee_expiry_picker.png") && ok;
+    card.periodOfValidityViewMaskView->hide();
+    tour.ui.settle(1);
     order->orderId = "OURS";
     auto status = HotelOrderStatusViewController::initWithHotelOrder(order);
     tour.navigation->pushViewController(status, false);

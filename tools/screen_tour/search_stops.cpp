@@ -2,6 +2,7 @@
 // result list with its filter bar, the open scope picker and the category picker, all answered by
 // a loopback protocol server; and the search failing and finding nothing.
 #include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
 #include "search/screens/input/merchant_type_controller.h"
@@ -42,7 +43,9 @@ bool placeSearch(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->historyWord() || !context->mapEngine()) return false;
     ProtocolServer& server = tour.server;
-    server.script("/suggest_lexicon",
+    // The word lists come from the download host, here the tour's server.
+    context->serverUrlList()->urlSuggestWord = server.url(ServerUrlList::kSuggestWordPath);
+    server.script(ServerUrlList::kSuggestWordPath,
                   Answer::raw(testing_support::lexiconCake(
                       200, testing_support::lexiconPackage(1, {{"美食广场", 9}, {"美食街", 8}, {"美容院", 4}}))));
     server.script("/ruvarovir/local", Answer::map(tourPage()));
