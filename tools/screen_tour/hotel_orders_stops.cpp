@@ -1,6 +1,6 @@
 // Screen tour stops of the hotel orders: the membership sign-up, the order list with its cards and
-// the empty list, the order detail with its cancel button and delete question, the guarantee form
-// and the order-submitted screen, against the tour's loopback server.
+// the empty list, the list's update failing, the order detail with its cancel button and delete
+// question, the guarantee form and the order-submitted screen, against the tour's loopback server.
 #include "context/auxiliary_func.h"
 #include "context/context.h"
 #include "context/kovra_map_init.h"
@@ -26,6 +26,7 @@
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_field.h"
 #include "search/records/hotel_poi.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/lists/cell_table_view.h"
 
@@ -288,6 +289,35 @@ bool orderForm(Tour& tour) {
     return ok;
 }
 
+// The stored orders' update failing (the order service unreachable), then the list empty.
+bool orderListFailures(Tour& tour) {
+    prepare(tour);
+    auto store = HotelOrderListManager::sharedHotelOrderListManager();
+    return shootListFailures(tour, "1366_hotel_orders",
+                             {[&](bool failing) {
+                                  store->removeAllObject();
+                                  if (!failing) {
+                                      tour.settleSeconds = 5;
+                                      return;
+                                  }
+                                  auto& settings = *tour.context.softSettingConfig();
+                                  settings.setValue("http://" + testing_support::ProtocolServer::refusedHost(),
+                                                    ServerUrlList::kHotelOrderBaseKey);
+                                  tour.context.serverUrlList()->resetUrlList();
+                                  store->addObject(storedOrder("A1", "广州白天鹅宾馆", "880", 2, 5));
+                                  store->addObject(storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+                                  tour.context.setHotelOrderListNeedSync(true);
+                                  // The failure's note goes within half a second.
+                                  tour.settleSeconds = 0.4;
+                              },
+                              [&] {
+                                  tour.navigation->pushViewController(HotelOrderListController::create(), false);
+                                  tour.waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
+                                  return true;
+                              }});
+}
+
+TourStopRegistration orderListFailuresStop(1366, "hotel order list failing and empty", orderListFailures);
 TourStopRegistration signUpStop(1351, "hotel membership sign-up", signUp);
 TourStopRegistration orderListStop(1353, "hotel order list", orderList);
 TourStopRegistration orderDetailStop(1355, "hotel order detail", orderDetail);
