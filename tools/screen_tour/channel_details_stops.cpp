@@ -1,5 +1,6 @@
 // Screen tour stops of the channel item details: a show, a film with its cinema's show times,
-// the cinemas of a film with a day open, a deal's branches and an exhibition.
+// the cinemas of a film with a day open (and failing and empty), a deal's branches and an
+// exhibition.
 #include "channels/screens/exhibition_detail_controller.h"
 #include "channels/screens/film_detail_controller.h"
 #include "channels/screens/films/cinema_list_controller.h"
@@ -10,6 +11,7 @@
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -180,6 +182,24 @@ bool exhibitionDetail(Tour& tour) {
     return tour.shoot("1034_channel_detail_exhibition.png");
 }
 
+// The cinemas and a deal's branches share one list view: the cinemas stand for both.
+bool cinemaListFailures(Tour& tour) {
+    scriptByKind(tour);
+    testing_support::ChannelPage none;
+    none.total = 0;
+    return shootListFailures(
+        tour, "1035_channel_detail_cinemas",
+        {failOrAnswer(tour, std::string(ServerUrlList::kNewPoiTrafficPath) + "#s3", Answer::map(testing_support::channelPage(none))),
+         [&] {
+             auto list = std::make_shared<CinemaListController>("film1", "", "全城影院", kit::Point{113.32f, 23.13f}, nullptr);
+             tour.navigation->pushViewController(list, false);
+             tour.waitFor([&] { return !list->loading(); });
+             tour.ui.settle(1);
+             return true;
+         }});
+}
+
+TourStopRegistration cinemaListFailuresStop(1035, "the cinemas of a film failing and empty", cinemaListFailures);
 TourStopRegistration exhibitionDetailStop(1034, "an exhibition's detail", exhibitionDetail);
 TourStopRegistration showDetailStop(1030, "a show's detail", showDetail);
 TourStopRegistration filmDetailStop(1031, "a film's detail", filmDetail);

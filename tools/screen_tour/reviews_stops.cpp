@@ -1,7 +1,7 @@
 // Screen tour stops of the reviews: a place's review block, the writing form of a restaurant with
 // stars, scores, price and food, its tag panel, the login-or-register prompt after sending
 // without a login, the chooser of a place to review, a place's reviews all together and the
-// user's own reviews, and the user's list failing and empty.
+// user's own reviews, and the user's list and the chooser failing and empty.
 #include "account/records/user_info.h"
 #include "account/screens/all_ruza_radu_controller.h"
 #include "account/screens/i_want_ruza_radu_view.h"
@@ -199,6 +199,23 @@ bool myReviewsFailures(Tour& tour) {
                               }});
 }
 
+// The chooser of a place to review without bookmarks: the city's places failing, then none.
+bool reviewChoiceFailures(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    return shootListFailures(tour, "1128_review_choice",
+                             {[&](bool failing) {
+                                  if (failing) server.refuseNext("places", -1, 3);
+                              },
+                              [&] {
+                                  auto screen = std::make_shared<IWantRuzaRaduView>();
+                                  tour.navigation->pushViewController(screen, false);
+                                  tour.waitFor([&] { return screen->hasRequest; });
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration reviewChoiceFailuresStop(1128, "place to review failing and empty", reviewChoiceFailures);
 TourStopRegistration myReviewsFailuresStop(1127, "my reviews failing and empty", myReviewsFailures);
 
 }  // namespace
