@@ -83,10 +83,10 @@ bool recentList(Tour& tour) {
     auto& places = *tour.context.poiRecentBrowser();
     places.addRecord(storedPlace("天安门广场", "tam", 116.3975, 39.9032, "东长安街"));
     places.addRecord(storedPlace("北京站", "bj", 116.427, 39.903, "毛家湾胡同甲13号"));
-    places.addRecord(storedPlace("国贸大厦", "gm", 116.458, 39.909, "建国门外大街1号"));
+    places.addRecord(storedPlace("东方大厦", "df", 116.458, 39.909, "建国门外大街101号"));
     auto& routes = *tour.context.trafficRecentBrowser();
     routes.addRecord(storedLine("1路", "老山公交场站", "四惠枢纽站"));
-    routes.addRecord(storedPlan(2, "北京站", "国贸大厦", "地铁2号线→地铁1号线"));
+    routes.addRecord(storedPlan(2, "北京站", "东方大厦", "地铁2号线→地铁1号线"));
     auto screen = RecentBrowserView::initWithType(1);
     tour.navigation->pushViewController(screen, false);
     bool ok = tour.shoot("1208_bookmarks_recent_places.png");

@@ -166,14 +166,14 @@ bool exhibitionDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("展出岭南画派三代名家的山水、花鸟作品一百二十余件，多件为首次公开展出。")},
                               {10, XValue::text("2026年12月1日至2027年1月10日 9:00-17:00（周一闭馆）")},
                               {11, XValue::text("免费（需预约）")},
-                              {12, XValue::text("020-87651234")},
-                              {16, XValue::text("越秀区二沙岛烟雨路38号")},
+                              {12, XValue::text("020-00001234")},
+                              {16, XValue::text("越秀区云山路38号")},
                               {18, XValue::integer(4)},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/exhibition.png"))}})}})}})));
     auto exhibition = std::make_shared<Exhibition>();
     exhibition->uid = "ex0";
     exhibition->name = "岭南画派名家作品展";
-    exhibition->placeName = "广东美术馆";
+    exhibition->placeName = "云山美术馆";
     exhibition->distance = "1.8km";
     auto detail = std::make_shared<ExhibitionDetailController>(exhibition);
     tour.navigation->pushViewController(detail, false);

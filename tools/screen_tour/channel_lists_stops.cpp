@@ -134,7 +134,7 @@ bool exhibitionList(Tour& tour) {
     scriptLists(tour);
     const char* names[] = {"岭南画派名家作品展", "海上丝绸之路文物展", "当代摄影双年展", "恐龙化石特展", "青年版画邀请展",
                            "陶瓷艺术精品展"};
-    const char* halls[] = {"广东美术馆", "广东省博物馆", "时代美术馆", "自然博物馆", "红专厂艺术区", "文化公园"};
+    const char* halls[] = {"云山美术馆", "南城博物馆", "青禾艺术中心", "星河自然馆", "旧厂艺术区", "榕荫文化园"};
     testing_support::ChannelPage page;
     for (int n = 0; n < 6; ++n) {
         const std::string picture = "/pic/exhibition" + std::to_string(n) + ".png";

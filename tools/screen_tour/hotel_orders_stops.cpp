@@ -304,8 +304,8 @@ bool orderListFailures(Tour& tour) {
                                   settings.setValue("http://" + testing_support::ProtocolServer::refusedHost(),
                                                     ServerUrlList::kHotelOrderBaseKey);
                                   tour.context.serverUrlList()->resetUrlList();
-                                  store->addObject(storedOrder("A1", "广州白天鹅宾馆", "880", 2, 5));
-                                  store->addObject(storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+                                  store->addObject(storedOrder("A1", "榕树宾馆", "880", 2, 5));
+                                  store->addObject(storedOrder("B2", "星河快捷酒店（体育西路店）", "598", 1, 3));
                                   tour.context.setHotelOrderListNeedSync(true);
                                   // The failure's note goes within half a second.
                                   tour.settleSeconds = 0.4;

@@ -183,7 +183,7 @@ bool positionSearchBar(Tour& tour) {
     if (!context || !context->historyWord() || !context->suggestWord()) return false;
     tour.server.script("/suggest_lexicon",
                        Answer::raw(testing_support::lexiconCake(
-                           200, testing_support::lexiconPackage(1, {{"天河城", 9}, {"天河公园", 8}, {"天河客运站", 6}}))));
+                           200, testing_support::lexiconPackage(1, {{"天河北路", 9}, {"天河公园", 8}, {"天河客运站", 6}}))));
     // The word lists come from the download host, here the tour's server.
     context->serverUrlList()->urlSuggestWord = tour.server.url(ServerUrlList::kSuggestWordPath);
     auto& history = *context->historyWord();

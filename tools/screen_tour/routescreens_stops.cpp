@@ -68,9 +68,9 @@ bool routeMap(Tour& tour) {
 bool routeHistory(Tour& tour) {
     auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
     const std::pair<const char*, const char*> routes[] = {
-        {"体育中心", "天河城"}, {"天河客运站", "北京路"}, {"体育中心", "西门口"}, {"花城广场", "广州塔"},
-        {"少年宫", "体育西路"}, {"五山", "珠江新城"}, {"中信广场", "天河公园"}, {"石牌桥", "岗顶"},
-        {"图书馆", "博物馆"}, {"天河北路", "林和西路"}, {"华穗路", "海心沙"}, {"正佳广场", "花城大道"}};
+        {"体育中心", "天河商城"}, {"天河客运站", "北京路"}, {"体育中心", "西门口"}, {"花城广场", "广州塔"},
+        {"少年宫", "体育西路"}, {"五山", "珠江新城"}, {"东门广场", "天河公园"}, {"石牌桥", "岗顶"},
+        {"图书馆", "博物馆"}, {"天河北路", "林和西路"}, {"华穗路", "海心沙"}, {"榕树广场", "花城大道"}};
     for (const auto& [start, end] : routes) {
         auto route = std::make_shared<HistoryLineObject>();
         route->startName = start;
