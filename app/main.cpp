@@ -346,7 +346,10 @@ int main(int argc, char** argv) {
     kit::NamedThread libraryLoader = kit::GLDisplay::loadInBackground([] { kit::curlLibrary(); });
 
     const bool windowed = !headless && kit::DesktopWindow::displayPresent();
-    // Web pages are drawn by the browser engine only where there is a display to give it.
+    // Web pages are drawn by the browser engine only where there is a display to give it. Its
+    // GPU renderer would probe the driver through the map's own EGL display and terminate it
+    // after: the map would draw nothing more once the first page opened.
+    if (windowed) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     kit::WebView::setEngineEnabled(windowed);
 
     // WeChat, the payment application and analytics do not exist on a computer: their stand-ins

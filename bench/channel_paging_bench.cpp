@@ -90,7 +90,7 @@ void BM_RegistrySavedWith50PartnersAndLogos(benchmark::State& state) {
         auto corp = std::make_shared<GroupPurchaseCorp>();
         corp->corpId = 2000 + n;
         corp->name = "伙伴'" + std::to_string(n) + "&<>";
-        corp->tel = "400-800-" + std::to_string(n);
+        corp->tel = "020-0800-" + std::to_string(n);
         corp->refundDes = "七天内未消费可申请退款";
         corp->logo = logo;
         registry.groupPurchaseCorpDic[std::to_string(corp->corpId)] = corp;

@@ -20,11 +20,11 @@ XValue record(int i) {
                         {2, XValue::integer(ms)},
                         {3, XValue::integer(2)},
                         {4, XValue::text("H" + std::to_string(i))},
-                        {5, XValue::text("如家快捷酒店（体育西路店）")},
+                        {5, XValue::text("栖云快捷酒店（体育西路店）")},
                         {6, XValue::text("广州市天河区体育西路103号")},
                         {7, XValue::integer(11333000)},
                         {8, XValue::integer(2314000)},
-                        {9, XValue::text("020-38888888|020-38888889")},
+                        {9, XValue::text("020-03888888|020-03888889")},
                         {10, XValue::text("高级大床房")},
                         {12, XValue::real(598.5)},
                         {13, XValue::integer(3)},
@@ -86,8 +86,8 @@ void BM_OrderRequestBuiltAndEnciphered(benchmark::State& state) {
     request->hotelid = "VH0", request->brand = "77", request->roomtype = "R0", request->pkgid = "P0";
     request->checkindate = "2014-12-11", request->checkoutdate = "2014-12-12", request->rtime = "2014-12-11 18:00:00";
     request->numrooms = "2", request->totalprice = "1197.000000", request->username = "张三";
-    request->mobile = "13800138000", request->membernum = "M42", request->guests = "张三;李四";
-    request->guesttype = "2", request->vendorid = "3", request->bankname = "招商银行";
+    request->mobile = "15400138000", request->membernum = "M42", request->guests = "张三;李四";
+    request->guesttype = "2", request->vendorid = "3", request->bankname = "长桥银行";
     request->creditcardno = "6225880137706868", request->verifycode = "123", request->validyear = "2016";
     request->validmonth = "3", request->cardholdername = "张三", request->idcardtype = "身份证";
     request->idcardno = "11010519491231002X";

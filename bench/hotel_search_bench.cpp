@@ -71,7 +71,7 @@ std::shared_ptr<HotelPoi> hotelWithPackages(int count) {
         p->canBeOrderNum = n % 6;
         p->needGuarantee = n % 3 == 0;
         if (n % 2) p->subTitle = "连住优惠";
-        p->vendorName = "艺龙旅行网";
+        p->vendorName = "鹭行旅行网";
         list.push_back(p);
     }
     h->fangXingArray = list;

@@ -37,23 +37,32 @@ def status_fields(status):
 MAPPING = re.compile(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ (\d+)\s*(.*)$")
 
 
-def anonymous_layout(pid):
-    """Anonymous resident KiB of each mapping: (path or kind, empty for plain anonymous memory; KiB)."""
+def mappings(pid, fields=("Rss", "Anonymous")):
+    """Each mapping of the process with the named fields of /proc/PID/smaps in KiB: [(path or
+    kind, empty for plain anonymous memory; {field: KiB})], or None once it is gone."""
     try:
         with open("/proc/%d/smaps" % pid) as f:
             text = f.read()
     except OSError:
         return None
     layout = []
-    current = None
     for line in text.splitlines():
         found = MAPPING.match(line)
         if found:
-            current = [found.group(5), 0]
-            layout.append(current)
-        elif line.startswith("Anonymous:") and current:
-            current[1] = int(line.split()[1])
-    return [(name, kib) for name, kib in layout if kib > 0]
+            layout.append((found.group(5), {}))
+        elif layout:
+            name, _, value = line.partition(":")
+            if name in fields:
+                layout[-1][1][name] = int(value.split()[0])
+    return layout
+
+
+def anonymous_layout(pid):
+    """Anonymous resident KiB of each mapping: (path or kind, empty for plain anonymous memory; KiB)."""
+    layout = mappings(pid, ("Anonymous",))
+    if layout is None:
+        return None
+    return [(name, values.get("Anonymous", 0)) for name, values in layout if values.get("Anonymous", 0) > 0]
 
 
 def summarise(layout):
@@ -67,6 +76,83 @@ def summarise(layout):
             name = "anonymous mappings"
         groups[name] = groups.get(name, 0) + kib
     return sorted(groups.items(), key=lambda item: -item[1])
+
+
+# Where resident pages belong, by the mapping's file: the first part whose pattern matches.
+PARTS = [
+    ("GL driver", re.compile(r"libgallium|swrast|_dri\.so|libLLVM|libglapi|libGLX_mesa|libEGL_mesa|^/dev/dri/")),
+    ("web engine", re.compile(r"libwebkit2gtk|libjavascriptcore")),
+    ("fonts", re.compile(r"\.(ttf|ttc|otf|pcf)(\.gz)?$")),
+]
+
+
+def resident_parts(pid):
+    """The process's resident KiB by part: the heap, plain anonymous mappings (other threads'
+    heaps, thread stacks, large blocks, the GL driver's buffers), the GL driver's and the web
+    engine's libraries, fonts, other libraries and files, and the rest; or None once it is gone."""
+    layout = mappings(pid)
+    if layout is None:
+        return None
+    parts = {}
+    for name, values in layout:
+        rss = values.get("Rss", 0)
+        if not rss:
+            continue
+        if name == "[heap]":
+            part = "heap"
+        elif not name or name.startswith("[anon"):
+            part = "anonymous mappings"
+        elif name.startswith("/") and not name.startswith("/memfd:"):
+            part = next((label for label, pattern in PARTS if pattern.search(name)), "other libraries and files")
+        else:
+            part = "other (%s)" % name.split()[0] if name.startswith("[") else "other (shared memory)"
+        parts[part] = parts.get(part, 0) + rss
+    return parts
+
+
+def largest_files(pid, count=6):
+    """The files (libraries, fonts, data) with the most resident KiB in the process: [(name, KiB)]."""
+    files = {}
+    for name, values in mappings(pid, ("Rss",)) or []:
+        if name.startswith("/") and values.get("Rss", 0):
+            files[os.path.basename(name)] = files.get(os.path.basename(name), 0) + values["Rss"]
+    return sorted(files.items(), key=lambda item: -item[1])[:count]
+
+
+def process_rss(pid):
+    """VmRSS (KiB) of the process, or None once it is gone."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        return None
+    return 0
+
+
+def descendants(pid):
+    """[(pid, command name)] of the processes started by the process and by those, the web
+    engine's own processes among them."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # "pid (comm) state ppid …": the name may hold spaces and parentheses.
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append((int(entry), name))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child[0])
+    return found
 
 
 def main():

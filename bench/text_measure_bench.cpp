@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string>& texts() {
     static const std::vector<std::string> t = {
         "北京市海淀区中关村大街27号",
-        "Starbucks Coffee 星巴克咖啡",
+        "Harbor Beans Coffee 港豆咖啡",
         "距离您 1.2 公里",
         "302路 公交车 开往 天安门西",
         "人均 ¥85  口味 8.1 环境 7.9 服务 8.0",

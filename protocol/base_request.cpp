@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "context/auxiliary_func.h"
 #include "context/device_info.h"
 #include "context/context.h"
 #include "context/location_manager.h"
@@ -103,10 +102,6 @@ void BaseRequest::resetParaForNewRequest() {
     ly = location.y;
 }
 
-std::string BaseRequest::escapeValue(std::string_view value) {
-    return AuxiliaryFunc::encodeURL(std::string(value));
-}
-
 std::string BaseRequest::withoutParameterBreaks(std::string_view value) {
     std::string out;
     out.reserve(value.size());
@@ -133,7 +128,7 @@ void BaseRequest::createBaseQueryPara() {
     Context& context = Context::current();
     requestParameter_.clear();
     if (context.deviceInfo()) requestParameter_ = context.deviceInfo()->baseParaStr();
-    if (!at.empty()) requestParameter_ += "&at=" + at;
+    if (!at.empty()) requestParameter_ += "&at=" + withoutParameterBreaks(at);
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "&v=%d&sg=%d&lac=%d&ci=%d&sv=%d&ss=%d&c=%d", v, sg, lac,
                   ci, sv, ss, c);
@@ -141,9 +136,9 @@ void BaseRequest::createBaseQueryPara() {
     std::optional<std::string> uuid;
     if (context.softSettingConfig())
         uuid = context.softSettingConfig()->getConfigStringValueFromKey("uuid");
-    requestParameter_ += "&clientuid=" + escapeValue(uuid.value_or(""));
-    if (!dsrc.empty()) requestParameter_ += "&dsrc=" + escapeValue(dsrc);
-    if (!ddst.empty()) requestParameter_ += "&ddst=" + escapeValue(ddst);
+    requestParameter_ += "&clientuid=" + withoutParameterBreaks(uuid.value_or(""));
+    if (!dsrc.empty()) requestParameter_ += "&dsrc=" + withoutParameterBreaks(dsrc);
+    if (!ddst.empty()) requestParameter_ += "&ddst=" + withoutParameterBreaks(ddst);
 }
 
 void BaseRequest::setLocationPara() {

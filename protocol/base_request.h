@@ -92,8 +92,8 @@ public:
     // and tests that need an exact position); null gives the location service back.
     static void setDeviceLocationSource(std::function<MapPoint()> source);
 
-    // A value kept as typed (already encoded or UTF-8) with any "&" written "%26", so it stays
-    // one parameter.
+    // The one rule for a parameter's value in every request: kept as typed (already encoded or
+    // UTF-8), the servers read it so; only an "&" is written "%26", so it stays one parameter.
     static std::string withoutParameterBreaks(std::string_view value);
     // The search service's address in the context's server list at this moment; empty
     // without one.
@@ -127,9 +127,6 @@ protected:
     // it last: the delegate may release or resend this request.
     void notifyDelegate(const std::shared_ptr<RequestResult>& result);
 
-    // A value that comes from the user, the settings or a server, escaped so that it cannot
-    // add or change other parameters.
-    static std::string escapeValue(std::string_view value);
     // The map engine of the context, or null.
     static MapEngine* mapEngine();
 

@@ -28,16 +28,17 @@ DataOperateRequest::DataOperateRequest(std::weak_ptr<void> delegate,
     requestUrl = searchUrl();
 }
 
-void DataOperateRequest::appendEscaped(const char* name, const std::optional<std::string>& value) {
-    if (value && !value->empty()) requestParameter_ += std::string("&") + name + "=" + escapeValue(*value);
+void DataOperateRequest::appendPiece(const char* name, const std::optional<std::string>& value) {
+    if (value && !value->empty())
+        requestParameter_ += std::string("&") + name + "=" + withoutParameterBreaks(*value);
 }
 
 void DataOperateRequest::createQueryPara() {
     BaseRequest::createQueryPara();
-    requestParameter_ += "&dty=" + std::to_string(dty) + "&op=" + op;
+    requestParameter_ += "&dty=" + std::to_string(dty) + "&op=" + withoutParameterBreaks(op);
     if (subty != 0) requestParameter_ += "&subty=" + std::to_string(subty);
-    appendEscaped("hs", hs);
-    appendEscaped("sessionid", sessionId());
+    appendPiece("hs", hs);
+    appendPiece("sessionid", sessionId());
     appendOwnPieces();
 }
 
@@ -48,8 +49,8 @@ RetrieveDataOperateRequest::RetrieveDataOperateRequest(std::weak_ptr<void> deleg
 }
 
 void RetrieveDataOperateRequest::appendOwnPieces() {
-    appendEscaped("dataid", dataId);
-    appendEscaped("nf", nf);
+    appendPiece("dataid", dataId);
+    appendPiece("nf", nf);
 }
 
 std::shared_ptr<RequestResult> RetrieveDataOperateRequest::resultForDataType(int dty) {
@@ -77,7 +78,7 @@ CreateDataOperateRequest::CreateDataOperateRequest(std::weak_ptr<void> delegate,
 }
 
 void CreateDataOperateRequest::appendOwnPieces() {
-    if (entity && !entity->empty()) requestParameter_ += "&entity=" + *entity;
+    appendPiece("entity", entity);
 }
 
 void CreateDataOperateRequest::getResultWithXobject(const std::shared_ptr<Xmap>& map,
@@ -106,7 +107,7 @@ CreateOrderRequest::CreateOrderRequest(std::weak_ptr<void> delegate,
 
 void CreateOrderRequest::appendOwnPieces() {
     CreateDataOperateRequest::appendOwnPieces();
-    appendEscaped("flag", flag);
+    appendPiece("flag", flag);
 }
 
 void CreateOrderRequest::resetParaForNewRequest() {
@@ -121,8 +122,8 @@ UpdateDataOperateRequest::UpdateDataOperateRequest(std::weak_ptr<void> delegate,
 }
 
 void UpdateDataOperateRequest::appendOwnPieces() {
-    if (entity && !entity->empty()) requestParameter_ += "&entity=" + *entity;
-    appendEscaped("dataid", dataId);
+    appendPiece("entity", entity);
+    appendPiece("dataid", dataId);
 }
 
 void UpdateDataOperateRequest::resetParaForNewRequest() {
@@ -188,7 +189,7 @@ void JsonDataOperateRequest::getResultWithXobject(const std::shared_ptr<Xmap>& m
 
 void RetrieveFindRequest::appendOwnPieces() {
     RetrieveDataOperateRequest::appendOwnPieces();
-    appendEscaped("pic", pic);
+    appendPiece("pic", pic);
 }
 
 RetrieveUserSurveyRequest::RetrieveUserSurveyRequest(std::weak_ptr<void> delegate,

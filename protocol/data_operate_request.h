@@ -36,8 +36,8 @@ protected:
     // "&sessionid=…" (when logged in), then appendOwnPieces.
     void createQueryPara() override;
     virtual void appendOwnPieces() {}
-    // "&name=value" with the value escaped, when the value is set and not empty.
-    void appendEscaped(const char* name, const std::optional<std::string>& value);
+    // "&name=value" under the one value rule, when the value is set and not empty.
+    void appendPiece(const char* name, const std::optional<std::string>& value);
 };
 
 // Reads one record by its id, with the fields named by `nf` (two hex digits per field).

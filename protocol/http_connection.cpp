@@ -3,6 +3,23 @@
 #include <utility>
 
 #include "context/application_helper.h"
+#include "context/context.h"
+#include "context/soft_setting_config.h"
+
+namespace {
+
+// A certificate file named in the settings (empty by default) is trusted for servers on this
+// machine only, such as the sample servers' order service; every other host is checked
+// against the system's certificates.
+void trustLoopbackCertificateOfSettings() {
+    const auto& settings = Context::current().softSettingConfig();
+    if (!settings) return;
+    auto file = settings->getConfigStringValueFromKey(HttpConnection::kLoopbackCertificateKey);
+    if (file && !file->empty() && kit::HttpClient::trustedCertificateFile() != file)
+        kit::HttpClient::setTrustedCertificateFile(*file);
+}
+
+}  // namespace
 
 HttpConnection::HttpConnection(std::weak_ptr<void> delegate, FinishAction finishAction,
                                FailAction failAction, ReceiveDataAction receiveDataAction)
@@ -65,7 +82,9 @@ void HttpConnection::asyncImagePost(const std::string& url, const std::vector<ui
 }
 
 void HttpConnection::send(kit::HttpRequest request, bool deliverChunks) {
+    trustLoopbackCertificateOfSettings();
     request.timeoutSeconds = timeOutSeconds_;
+    request.maxBodyBytes = maxAnswerBytes_;
     request.keepAlive = true;
     kit::HttpTask::Callbacks callbacks;
     // The task is owned by this connection and calls nothing once cancelled or destroyed, so

@@ -1,6 +1,7 @@
 // The HTTP transport of the server protocol: one request at a time, results to a delegate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 // drops the running request without any callback for it. Used on the main thread.
 class HttpConnection {
 public:
+    // The setting naming a PEM certificate trusted for HTTPS servers on this machine.
+    static constexpr const char* kLoopbackCertificateKey = "loopbackCertificateFile";
+
     using FinishAction =
         std::function<void(HttpConnection& connection, const std::vector<uint8_t>& body)>;
     using FailAction = std::function<void(HttpConnection& connection)>;
@@ -52,6 +56,13 @@ public:
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     double timeOutSeconds() const { return timeOutSeconds_; }
 
+    // The longest answer taken, by default one of the server protocol: its largest answers (lists
+    // of places, the bootstrap) are a few hundred KB. A longer one, such as a peer that never
+    // stops sending, ends as a transport failure does, so its bytes are never all kept.
+    static constexpr size_t kMaxAnswerBytes = size_t{16} << 20;
+    void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
+    size_t maxAnswerBytes() const { return maxAnswerBytes_; }
+
     // The client request started last, kept after it ended until the next send or cancel.
     const std::shared_ptr<kit::HttpTask>& request() const { return request_; }
     int statusCode() const { return statusCode_; }
@@ -76,6 +87,7 @@ private:
     std::string errorMessage_;
     std::string errorDetail_;
     double timeOutSeconds_ = kit::HttpClient::kDefaultTimeoutSeconds;
+    size_t maxAnswerBytes_ = kMaxAnswerBytes;
 };
 
 template <class T>

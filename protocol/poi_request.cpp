@@ -33,7 +33,7 @@ void PoiRequest::createQueryPara() {
     BaseRequest::createQueryPara();
     std::string& p = requestParameter_;
     p += "&dty=" + std::to_string(dty) + "&nf=" + withoutParameterBreaks(nf.value_or("")) +
-         "&s=" + std::to_string(s) + "&w=" + std::to_string(w) + "&ts=" + ts.value_or("") +
+         "&s=" + std::to_string(s) + "&w=" + std::to_string(w) + "&ts=" + withoutParameterBreaks(ts.value_or("")) +
          "&cmv=" + withoutParameterBreaks(cmv) + "&subty=" + std::to_string(subty) +
          "&hs=" + withoutParameterBreaks(hs);
     if (poiId) p += "&poiid=" + withoutParameterBreaks(*poiId);

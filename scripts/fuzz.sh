@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a short while. Each file compiles
-# alone: the layers it builds are proven to name every header
-# they use, the standard ones too.
+# Builds the libFuzzer targets with clang and runs each for a short while. A tree of its own
+# (build-fuzz) compiles only the decoders' sources the targets reach (tests/fuzz/CMakeLists.txt),
+# each file alone, so they are proven to name every header they use, the standard ones too.
 # A clang sanitizer tree built with the fuzz targets (scripts/build-asan.sh) is used as it is when
-# $KOVRA_FUZZ_TREE names it: its layers are already compiled with the fuzzer's coverage.
+# $KOVRA_FUZZ_TREE names it, or when build-asan is one: its layers are already compiled with the
+# fuzzer's coverage, so the pass then builds little more than the targets.
 # Usage: scripts/fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +13,9 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not present, skipped"; exit 0
 fi
 tree=build-fuzz
-if [ -n "${KOVRA_FUZZ_TREE:-}" ] && grep -qx 'KOVRA_FUZZ_TARGETS:BOOL=ON' "$KOVRA_FUZZ_TREE/CMakeCache.txt" 2>/dev/null; then
-  tree=$KOVRA_FUZZ_TREE
+candidate="${KOVRA_FUZZ_TREE:-build-asan}"
+if grep -qx 'KOVRA_FUZZ_TARGETS:BOOL=ON' "$candidate/CMakeCache.txt" 2>/dev/null; then
+  tree=$candidate
 else
 cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \

@@ -37,8 +37,10 @@ build/tools/map_tour_png "$RUN_DIR/sample/kovramapres" "$RUN_DIR/sample/mapdata"
 build/tools/screen_tour "$PWD/resources" "$RUN_DIR/screens"
 
 # Every kind of server on loopback with sample answers (bootstrap, notices, search and its
-# suggestions, position lookup, routes, bus lines and stops, map data); their first line names
-# the program's --host options.
+# suggestions, position lookup, routes, bus lines and stops, hotels and their orders, map data);
+# their first line names the program's --host options, the HTTPS order service's base and the
+# certificate it was made with (written next to the hosts file), which the program trusts for
+# loopback hosts alone.
 NET_DIR="$RUN_DIR/network"
 rm -rf "$NET_DIR"
 mkdir -p "$NET_DIR/mapdata"

@@ -64,6 +64,7 @@ enum class Shape {
     Dashes,   // a dashed line across
     Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
     Rating,   // five glyphs in a row, as many lit as the key's level 0..10 counts halves
+    Mark,     // a row in the background colour with a stripe of the glyph colour at its left end
 };
 
 enum class State { Normal, On, Off };
@@ -115,7 +116,7 @@ const Art kArt[] = {
     {"busButtonImage", S::Button, "m:directions_bus", Transit, White},
     {"busButtonSelectedImage", S::Button, "m:directions_bus", Transit, White, On},
     {"busLineSearchImage", S::Round, "m:alt_route", White, Transit},
-    {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
+    {"busModeButtonImage", S::Glyph, "m:directions_bus", Transit, Clear},
     {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
     {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
     {"busStationsImage", S::Pill, "m:directions_bus", Transit, White},
@@ -143,7 +144,7 @@ const Art kArt[] = {
     {"carBookmarkImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"carButtonMiddleImage", S::Button, "m:directions_car", Transit, White},
     {"carButtonMiddleSelectedImage", S::Button, "m:directions_car", Transit, White, On},
-    {"carModeButtonImage", S::Button, "m:directions_car", Transit, White},
+    {"carModeButtonImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"categoryBackgroundDisableImage", S::Button, "", Ink, White, Off},
     {"categoryBackgroundImage", S::Button, "", Ink, White},
     {"categoryBackgroundPressImage", S::Button, "", Ink, White, On},
@@ -178,7 +179,8 @@ const Art kArt[] = {
     {"destinationImage", S::Glyph, "m:place", Red, Clear},
     {"diBiaoImage", S::Glyph, "m:location_city", Sights, Clear},
     {"diTuXuanDianImage", S::Glyph, "m:add_location", House, Clear},
-    {"dishClassficationSelectedImage", S::Bar, "", White, Food},
+    // Grey classification names stand on it: a light row marked by a stripe, not a filled one.
+    {"dishClassficationSelectedImage", S::Mark, "", Food, White},
     {"dishSiftClosedImage", S::Glyph, "m:expand_more", Mid, Clear},
     {"dishSiftOpenImage", S::Glyph, "m:expand_less", Food, Clear},
     {"dishTagImage", S::Square, "m:restaurant", White, Food},
@@ -205,7 +207,7 @@ const Art kArt[] = {
     {"footBookmarkImage", S::Glyph, "m:directions_walk", Sights, Clear},
     {"footButtonImage", S::Button, "m:directions_walk", Transit, White},
     {"footButtonSelectedImage", S::Button, "m:directions_walk", Transit, White, On},
-    {"footModeButtonImage", S::Button, "m:directions_walk", Transit, White},
+    {"footModeButtonImage", S::Glyph, "m:directions_walk", Transit, Clear},
     {"fuJinXianLuImage", S::Round, "m:alt_route", White, Transit},
     {"fuJinZhanDianImage", S::Round, "m:directions_bus", White, Transit},
     {"fullOrderBgImage", S::Bubble, "m:block", White, Shade},
@@ -268,7 +270,7 @@ const Art kArt[] = {
     {"ic_custom_marketImage", S::Round, "m:local_grocery_store", White, 0xFFF2843A},
     {"ic_custom_mallImage", S::Round, "m:local_mall", White, 0xFF3497DA},
     {"ic_custom_saleImage", S::Round, "m:sell", White, 0xFFDE1A11},
-    {"inputModeButtonImage", S::Button, "m:keyboard", Ink, White},
+    {"inputModeButtonImage", S::Glyph, "m:keyboard", Ink, Clear},
     // Navigation bar buttons sit on the slate bar.
     {"left2WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
     {"left4WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
@@ -375,8 +377,10 @@ const Art kArt[] = {
     {"ruzaRaduImageViewImage", S::Glyph, "m:image", LineGrey, Clear},
     {"ruzaRaduLevelImage", S::Glyph, "m:star_border", Gold, Clear},
     {"ruzaRaduLevelSelectImage", S::Glyph, "m:star", Gold, Clear},
-    {"ruzaRaduSegmentImage", S::Button, "", Ink, White},
-    {"ruzaRaduSelectSegmentImage", S::Button, "", Ink, White, On},
+    // The bars' title switches: orange titles on a plate a shade lighter than the bar, the
+    // chosen one white on orange.
+    {"ruzaRaduSegmentImage", S::Button, "", House, 0xFF4A4E57},
+    {"ruzaRaduSelectSegmentImage", S::Button, "", White, 0xFFD9751A},
     {"sawtoothHLineImage", S::Bar, "", Ink, LineGrey},
     {"scaleMarkImage", S::Bar, "", Mid, Mid},
     {"search2Image", S::Glyph, "m:search", White, Clear},
@@ -444,7 +448,8 @@ const Art kArt[] = {
     {"upgradeImage", S::Bar, "m:system_update", House, White},
     {"userEducation0Image", S::Bar, "m:map", White, House},
     {"userEducation50Image", S::Bar, "m:map", White, House},
-    {"verifyCodeBgImage", S::Bubble, "", Ink, Paper},
+    // White titles and the grey countdown stand on it: a dark button reads under both.
+    {"verifyCodeBgImage", S::Button, "", White, Slate},
     {"verticalLineImage", S::Bar, "", Ink, LineGrey},
     {"verticalStraitLineImage", S::Bar, "", Ink, LineGrey},
     {"walkImage", S::Round, "m:directions_walk", White, Sights},
@@ -657,6 +662,13 @@ std::pair<int, int> pointSize(std::string key) {
     }
     if (key.starts_with("radioButton")) return {30, 30};
     if (key == "wrongTipImage") return {20, 20};  // the cross at the end of a text field
+    // The code button of the account forms, 120 x 38, stretched with caps of 9.
+    if (key == "verifyCodeBgImage") return {120, 38};
+    // The dish lists' chosen classification: the whole 80 x 45 row.
+    if (key == "dishClassficationImage") return {80, 45};
+    // A channel's icon stands between its 40-point name and the line 4 points after its 60-point
+    // title button.
+    if (key.starts_with("channel_title_")) return {22, 22};
     if (key == "恢复指北针提示") return {200, 60};
     if (key == "订单提交成功") return {60, 60};
     // The lit quarter of the booking steps: a plain band, so the step's white text stays legible.
@@ -673,6 +685,10 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "menuButtonImage") return {64, 32};
     // The add-merchant form's photo thumbnail fills its 90-point area with 7 points around it.
     if (key == "photoIconImage") return {76, 76};
+    // The title switch on the bars: two segments across its 180 x 32 points.
+    if (key == "ruzaRaduSegmentImage" || key == "ruzaRaduSelectSegmentImage") return {90, 32};
+    // The route sheet's travel modes: icons on the 76 x 80 buttons' own plates.
+    if (key.ends_with("ModeButtonImage")) return {36, 36};
     // The route-type switch: three segments of one size across its 165 points.
     if (key == "busButtonImage" || key == "carButtonMiddleImage" || key == "footButtonImage")
         return {55, 30};
@@ -1158,6 +1174,14 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
             }
             break;
         }
+        case Shape::Mark:
+            cairo_rectangle(cr, 0, 0, w, h);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 0, 4 * s, h);
+            setColour(cr, fg);
+            cairo_fill(cr);
+            break;
         case Shape::Frame:
             break;  // drawn by writeNinePatch
     }

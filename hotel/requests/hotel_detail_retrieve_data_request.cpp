@@ -61,8 +61,8 @@ void HotelDetailRetrieveDataRequest::createQueryPara() {
 }
 
 void HotelDetailRetrieveDataRequest::appendOwnPieces() {
-    appendEscaped("dataid", dataId);
-    requestParameter_ += "&nf=" + escapeValue(nf.value_or(""));
-    if (auto text = checkin()) requestParameter_ += "&checkin=" + *text;
-    if (auto text = checkout()) requestParameter_ += "&checkout=" + *text;
+    appendPiece("dataid", dataId);
+    requestParameter_ += "&nf=" + withoutParameterBreaks(nf.value_or(""));
+    if (auto text = checkin()) requestParameter_ += "&checkin=" + withoutParameterBreaks(*text);
+    if (auto text = checkout()) requestParameter_ += "&checkout=" + withoutParameterBreaks(*text);
 }

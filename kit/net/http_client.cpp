@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <mutex>
+#include <string_view>
 
 #include "kit/net/curl_library.h"
 #include "kit/runloop/named_thread.h"
@@ -30,6 +31,19 @@ std::mutex& trustedCertificateMutex() {
 std::optional<std::string>& trustedCertificatePath() {
     static std::optional<std::string> path;
     return path;
+}
+
+// A URL whose host is this machine: only such peers may present the trusted certificate.
+bool isLoopbackUrl(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string_view rest = std::string_view(url).substr(scheme + 3);
+    for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (rest.substr(0, host.size()) != host) continue;
+        const std::string_view after = rest.substr(host.size());
+        if (after.empty() || after[0] == ':' || after[0] == '/' || after[0] == '?') return true;
+    }
+    return false;
 }
 
 
@@ -192,6 +206,7 @@ struct HttpTask::Transfer : std::enable_shared_from_this<HttpTask::Transfer> {
     double lastActivity = 0;
     const Clock* stampClock = nullptr;
     curl_off_t lastDown = -1, lastUp = -1;
+    size_t streamedBytes = 0;
     bool tooLarge = false;
     bool headersTooLong = false;
 
@@ -452,7 +467,8 @@ bool HttpClient::Engine::setUp(const TransferPtr& t) {
     // keeps its body).
     const bool secure = r.url.rfind("https://", 0) == 0;
     curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    if (auto trusted = HttpClient::trustedCertificateFile()) curl().easy_setopt(e, CURLOPT_CAINFO, trusted->c_str());
+    if (auto trusted = HttpClient::trustedCertificateFile(); trusted && isLoopbackUrl(r.url))
+        curl().easy_setopt(e, CURLOPT_CAINFO, trusted->c_str());
     curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -516,16 +532,20 @@ size_t HttpClient::Engine::onBody(char* data, size_t size, size_t count, void* u
     const size_t n = size * count;
     if (t->cancelled) return 0;
     t->stamp();
+    // A streamed answer counts against the same bound as a collected one: its receiver keeps
+    // what it is handed, and a peer that never stops sending would grow it without end.
+    const size_t sofar = t->streaming ? t->streamedBytes : t->response.body.size();
+    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, sofar)) {
+        t->tooLarge = true;
+        return 0;
+    }
     if (t->streaming) {
         if (!t->loop) return 0;
+        t->streamedBytes += n;
         gatherBody(t, data, n);
         return n;
     }
     std::vector<uint8_t>& body = t->response.body;
-    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, body.size())) {
-        t->tooLarge = true;
-        return 0;
-    }
     if (body.empty()) body.reserve(std::max(n, t->expectedBytesHint()));
     appendBytes(body, data, n);
     return n;

@@ -122,9 +122,10 @@ public:
     Result send(HttpRequest request, double timeoutSeconds = 0,
                 HttpSendCanceller* canceller = nullptr);
 
-    // The certificates HTTPS peers are checked against: a PEM file in place of the system's
-    // bundle (a test server's own certificate), or nothing for the system's. Peers are always
-    // verified; applies to requests started afterwards.
+    // The certificates HTTPS peers on this machine (127.0.0.1, localhost, [::1]) are checked
+    // against: a PEM file in place of the system's bundle (a loopback server's own
+    // certificate), or nothing for the system's. Every other host is always checked against
+    // the system's bundle; peers are always verified; applies to requests started afterwards.
     static void setTrustedCertificateFile(std::optional<std::string> pemFile);
     static std::optional<std::string> trustedCertificateFile();
 

@@ -13,6 +13,25 @@ constexpr double kMinRepeatInterval = 0.0001;
 constexpr size_t kMaxIdleRounds = 100000;
 // How often runUntil() looks at its predicate while nothing is posted.
 constexpr double kPredicatePollSeconds = 0.005;
+
+// Past a deadline or quit(), a loop still runs this many rounds, so work that posts its follow-up
+// (a drain with a deadline already passed) finishes; work that keeps coming, as from a peer
+// streaming without pause, cannot hold the loop off longer.
+constexpr size_t kRoundsPastStop = 64;
+
+// Rounds of posted work and due timers until a round finds none, or stop() holds once
+// kRoundsPastStop rounds ran; how many pieces of work ran.
+template <class Round, class Stop>
+size_t roundsUntilIdle(Round round, Stop stop) {
+    size_t total = 0;
+    for (size_t count = 1; count <= kMaxIdleRounds; ++count) {
+        const size_t n = round();
+        if (n == 0) break;
+        total += n;
+        if (count >= kRoundsPastStop && stop()) break;
+    }
+    return total;
+}
 }  // namespace
 
 // ---- Timer ----
@@ -220,14 +239,7 @@ size_t RunLoop::fireTimersDue(double until) {
 
 size_t RunLoop::runUntilIdle() {
     const double until = now();
-    size_t total = 0;
-    for (size_t round = 0; round < kMaxIdleRounds; ++round) {
-        size_t n = runPosted();
-        n += fireTimersDue(until);
-        if (n == 0) break;
-        total += n;
-    }
-    return total;
+    return roundsUntilIdle([&] { return runPosted() + fireTimersDue(until); }, [] { return false; });
 }
 
 void RunLoop::waitForWork(double realSeconds) {
@@ -243,12 +255,18 @@ void RunLoop::waitForWork(double realSeconds) {
 
 bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds) {
     const double deadline = RealClock::shared().now() + timeoutSeconds;
+    const auto late = [deadline] { return RealClock::shared().now() >= deadline; };
+    const auto runRounds = [this, &late] {
+        const double until = now();
+        return roundsUntilIdle([&] { return runPosted() + fireTimersDue(until); }, late);
+    };
+    size_t turnsPastStop = 0;
     for (;;) {
-        runUntilIdle();
+        runRounds();
         // Work the hook made (or that came meanwhile) runs, and the hook sees it, before a wait.
         if (beforeWaiting_) {
             beforeWaiting_();
-            if (runUntilIdle() > 0) continue;
+            if (runRounds() > 0 && (!late() || ++turnsPastStop < kRoundsPastStop)) continue;
         }
         if (pred && pred()) return true;
         const double left = deadline - RealClock::shared().now();
@@ -271,12 +289,21 @@ void RunLoop::run() {
         std::lock_guard lock(mutex_);
         quit_ = false;
     }
+    const auto quitting = [this] {
+        std::lock_guard lock(mutex_);
+        return quit_;
+    };
+    const auto runRounds = [this, &quitting] {
+        const double until = now();
+        return roundsUntilIdle([&] { return runPosted() + fireTimersDue(until); }, quitting);
+    };
+    size_t turnsPastStop = 0;
     // Sleeps until work arrives or quit() wakes it: an idle program polls nothing.
     for (;;) {
-        runUntilIdle();
+        runRounds();
         if (beforeWaiting_) {
             beforeWaiting_();
-            if (runUntilIdle() > 0) continue;
+            if (runRounds() > 0 && (!quitting() || ++turnsPastStop < kRoundsPastStop)) continue;
         }
         {
             std::lock_guard lock(mutex_);

@@ -22,8 +22,8 @@ FileDownloadRequest::FileDownloadRequest(std::weak_ptr<void> delegate,
 
 void FileDownloadRequest::createQueryPara() {
     BaseRequest::createQueryPara();
-    if (type) requestParameter_ += "&type=" + escapeValue(*type);
-    if (version) requestParameter_ += "&version=" + escapeValue(*version);
+    if (type) requestParameter_ += "&type=" + withoutParameterBreaks(*type);
+    if (version) requestParameter_ += "&version=" + withoutParameterBreaks(*version);
 }
 
 void FileDownloadRequest::resetParaForNewRequest() {

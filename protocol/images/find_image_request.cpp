@@ -13,6 +13,7 @@ std::shared_ptr<FindImageRequest> FindImageRequest::initWithDelegate(
                                                       &FindImageRequest::requestFailed,
                                                       &FindImageRequest::didReceiveData);
     request->httpConnection_->setTimeOutSeconds(kTimeOutSeconds);
+    request->httpConnection_->setMaxAnswerBytes(kMaxPictureBytes);
     return request;
 }
 

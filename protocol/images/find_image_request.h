@@ -1,6 +1,7 @@
 // Downloads one image by its URL, keeps it in the image cache and hands the bytes back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@ class HttpConnection;
 class FindImageRequest : public std::enable_shared_from_this<FindImageRequest> {
 public:
     static constexpr double kTimeOutSeconds = 30;
+    // The longest picture taken: the servers' pictures are JPEGs of a few hundred KB.
+    static constexpr size_t kMaxPictureBytes = size_t{8} << 20;
     // The bytes, or nothing when the download failed. The bytes are the request's own buffer,
     // emptied by the next send: use or copy them at once.
     using FinishedAction =

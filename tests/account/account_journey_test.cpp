@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(AccountJourney, FromRegistrationToAForgottenSession) {
-    const std::string phone = "13512345678", newPhone = "13687654321";
+    const std::string phone = "15412345678", newPhone = "15407654321";
     const std::string password = "kovra_01", newPassword = "kovra_02";
     const kit::Color red = kit::Color::rgb(0xFF5454);
     users.setCodeDescription("10分钟内有效");

@@ -40,41 +40,41 @@ TEST_F(AccountRequestTest, ParameterTextsOfTheNineOperations) {
     server.script("/melon/user", Answer::map(responseMap(200)));
     setDeviceLocation({116.5f, 39.75f});  // never sent by an account request
     auto bc = make<VerifyCodeRequest>();
-    bc->tel = "13800000000";
+    bc->tel = "15400000000";
     auto rc = make<VerifyCodeForResetRequest>();
-    rc->tel = "13800000001";
+    rc->tel = "15400000001";
     auto cr = make<CreateAccountRequest>();
-    cr->tel = "13800000002", cr->pwd = "d1", cr->vc = "12";
+    cr->tel = "15400000002", cr->pwd = "d1", cr->vc = "12";
     auto crNick = make<CreateAccountRequest>();
-    crNick->tel = "13800000002", crNick->pwd = "d1", crNick->vc = "12", crNick->nick = "%E5%B0%8F";
+    crNick->tel = "15400000002", crNick->pwd = "d1", crNick->vc = "12", crNick->nick = "%E5%B0%8F";
     auto un = make<ModifyNickRequest>();
     un->nick = "%E5%B0%8F";
     auto up = make<ModifyPasswordRequest>();
     up->oldPwd = "o1", up->pwd = "n1";
     auto ut = make<ModifyPhoneNumRequest>();
-    ut->tel = "13900000000", ut->vc = "7", ut->pwd = "p1";
+    ut->tel = "15490000000", ut->vc = "7", ut->pwd = "p1";
     auto rp = make<ResetPasswordRequest>();
-    rp->tel = "13800000003", rp->pwd = "p2", rp->vc = "99";
+    rp->tel = "15400000003", rp->pwd = "p2", rp->vc = "99";
     auto li = make<LogInRequest>();
-    li->tel = "13800000004", li->pwd = "p3";
+    li->tel = "15400000004", li->pwd = "p3";
     auto lo = make<LogOutRequest>();
-    li->tel = "13800000004";
+    li->tel = "15400000004";
 
     struct Case {
         AccountManageRequest* request;
         std::string loggedOut, loggedIn;  // loggedIn: with the session "S&9"
     };
     const std::vector<Case> cases = {
-        {bc.get(), "&op=bc&tel=13800000000", "&op=bc&tel=13800000000"},
-        {rc.get(), "&op=rc&tel=13800000001", "&op=rc&tel=13800000001"},
-        {cr.get(), "&op=cr&tel=13800000002&pwd=d1&vc=12", "&op=cr&tel=13800000002&pwd=d1&vc=12"},
-        {crNick.get(), "&op=cr&tel=13800000002&pwd=d1&vc=12&nick=%E5%B0%8F",
-         "&op=cr&tel=13800000002&pwd=d1&vc=12&nick=%E5%B0%8F"},
+        {bc.get(), "&op=bc&tel=15400000000", "&op=bc&tel=15400000000"},
+        {rc.get(), "&op=rc&tel=15400000001", "&op=rc&tel=15400000001"},
+        {cr.get(), "&op=cr&tel=15400000002&pwd=d1&vc=12", "&op=cr&tel=15400000002&pwd=d1&vc=12"},
+        {crNick.get(), "&op=cr&tel=15400000002&pwd=d1&vc=12&nick=%E5%B0%8F",
+         "&op=cr&tel=15400000002&pwd=d1&vc=12&nick=%E5%B0%8F"},
         {un.get(), "&op=un&nick=%E5%B0%8F", "&op=un&sessionid=S%269&nick=%E5%B0%8F"},
         {up.get(), "&op=up&oldpwd=o1&pwd=n1", "&op=up&oldpwd=o1&pwd=n1&sessionid=S%269"},
-        {ut.get(), "&op=ut&tel=13900000000&vc=7&pwd=p1", "&op=ut&tel=13900000000&vc=7&pwd=p1&sessionid=S%269"},
-        {rp.get(), "&op=rp&tel=13800000003&pwd=p2&vc=99", "&op=rp&tel=13800000003&pwd=p2&vc=99"},
-        {li.get(), "&op=li&tel=13800000004&pwd=p3", "&op=li&tel=13800000004&pwd=p3"},
+        {ut.get(), "&op=ut&tel=15490000000&vc=7&pwd=p1", "&op=ut&tel=15490000000&vc=7&pwd=p1&sessionid=S%269"},
+        {rp.get(), "&op=rp&tel=15400000003&pwd=p2&vc=99", "&op=rp&tel=15400000003&pwd=p2&vc=99"},
+        {li.get(), "&op=li&tel=15400000004&pwd=p3", "&op=li&tel=15400000004&pwd=p3"},
         {lo.get(), "&op=lo", "&op=lo&sessionid=S%269"},
     };
     for (bool in : {false, true}) {

@@ -31,7 +31,7 @@
 
 namespace account_testing {
 
-inline const std::string kPhone = "13800138000";
+inline const std::string kPhone = "15400138000";
 inline const std::string kPassword = "secret_1";
 
 class AccountWorld : public testing_support::StackWorld {

@@ -6,6 +6,7 @@
 #include "account/screens/all_ruza_radu_controller.h"
 #include "account/screens/ruza_radu_view.h"
 #include "account/screens/zan_view.h"
+#include <algorithm>
 #include <filesystem>
 
 #include "kit/ui/controls/image_view.h"
@@ -193,13 +194,16 @@ TEST_F(AllReviewsTest, LikesGoInOneBatchAndAreConfirmedAsSent) {
     seed(3, false);
     auto screen = open();
     ASSERT_TRUE(screen->allRuzaRaduView->tableViewPull);
-    // Two likes in a row: the second send replaces the first and carries both.
+    // Two likes in a row: the second send replaces the first and carries both. The first may
+    // already be on its way, and the two may reach the server in either order.
     screen->zanButtonClicked("R2");
     screen->zanButtonClicked("R1");
     answered();
-    auto ops = reviewOps();
-    ASSERT_FALSE(ops.empty());
-    EXPECT_EQ(ops.back(), "like:R1,R2");
+    std::vector<std::string> likes;
+    for (const auto& op : reviewOps())
+        if (op.starts_with("like:")) likes.push_back(op);
+    EXPECT_EQ(std::count(likes.begin(), likes.end(), "like:R1,R2"), 1) << testing::PrintToString(likes);
+    EXPECT_EQ(std::count(likes.begin(), likes.end(), "like:R2"), int(likes.size()) - 1) << "only the replaced send besides";
     auto store = ZanManager::sharedZanManager();
     EXPECT_EQ(store->getZanFavorType("R2"), 2);
     EXPECT_EQ(store->getZanFavorType("R1"), 2);
@@ -211,7 +215,8 @@ TEST_F(AllReviewsTest, LikesGoInOneBatchAndAreConfirmedAsSent) {
     auto* row = ui.find<RuzaRaduView>([](const RuzaRaduView& v) { return v.dataSource()->getRuzaRaduId() == "R0"; });
     ASSERT_TRUE(row && row->zanView);
     EXPECT_EQ(row->zanView->titleLabel()->text, "赞");
-    reviews.refuseNext("json", 500);
+    // Twice: the replaced send above may reach the server only now and take the first refusal.
+    reviews.refuseNext("json", 500, 2);
     ASSERT_TRUE(ui.tap(*row->zanView->bgButton()));
     answered();
     EXPECT_EQ(store->getZanFavorType("R0"), 1);

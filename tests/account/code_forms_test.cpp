@@ -46,7 +46,7 @@ TEST_F(CodeFormTest, FormChecksMarkTheirFields) {
     };
     const std::string notConfirm = text("isNotConfirm");
     const std::vector<Case> cases = {
-        {"wrong phone only", "1380013800", "1", "secret_1", "secret_1", {"red", "", "", ""}},
+        {"wrong phone only", "1540013800", "1", "secret_1", "secret_1", {"red", "", "", ""}},
         {"empty code", kPhone.c_str(), "", "secret_1", "secret_1", {"", "red", "", ""}},
         {"5 characters twice", kPhone.c_str(), "1", "abcde", "abcde", {"", "", "red", "red"}},
         {"different confirmation", kPhone.c_str(), "1", "secret_1", "secret_2", {"", "", notConfirm, "red"}},
@@ -84,7 +84,7 @@ TEST_F(CodeFormTest, TheCodeButtonLocksAndCountsDown) {
     auto form = show(RegisterView::create(true));
     const auto& lock = form->codeLock();
     // A 10-digit number marks the phone and starts no lock.
-    typeInto(*form->phoneNumTextField(), "1380013800");
+    typeInto(*form->phoneNumTextField(), "1540013800");
     form->getVerifyCodeBtnClick();
     EXPECT_EQ(mark(*form->phoneNumTextField()), "red");
     EXPECT_FALSE(lock.isLocked());
@@ -122,7 +122,7 @@ TEST_F(CodeFormTest, TheCodeButtonLocksAndCountsDown) {
 }
 
 TEST_F(CodeFormTest, CodeAnswersOfRegistrationAndReset) {
-    users.addAccount("13900000000", "d");
+    users.addAccount("15490000000", "d");
     users.setCodeDescription("五分钟内有效");
     struct Case {
         const char* name;
@@ -135,16 +135,16 @@ TEST_F(CodeFormTest, CodeAnswersOfRegistrationAndReset) {
     const std::string sent = text("verifyCodeSentByMessage") + "，五分钟内有效";
     const std::vector<Case> cases = {
         {"sent", false, kPhone, 1, "", "", sent, true},
-        {"registered", false, "13900000000", 1, text("phoneNumberExist"), "", "", false},
+        {"registered", false, "15490000000", 1, text("phoneNumberExist"), "", "", false},
         {"SMS not sent", false, kPhone, 503, "", text("messageSendError"), "", false},
         {"no answer", false, kPhone, -1, "", "", text("netError"), false},
         {"code 0", false, kPhone, 0, "", "", text("noDataReceived"), false},
         {"406", false, kPhone, 406, "", "", text("wrongPhoneNumber"), false},
         {"other", false, kPhone, 999, "", "", text("dataGetError"), false},
-        {"reset sent", true, "13900000000", 1, "", "", sent, true},
+        {"reset sent", true, "15490000000", 1, "", "", sent, true},
         {"reset unregistered", true, kPhone, 1, text("phoneNumberNoExist"), "", "", false},
-        {"reset SMS not sent", true, "13900000000", 503, "", "", text("messageSendError"), false},
-        {"reset 410", true, "13900000000", 410, "", "", text("infoOutDate"), false},
+        {"reset SMS not sent", true, "15490000000", 503, "", "", text("messageSendError"), false},
+        {"reset 410", true, "15490000000", 410, "", "", text("infoOutDate"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +178,7 @@ TEST_F(CodeFormTest, CodeAnswersOfRegistrationAndReset) {
 }
 
 TEST_F(CodeFormTest, MainAnswersOfRegistrationAndReset) {
-    users.addAccount("13900000000", "d");
+    users.addAccount("15490000000", "d");
     struct Case {
         const char* name;
         bool reset;
@@ -188,14 +188,14 @@ TEST_F(CodeFormTest, MainAnswersOfRegistrationAndReset) {
         std::string phoneMark, codeMark, alert;
     };
     const std::vector<Case> cases = {
-        {"registered meanwhile", false, "13900000000", 1, true, text("phoneNumberExist"), "", ""},
+        {"registered meanwhile", false, "15490000000", 1, true, text("phoneNumberExist"), "", ""},
         {"wrong code", false, kPhone, 1, false, "", text("verifyCodeIsWrong"), ""},
         {"no answer", false, kPhone, -1, true, "", "", text("netError")},
         {"300", false, kPhone, 300, true, "", "", text("reLogIn")},
         {"success without a session", false, kPhone, 200, true, "", "", text("dataGetError")},
-        {"reset wrong code", true, "13900000000", 1, false, "", text("verifyCodeIsWrong"), ""},
+        {"reset wrong code", true, "15490000000", 1, false, "", text("verifyCodeIsWrong"), ""},
         {"reset unregistered", true, kPhone, 1, true, text("phoneNumberNoExist"), "", ""},
-        {"reset 503", true, "13900000000", 503, true, "", "", text("messageSendError")},
+        {"reset 503", true, "15490000000", 503, true, "", "", text("messageSendError")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,18 +221,18 @@ TEST_F(CodeFormTest, MainAnswersOfRegistrationAndReset) {
 
 // The registered number goes back to the login screen.
 TEST_F(CodeFormTest, ARegisteredNumberGoesBackToTheLoginScreen) {
-    users.addAccount("13900000000", "d");
+    users.addAccount("15490000000", "d");
     auto login = show(UserLoginViewController::create());
-    typeInto(*login->phoneNumTextField(), "13700000000");
+    typeInto(*login->phoneNumTextField(), "15470000000");
     ui.tap(*login->registerButton());
     ui.settle(1);
     auto form = top<RegisterView>();
     ASSERT_TRUE(form);
-    typeInto(*form->phoneNumTextField(), "13900000000");
+    typeInto(*form->phoneNumTextField(), "15490000000");
     askCode(*form);
     form->leftButtonItemClicked();
     ui.settle(1);
-    EXPECT_EQ(login->phoneNumTextField()->text(), "13900000000");
+    EXPECT_EQ(login->phoneNumTextField()->text(), "15490000000");
     // The reset screen leaves the login screen's number alone.
     ui.tap(*login->forgetPasswordBtn());
     ui.settle(1);
@@ -242,7 +242,7 @@ TEST_F(CodeFormTest, ARegisteredNumberGoesBackToTheLoginScreen) {
     EXPECT_EQ(mark(*reset->phoneNumTextField()), text("phoneNumberNoExist"));
     reset->leftButtonItemClicked();
     ui.settle(1);
-    EXPECT_EQ(login->phoneNumTextField()->text(), "13900000000");
+    EXPECT_EQ(login->phoneNumTextField()->text(), "15490000000");
 }
 
 class Prompt : public BaseViewController {

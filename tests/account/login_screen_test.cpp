@@ -37,11 +37,11 @@ TEST_F(LoginScreenTest, ChecksMarkTheWrongFieldsAndSendNothing) {
     };
     const std::vector<Case> cases = {
         {"", "secret_1", "red", ""},
-        {"1380013800", "secret_1", "red", ""},          // 10 digits
-        {"13800138000", "", "", "red"},
-        {"13800138000", "abcde", "", "red"},             // 5 characters
-        {"13800138000", "abc-def", "", "red"},           // hyphen
-        {"13800138000", "abc def", "", "red"},           // space
+        {"1540013800", "secret_1", "red", ""},          // 10 digits
+        {"15400138000", "", "", "red"},
+        {"15400138000", "abcde", "", "red"},             // 5 characters
+        {"15400138000", "abc-def", "", "red"},           // hyphen
+        {"15400138000", "abc def", "", "red"},           // space
         {"", "", "red", "red"},
     };
     for (const auto& c : cases) {
@@ -68,7 +68,7 @@ TEST_F(LoginScreenTest, TypingCutsWholeCharacters) {
         const char* kept;
     };
     const std::vector<Case> cases = {
-        {true, "1380013800012345", "13800138000"},   // cut to 11
+        {true, "1540013800012345", "15400138000"},   // cut to 11
         {true, "138a0013800", "138"},                 // letters: only the digits before them
         {true, "13😀", "13"},
         {false, "abcdefghijklmnopqrs", "abcdefghijklmnop"},  // 16
@@ -81,7 +81,7 @@ TEST_F(LoginScreenTest, TypingCutsWholeCharacters) {
         EXPECT_EQ(field.text(), c.kept);
     }
     // Leaving a 10-digit number marks it; leaving it empty does not.
-    typeInto(*login->phoneNumTextField(), "1380013800");
+    typeInto(*login->phoneNumTextField(), "1540013800");
     login->passwordTextField()->becomeFirstResponder();
     EXPECT_EQ(mark(*login->phoneNumTextField()), "red");
     typeInto(*login->phoneNumTextField(), "");
@@ -99,7 +99,7 @@ TEST_F(LoginScreenTest, EachAnswerEndsWhereItShould) {
         std::string phoneMark, passwordMark, alert;
     };
     const std::vector<Case> cases = {
-        {"unknown number", 1, "13900000000", kPassword, text("registerAtFirst"), "", ""},
+        {"unknown number", 1, "15490000000", kPassword, text("registerAtFirst"), "", ""},
         {"wrong password", 1, kPhone, "wrong_1", "", text("pwdIsWrong"), ""},
         {"no answer", -1, kPhone, kPassword, "", "", text("netError")},
         {"code 0", 0, kPhone, kPassword, "", "", text("noDataReceived")},
@@ -131,7 +131,7 @@ TEST_F(LoginScreenTest, EachAnswerEndsWhereItShould) {
     }
     // The tip of 403 shows once: editing the field clears it.
     auto login = openLogin();
-    fill(*login, "13900000000", kPassword);
+    fill(*login, "15490000000", kPassword);
     login->loginBtnClicked();
     answered();
     EXPECT_EQ(mark(*login->phoneNumTextField()), text("registerAtFirst"));
@@ -168,15 +168,15 @@ public:
 
 TEST_F(LoginScreenTest, ALoginForACallerHandsControlBack) {
     users.addAccount(kPhone, *AuxiliaryFunc::sha1(kPassword), "阿明");
-    users.addAccount("13900000000", *AuxiliaryFunc::sha1(kPassword));  // no nickname
+    users.addAccount("15490000000", *AuxiliaryFunc::sha1(kPassword));  // no nickname
     struct Case {
         const char* phone;
         std::vector<std::string> heard;
         std::vector<std::string> stack;
     };
     const std::vector<Case> cases = {
-        {"13800138000", {"login:\"\""}, {"MoreView", "Caller", "UserLoginViewController"}},
-        {"13900000000", {"nick"}, {"MoreView", "NiChengView"}},
+        {"15400138000", {"login:\"\""}, {"MoreView", "Caller", "UserLoginViewController"}},
+        {"15490000000", {"nick"}, {"MoreView", "NiChengView"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phone);

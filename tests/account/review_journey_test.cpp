@@ -30,7 +30,7 @@ namespace {
 using namespace detail_testing;
 using namespace testing_support;
 
-const std::string kPhone = "13800138000";
+const std::string kPhone = "15400138000";
 const std::string kPassword = "secret_1";
 
 std::string shot(const char* name) {
@@ -41,7 +41,7 @@ std::string shot(const char* name) {
 PlaceSpec teaHouse() {
     PlaceSpec spec;
     spec.uuid = "t1";
-    spec.name = "陶陶居茶楼";
+    spec.name = "竹影居茶楼";
     spec.address = "第十甫路20号";
     spec.description = Pairs{{12, texts({"粤菜"})}};
     spec.extra = {{18, XValue::integer(1)}};

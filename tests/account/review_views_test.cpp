@@ -166,7 +166,7 @@ TEST_F(ReviewViewsTest, ALinkOpensOnlyAfterOk) {
 TEST_F(ReviewViewsTest, OnlyWebLinksOpen) {
     auto opener = std::make_shared<kit::RecordingUrlOpener>();
     light.context->phoneCaller()->urlOpener = opener;
-    for (const char* link : {"tel:4000000000", "sms:4000000000", "mailto:a@example.com", "weixin://dl/chat",
+    for (const char* link : {"tel:02000000000", "sms:02000000000", "mailto:a@example.com", "weixin://dl/chat",
                              "https://reviews.example/2"}) {
         SCOPED_TRACE(link);
         auto r = review("好吃");

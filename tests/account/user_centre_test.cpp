@@ -77,7 +77,7 @@ TEST_F(UserCentreTest, TheNicknameScreenSendsAndStoresTheTrimmedName) {
     EXPECT_EQ(users.operations().back(), "li");
 
     // Taken by somebody else: the red tip above the input, no alert; tapping in clears it.
-    users.addAccount("13900000000", "d", "小红");
+    users.addAccount("15490000000", "d", "小红");
     typeInto(nick->input(), " 小红 ");
     nick->rightButtonItemClicked(nullptr);
     answered();
@@ -198,7 +198,7 @@ TEST_F(UserCentreTest, PasswordChangeChecksAndAnswers) {
 }
 
 TEST_F(UserCentreTest, PhoneChangeAnswers) {
-    users.addAccount("13900000000", "d");
+    users.addAccount("15490000000", "d");
     struct Case {
         const char* name;
         std::string op;
@@ -206,15 +206,15 @@ TEST_F(UserCentreTest, PhoneChangeAnswers) {
         std::string phone, password, code;
         std::string phoneMark, passwordMark, codeMark, alert;
     };
-    const std::string fresh = "13700000000";
+    const std::string fresh = "15470000000";
     const std::vector<Case> cases = {
-        {"code: registered number", "bc", 1, "13900000000", "", "", text("phoneNumberExist"), "", "", ""},
+        {"code: registered number", "bc", 1, "15490000000", "", "", text("phoneNumberExist"), "", "", ""},
         {"code: SMS not sent", "bc", 503, fresh, "", "", "", "", text("messageSendError"), ""},
         {"code: no answer", "bc", -1, fresh, "", "", "", "", "", text("netError")},
         {"code: 410", "bc", 410, fresh, "", "", "", "", "", text("infoOutDate")},
         {"change: wrong code", "ut", 1, fresh, kPassword, "9", "", "", text("verifyCodeIsWrong"), ""},
         {"change: wrong password", "ut", 1, fresh, "wrong_1", "*", "", text("pwdIsWrong"), "", ""},
-        {"change: registered number", "ut", 1, "13900000000", kPassword, "1", text("phoneNumberExist"), "", "", ""},
+        {"change: registered number", "ut", 1, "15490000000", kPassword, "1", text("phoneNumberExist"), "", "", ""},
         {"change: no answer", "ut", -1, fresh, kPassword, "1", "", "", "", text("netError")},
         {"change: code 0", "ut", 0, fresh, kPassword, "1", "", "", "", text("noDataReceived")},
         {"change: 406", "ut", 406, fresh, kPassword, "1", "", "", "", text("wrongPhoneNumber")},
@@ -290,7 +290,7 @@ TEST_F(UserCentreTest, SessionAnswersLeadToANewLoginScreen) {
         } else {
             auto form = show(ChangePhoneNumView::create());
             users.refuseNext("ut", c.code);
-            typeInto(*form->phoneNumTextField(), "13700000000");
+            typeInto(*form->phoneNumTextField(), "15470000000");
             typeInto(*form->passwordTextField(), kPassword);
             typeInto(*form->verifyCodeTextField(), "1");
             form->rightButtonItemClicked(nullptr);

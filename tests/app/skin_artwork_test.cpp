@@ -167,6 +167,11 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"busButtonImage", 55, 30},
         {"carButtonMiddleImage", 55, 30},
         {"footButtonImage", 55, 30},
+        {"verifyCodeBgImage", 120, 38, 9, 9},       // the account forms' code button
+        {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
+        {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
+        {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
+        {"ruzaRaduSelectSegmentImage", 90, 32},     // a segment of the bars' title switch
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
@@ -189,6 +194,56 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         // ... and shows no seam where a row was repeated: one colour down between its corners.
         for (int y = 12; y < drawn->pixelHeight() - 12; ++y)
             ASSERT_TRUE(near(drawn->pixel(12, y), drawn->pixel(12, 12), 3)) << "row " << y;
+    }
+}
+
+TEST(SkinArtwork, IconsOnTheirButtonsPlatesAreBareGlyphs) {
+    // The route sheet's buttons bring their own plates: an icon with a plate of its own would
+    // show a button inside the button.
+    for (const char* key : {"busModeButtonImage", "carModeButtonImage", "footModeButtonImage",
+                            "inputModeButtonImage"}) {
+        SCOPED_TRACE(key);
+        auto art = kit::Image::fromFile(artFile(key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        for (auto [x, y] : {std::pair{art->pixelWidth() / 2, 1}, {1, art->pixelHeight() / 2}})
+            EXPECT_EQ(art->pixel(x, y) >> 24, 0u) << x << "," << y;
+    }
+}
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(uint32_t a, uint32_t b) {
+    auto luminance = [](uint32_t c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(SkinArtwork, TextsTheScreensSetOnArtReadOnIt) {
+    // Art under a text whose colour the screen fixes: the middle of the art against that colour.
+    const struct {
+        const char* key;
+        uint32_t text;
+        const char* what;
+    } cases[] = {
+        {"verifyCodeBgImage", 0xFFFFFFFF, "the code button's white title"},
+        {"verifyCodeBgImage", 0xFF8B8B8B, "its grey countdown"},
+        {"dishClassficationSelectedImage", 0xFF808080, "a chosen classification's grey name"},
+        {"ruzaRaduSegmentImage", 0xFFFF8000, "a title switch's orange title"},
+        {"ruzaRaduSelectSegmentImage", 0xFFFFFFFF, "its chosen segment's white title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.what);
+        auto art = kit::Image::fromFile(artFile(c.key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        const uint32_t middle = art->pixel(art->pixelWidth() / 2, art->pixelHeight() / 2);
+        EXPECT_GE(contrast(middle | 0xFF000000u, c.text), 3.0) << std::hex << middle;
     }
 }
 

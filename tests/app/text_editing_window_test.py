@@ -10,15 +10,12 @@ text without a space, keeps it inside its box: the phone field below it and the 
 it stay as they were.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
 """
-import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session_test import (SCREEN, Capture, Display, Output, fail, read_texts,  # noqa: E402
+from window_session_test import (run_case, SCREEN, Capture, Display, Output, fail, read_texts,  # noqa: E402
                                  settled, wait_for)
 
 
@@ -130,22 +127,7 @@ def editing_case(args, work):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kovramap", required=True)
-    parser.add_argument("--servers", required=True)
-    parser.add_argument("--sample-map", required=True)
-    parser.add_argument("--resources", required=True)
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            fail(tool + " is missing (scripts/install-deps.sh installs it)")
-    work = tempfile.mkdtemp(prefix="kovra-editing-")
-    try:
-        editing_case(args, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-
+    run_case(editing_case, "kovra-editing-")
 
 if __name__ == "__main__":
     main()

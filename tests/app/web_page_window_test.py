@@ -84,7 +84,9 @@ def main():
              "--setting", "mapCenterPointLon=113.3", "--setting", "mapCenterPointLat=23.2",
              "--setting", "zoomLevel=16", "--setting", "searchCityName=广州",
              "--setting", "firstSetup=NO", "--setting", "updateSetup=NO",
-             "--setting", "helpServerHost=127.0.0.1:%d" % help_server.server_address[1], "--verbose"] + hosts,
+             "--verbose"] + hosts +
+            # After the servers' options: this test's own help page, not the sample servers'.
+            ["--setting", "helpServerHost=127.0.0.1:%d" % help_server.server_address[1]],
             env=dict(display.env, EGL_LOG_LEVEL="debug"), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
             text=True)
         output = session.Output(program.stdout)

@@ -15,19 +15,16 @@
   settings saved, its temporary folder gone.
 Every wait is for a condition, bounded by a generous limit that only a fault reaches.
 """
-import argparse
 import ctypes
 import glob
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session_test import (LIMIT, SCREEN, Display, Output, fail, read_texts,  # noqa: E402
+from window_session_test import (run_case, LIMIT, SCREEN, Display, Output, fail, read_texts,  # noqa: E402
                                  settled, wait_for)
 
 
@@ -166,22 +163,7 @@ def person_case(args, work):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kovramap", required=True)
-    parser.add_argument("--servers", required=True)
-    parser.add_argument("--sample-map", required=True)
-    parser.add_argument("--resources", required=True)
-    args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            fail(tool + " is missing (scripts/install-deps.sh installs it)")
-    work = tempfile.mkdtemp(prefix="kovra-person-")
-    try:
-        person_case(args, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-
+    run_case(person_case, "kovra-person-")
 
 if __name__ == "__main__":
     main()

@@ -141,6 +141,12 @@ def close_window(display, window):
     x11.XCloseDisplay(dpy)
 
 
+def keysym(char):
+    """The character's own keysym: Latin-1 ones are their code, the others the Unicode range."""
+    code = ord(char)
+    return code if 0x20 <= code <= 0x7e or 0xa0 <= code <= 0xff else 0x1000000 + code
+
+
 def bind_keys(display, text):
     """Gives each character of the text a key of its own in the display's keymap. Without one,
     xdotool binds a spare key around each press and takes the binding back at once: a program
@@ -165,13 +171,16 @@ def bind_keys(display, text):
     count = high.value - low.value + 1
     syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
     spare = [low.value + i for i in range(count) if not any(syms[i * per.value + j] for j in range(per.value))]
+    # Characters already on a key (the keymap's own letters, those bound before) keep it: the
+    # spare keys are few, and one program run types many texts.
+    present = {syms[i] for i in range(count * per.value)}
     x11.XFree(syms)
-    chars = sorted(set(text))
+    chars = sorted(c for c in set(text) if keysym(c) not in present)
     if len(spare) < len(chars):
         fail("no spare keys for " + text)
     for code, char in zip(reversed(spare), chars):
         row = (ctypes.c_ulong * per.value)()
-        row[0] = 0x1000000 + ord(char)  # the character's own keysym
+        row[0] = keysym(char)
         x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
     x11.XSync(dpy, 0)
     x11.XCloseDisplay(dpy)
@@ -226,8 +235,12 @@ def window_case(args, work):
         hosts = servers.stdout.readline().split()
         if "--host" not in hosts:
             fail("the sample servers named no hosts")
+        # Hosts ("--host KIND=127.0.0.1:PORT") and settings that name the servers' addresses.
         for host in hosts[1::2]:
-            if not host.split("=", 1)[1].startswith("127.0.0.1:"):
+            key, value = host.split("=", 1)
+            if key == "loopbackCertificateFile":  # a file, the order service's certificate
+                continue
+            if not value.startswith(("127.0.0.1:", "http://127.0.0.1:", "https://127.0.0.1:")):
                 fail("a sample server off the loopback: " + host)
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")
@@ -372,6 +385,26 @@ def idle_case(args, work):
     finally:
         servers.terminate()
         servers.wait(timeout=LIMIT)
+
+
+def run_case(case, prefix):
+    """The common start of a window test program: the program, servers, sample map maker and
+    resources from the command line, the tools checked, a work folder of its own for `case`."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kovramap", required=True)
+    parser.add_argument("--servers", required=True)
+    parser.add_argument("--sample-map", required=True)
+    parser.add_argument("--resources", required=True)
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            fail(tool + " is missing (scripts/install-deps.sh installs it)")
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        case(args, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
 
 
 def main():

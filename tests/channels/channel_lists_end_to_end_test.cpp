@@ -112,8 +112,8 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     // The results map's first-use prompt stays out of the pictures.
     world->context->setSetting("showResultMapPrompt", "NO");
     auto partner = std::make_shared<GroupPurchaseCorp>();
-    partner->name = "美团";
-    partner->tel = "400-660";
+    partner->name = "橙团";
+    partner->tel = "020-0660";
     partner->refundDes = "七天内随时退款";
     world->context->groupPurchaseCorpList()->groupPurchaseCorpDic["1"] = partner;
 

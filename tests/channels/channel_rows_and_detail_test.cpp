@@ -88,8 +88,8 @@ TEST_F(ChannelViewsTest, TheDealRowPlacesItsTexts) {
 
 TEST_F(ChannelViewsTest, DetailValuesComeFromTheRecordAndItsPartner) {
     auto corp = std::make_shared<GroupPurchaseCorp>();
-    corp->name = "美团";
-    corp->tel = "4006605335";
+    corp->name = "橙团";
+    corp->tel = "02006605335";
     corp->refundDes = "随时退";
     context->groupPurchaseCorpList()->groupPurchaseCorpDic["1"] = corp;
     auto gp = deal();
@@ -128,7 +128,7 @@ class DetailPageTest : public ChannelViewsTest {
 protected:
     DetailPageTest() {
         auto corp = std::make_shared<GroupPurchaseCorp>();
-        corp->name = "美团";
+        corp->name = "橙团";
         corp->tel = "400";
         corp->refundDes = "七天内随时退款";
         context->groupPurchaseCorpList()->groupPurchaseCorpDic["1"] = corp;

@@ -41,7 +41,7 @@ namespace {
 using namespace deal_testing;
 using testing_support::ScriptedWebPages;
 
-constexpr const char* kPhone = "13800138000";
+constexpr const char* kPhone = "15400138000";
 constexpr const char* kPassword = "secret_1";
 constexpr const char* kGateway = "wappaygw.alipay.com";
 constexpr const char* kBuyPage = "http://partner.example/buy/gp1?order=31";
@@ -114,10 +114,10 @@ TEST_F(DealPurchaseEndToEnd, FromAPlacesDealToThePaymentKitAndThePartnerOrders) 
     script([&](Script& s) {
         s.deal = testing_support::dealMap(deal);
         s.shop = XValue::map({{80, XValue::text("shop-gp1")}, {88, XValue::text("天河店")},
-                              {89, XValue::text("020-38888888")}, {91, XValue::text("天河路208号")}});
+                              {89, XValue::text("020-03888888")}, {91, XValue::text("天河路208号")}});
         s.orderUrl = kBuyPage;
-        s.partners = {PartnerSpec{12, "美团", "美团订单", {}, {}, false, logoPng()},
-                      PartnerSpec{15, "糯米", "糯米订单", "http://partner.example/nuomi/orders", {}, true}};
+        s.partners = {PartnerSpec{12, "橙团", "橙团订单", {}, {}, false, logoPng()},
+                      PartnerSpec{15, "青禾", "青禾订单", "http://partner.example/nuomi/orders", {}, true}};
         s.orderPages = {{12, "http://partner.example/meituan/orders"}};
     });
     bootstrapWithPaymentOn();
@@ -237,7 +237,7 @@ TEST_F(DealPurchaseEndToEnd, FromAPlacesDealToThePaymentKitAndThePartnerOrders) 
                                         // back to the detail and on to the picture-and-text page
                                         "FIA", "FE", "FEM", "FEK",
                                         // the order list and a partner's order page
-                                        "MV", "MVA-美团订单", "MVC"}));
+                                        "MV", "MVA-橙团订单", "MVC"}));
 }
 
 }  // namespace

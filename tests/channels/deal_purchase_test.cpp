@@ -53,8 +53,8 @@ protected:
     DealPurchaseTest() {
         auto corp = std::make_shared<GroupPurchaseCorp>();
         corp->corpId = 12;
-        corp->name = "美团";
-        corp->tel = "4006605335";
+        corp->name = "橙团";
+        corp->tel = "02006605335";
         world->context->groupPurchaseCorpList()->groupPurchaseCorpDic["12"] = corp;
     }
     std::shared_ptr<GroupPurchaseWebViewController> openPurchase(const std::shared_ptr<GroupPurchase>& deal) {
@@ -113,7 +113,7 @@ TEST_F(DealPurchaseTest, AFastPurchasePreloadsSilentlyAndCoversThePageWhileTheOr
         until([&] { return sent("8").size() == ordersBefore + 1; });
         ASSERT_TRUE(strategy->mockWebView);
         EXPECT_EQ(strategy->mockWebView->superview(), strategy->webView.get());
-        EXPECT_EQ(strategy->mockWebView->loadingView().loadLabel()->text, "正在跳转到美团...");
+        EXPECT_EQ(strategy->mockWebView->loadingView().loadLabel()->text, "正在跳转到橙团...");
         EXPECT_TRUE(strategy->webView->showErrorPrompt());
         script([](Script& s) { s.holdOrder = false; });
         orderAnswered(*page);
@@ -280,7 +280,7 @@ TEST_F(DealDetailTest, AnIncompleteDealAndShopAreAskedWithTheirFieldsAndPictures
     ASSERT_EQ(deals.size(), 1u);
     ASSERT_EQ(shops.size(), 1u);
     EXPECT_EQ(deals[0].parameter("nf"), "0205090a0d0f15161718191d141e01212224252600200b0c101f");
-    EXPECT_EQ(deals[0].parameter("pic"), "14%3A640_390_%5B0%5D%3B1e%3A550_0_%5B0%5D");
+    EXPECT_EQ(deals[0].parameter("pic"), "14:640_390_[0];1e:550_0_[0]");
     EXPECT_EQ(deals[0].parameter("dataid"), "gp1");
     EXPECT_EQ(shops[0].parameter("nf"), "50515253545558595a5b5657");
     EXPECT_EQ(shops[0].parameter("dataid"), "shop-gp1");
@@ -331,7 +331,7 @@ TEST_F(DealDetailTest, RowsCallThePartnerAndTheShopAndTheMapShowsTheShop) {
     // The partner's one number is dialled at once; the shop's numbers are offered.
     screen->serviceTelTableItemClicked();
     ui().settle(1);
-    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:4006605335"});
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:02006605335"});
     screen->telTableItemClicked(0);
     ui().settle(1);
     EXPECT_EQ(caller->numberArray(), (std::vector<std::string>{"020-1234", "020-5678"}));

@@ -30,8 +30,8 @@ using testing_support::XValue;
 
 struct PartnerSpec {
     int id = 12;
-    std::string name = "美团";
-    std::optional<std::string> tips = "美团订单", url = std::nullopt, tel = "4006605335";
+    std::string name = "橙团";
+    std::optional<std::string> tips = "橙团订单", url = std::nullopt, tel = "02006605335";
     bool fast = false;
     // Absent: no wide-logo field in the answer.
     std::optional<std::vector<uint8_t>> longLogo = std::nullopt;

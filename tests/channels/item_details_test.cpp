@@ -100,7 +100,7 @@ TEST_F(ItemDetailsTest, AShowFromItsListAsksTheMissingFieldsOnceAndShowsThem) {
                                    !detail->imgRequestIsLoading(); }));
     auto request = sent("d", "13").at(0);
     EXPECT_EQ(request.parameter("dataid"), "show1");
-    EXPECT_EQ(request.parameter("pic"), "14%3A210_300_%5B0%5D");  // "14:210_300_[0]" escaped
+    EXPECT_EQ(request.parameter("pic"), "14:210_300_[0]");  // values travel as typed
     EXPECT_EQ(request.parameter("nf"), "140506090b0c1516171819");
     EXPECT_EQ(request.parameter("op"), "r");
     EXPECT_TRUE(show->isNewwest);

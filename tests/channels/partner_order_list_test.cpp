@@ -49,9 +49,9 @@ protected:
 
 TEST_F(PartnerOrderListTest, RowsShowEachPartnerWithItsLogoAndTheHotelEntryOnlyWhenAsked) {
     script([](Script& s) {
-        s.partners = {PartnerSpec{12, "美团", "美团团购订单", {}, {}, false, logoPng(160, 60)},
-                      PartnerSpec{15, "糯米", "糯米订单", {}, {}, true, std::nullopt},
-                      PartnerSpec{16, "拉手", "拉手订单", {}, {}, false, std::vector<uint8_t>{1, 2, 3}}};
+        s.partners = {PartnerSpec{12, "橙团", "橙团团购订单", {}, {}, false, logoPng(160, 60)},
+                      PartnerSpec{15, "青禾", "青禾订单", {}, {}, true, std::nullopt},
+                      PartnerSpec{16, "集乐", "集乐订单", {}, {}, false, std::vector<uint8_t>{1, 2, 3}}};
     });
     struct Case {
         bool hotelEntry;
@@ -76,7 +76,7 @@ TEST_F(PartnerOrderListTest, RowsShowEachPartnerWithItsLogoAndTheHotelEntryOnlyW
         EXPECT_EQ(wide->size(), (kit::Size{80, 30}));
         EXPECT_EQ(screen->getLongLogoEntryTitleIndex(1) != nullptr, world->context->image("15") != nullptr);
         EXPECT_EQ(screen->getLongLogoEntryTitleIndex(2), nullptr);
-        EXPECT_EQ(screen->getGroupPurchaseCorpEntryTitleIndex(1), "糯米订单");
+        EXPECT_EQ(screen->getGroupPurchaseCorpEntryTitleIndex(1), "青禾订单");
         EXPECT_EQ(screen->getGroupPurchaseCorpEntryTitleIndex(3), std::nullopt);
         navigation().popViewController(false);
         ui().settle(1);
@@ -97,24 +97,24 @@ TEST_F(PartnerOrderListTest, NoPartnersLeavesTheHeaderAndTheHeaderTapDoesNothing
 
 TEST_F(PartnerOrderListTest, AFastPartnerOpensItsOrderPageAtOnce) {
     script([](Script& s) {
-        s.partners = {PartnerSpec{15, "糯米", "糯米订单", "http://partner.example/orders", {}, true}};
+        s.partners = {PartnerSpec{15, "青禾", "青禾订单", "http://partner.example/orders", {}, true}};
     });
     auto screen = open(false);
     const size_t partnerRequests = sent("15").size();
     tapPartnerRow(*screen, 1);
     auto* page = topAs<GroupPurchaseOrderWebViewController>();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->title(), "糯米订单");
+    EXPECT_EQ(page->title(), "青禾订单");
     ASSERT_TRUE(page->webView());
     EXPECT_EQ(page->webView()->webView()->url(), "http://partner.example/orders");
     EXPECT_EQ(sent("15").size(), partnerRequests) << "no further request";
-    EXPECT_EQ(codesWith({"MVA"}), std::vector<std::string>{"MVA-糯米订单"});
+    EXPECT_EQ(codesWith({"MVA"}), std::vector<std::string>{"MVA-青禾订单"});
 }
 
 TEST_F(PartnerOrderListTest, AUnitedLoginPartnerAsksForLoginThenForItsAddressWithTheSession) {
     script([](Script& s) {
-        s.partners = {PartnerSpec{12, "美团", "美团订单"}, PartnerSpec{15, "糯米", "糯米订单", {}, {}, true},
-                      PartnerSpec{16, "拉手", "拉手订单"}};
+        s.partners = {PartnerSpec{12, "橙团", "橙团订单"}, PartnerSpec{15, "青禾", "青禾订单", {}, {}, true},
+                      PartnerSpec{16, "集乐", "集乐订单"}};
         s.orderPages = {{12, "http://partner.example/meituan/orders"}};
     });
     auto screen = open(false);
@@ -149,7 +149,7 @@ TEST_F(PartnerOrderListTest, AUnitedLoginPartnerAsksForLoginThenForItsAddressWit
 
 TEST_F(PartnerOrderListTest, AnAnswerWithoutTheAddressKeepsWaitingAndAFailureAlerts) {
     script([](Script& s) {
-        s.partners = {PartnerSpec{12, "美团", "美团订单"}};
+        s.partners = {PartnerSpec{12, "橙团", "橙团订单"}};
         s.orderPages = {{99, "http://partner.example/other"}};
     });
     logIn();
@@ -160,7 +160,7 @@ TEST_F(PartnerOrderListTest, AnAnswerWithoutTheAddressKeepsWaitingAndAFailureAle
     until([&] { return page->corpsRequest() && !page->corpsRequest()->isLoading(); });
     EXPECT_EQ(sent("15", "1f72").size(), 1u);
     EXPECT_TRUE(page->webView()->loadingView().isLoading());
-    EXPECT_EQ(page->webView()->loadingView().loadLabel()->text, "正在跳转到美团...");
+    EXPECT_EQ(page->webView()->loadingView().loadLabel()->text, "正在跳转到橙团...");
     EXPECT_TRUE(alertMessages().empty());
 
     script([](Script& s) { s.orderPagesCode = 500; });
@@ -172,7 +172,7 @@ TEST_F(PartnerOrderListTest, AnAnswerWithoutTheAddressKeepsWaitingAndAFailureAle
 TEST_F(PartnerOrderListTest, OrderAddressesThatAreNoWebPagesAreRefused) {
     for (const std::string address : {"file:///etc/passwd", "javascript:alert(1)", "tel:123", "partner.example/x"}) {
         SCOPED_TRACE(address);
-        script([&](Script& s) { s.partners = {PartnerSpec{15, "糯米", "糯米订单", address, {}, true}}; });
+        script([&](Script& s) { s.partners = {PartnerSpec{15, "青禾", "青禾订单", address, {}, true}}; });
         auto screen = open(false);
         tapPartnerRow(*screen, 1);
         auto* page = topAs<GroupPurchaseOrderWebViewController>();

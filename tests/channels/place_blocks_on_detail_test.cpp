@@ -67,7 +67,7 @@ TEST_F(PlaceBlocksOnDetailTest, DealsNameTheirPartnerAndTheMoreRowGrowsTheBlockI
     auto view = screen->commonPoiDetailView;
     ASSERT_TRUE(view && view->groupPurchaseTable && view->grouponBorderView && view->filmTable && view->dynamicPoiBorderView);
     auto deals = view->groupPurchaseTable;
-    EXPECT_EQ(texts(*deals->cellAt(0)), (std::vector<std::string>{"套餐0", "50元", "本单来自：好团网"}));
+    EXPECT_EQ(texts(*deals->cellAt(0)), (std::vector<std::string>{"套餐0", "50元", "本单来自：柚团网"}));
     EXPECT_EQ(texts(*deals->cellAt(1)), (std::vector<std::string>{"套餐1", "51元", "本单来自：乐拼团"}));
     EXPECT_EQ(texts(*deals->cellAt(3)), (std::vector<std::string>{"全部4条团购"}));
     EXPECT_FLOAT_EQ(deals->frame().size.height, 270);

@@ -33,7 +33,7 @@ protected:
     explicit PlaceBlocksTest(bool tablet = false) : ChannelViewsFixture(tablet) {
         auto partner = std::make_shared<GroupPurchaseCorp>();
         partner->corpId = 1;
-        partner->name = "好团";
+        partner->name = "柚团";
         context->groupPurchaseCorpList()->groupPurchaseCorpDic["1"] = partner;
     }
     static std::vector<std::shared_ptr<ChannelRecord>> deals(int count) {
@@ -97,7 +97,7 @@ TEST_F(PlaceBlocksTest, FourDealsShowThreeAndAMoreRowUntilItIsTapped) {
     EXPECT_FLOAT_EQ(block->totalHeight(), 3 * 60 + 45 + 45);
     EXPECT_FLOAT_EQ(block->rowHeightAt(3), 45);
     EXPECT_EQ(texts(*block->cellAt(3)), (std::vector<std::string>{"全部4条团购"}));
-    EXPECT_EQ(texts(*block->cellAt(0)), (std::vector<std::string>{"团购0", "88元", "128元", "本单来自：好团"}));
+    EXPECT_EQ(texts(*block->cellAt(0)), (std::vector<std::string>{"团购0", "88元", "128元", "本单来自：柚团"}));
     EXPECT_EQ(texts(*block->cellAt(1)), (std::vector<std::string>{"团购1", "88元", "128元"})) << "partner 99 is not listed";
 
     // The more row: the block asks to be reloaded and resized, nothing is opened.

@@ -122,7 +122,7 @@ TEST_F(AddMerchantTest, ThePhoneKeepsDigitsDashesAndSpacesAndYourNumberElevenDig
         EXPECT_EQ(text(phone), c.kept) << c.typed;
     }
     auto* mine = form->yourNumberTextField();
-    const Case numbers[] = {{"1380013800１", true, "1380013800１"}, {"138a", true, "138"}, {"138001380001", false, "13800138000"}};
+    const Case numbers[] = {{"1540013800１", true, "1540013800１"}, {"138a", true, "138"}, {"154001380001", false, "15400138000"}};
     for (const auto& c : numbers) {
         mine->setText("");
         if (c.pasted)
@@ -459,7 +459,7 @@ TEST_F(AddMerchantTest, LeavingAsksOnlyWhenSomethingWasEntered) {
     }
     // A changed city puts its area code over a typed phone.
     auto form = open(kGuangzhou);
-    typeIn(form->phoneNumberTextField(), "020-12345");
+    typeIn(form->phoneNumberTextField(), "020-01234");
     form->selectCityWithCityId(kBeijing);
     EXPECT_EQ(text(form->phoneNumberTextField()), "010-");
     form->selectCityWithCityId(kHongKong);

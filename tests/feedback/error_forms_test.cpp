@@ -12,7 +12,7 @@ namespace {
 
 using namespace report_testing;
 
-const std::string kPhone = "13800138000";
+const std::string kPhone = "15400138000";
 
 class ErrorFormTest : public ReportWorld {
 protected:
@@ -82,7 +82,7 @@ TEST_F(ErrorFormTest, TheAddressFormSendsTheNewAddressAndTheContactPhone) {
     };
     const Case cases[] = {
         {"北京路1号", "", "ABC_520-商户地址:北京路1号"},
-        {"北京路1号", kPhone.c_str(), "ABC_520-商户地址:北京路1号-用户电话:13800138000"},
+        {"北京路1号", kPhone.c_str(), "ABC_520-商户地址:北京路1号-用户电话:15400138000"},
         {"1-2_3", "", "ABC_520-商户地址:1~2~3"},
     };
     server.script(kSearchPath, code(500));
@@ -113,29 +113,29 @@ TEST_F(ErrorFormTest, TheAddPhoneFormKeepsDigitsAndDashesAfterTheAreaCode) {
     auto& title = fields(*form).titleField();
     auto& contact = fields(*form).contactField();
     EXPECT_EQ(title.text(), "010-");
-    ui().type("12345678");
-    EXPECT_EQ(title.text(), "010-12345678");
+    ui().type("02345678");
+    EXPECT_EQ(title.text(), "010-02345678");
     EXPECT_TRUE(submitEnabled(*form));
     ui().type("a");
-    EXPECT_EQ(title.text(), "010-12345678") << "a letter goes at once";
+    EXPECT_EQ(title.text(), "010-02345678") << "a letter goes at once";
     ui().type("9012");
-    EXPECT_EQ(title.text(), "010-12345678901") << "15 characters at most";
+    EXPECT_EQ(title.text(), "010-02345678901") << "15 characters at most";
     ui().backspace(11);
     EXPECT_EQ(title.text(), "010-");
     EXPECT_FALSE(submitEnabled(*form)) << "the area code alone is no number";
 
     // The contact phone: 11 digits at most, a letter dropped, fewer than 11 refused.
-    typeInto(contact, "138001380001");
+    typeInto(contact, "154001380001");
     EXPECT_EQ(contact.text(), kPhone);
     typeInto(contact, "123x");
     EXPECT_EQ(contact.text(), "123");
-    typeInto(title, "010-87654321");
+    typeInto(title, "010-07654321");
     submit(*form);
     EXPECT_EQ(mark(contact), "red");
     EXPECT_EQ(server.receivedCount(kSearchPath), 0u);
     typeInto(contact, kPhone);
     submit(*form);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"ABC_560-商户电话:010~87654321-用户电话:13800138000"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"ABC_560-商户电话:010~07654321-用户电话:15400138000"}));
 }
 
 TEST_F(ErrorFormTest, BackAsksBeforeAChangedFormIsGivenUp) {
@@ -172,8 +172,8 @@ TEST_F(ErrorFormTest, ThePhoneErrorFormSendsItsReasonWithOrWithoutANumber) {
     const std::vector<Case> cases = {
         {"cannot be reached", 0, "", "", "U_551"},
         {"not this place, right number", 1, "552", "", "U_550-商户电话:010~552_552"},
-        {"cannot be reached, both phones", 0, "1", kPhone, "U_550-商户电话:010~1-用户电话:13800138000_551"},
-        {"no reason, right number", -1, "87654321", "", "U_550-商户电话:010~87654321"},
+        {"cannot be reached, both phones", 0, "1", kPhone, "U_550-商户电话:010~1-用户电话:15400138000_551"},
+        {"no reason, right number", -1, "07654321", "", "U_550-商户电话:010~07654321"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,9 +246,9 @@ TEST_F(ErrorFormTest, ThePlaceMissingFormSendsItsReasonAndTheDescriptionAsTyped)
     };
     const std::vector<Case> cases = {
         {"closed", 0, "", "", "U_511"},
-        {"pulled down, phone", 1, kPhone, "", "U_510-用户电话:13800138000_512"},
+        {"pulled down, phone", 1, kPhone, "", "U_510-用户电话:15400138000_512"},
         {"other", 4, "", " 门-口_没了 ", "U_515-门-口_没了"},
-        {"other, phone", 4, kPhone, "D", "U_510-用户电话:13800138000_515-D"},
+        {"other, phone", 4, kPhone, "D", "U_510-用户电话:15400138000_515-D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,12 +311,12 @@ TEST_F(ErrorFormTest, TheOtherErrorFormSendsTheDescriptionUnderItsKey) {
     ui().settle(1);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{text("confirmDontReportError")});
     closeAlerts();
-    typeInto(*page.contactTF(), "138001380001");
+    typeInto(*page.contactTF(), "154001380001");
     EXPECT_EQ(page.contactTF()->text(), kPhone) << "a twelfth digit cannot be typed";
     typeInto(*page.topTextView(), "招牌-换了_");
     EXPECT_TRUE(submitEnabled(*form));
     submit(*form);
-    EXPECT_EQ(sent(), std::vector<std::string>{"U_580-错误描述:招牌~换了~-用户电话:13800138000"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"U_580-错误描述:招牌~换了~-用户电话:15400138000"});
     EXPECT_EQ(top(), root.get());
 }
 

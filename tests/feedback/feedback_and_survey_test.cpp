@@ -34,8 +34,8 @@ TEST_F(FeedbackTest, FeedbackIsSentTrimmedWithAnOptionalPhone) {
 
     typeInto(*screen->contentTextView(), "  abc \n");
     EXPECT_TRUE(submitEnabled(*screen));
-    typeInto(*screen->phoneNumberTextField(), "1380013800a");
-    EXPECT_EQ(screen->phoneNumberTextField()->text(), "1380013800");
+    typeInto(*screen->phoneNumberTextField(), "1540013800a");
+    EXPECT_EQ(screen->phoneNumberTextField()->text(), "1540013800");
     server.script(kSearchPath, std::vector<Answer>{code(500), code(200)});
     screen->rightButtonItemClicked(nullptr);
     answered();
@@ -48,10 +48,10 @@ TEST_F(FeedbackTest, FeedbackIsSentTrimmedWithAnOptionalPhone) {
     EXPECT_EQ(screen->contentTextView()->text(), "abc") << "the text view shows what was sent";
     EXPECT_EQ(alertMessages(), std::vector<std::string>{text("failToSubmitFeedback")});
     closeAlerts();
-    typeInto(*screen->phoneNumberTextField(), "13800138000");
+    typeInto(*screen->phoneNumberTextField(), "15400138000");
     screen->rightButtonItemClicked(nullptr);
     answered(0);
-    EXPECT_EQ(sent("fe"), (std::vector<std::string>{"abc\n", "abc\n13800138000"}));
+    EXPECT_EQ(sent("fe"), (std::vector<std::string>{"abc\n", "abc\n15400138000"}));
     EXPECT_EQ(sent("md"), (std::vector<std::string>{"<none>", "<none>"}));
     EXPECT_EQ(confirmation(), text("successToSubmitFeedback"));
     EXPECT_EQ(top(), root.get());

@@ -135,8 +135,8 @@ TEST_F(ReportMenuTest, TheNameFormSendsTheNameTheChosenTypeAndThePhone) {
     EXPECT_FALSE(submitEnabled(*form));
 
     // The phone takes digits only, eleven at most; a short one stops the report and is marked.
-    typeInto(*form->phoneNumTF, "13a8001380001");
-    EXPECT_EQ(form->phoneNumTF->text(), "13800138000");
+    typeInto(*form->phoneNumTF, "15a4001380001");
+    EXPECT_EQ(form->phoneNumTF->text(), "15400138000");
     EXPECT_FALSE(submitEnabled(*form)) << "the phone alone is no correction";
     EXPECT_TRUE(form->contentChanged());
     typeInto(*form->phoneNumTF, "12345");
@@ -161,10 +161,10 @@ TEST_F(ReportMenuTest, TheNameFormSendsTheNameTheChosenTypeAndThePhone) {
     EXPECT_EQ(form->merchantTypeContentLabel->text, "餐饮-中餐馆");
     EXPECT_TRUE(form->merchantTypePlaceholderLabel->hidden);
 
-    typeInto(*form->phoneNumTF, "13800138000");
+    typeInto(*form->phoneNumTF, "15400138000");
     form->rightButtonItemClicked(nullptr);
     answered();
-    EXPECT_EQ(sent(), std::vector<std::string>{"ABC_530-商户名称:川~味~馆-商户类型:餐饮~中餐馆-用户电话:13800138000"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"ABC_530-商户名称:川~味~馆-商户类型:餐饮~中餐馆-用户电话:15400138000"});
     EXPECT_EQ(top(), menu.get());
     auto log = codes();
     for (const char* code : {"SM", "SMB", "SMA", "SMC", "SJA", "SJB", "SMD"})

@@ -86,9 +86,9 @@ TEST_F(ReportsScenarioTest, EveryReportReachesTheServerWithItsText) {
     auto& number = view.debugItemView()->titleField();
     EXPECT_EQ(number.text(), "020-");
     ASSERT_TRUE(ui().tap(number));
-    ui().type("87654321");
+    ui().type("07654321");
     auto& contact = view.debugItemView()->contactField();
-    typeInto(contact, "13800");
+    typeInto(contact, "15400");
     phone->rightButtonItemClicked(nullptr);
     ui().settle(1);
     view.scrollBgView()->setContentOffset({0, 0});
@@ -101,13 +101,13 @@ TEST_F(ReportsScenarioTest, EveryReportReachesTheServerWithItsText) {
     EXPECT_TRUE(reports().empty());
 
     answers({code(500), code(200)});
-    typeInto(contact, "13800138000");
+    typeInto(contact, "15400138000");
     phone->rightButtonItemClicked(nullptr);
     answered();
     EXPECT_EQ(alertMessages(), std::vector<std::string>{text("failToSubmitFeedback")});
     closeAlerts();
     EXPECT_EQ(top(), phone);
-    EXPECT_EQ(number.text(), "020-87654321") << "the form keeps its input";
+    EXPECT_EQ(number.text(), "020-07654321") << "the form keeps its input";
     phone->rightButtonItemClicked(nullptr);
     answered(0);
     EXPECT_EQ(confirmation(), text("successToSubmitFeedback"));
@@ -201,8 +201,8 @@ TEST_F(ReportsScenarioTest, EveryReportReachesTheServerWithItsText) {
     EXPECT_EQ(top(), root.get());
 
     EXPECT_EQ(reports(), (std::vector<std::string>{
-                             "md=rich1_550-商户电话:020~87654321-用户电话:13800138000_552",
-                             "md=rich1_550-商户电话:020~87654321-用户电话:13800138000_552",
+                             "md=rich1_550-商户电话:020~07654321-用户电话:15400138000_552",
+                             "md=rich1_550-商户电话:020~07654321-用户电话:15400138000_552",
                              "md=rich1_515-已改成停车场",
                              "md=rich1_570",
                              "md=T_S北站-东门_L_D_P",

@@ -86,11 +86,11 @@ TEST_F(RoutePlanReportTest, BusLegsGiveStopAndLineBoxesAndTheReportListsTheTicke
     EXPECT_EQ(values(screen->stopCheckBoxArray()), (std::vector<std::string>{"东门-113.250000-23.125000",
                                                                             "西门-113.500000-23.250000"}));
     typeInto(*screen->contentTextView(), "a-b_c");
-    typeInto(*screen->phoneNumberTextField(), "13800138000");
+    typeInto(*screen->phoneNumberTextField(), "15400138000");
     screen->rightButtonItemClicked(nullptr);
     answered(0);
     EXPECT_EQ(sent(), std::vector<std::string>{"T_S东门-113.250000-23.125000-西门-113.500000-23.250000_L西门没有1-东门没有1"
-                                               "_Da-b_c_P13800138000"});
+                                               "_Da-b_c_P15400138000"});
     EXPECT_EQ(sent("fe"), std::vector<std::string>{"<none>"});
     EXPECT_EQ(confirmation(), text("successToSubmitFeedback"));
     EXPECT_EQ(top(), root.get());
@@ -118,8 +118,8 @@ TEST_F(RoutePlanReportTest, WithoutABusLegOnlyTextMakesAReport) {
     EXPECT_EQ(phone.text(), "123");
     phone.becomeFirstResponder();
     phone.setText("");
-    phone.insertText("138001380001234");
-    EXPECT_EQ(phone.text(), "13800138000");
+    phone.insertText("154001380001234");
+    EXPECT_EQ(phone.text(), "15400138000");
     typeInto(phone, "12345");
     typeInto(*screen->contentTextView(), "abc");
     screen->rightButtonItemClicked(nullptr);

@@ -1,1 +1,4 @@
-kovra_fuzz_target(tile engine)
+kovra_fuzz_target(tile
+  LAYERS engine
+  SOURCES
+    engine/base/qx_log.cpp engine/data/qx_tile_decode.cpp)

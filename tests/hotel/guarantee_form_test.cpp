@@ -321,7 +321,7 @@ TEST_F(GuaranteeTest, TheFormTakesItsRequestBackAndSendsNoCard) {
     bar.resignFirstResponder();
     auto phone = formScreen->fillHotelOrderView->textFieldDictionary.at(FillHotelOrderView::kPhoneTag);
     phone->becomeFirstResponder();
-    ui.type("13800138000");
+    ui.type("15400138000");
     phone->resignFirstResponder();
     secure.script(kOrderPath, Answer::map(XValue::map({{0, XValue::integer(825)}, {1, XValue::text("1#2030年01月01日 12:00#BankA#BankB")}})));
     formScreen->fillHotelOrderView->submitOrderClicked();

@@ -139,7 +139,7 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     vendors->responseCode = 200;
     vendors->vendorArray.push_back(std::make_shared<Vendor>());
     vendors->vendorArray[0]->vendorId = HotelDetailView::kBookingVendorId;
-    vendors->vendorArray[0]->reservePhoneNum = "艺龙$4009-333-333|4009-888-888";
+    vendors->vendorArray[0]->reservePhoneNum = "鹭行$020-09333333|020-09888888";
     world.context->vendorList()->setVendorDic(vendors);
 
     // The filter lists first, then the search itself.
@@ -191,7 +191,7 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     view.labelImgViewButtonClicked(*view.bookingButton->bgButton(), *view.bookingButton);
     world.ui.settle(1);
     ASSERT_EQ(world.ui.sheets().size(), 1u);
-    EXPECT_TRUE(world.shows("4009-888-888"));
+    EXPECT_TRUE(world.shows("020-09888888"));
     world.ui.tapSheetButton(2);
     world.ui.settle(1);
 
@@ -279,7 +279,7 @@ TEST_F(HotelDetailJourneyTest, FromTheListToThePhotosAndTheIntroduction) {
     world.ui.settle(1);
     ASSERT_TRUE(world.top<HotelInfoController>());
     EXPECT_TRUE(world.shows("酒店位于天河路，近地铁。"));
-    EXPECT_TRUE(inOrder(world.takeCodes(), {"HD", "SEBO-艺龙", "SEBA", "HAE", "SEBH", "HG", "HGA", "HH", "HHB", "HHA",
+    EXPECT_TRUE(inOrder(world.takeCodes(), {"HD", "SEBO-鹭行", "SEBA", "HAE", "SEBH", "HG", "HGA", "HH", "HHB", "HHA",
                                             "HHC", "HGB", "SEBI", "HF"}));
 }
 

@@ -145,8 +145,8 @@ TEST_F(HotelDetailScreenTest, BookingCallFollowsTheBookingVendor) {
     const Case cases[] = {
         {std::nullopt, nullptr, 0},
         {std::string(""), nullptr, 0},
-        {std::string("艺龙$4009333333|4009888888"), "SEBO-艺龙", 1},
-        {std::string("4009333333/4009888888"), "SEBO-4009333333/4009888888", 1},
+        {std::string("鹭行$02009333333|02009888888"), "SEBO-鹭行", 1},
+        {std::string("02009333333/02009888888"), "SEBO-02009333333/02009888888", 1},
     };
     for (const Case& c : cases) {
         if (c.numbers) {

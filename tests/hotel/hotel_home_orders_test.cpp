@@ -45,7 +45,7 @@ TEST_F(HotelHomeOrdersTest, ReservationLineOfVendor1999) {
     const Case cases[] = {
         {{{1999, "订房热线$400-1|400-2/400-3"}}, true},
         {{{1999, ""}}, false},
-        {{{3, "携程$4008"}}, false},
+        {{{3, "遥途$4008"}}, false},
     };
     for (const auto& c : cases) {
         start();

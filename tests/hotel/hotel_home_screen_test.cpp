@@ -245,8 +245,8 @@ TEST_F(HotelHomeTest, SearchAroundAChosenPlaceSendsItsPointAndOnlyTheType) {
 }
 
 TEST(HotelHomeReservationLine, NumbersAfterTheDollarSplitAtBarsAndSlashes) {
-    const auto [label, numbers] = HotelMainView::splitReservePhone("艺龙$400-1|400-2/400-3");
-    EXPECT_EQ(label, "艺龙");
+    const auto [label, numbers] = HotelMainView::splitReservePhone("鹭行$400-1|400-2/400-3");
+    EXPECT_EQ(label, "鹭行");
     EXPECT_EQ(numbers, (std::vector<std::string>{"400-1", "400-2", "400-3"}));
     const auto [bare, one] = HotelMainView::splitReservePhone("4008");
     EXPECT_EQ(bare, "4008");

@@ -22,7 +22,7 @@ using namespace request_testing;
 inline std::shared_ptr<HotelPoi> makeHotel(std::vector<std::string> roomNames = {"大床房"}) {
     auto hotel = std::make_shared<HotelPoi>();
     hotel->uuid = "H-77";
-    hotel->name = "如家酒店";
+    hotel->name = "栖云酒店";
     hotel->address = "北京市东城区1号";
     hotel->reservationCall = "010-1|010-2";
     hotel->phoneNumber = "010-9";
@@ -48,7 +48,7 @@ inline std::shared_ptr<HotelPoi> makeHotel(std::vector<std::string> roomNames = 
 
 inline kit::Date day(const char* ymd) { return *kit::parseDate(std::string(ymd) + " 12:00:00", "yyyy-MM-dd HH:mm:ss"); }
 
-// An order of one room at 598 for 11 to 12 December 2014, guest 张三, phone 13800138000.
+// An order of one room at 598 for 11 to 12 December 2014, guest 张三, phone 15400138000.
 inline std::shared_ptr<HotelOrder> makeOrder(double unitPrice = 598) {
     auto order = std::make_shared<HotelOrder>();
     order->hotelPoi = makeHotel();
@@ -60,7 +60,7 @@ inline std::shared_ptr<HotelOrder> makeOrder(double unitPrice = 598) {
     order->checkInDate = day("2014-12-11");
     order->checkOutDate = day("2014-12-12");
     order->reservationNum = 1;
-    order->phoneNumber = "13800138000";
+    order->phoneNumber = "15400138000";
     order->guestNames = {"张三"};
     order->vendorId = 3;
     return order;

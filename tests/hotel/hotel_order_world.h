@@ -108,7 +108,7 @@ protected:
         auto r = std::make_shared<HotelOrderLocal>();
         r->orderId = id;
         r->orderStatus = status;
-        r->hotelName = "如家酒店" + id;
+        r->hotelName = "栖云酒店" + id;
         r->hotelAddr = "东城区" + id;
         r->hotelPhone = "010-1|010-2";
         r->price = "598";

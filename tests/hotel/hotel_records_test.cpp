@@ -63,11 +63,11 @@ XValue listPage(int first, int count, int64_t total) {
 
 TEST(HotelRecord, HotelKeysReadAsTheirKindsAndPackagesKeepTheServersOrder) {
     auto hotel = parseHotel(hotelRecord(
-        "白云宾馆", {{82, XValue::integer(1234567890123)},
+        "云岭宾馆", {{82, XValue::integer(1234567890123)},
                     {83, XValue::text("a/b.jpg")},
                     {84, XValue::array(0x21, {XValue::map({{1, XValue::text("外景")}, {2, XValue::text("p/1.jpg")}})})},
                     {85, XValue::array(0x21, {package("B", 3), package("A", 0, {{16, XValue::integer(int64_t{1} << 40)}}),
-                                              package("C", 9, {{17, XValue::text("含早")}, {19, XValue::text("艺龙")}})})},
+                                              package("C", 9, {{17, XValue::text("含早")}, {19, XValue::text("鹭行")}})})},
                     {87, XValue::integer(0)},
                     {88, XValue::text("空调")},
                     {89, XValue::text("老牌酒店")}}));
@@ -78,7 +78,7 @@ TEST(HotelRecord, HotelKeysReadAsTheirKindsAndPackagesKeepTheServersOrder) {
     ASSERT_EQ(hotel->pictureArray.size(), 1u);
     EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/1.jpg");
     // Pictures read again replace the list.
-    DecodedAnswer again(hotelRecord("白云宾馆", {{84, XValue::array(0x21, {XValue::map({{2, XValue::text("p/2.jpg")}})})}}));
+    DecodedAnswer again(hotelRecord("云岭宾馆", {{84, XValue::array(0x21, {XValue::map({{2, XValue::text("p/2.jpg")}})})}}));
     hotel->parsePoiWithXmap(again.map.get());
     ASSERT_EQ(hotel->pictureArray.size(), 1u);
     EXPECT_EQ(hotel->pictureArray[0].picUrl, "p/2.jpg");
@@ -95,7 +95,7 @@ TEST(HotelRecord, HotelKeysReadAsTheirKindsAndPackagesKeepTheServersOrder) {
     EXPECT_TRUE(hotel->fangXingAt(1)->needGuarantee);
     EXPECT_EQ(hotel->fangXingAt(1)->canBeOrderNum, 0);
     EXPECT_EQ(hotel->fangXingAt(2)->subTitle, "含早");
-    EXPECT_EQ(hotel->fangXingAt(2)->vendorName, "艺龙");
+    EXPECT_EQ(hotel->fangXingAt(2)->vendorName, "鹭行");
     EXPECT_EQ(hotel->fangXingAt(2)->vendorId, 7);
     EXPECT_EQ(hotel->fangXingAt(3), nullptr);
 }

@@ -63,7 +63,7 @@ XValue hotelPage(const ProtocolServer& server, int first, int count, int total) 
 XValue package(const std::string& room, int left) {
     return XValue::map({{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)}, {2, XValue::text(room)},
                         {8, XValue::text("398")},        {9, XValue::integer(left)},      {18, XValue::integer(7)},
-                        {19, XValue::text("艺龙")},       {20, XValue::text("vh-9")}});
+                        {19, XValue::text("鹭行")},       {20, XValue::text("vh-9")}});
 }
 
 XValue retrieveAnswer(const std::vector<XValue>& packages) {

@@ -159,12 +159,12 @@ protected:
 };
 
 TEST_F(OrderBookingEndToEnd, TwoRoomsHeldLateThroughTheGuaranteeToTheStatus) {
-    HotelOrder::saveUserName("张三", "13800138000");
+    HotelOrder::saveUserName("张三", "15400138000");
     start();
     auto order = checkedOrder();
     auto form = openForm(order);
     auto& v = *form->fillHotelOrderView;
-    EXPECT_TRUE(shows("13800138000")) << "the remembered mobile number";
+    EXPECT_TRUE(shows("15400138000")) << "the remembered mobile number";
     EXPECT_EQ(form->dataSource->guestNames(), std::vector<std::string>{"张三"});
 
     // Two rooms, held until the morning: a guarantee is needed.
@@ -243,7 +243,7 @@ TEST_F(OrderBookingEndToEnd, TwoRoomsHeldLateThroughTheGuaranteeToTheStatus) {
 }
 
 TEST_F(OrderBookingEndToEnd, ThroughTheMembershipSignUp) {
-    HotelOrder::saveUserName("张三", "13800138000");
+    HotelOrder::saveUserName("张三", "15400138000");
     start();
     auto order = checkedOrder();
     auto form = openForm(order);

@@ -109,7 +109,7 @@ TEST_F(OrderFormDataTest, FactsStayAndPackageTexts) {
     auto package = order->hotelPoi->fangXingAt(0);
     package->chuangXing = "大床";
     package->mianJi = "20平米";
-    package->vendorName = "携程";
+    package->vendorName = "遥途";
     order->checkInDate = day("2014-12-30");
     order->checkOutDate = day("2015-01-02");
     FillHotelOrderViewDataSourceImp data(order);
@@ -117,7 +117,7 @@ TEST_F(OrderFormDataTest, FactsStayAndPackageTexts) {
     EXPECT_EQ(data.checkInDateText(), "入住: 12月30日");
     EXPECT_EQ(data.checkOutDateText(), "离店: 01月02日");
     EXPECT_EQ(data.stayDays(), "共3晚");
-    EXPECT_EQ(data.vendorName(), "携程");
+    EXPECT_EQ(data.vendorName(), "遥途");
     order->selectedFanXingTaoCanIndex = 7;
     EXPECT_EQ(data.roomType(), "");
     EXPECT_EQ(data.topViewThrdLineText(), "");
@@ -130,7 +130,7 @@ TEST_F(OrderFormDataTest, ContactComesFromTheCacheThenTheLoggedInUser) {
         EXPECT_EQ(none.phoneNumber(), "");
         EXPECT_EQ(none.guestNames(), std::vector<std::string>{""});
     }
-    context->softSettingConfig()->setValue("13911112222", "phoneNumber");
+    context->softSettingConfig()->setValue("15411112222", "phoneNumber");
     {
         FillHotelOrderViewDataSourceImp loggedOut(makeOrder());
         EXPECT_EQ(loggedOut.phoneNumber(), "") << "the setting counts only for a logged-in user";
@@ -138,11 +138,11 @@ TEST_F(OrderFormDataTest, ContactComesFromTheCacheThenTheLoggedInUser) {
     context->userInfo()->setSessionId("S1");
     {
         FillHotelOrderViewDataSourceImp loggedIn(makeOrder());
-        EXPECT_EQ(loggedIn.phoneNumber(), "13911112222");
+        EXPECT_EQ(loggedIn.phoneNumber(), "15411112222");
     }
-    HotelOrder::saveUserName("李四", "13800001111");
+    HotelOrder::saveUserName("李四", "15400001111");
     FillHotelOrderViewDataSourceImp cached(makeOrder());
-    EXPECT_EQ(cached.phoneNumber(), "13800001111");
+    EXPECT_EQ(cached.phoneNumber(), "15400001111");
     EXPECT_EQ(cached.guestNames(), std::vector<std::string>{"李四"});
 }
 
@@ -251,7 +251,7 @@ TEST_F(OrderFormScreenTest, RowsFollowTheRoomCount) {
     auto form = open(order);
     auto& v = view(*form);
     EXPECT_EQ(v.tableViewDataSource->cellCount(), 4u) << "room count, hold-until, one guest, mobile";
-    EXPECT_TRUE(shows("如家酒店"));
+    EXPECT_TRUE(shows("栖云酒店"));
     typeGuest(*form, 0, "张三");
     const float buttonBefore = v.submitBtn->frame().origin.y;
     chooseRooms(*form, 2);
@@ -280,8 +280,8 @@ TEST_F(OrderFormScreenTest, TypingLimits) {
     struct Case {
         std::string typed, kept;
     };
-    for (const Case& c : {Case{"1380013800", "1380013800"}, Case{"13800138000", "13800138000"},
-                          Case{"138001380001", "13800138000"}, Case{"13a8", "138"}}) {
+    for (const Case& c : {Case{"1540013800", "1540013800"}, Case{"15400138000", "15400138000"},
+                          Case{"154001380001", "15400138000"}, Case{"13a8", "138"}}) {
         phone->becomeFirstResponder();
         phone->setText("");
         ui.type(c.typed);
@@ -313,10 +313,10 @@ TEST_F(OrderFormScreenTest, SubmitMarksWhatIsWrong) {
         int scrollTo;  // the guest whose row is scrolled into view, -1 for the mobile field
     };
     const Case cases[] = {
-        {"", "", "13800138000", {2, 3}, -1, 0},
-        {"", "Li Si", "13800138000", {2, 3}, 1, 0},
-        {"张三", "Li/Si", "1380013800", {4}, -1, -1},
-        {"张三", "李4", "1380013800", {3, 4}, 1, 1},
+        {"", "", "15400138000", {2, 3}, -1, 0},
+        {"", "Li Si", "15400138000", {2, 3}, 1, 0},
+        {"张三", "Li/Si", "1540013800", {4}, -1, -1},
+        {"张三", "李4", "1540013800", {3, 4}, 1, 1},
     };
     for (const auto& c : cases) {
         typeGuest(*form, 0, c.first);
@@ -376,8 +376,8 @@ TEST_F(OrderFormScreenTest, PhoneBookingOfTheVendor) {
         std::vector<std::string> numbers;
     };
     const Case cases[] = {
-        {"携程预订$4008-1|4008-2/4008-3", "HII-携程预订", {"4008-1", "4008-2", "4008-3"}},
-        {"携程预订$4008", "HII-携程预订", {"4008"}},
+        {"遥途预订$4008-1|4008-2/4008-3", "HII-遥途预订", {"4008-1", "4008-2", "4008-3"}},
+        {"遥途预订$4008", "HII-遥途预订", {"4008"}},
         {"4008|4009", "HII-4008|4009", {"4008", "4009"}},
         {"", "", {}},
     };
@@ -388,7 +388,7 @@ TEST_F(OrderFormScreenTest, PhoneBookingOfTheVendor) {
                      Answer::map(XValue::map({{0, XValue::integer(200)},
                                               {2, XValue::map({{1, XValue::integer(1)},
                                                                {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(3)},
-                                                                                                     {2, XValue::text("携程")},
+                                                                                                     {2, XValue::text("遥途")},
                                                                                                      {4, XValue::text(c.reserve)}})})}})}})));
         context->vendorList()->getVendorWithKey(std::string("0"));
         answered();
@@ -443,7 +443,7 @@ TEST_F(OrderFormScreenTest, AnswersOfTheOrder) {
         start();
         auto form = open(makeOrder());
         typeGuest(*form, 0, "张三");
-        typePhone(*form, "13800138000");
+        typePhone(*form, "15400138000");
         std::vector<std::pair<uint8_t, XValue>> pairs{{0, XValue::integer(c.code)}};
         if (c.des) pairs.emplace_back(1, XValue::text(*c.des));
         if (c.code == 200) pairs.emplace_back(2, XValue::text("OID"));
@@ -473,7 +473,7 @@ TEST_F(OrderFormScreenTest, AnswersOfTheOrder) {
     start();
     auto form = open(makeOrder());
     typeGuest(*form, 0, "张三");
-    typePhone(*form, "13800138000");
+    typePhone(*form, "15400138000");
     context->softSettingConfig()->setValue("https://" + ProtocolServer::refusedHost(), ServerUrlList::kHotelOrderBaseKey);
     context->serverUrlList()->resetUrlList();
     form->fillHotelOrderView->submitOrderClicked();
@@ -495,7 +495,7 @@ TEST_F(OrderFormScreenTest, MembershipWithoutAMobileNumberStaysPut) {
 TEST_F(OrderFormScreenTest, LeavingAsksAndKeepsTheContact) {
     auto form = open(makeOrder());
     typeGuest(*form, 0, "王五");
-    typePhone(*form, "13900000000");
+    typePhone(*form, "15490000000");
     form->leftButtonItemClicked(nullptr);
     ui.settle(1);
     ASSERT_TRUE(ui.tapAlertButton(context->text("continueBook")));
@@ -508,7 +508,7 @@ TEST_F(OrderFormScreenTest, LeavingAsksAndKeepsTheContact) {
     ui.settle(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(HotelOrder::getCachedUserName(), "王五");
-    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "13900000000");
+    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "15490000000");
     auto codes = takeCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), "HIJ"), codes.end());
     EXPECT_NE(std::find(codes.begin(), codes.end(), "HIK"), codes.end());
@@ -519,11 +519,11 @@ TEST_F(OrderFormScreenTest, ContactIsRememberedWhenTheApplicationGoesAway) {
     typeGuest(*form, 0, "王五");
     auto phone = view(*form).textFieldDictionary.at(FillHotelOrderView::kPhoneTag);
     phone->becomeFirstResponder();
-    ui.type("13900000000");
+    ui.type("15490000000");
     kit::NotificationCenter::defaultCenter().post("applicationDidEnterBackground");
     start();
     EXPECT_EQ(HotelOrder::getCachedUserName(), "王五");
-    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "13900000000") << "the field being edited counts";
+    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "15490000000") << "the field being edited counts";
 }
 
 // ---- the status screen ----

@@ -63,7 +63,7 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
     bar.becomeFirstResponder();
     ui.type("张三");
     bar.resignFirstResponder();
-    typeInto(*form->fillHotelOrderView->textFieldDictionary.at(FillHotelOrderView::kPhoneTag), "13800138000");
+    typeInto(*form->fillHotelOrderView->textFieldDictionary.at(FillHotelOrderView::kPhoneTag), "15400138000");
     form->fillHotelOrderView->submitOrderClicked();
     EXPECT_TRUE(context->getHotelOrderListNeedSync());
     answered();
@@ -140,7 +140,7 @@ TEST_F(OrderJourneyTest, FromRoomTypeToCancelledAndDeletedOrders) {
     for (const auto& v : list->hotelOrderListView->bgScrollView->subviews())
         if (auto card = std::dynamic_pointer_cast<SingleHotelOrderView>(v))
             names.push_back(card->dataSource->getHotelName().value_or(""));
-    EXPECT_EQ(names, (std::vector<std::string>{"R2", "R1", "如家酒店"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"R2", "R1", "栖云酒店"}));
 
     // Our order's detail 61 s after it was made: the status is asked and saved.
     ui.advance(61);

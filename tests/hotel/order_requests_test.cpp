@@ -43,32 +43,32 @@ TEST_F(OrderRequestTest, OrderFieldsTravelInTheirOrderAsTyped) {
     };
     const std::vector<Case> cases = {
         {"one guest, no arrival option: the day's end", [](HotelOrder&) {},
-         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=13800138000"
+         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=15400138000"
                   "&guests=张三&guesttype=2&vendorid=3"},
         {"two guests", [](HotelOrder& o) { o.guestNames = {"A", "B"}; },
-         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=A&mobile=13800138000"
+         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=A&mobile=15400138000"
                   "&guests=A;B&guesttype=2&vendorid=3"},
         {"an option with a time value is sent as it stands",
          [](HotelOrder& o) {
              o.roomTypeDynamicInfo->guaranteeRule->reservationTimeOptions2 = {option("18:00前", "2014-12-11 18:00:00")};
          },
-         common + "&rtime=2014-12-11 18:00:00&numrooms=1&totalprice=598.000000&username=张三&mobile=13800138000"
+         common + "&rtime=2014-12-11 18:00:00&numrooms=1&totalprice=598.000000&username=张三&mobile=15400138000"
                   "&guests=张三&guesttype=2&vendorid=3"},
         {"an option with a text but no time value falls back to the day's end",
          [](HotelOrder& o) { o.roomTypeDynamicInfo->guaranteeRule->reservationTimeOptions2 = {option("18:00前", {})}; },
-         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=13800138000"
+         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=15400138000"
                   "&guests=张三&guesttype=2&vendorid=3"},
         {"three rooms at 1234.56 keep their cents",
          [](HotelOrder& o) {
              o.reservationNum = 3;
              o.roomTypeDynamicInfo->unitPrice = 1234.56;
          },
-         common + "&rtime=2014-12-11 23:59:00&numrooms=3&totalprice=3703.680000&username=张三&mobile=13800138000"
+         common + "&rtime=2014-12-11 23:59:00&numrooms=3&totalprice=3703.680000&username=张三&mobile=15400138000"
                   "&guests=张三&guesttype=2&vendorid=3"},
         {"an \"&\" in a name cannot start another parameter",
          [](HotelOrder& o) { o.guestNames = {"A&vendorid=9", "B"}; },
          common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=A%26vendorid=9"
-                  "&mobile=13800138000&guests=A%26vendorid=9;B&guesttype=2&vendorid=3"},
+                  "&mobile=15400138000&guests=A%26vendorid=9;B&guesttype=2&vendorid=3"},
         {"membership and guarantee fields follow in table order",
          [](HotelOrder& o) {
              o.memberCardNumer = "M42";
@@ -78,11 +78,11 @@ TEST_F(OrderRequestTest, OrderFieldsTravelInTheirOrderAsTyped) {
              g->idcardtype = "身份证";
              o.creditCardGuarantee = g;
          },
-         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=13800138000"
+         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&username=张三&mobile=15400138000"
                   "&membernum=M42&guests=张三&guesttype=2&vendorid=3&bankname=bank A&cardholdername=张三"
                   "&idcardtype=身份证"},
         {"no guests: no name travels, not even the earlier one", [](HotelOrder& o) { o.guestNames.clear(); },
-         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&mobile=13800138000&guests="
+         common + "&rtime=2014-12-11 23:59:00&numrooms=1&totalprice=598.000000&mobile=15400138000&guests="
                   "&guesttype=2&vendorid=3"},
     };
     for (const auto& c : cases) {
@@ -280,7 +280,7 @@ TEST_F(OrderRequestTest, SignUpSendsItsEntriesOverHttpsOnly) {
     server.script(kPartnerPath, Answer::map(XValue::map({{0, XValue::integer(200)}, {1, XValue::text("M42")}})));
     auto request = make<SevenDayRegisterRequest>();
     request->userName = "张三";
-    request->mobile = "13800138000";
+    request->mobile = "15400138000";
     request->idCardNo = "11010519491231002X";
     // Plain HTTP: refused, nothing sent.
     request->sendNewRequest();
@@ -293,7 +293,7 @@ TEST_F(OrderRequestTest, SignUpSendsItsEntriesOverHttpsOnly) {
     listener->results.clear();
     request->sendNewRequest();
     ASSERT_TRUE(heard());
-    EXPECT_EQ(lastFrom(kPartnerPath, "&task="), "&task=2&username=张三&mobile=13800138000&lt=2");
+    EXPECT_EQ(lastFrom(kPartnerPath, "&task="), "&task=2&username=张三&mobile=15400138000&lt=2");
     auto result = std::dynamic_pointer_cast<SevenDayRegisterResult>(listener->results[0]);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->responseCode, 200);
@@ -402,8 +402,8 @@ TEST_F(OrderRequestTest, VendorRequestAndAnswer) {
     server.script("/ruvarovir/local",
                   Answer::map(XValue::map({{0, XValue::integer(200)},
                                            {2, XValue::map({{1, XValue::integer(2)},
-                                                            {2, XValue::array(0x21, {vendorMap(3, "携程", "客服$400|401"),
-                                                                                     vendorMap(5, "艺龙", std::nullopt)})}})}})));
+                                                            {2, XValue::array(0x21, {vendorMap(3, "遥途", "客服$400|401"),
+                                                                                     vendorMap(5, "鹭行", std::nullopt)})}})}})));
     auto request = make<VendorRequest>();
     request->sendNewRequest();
     ASSERT_TRUE(heard());
@@ -414,7 +414,7 @@ TEST_F(OrderRequestTest, VendorRequestAndAnswer) {
     ASSERT_EQ(result->vendorArray.size(), 2u);
     EXPECT_EQ(result->vendorArray[0]->vendorId, 3);
     EXPECT_EQ(result->vendorArray[0]->servicePhoneNum, "客服$400|401");
-    EXPECT_EQ(result->vendorArray[1]->vendorName, "艺龙");
+    EXPECT_EQ(result->vendorArray[1]->vendorName, "鹭行");
     EXPECT_FALSE(result->vendorArray[1]->servicePhoneNum);
 }
 

@@ -28,20 +28,20 @@ TEST(SignUpChecksTest, EntriesAreCheckedInOrder) {
         std::optional<std::string> alert;
     };
     const std::vector<Case> cases = {
-        {"张三", "13800138000", kIdentity, std::nullopt},
-        {"Zhang", "13800138000", kIdentity, std::nullopt},
-        {"", "13800138000", kIdentity, "请输入您的姓名"},
+        {"张三", "15400138000", kIdentity, std::nullopt},
+        {"Zhang", "15400138000", kIdentity, std::nullopt},
+        {"", "15400138000", kIdentity, "请输入您的姓名"},
         {std::nullopt, "x", "x", "请输入您的姓名"},
-        {"张 三", "13800138000", kIdentity, "姓名只能由汉字或字母组成"},
-        {"张三1", "13800138000", kIdentity, "姓名只能由汉字或字母组成"},
+        {"张 三", "15400138000", kIdentity, "姓名只能由汉字或字母组成"},
+        {"张三1", "15400138000", kIdentity, "姓名只能由汉字或字母组成"},
         {"张三", "", kIdentity, "请输入您的手机号"},
-        {"张三", "1380013800", kIdentity, "请正确输入手机号，手机号为1开头的11位数字"},
+        {"张三", "1540013800", kIdentity, "请正确输入手机号，手机号为1开头的11位数字"},
         {"张三", "23800138000", kIdentity, "请正确输入手机号，手机号为1开头的11位数字"},
         {"张三", "１３８００１３８０００", kIdentity, "请正确输入手机号，手机号为1开头的11位数字"},
-        {"张三", "013800138000", kIdentity, std::nullopt},
-        {"张三", "13800138000", "", "请输入身份证号"},
-        {"张三", "13800138000", "11010519491231002", "请输入合法的身份证号"},
-        {"张三", "13800138000", "110105194912310021", "请输入合法的身份证号"},
+        {"张三", "015400138000", kIdentity, std::nullopt},
+        {"张三", "15400138000", "", "请输入身份证号"},
+        {"张三", "15400138000", "11010519491231002", "请输入合法的身份证号"},
+        {"张三", "15400138000", "110105194912310021", "请输入合法的身份证号"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SevenDayRegisterController::checkEntries(c.name, c.phone, c.identity), c.alert)
@@ -65,9 +65,9 @@ TEST_F(SignUpScreenTest, FieldsStartFromTheOrderAndHoldTheirLimits) {
     auto screen = open(makeOrder());
     EXPECT_EQ(takeCodes(), std::vector<std::string>{"HK"});
     EXPECT_EQ(screen->nameTextField->text(), "张三");
-    EXPECT_EQ(screen->phoneTextField->text(), "13800138000");
-    typeInto(*screen->phoneTextField, "138001380009");
-    EXPECT_EQ(screen->phoneTextField->text(), "13800138000");
+    EXPECT_EQ(screen->phoneTextField->text(), "15400138000");
+    typeInto(*screen->phoneTextField, "154001380009");
+    EXPECT_EQ(screen->phoneTextField->text(), "15400138000");
     typeInto(*screen->identifyTextField, "11010519491231002X9");
     EXPECT_EQ(screen->identifyTextField->text(), kIdentity);
     EXPECT_EQ(takeCodes(), (std::vector<std::string>{"HKB", "HKC"}));
@@ -117,7 +117,7 @@ TEST_F(SignUpScreenTest, AcceptedSignUpSendsTheOrderWithItsCardNumberAndAGuarant
     context->setHotelOrderListNeedSync(false);
     screen->registerButtonClicked();
     answered();
-    EXPECT_NE(lastText(secure, kPartnerPath).find("&task=2&username=张三&mobile=13800138000&idcardno=" +
+    EXPECT_NE(lastText(secure, kPartnerPath).find("&task=2&username=张三&mobile=15400138000&idcardno=" +
                                                   std::string(kIdentity)),
               std::string::npos);
     EXPECT_NE(lastText(secure, kOrderPath).find("&membernum=M42&"), std::string::npos);
@@ -149,7 +149,7 @@ protected:
     ProtocolServer::Answer syncAnswer(int code, std::vector<std::string> ids) {
         std::vector<XValue> records;
         for (const auto& id : ids)
-            records.push_back(XValue::map({{1, XValue::text(id)}, {3, XValue::integer(2)}, {5, XValue::text("如家酒店" + id)}}));
+            records.push_back(XValue::map({{1, XValue::text(id)}, {3, XValue::integer(2)}, {5, XValue::text("栖云酒店" + id)}}));
         return Answer::map(XValue::map({{0, XValue::integer(code)}, {2, XValue::array(0x21, std::move(records))}}));
     }
 };
@@ -175,7 +175,7 @@ TEST_F(OrderListTest, SynchronisesOnceAndShowsTheNewestFirst) {
     EXPECT_FALSE(loading());
     EXPECT_FALSE(context->getHotelOrderListNeedSync());
     // The stored order came back: it is replaced in place, not shown twice.
-    EXPECT_EQ(cardNames(), (std::vector<std::string>{"如家酒店R2", "如家酒店R1", "如家酒店OLD"}));
+    EXPECT_EQ(cardNames(), (std::vector<std::string>{"栖云酒店R2", "栖云酒店R1", "栖云酒店OLD"}));
     const auto frames = cardFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].origin.y, 8);
@@ -353,7 +353,7 @@ TEST_F(OrderDetailTest, CustomerServiceOfTheVendor) {
                                   {{0, XValue::integer(200)},
                                    {2, XValue::map({{1, XValue::integer(1)},
                                                     {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(3)},
-                                                                                           {2, XValue::text("携程")},
+                                                                                           {2, XValue::text("遥途")},
                                                                                            {3, XValue::text("客服$4001|4002")}})})}})}})));
     context->vendorList()->getVendorWithKey("3");
     answered();
@@ -361,8 +361,8 @@ TEST_F(OrderDetailTest, CustomerServiceOfTheVendor) {
     auto record = storedOrder("A1", 1);
     store()->addObject(record);
     auto screen = open(record);
-    EXPECT_TRUE(shows("携程客服电话"));
-    EXPECT_TRUE(shows(context->text("vendorInfoPrefix") + "携程"));
+    EXPECT_TRUE(shows("遥途客服电话"));
+    EXPECT_TRUE(shows(context->text("vendorInfoPrefix") + "遥途"));
     takeCodes();
     screen->rightButtonItemClicked(nullptr);
     ui.settle(1);

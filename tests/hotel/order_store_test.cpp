@@ -47,7 +47,7 @@ TEST_F(OrderStoreTest, ServerRecordsMapToStoredFields) {
                               {2, XValue::integer(kDec11Ms + 999)},
                               {3, XValue::integer(2)},
                               {4, XValue::text("H-1")},
-                              {5, XValue::text("如家")},
+                              {5, XValue::text("栖云")},
                               {6, XValue::text("东城区")},
                               {7, XValue::integer(11639712)},
                               {8, XValue::integer(3990000)},
@@ -237,7 +237,7 @@ TEST_F(OrderStoreTest, CachedGuestData) {
     EXPECT_FALSE(HotelOrder::getCachedUserName());
     EXPECT_FALSE(HotelOrder::getCachedPhoneNumber());
     EXPECT_FALSE(std::filesystem::exists(file("hotelInfoDic")));
-    HotelOrder::saveUserName("张三", "13800138000");
+    HotelOrder::saveUserName("张三", "15400138000");
     HotelOrder::saveUserName("李四", std::nullopt);
     struct stat st;
     ASSERT_EQ(::stat(file("hotelInfoDic").c_str(), &st), 0);
@@ -255,7 +255,7 @@ TEST_F(OrderStoreTest, CachedGuestData) {
     order->saveUserInfo();
     restart();
     EXPECT_FALSE(HotelOrder::getCachedUserName());
-    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "13800138000");
+    EXPECT_EQ(HotelOrder::getCachedPhoneNumber(), "15400138000");
 
     // An unreadable file counts as empty.
     kit::writeFileAtomically(file("hotelInfoDic"), std::string_view("<plist"));
@@ -308,7 +308,7 @@ TEST_F(VendorListTest, LooksUpByIdAndAsksAgainOnlyForMissingOnes) {
     };
     ASSERT_TRUE(waitFor([&] { return !context->vendorList()->isLoading(); })) << "the start-up request";
     server.takeVendorRequests();
-    server.script("/ruvarovir/local", {answer(200, {vendorMap(3, "携程"), vendorMap(3, "携程二")}),
+    server.script("/ruvarovir/local", {answer(200, {vendorMap(3, "遥途"), vendorMap(3, "遥途二")}),
                                        answer(200, {}), answer(500, {vendorMap(7, "x")})});
     auto list = std::make_shared<VendorList>();
     list->sendNewRequest();
@@ -317,7 +317,7 @@ TEST_F(VendorListTest, LooksUpByIdAndAsksAgainOnlyForMissingOnes) {
     ASSERT_TRUE(waitFor([&] { return !list->isLoading(); }));
     EXPECT_EQ(server.receivedCount("/ruvarovir/local"), 1u) << "no second request while one runs";
     ASSERT_TRUE(list->getVendorWithKey("3"));
-    EXPECT_EQ(list->getVendorWithKey("3")->vendorName, "携程二") << "a later vendor with the same id wins";
+    EXPECT_EQ(list->getVendorWithKey("3")->vendorName, "遥途二") << "a later vendor with the same id wins";
     // An unknown id asks again; an empty answer keeps what is known, so does a refusal.
     for (int round = 0; round < 2; ++round) {
         EXPECT_FALSE(list->getVendorWithKey("7"));

@@ -125,7 +125,7 @@ TEST_F(PackageTableTest, RowsBookOnlyWhenRoomsAreLeftAndDetailsGrowTheRow) {
     auto second = hotel->fangXingAt(1);
     second->subTitle = "含双早";
     second->chuangXing = "大床";
-    second->vendorName = "艺龙";
+    second->vendorName = "鹭行";
     auto view = table(hotel);
     view->didSelectRow(*view->tableView(), kit::IndexPath{0, 0});
     EXPECT_TRUE(taps->booked.empty());

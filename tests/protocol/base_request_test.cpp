@@ -4,6 +4,7 @@
 
 #include "context/device_info.h"
 #include "engine/map_engine.h"
+#include "protocol/http_connection.h"
 #include "tests/protocol/request_fixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ public:
         return requestParameter();
     }
     void prepare() { resetParaForNewRequest(); }
+    size_t keptAnswerBytes() const { return serverData_.size(); }
 
 protected:
     void createQueryPara() override {
@@ -102,6 +104,7 @@ TEST_F(BaseRequestTest, TheServerReceivesTheEncipheredTextWithTheServiceTag) {
     server.script("/ruvarovir/local", Answer::map(responseMap(200)));
     auto r = probe("s", context->serverUrlList()->urlNewPoiTraffic);
     r->dsrc = "film&c=9";  // a server's value cannot add a parameter
+    r->ddst = "H:1/2 中";   // values travel as typed
     r->sendRequest();
     EXPECT_TRUE(r->isLoading());
     ASSERT_TRUE(waitFor([&] { return heard(); }));
@@ -112,7 +115,8 @@ TEST_F(BaseRequestTest, TheServerReceivesTheEncipheredTextWithTheServiceTag) {
     EXPECT_EQ(received[0].seen.header("Content-Type"), "multipart/form-data");
     ASSERT_TRUE(received[0].parameterText);
     EXPECT_EQ(received[0].parameterText->rfind(context->deviceInfo()->baseParaStr(), 0), 0u);
-    EXPECT_EQ(received[0].parameter("dsrc"), "film%26c%3D9");
+    EXPECT_EQ(received[0].parameter("dsrc"), "film%26c=9");
+    EXPECT_EQ(received[0].parameter("ddst"), "H:1/2 中");
     EXPECT_EQ(received[0].parameter("c"), "0");  // no map engine: no city
     auto result = std::dynamic_pointer_cast<ProbeResult>(listener->results.at(0));
     ASSERT_TRUE(result);
@@ -210,6 +214,21 @@ TEST_F(BaseRequestTest, TransportFaultsAreFailures) {
         EXPECT_EQ(server.receivedCount("/cut") - before, 3u);
         EXPECT_EQ(listener->results.back(), nullptr);
     }
+}
+
+// A server that never stops sending: each send fails at the answer's bound and the request takes
+// the failure path (repeated, then nothing for the delegate), never keeping more than the bound.
+TEST_F(BaseRequestTest, AnAnswerThatNeverEndsFailsAtItsBound) {
+    // Past the bound, so a request without one sees the server give up instead.
+    server.answerEndlessly("/endless", size_t{64} << 20);
+    auto r = probe("s", server.url("/endless"));
+    r->sendRequest();
+    ASSERT_TRUE(waitFor([&] { return heard(); }));
+    EXPECT_EQ(listener->results, std::vector<std::shared_ptr<RequestResult>>{nullptr});
+    EXPECT_EQ(r->retryCount, 2);
+    EXPECT_NE(r->httpConnection().errorDetail().find("larger than"), std::string::npos)
+        << r->httpConnection().errorDetail();
+    EXPECT_LE(r->keptAnswerBytes(), HttpConnection::kMaxAnswerBytes);
 }
 
 TEST_F(BaseRequestTest, ADamagedAnswerHandsOverTheUnfilledResult) {

@@ -54,13 +54,14 @@ TEST_F(DataOperateTest, OwnPiecesFollowTheCommonPart) {
         ASSERT_TRUE(film);
         EXPECT_TRUE(film->result->isNewwest);
     }
-    context->userInfo()->sessionId = "S&1";  // logged in
+    // Logged in: the session id travels as the account requests send it, only "&" written "%26".
+    context->userInfo()->sessionId = "H:1/2 中&1";
     {
         auto r = make<RetrieveDataOperateRequest>();
         r->setDty(13);
         r->setHs(std::string("h"));
         listener->results.clear();
-        EXPECT_EQ(sentPieces(*r), "&dty=13&op=r&hs=h&sessionid=S%261");
+        EXPECT_EQ(sentPieces(*r), "&dty=13&op=r&hs=h&sessionid=H:1/2 中%261");
         EXPECT_TRUE(std::dynamic_pointer_cast<ShowOpResult>(listener->results.at(0)));
     }
     context->userInfo()->sessionId.reset();
@@ -76,6 +77,16 @@ TEST_F(DataOperateTest, OwnPiecesFollowTheCommonPart) {
     auto hostile = make<RetrieveDataOperateRequest>();
     hostile->setDty(1);
     hostile->setDataId(std::string("a&c=9"));  // a server's id cannot add a parameter
+    // Values travel as typed: the servers read them so.
+    const std::string typed = "H:1/2 中";
+    auto typedValues = make<RetrieveFindRequest>();
+    typedValues->setDty(2);
+    typedValues->setHs(typed);
+    typedValues->setDataId(typed);
+    typedValues->setNf(typed);
+    typedValues->setPic(typed);
+    auto typedFlag = make<CreateOrderRequest>();
+    typedFlag->setFlag(typed);
     auto find = make<RetrieveFindRequest>();
     find->setDty(2);
     find->setDataId(std::string("g"));
@@ -91,7 +102,10 @@ TEST_F(DataOperateTest, OwnPiecesFollowTheCommonPart) {
     update->setDataId(std::string("R9"));
     const std::vector<Case> cases = {
         {"sub-type and hs", subty, "&dty=1&op=r&subty=3&hs=h1"},
-        {"escaped id", hostile, "&dty=1&op=r&dataid=a%26c%3D9"},
+        {"an id cannot add a parameter", hostile, "&dty=1&op=r&dataid=a%26c=9"},
+        {"values as typed", typedValues,
+         "&dty=2&op=r&hs=H:1/2 中&dataid=H:1/2 中&nf=H:1/2 中&pic=H:1/2 中"},
+        {"flag as typed", typedFlag, "&dty=8&op=c&flag=H:1/2 中"},
         {"find channel picture", find, "&dty=2&op=r&dataid=g&pic=1"},
         {"create review", create, "&dty=11&op=c&entity=06:%E5%A5%BD,01:5"},
         {"create order", order, "&dty=8&op=c&entity=01:x&flag=2"},

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "context/application_helper.h"
 #include "kit/runloop/run_loop.h"
+#include "protocol/images/find_image_request.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -139,6 +142,43 @@ TEST_F(HttpConnectionTest, ErrorStatusFailsWithoutChunks) {
         EXPECT_EQ(connection->errorDetail(), "not found");
         EXPECT_EQ(counter(), 0);
     }
+}
+
+// Peers that never stop sending: each kind of answer fails at its own bound, through the failure
+// callbacks, and what came is not kept past it.
+TEST_F(HttpConnectionTest, AnswersThatNeverEndFailAtTheirKindsBound) {
+    // Past every bound, so a client without one sees the server give up instead.
+    auto sent = server.answerEndlessly("/endless", size_t{320} << 20);
+    for (bool post : {true, false}) {
+        SCOPED_TRACE(post ? "protocol answer" : "plain GET");
+        delegate->events.clear();
+        delegate->chunks.clear();
+        if (post)
+            connection->asyncPost(server.url("/endless"), bytes("x"), true, std::string("lakers"));
+        else
+            connection->asyncGet(server.url("/endless"), std::nullopt);
+        waitForEnd();
+        EXPECT_EQ(delegate->events.back(), "fail");
+        EXPECT_EQ(connection->errorMessage(), "");
+        EXPECT_NE(connection->errorDetail().find("larger than"), std::string::npos)
+            << connection->errorDetail();
+        EXPECT_LE(delegate->chunks.size(), HttpConnection::kMaxAnswerBytes);
+        EXPECT_EQ(counter(), 0);
+    }
+
+    std::optional<std::optional<std::vector<uint8_t>>> picture;
+    auto owner = std::make_shared<int>(0);
+    auto image = FindImageRequest::initWithDelegate(
+        owner, [&](FindImageRequest&, const std::optional<std::vector<uint8_t>>& got) {
+            picture = got;
+        });
+    image->setRequestUrl(server.url("/endless"));
+    const size_t before = *sent;
+    image->sendRequest();
+    ASSERT_TRUE(loop.runUntil([&] { return picture.has_value(); }, kWait));
+    EXPECT_FALSE(*picture);
+    // The picture's own bound, well under a protocol answer's (the rest is socket buffers).
+    EXPECT_LT(*sent - before, FindImageRequest::kMaxPictureBytes + (size_t{8} << 20));
 }
 
 TEST_F(HttpConnectionTest, TransportFailuresFailWithAnEmptyMessageAndADetail) {

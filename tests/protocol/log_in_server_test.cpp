@@ -257,7 +257,7 @@ TEST_F(LogInServerTest, TheUpgradeButtonOpensOnlyAWebAddress) {
         {"file:///etc/passwd", false},
         {"/app/upgrade", false},
         {"http://up/my app", false},
-        {"tel:10086", false},      // the system would dial it
+        {"tel:15400010086", false},  // the system would dial it
         {"http:up/app", false},
     };
     auto opener = std::make_shared<kit::RecordingUrlOpener>();

@@ -57,7 +57,7 @@ TEST_F(PlaceRecordTest, AFullPlaceFillsEveryFieldAndKeepsItsBytes) {
     EXPECT_EQ(poi->uuid, "place-3");
     EXPECT_EQ(poi->name, "餐厅3");
     EXPECT_EQ(poi->address, "广州市天河区体育西路3号");
-    EXPECT_EQ(poi->telText(), "020-12345678");
+    EXPECT_EQ(poi->telText(), "020-02345678");
     EXPECT_EQ(poi->abstract, "老字号早茶");
     EXPECT_EQ(poi->priceDesc, "人均85元");
     EXPECT_EQ(poi->ruzaRaduMode, 1);

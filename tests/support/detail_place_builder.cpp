@@ -33,7 +33,7 @@ std::shared_ptr<Poi> richPlace(const RichPlaceSpec& spec) {
     poi->location = {113.3245f, 23.1365f};
     poi->cityId = 1;
     poi->address = "天河路 208 号";
-    poi->phoneNumber = "020-38881234|020-38885678";
+    poi->phoneNumber = "020-03881234|020-03885678";
     poi->distanceInfo = "1.2公里";
     poi->ruzaRaduMode = 1;
     poi->setIsNewwest(true);

@@ -115,6 +115,24 @@ void LoopbackServer::answerChunked(const std::string& path, std::vector<std::str
     });
 }
 
+std::shared_ptr<std::atomic<size_t>> LoopbackServer::answerEndlessly(const std::string& path,
+                                                                     size_t closeAfterBytes) {
+    auto total = std::make_shared<std::atomic<size_t>>(0);
+    handle(path, [closeAfterBytes, total](const httplib::Request&, httplib::Response& res) {
+        res.status = 200;
+        auto sent = std::make_shared<size_t>(0);
+        res.set_chunked_content_provider(
+            "application/octet-stream", [closeAfterBytes, sent, total](size_t, httplib::DataSink& sink) {
+                static const std::string piece(64 * 1024, 'x');
+                if (*sent >= closeAfterBytes || !sink.write(piece.data(), piece.size())) return false;
+                *sent += piece.size();
+                *total += piece.size();
+                return true;
+            });
+    });
+    return total;
+}
+
 void LoopbackServer::answerCutShort(const std::string& path, std::string sent,
                                     size_t declaredLength) {
     handle(path, [sent = std::move(sent), declaredLength](const httplib::Request&,

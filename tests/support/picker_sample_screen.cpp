@@ -46,7 +46,7 @@ DistrictSource::DistrictSource() {
 }
 
 const std::vector<std::string>& PickerSampleScreen::phoneNumbers() {
-    static const std::vector<std::string> numbers{"010-62345678转8001", "010-62345679"};
+    static const std::vector<std::string> numbers{"010-06234567转8001", "010-06234568"};
     return numbers;
 }
 

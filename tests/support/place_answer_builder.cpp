@@ -79,7 +79,7 @@ XValue fullPlace(int number) {
                                        reviewMap("点心新鲜，价格实惠，推荐")};
     spec.abstracts = std::vector<XValue>{abstractMap(2, "双人套餐 88 元"), abstractMap(22, "满 100 减 20")};
     spec.oneReview = reviewMap("推荐虾饺");
-    spec.extra = {{7, XValue::text("020-12345678")},
+    spec.extra = {{7, XValue::text("020-02345678")},
                   {10, XValue::text("http://example.invalid/p")},
                   {17, XValue::text("老字号早茶")},
                   {18, XValue::integer(1)},

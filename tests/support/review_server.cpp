@@ -113,6 +113,7 @@ XValue ReviewServer::reviewMap(const Review& review) {
         {31, XValue::text("user")},           {32, XValue::integer(review.zanNum)}};
     if (!review.url.empty()) pairs.push_back({20, XValue::text(review.url)});
     if (!review.poiName.empty()) pairs.push_back({17, XValue::text(review.poiName)});
+    if (review.ruzaRaduMode != 0) pairs.push_back({16, XValue::integer(review.ruzaRaduMode)});
     return XValue::map(std::move(pairs));
 }
 
@@ -139,6 +140,14 @@ std::optional<int64_t> ReviewServer::sessionUser(const std::optional<std::string
         return std::nullopt;
     }
     return account->second.userId;
+}
+
+std::string ReviewServer::sessionNick(const std::optional<std::string>& session) const {
+    auto owner = users_ && session ? users_->sessionOwner(*session) : std::nullopt;
+    if (!owner) return "";
+    auto accounts = users_->accounts();
+    auto account = accounts.find(*owner);
+    return account == accounts.end() ? "" : account->second.nick;
 }
 
 Answer ReviewServer::answer(const ProtocolServer::Received& request) {
@@ -274,6 +283,9 @@ Answer ReviewServer::operate(const ProtocolServer::Received& request, const std:
         applyFields(fresh, fields);
         fresh.userId = user.value_or(-1);
         fresh.clientId = user ? "" : request.parameter("clientuid").value_or("");
+        fresh.author = sessionNick(request.parameter("sessionid"));
+        for (const Place& place : places_)
+            if (place.uid == fresh.poiUid) fresh.poiName = place.name, fresh.ruzaRaduMode = place.ruzaRaduMode;
         for (const auto& [uid, review] : reviews_) {
             bool sameOwner = user ? review.userId == *user : review.userId < 0 && review.clientId == fresh.clientId;
             if (review.poiUid == fresh.poiUid && sameOwner)

@@ -21,8 +21,9 @@ namespace testing_support {
 // without one); bias "1" pages through the places added, from "i", "s" at a time, with the
 // total. Operations ("d", dty 11): "c" creates (200 with stamp, id and likes; 601 with the
 // earlier review for a second one by the same owner: the user of the session, or the
-// "clientuid" without one; 300 for an unknown session), "u" changes the review "dataid"
-// (602 when there is none), a "json" operation adds a like to each id of its "up" list.
+// "clientuid" without one; 300 for an unknown session; the author is the nickname of the
+// session's user), "u" changes the review "dataid" (602 when there is none), a "json"
+// operation adds a like to each id of its "up" list.
 // Every other request goes to the fallback (404 without one).
 class ReviewServer {
 public:
@@ -37,8 +38,10 @@ public:
         std::string url{};
         // Every field as sent in an entity: code (two hex digits) -> decoded value.
         std::map<std::string, std::string> fields{};
-        // The reviewed place's name, sent with the review when set.
+        // The reviewed place's name and review mode (sent when set); a review created for a
+        // place of the list (addPlace) takes that place's.
         std::string poiName{};
+        int ruzaRaduMode = 0;
     };
 
     struct Place {
@@ -79,6 +82,8 @@ private:
     ProtocolServer::Answer places(const ProtocolServer::Received& request);
     ProtocolServer::Answer operate(const ProtocolServer::Received& request, const std::string& op);
     std::optional<int64_t> sessionUser(const std::optional<std::string>& session, bool& unknown) const;
+    // The nickname of the session's user on the user server; empty without one.
+    std::string sessionNick(const std::optional<std::string>& session) const;
     std::string nextStamp();
 
     ProtocolServer& server_;

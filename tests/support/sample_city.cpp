@@ -1,6 +1,7 @@
 #include "tests/support/sample_city.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,11 +32,46 @@ TileFeature area(int type, const std::string& name, int x0, int y0, int x1, int 
     return line(type, name, {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}});
 }
 
+const char* const kAcross[] = {"环市东路", "天河路", "黄埔大道"};
+const char* const kAlong[] = {"体育东路", "天河东路", "华穗路"};
+const char* const kMainAcross = "天河北路";
+const char* const kMainAlong = "林和西路";
+
+constexpr double kGlobalUnits = 16777216.0;  // 2^24 across the world
+
+// The block's north-west corner in global units: one tile west and north of the centre's tile.
+std::pair<int64_t, int64_t> blockCorner() {
+    int64_t gx = 0, gy = 0;
+    qx_lonlat_to_global(kSampleCityLongitude, kSampleCityLatitude, &gx, &gy);
+    return {((gx >> 8) - 1) << 8, ((gy >> 8) - 1) << 8};
+}
+
 }  // namespace
 
+SampleCityPoint sampleCityPointAt(double longitude, double latitude) {
+    const double sine = std::sin(latitude * M_PI / 180.0);
+    const double gx = (longitude + 180.0) / 360.0 * kGlobalUnits;
+    const double gy = (1.0 - std::log((1.0 + sine) / (1.0 - sine)) / (2.0 * M_PI)) * (kGlobalUnits / 2.0);
+    const auto [x0, y0] = blockCorner();
+    return {gx - static_cast<double>(x0), gy - static_cast<double>(y0)};
+}
+
+std::pair<double, double> sampleCityLonLat(SampleCityPoint point) {
+    const auto [x0, y0] = blockCorner();
+    const double gx = static_cast<double>(x0) + point.x, gy = static_cast<double>(y0) + point.y;
+    const double m = 2.0 * M_PI * (1.0 - gy / (kGlobalUnits / 2.0));
+    return {gx / kGlobalUnits * 360.0 - 180.0, std::asin(std::tanh(m / 2.0)) * 180.0 / M_PI};
+}
+
+std::string sampleCityStreet(bool along, int at) {
+    if (at < 0 || at >= 3 * 256) return "";
+    const int tile = at / 256, inTile = at % 256;
+    if (inTile == 64) return along ? kAlong[tile] : kAcross[tile];
+    if (inTile == 192) return along ? kMainAlong : kMainAcross;
+    return "";
+}
+
 TileSpec sampleCityTile(int dx, int dy) {
-    static const char* const kAcross[] = {"环市东路", "天河路", "黄埔大道"};
-    static const char* const kAlong[] = {"体育东路", "天河东路", "华穗路"};
     static const char* const kPlaces[] = {"天河城", "中信广场", "正佳广场", "广州塔", "花城广场", "图书馆",
                                           "博物馆", "少年宫", "体育中心"};
     TileSpec spec;
@@ -64,8 +100,8 @@ TileSpec sampleCityTile(int dx, int dy) {
     // Streets run from border to border (code 1 ends) so that pieces link across data tiles.
     spec.old_features.push_back(line(kStreet, kAcross[dy], {{0, 64, 1}, {256, 64, 1}}));
     spec.old_features.push_back(line(kStreet, kAlong[dx], {{64, 0, 1}, {64, 256, 1}}));
-    spec.old_features.push_back(line(kMainRoad, "天河北路", {{0, 192, 1}, {128, 192, 0}, {256, 192, 1}}));
-    spec.old_features.push_back(line(kMainRoad, "林和西路", {{192, 0, 1}, {192, 128, 0}, {192, 256, 1}}));
+    spec.old_features.push_back(line(kMainRoad, kMainAcross, {{0, 192, 1}, {128, 192, 0}, {256, 192, 1}}));
+    spec.old_features.push_back(line(kMainRoad, kMainAlong, {{192, 0, 1}, {192, 128, 0}, {192, 256, 1}}));
     TileFeature express = line(kExpressway, "广州大道", {{0, 128, 1}, {256, 128, 1}});
     express.extra_names = {"G4"};
     express.value1 = 1;  // one way: arrows from zoom 17

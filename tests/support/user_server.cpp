@@ -25,6 +25,13 @@ void UserServer::addAccount(const std::string& tel, const std::string& digest, c
 void UserServer::setCodeDescription(std::string text) {
     std::lock_guard lock(mutex_);
     codeDescription_ = std::move(text);
+    tellCodes_ = false;
+}
+
+void UserServer::tellCodes(std::string text) {
+    std::lock_guard lock(mutex_);
+    codeDescription_ = std::move(text);
+    tellCodes_ = true;
 }
 
 void UserServer::refuseNext(const std::string& op, int value, int times) {
@@ -83,7 +90,8 @@ ProtocolServer::Answer UserServer::answer(const ProtocolServer::Received& reques
         codes_[number] = std::to_string(nextCode_++);
         ++codesSent_[{op, number}];
         std::vector<std::pair<uint8_t, XValue>> pairs = {{0, XValue::integer(200)}};
-        if (!codeDescription_.empty()) pairs.push_back({2, XValue::text(codeDescription_)});
+        if (tellCodes_) pairs.push_back({2, XValue::text(codeDescription_ + codes_[number])});
+        else if (!codeDescription_.empty()) pairs.push_back({2, XValue::text(codeDescription_)});
         return Answer::map(XValue::map(std::move(pairs)));
     };
     auto codeMatches = [&](const std::string& number) {

@@ -39,6 +39,8 @@ public:
                     int64_t userId = 0);
     // The extra text sent with every code (key 2); empty: none.
     void setCodeDescription(std::string text);
+    // The extra text names the code itself, after this text: for a server that sends no SMS.
+    void tellCodes(std::string text);
     // The next `times` requests of the operation are answered with the code alone; -1 is an
     // HTTP failure instead (three in a row exhaust the client's retries).
     void refuseNext(const std::string& op, int code, int times = 1);
@@ -66,6 +68,7 @@ private:
     ScriptedRefusals refusals_;
     std::vector<std::string> operations_;
     std::string codeDescription_;
+    bool tellCodes_ = false;
     int nextCode_ = 1234;
     int64_t nextUserId_ = (int64_t{1} << 32) + 7;
 };

@@ -77,6 +77,9 @@ bool useVirtualDisplay(std::string* error) {
     }
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    // The engine's GPU renderer probes the driver through the same EGL display as the map's and
+    // terminates it after, which leaves every later map without GL.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     kit::WebView::setEngineEnabled(true);
     return true;
 }

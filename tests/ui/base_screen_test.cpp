@@ -249,7 +249,7 @@ TEST_F(BaseScreenTest, SmsComposerAlertsOnlyOnFailureAndWhenItCannotSend) {
                  {kit::MessageComposeResult::Sent, 0},
                  {kit::MessageComposeResult::Failed, 1}};
     for (const Case& c : cases) {
-        screen->showSMSPickerWithBody(std::string("body"), std::vector<std::string>{"10086"});
+        screen->showSMSPickerWithBody(std::string("body"), std::vector<std::string>{"15400010086"});
         EXPECT_TRUE(context->thirdViewIsShowing);
         ASSERT_TRUE(sms->finish(c.result));
         EXPECT_FALSE(sms->isShowing());
@@ -257,7 +257,7 @@ TEST_F(BaseScreenTest, SmsComposerAlertsOnlyOnFailureAndWhenItCannotSend) {
         EXPECT_EQ(ui.alerts().size(), c.alerts);
     }
     EXPECT_EQ(ui.alerts().back()->title(), text("failToSendMessage"));
-    EXPECT_EQ(sms->presented.back().recipients, std::vector<std::string>{"10086"});
+    EXPECT_EQ(sms->presented.back().recipients, std::vector<std::string>{"15400010086"});
     ui.tapAlertButton(0);
     ui.settle();
 

@@ -32,8 +32,8 @@ TEST_F(PhoneCallerTest, NumbersWithoutASheetAreDialledAtOnceOrRefused) {
     };
     for (const Case& c : {
              Case{{}, {}, false},
-             Case{{"010-62345678"}, {"tel:010-62345678"}, false},
-             Case{{"010-62345678转123"}, {"tel:010-62345678,,123"}, false},
+             Case{{"010-06234567"}, {"tel:010-06234567"}, false},
+             Case{{"010-06234567转123"}, {"tel:010-06234567,,123"}, false},
              Case{{"+86(10)6234.5678;9#*"}, {"tel:+86(10)6234.5678;9#*"}, false},
              Case{{"010 62345678"}, {}, true},
              Case{{"010-6234/5678"}, {}, true},

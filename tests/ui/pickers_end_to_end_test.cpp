@@ -67,8 +67,8 @@ TEST_F(PickersEndToEndTest, AUserPicksADistrictByLetterDialsAnExtensionAndTypesA
     ASSERT_TRUE(ui.tap(*screen->buttons()->labelImgViews()[PickerSampleScreen::kCall]));
     ASSERT_EQ(ui.sheets().size(), 1u);
     shoot("pickers_phone_sheet");
-    ASSERT_TRUE(ui.tapSheetButton("010-62345678转8001"));
-    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:010-62345678,,8001"});
+    ASSERT_TRUE(ui.tapSheetButton("010-06234567转8001"));
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"tel:010-06234567,,8001"});
 
     // The input screen takes typed text and is left by its cancel button.
     ASSERT_TRUE(ui.tap(*screen->buttons()->labelImgViews()[PickerSampleScreen::kInput]));
@@ -82,7 +82,7 @@ TEST_F(PickersEndToEndTest, AUserPicksADistrictByLetterDialsAnExtensionAndTypesA
     ui.settle();
     EXPECT_EQ(navigation->topViewController(), screen);
 
-    EXPECT_EQ(actions->codes, (std::vector<std::string>{"HIB", "ECA-010-62345678转8001", "TBH"}));
+    EXPECT_EQ(actions->codes, (std::vector<std::string>{"HIB", "ECA-010-06234567转8001", "TBH"}));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(ValidatingFieldsTest, TipSitsRightAlignedAboveOrInsideTheField) {
 
 TEST_F(ValidatingFieldsTest, BorderedFieldTakesItsSetUpFromTheDataSource) {
     BorderTextFieldDataSourceImp source;
-    source.textValue = "13800000000";
+    source.textValue = "15400000000";
     source.placeHolderValue = "手机号";
     source.keyboardType = kit::KeyboardType::PhonePad;
     source.returnKey = kit::ReturnKeyType::Done;
@@ -155,7 +155,7 @@ TEST_F(ValidatingFieldsTest, BorderedFieldTakesItsSetUpFromTheDataSource) {
     const auto& field = view.textFieldTip();
     EXPECT_EQ(field->frame(), (kit::Rect{2, 3, 296, 36}));
     EXPECT_EQ(field->leftGap, 11);
-    EXPECT_EQ(field->text(), "13800000000");
+    EXPECT_EQ(field->text(), "15400000000");
     EXPECT_EQ(field->placeholder, "手机号");
     EXPECT_EQ(field->keyboardType, kit::KeyboardType::PhonePad);
     EXPECT_EQ(field->returnKeyType, kit::ReturnKeyType::Done);

@@ -1,4 +1,4 @@
-// Place search, the position lookup, bus routes and bus lines over the sample region.
+// Place search, the position lookup and bus lines over the sample region.
 #include <string>
 #include <vector>
 
@@ -12,8 +12,10 @@ namespace {
 
 using namespace testing_support;
 
+}  // namespace
+
 // Places of the sample region: eateries around its centre. The names are made up.
-XValue place(int n, const std::string& kind) {
+testing_support::PlaceSpec samplePlace(int n, const std::string& kind) {
     static const char* const names[] = {"云杉茶居", "青禾点心铺", "半山粤菜馆", "溪畔酒家", "银杏食府", "晴川小馆",
                                         "南巷甜品", "松间茶楼", "枫桥烧腊", "月湾海鲜", "竹里私房菜", "北坡面馆"};
     PlaceSpec spec;
@@ -24,14 +26,20 @@ XValue place(int n, const std::string& kind) {
     spec.address = "广州市天河区示例路" + std::to_string(n + 1) + "号";
     spec.distanceInfo = std::to_string(120 + 85 * n) + "米";
     spec.property = 0;
+    spec.extra = {{18, XValue::integer(1)}};  // reviews with the restaurant form
     spec.description = Pairs{{1, XValue::integer(7)},
                              {5, texts({"粤菜", "茶餐厅"})},
                              {8, XValue::text("4.5")},
                              {9, XValue::text("样例数据：一家虚构的餐厅，主营早茶点心与烧腊。")},
                              {12, texts({"美食", "餐馆"})},
                              {13, XValue::integer(60 + n * 5)}};
-    return placeMap(spec);
+    if (n == 0) spec.abstracts = placeChannelEntries();
+    return spec;
 }
+
+namespace {
+
+XValue place(int n, const std::string& kind) { return placeMap(samplePlace(n, kind)); }
 
 XValue placePage(const std::string& word, int count) {
     ListPage page;
@@ -67,15 +75,6 @@ XValue busLines(const Received& r) {
     return busLineAnswer(1, static_cast<int64_t>(lines.size()), std::move(lines));
 }
 
-XValue routes(const Received& r) {
-    RouteAnswer answer;
-    answer.startName = r.parameter("sn").value_or("起点");
-    answer.endName = r.parameter("en").value_or("终点");
-    for (int n = 1; n <= 3; ++n) answer.plans.push_back(busPlan(n, 40));
-    answer.taxi = std::vector<std::string>{"15分钟", "5公里", "20元"};
-    return routeAnswer(answer);
-}
-
 Answer search(const Received& r) {
     // The places at a position (the position lookup) and a search by word.
     const std::string dty = r.parameter("dty").value_or("");
@@ -88,11 +87,9 @@ Answer search(const Received& r) {
 
 void installSearchRoads(SampleServers& servers) {
     servers.on(kSearchPath, "s", "", search);
-    servers.on(kSearchPath, "t", "", [](const Received& r) { return Answer::map(routes(r)); });
     servers.on(kSearchPath, "b", "", [](const Received& r) { return Answer::map(busLines(r)); });
     servers.road("place search", "a dozen made-up eateries near the sample centre for any word, with area and "
                                  "category filters; the position lookup (three places)");
-    servers.road("bus routes", "three bus plans between any two points, with the taxi estimate");
     servers.road("bus lines and stops", "B1路, B2路 and 18路 by name; their three stops near a point");
 }
 

@@ -1,4 +1,5 @@
 // What every start asks for: the bootstrap login, the notices and the suggestion lexicon.
+#include "context/server_url_list.h"
 #include "protocol/xobject.h"
 #include "tests/support/lexicon_answer.h"
 #include "tools/sample_servers/roads.h"
@@ -18,14 +19,16 @@ XValue notices() {
 
 void installStartRoads(SampleServers& servers) {
     using namespace testing_support;
-    servers.on("/bootstrap/local", Answer::map(XValue::map({{4, XValue::text("off")}})));
+    servers.on("/bootstrap/local", Answer::map(XValue::map(
+                                       {{3, recommendedApps(servers)}, {4, XValue::text("off")}, {5, XValue::text("on")}})));
     servers.on("/notice/13", Answer::map(notices()));
-    servers.on("/suggest_lexicon",
-               Answer::raw(lexiconCake(200, lexiconPackage(1, {{"美食", 12}, {"美食广场", 9}, {"美食街", 8},
-                                                                {"体育中心", 7}, {"天河城", 6}}))));
-    servers.road("bootstrap", "the login at start, uploads switched off");
+    // The lexicon comes from the map-download host, as the map data does.
+    servers.onDownloadHost(ServerUrlList::kSuggestWordPath,
+                           lexiconCake(200, lexiconPackage(1, {{"美食", 12}, {"美食广场", 9}, {"美食街", 8},
+                                                               {"体育中心", 7}, {"天河城", 6}})));
+    servers.road("bootstrap", "the login at start, uploads switched off, payment hand-off switched on");
     servers.road("notices", "one notice naming these sample servers");
-    servers.road("suggestion lexicon", "美食, 美食广场, 美食街, 体育中心, 天河城");
+    servers.road("suggestion lexicon", "on the map-download host: 美食, 美食广场, 美食街, 体育中心, 天河城");
 }
 
 }  // namespace sample

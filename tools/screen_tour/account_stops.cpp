@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr const char* kPhone = "13512345678";
+constexpr const char* kPhone = "15412345678";
 constexpr const char* kPassword = "kovra_01";
 
 // The user server of a stop: accounts with their passwords and nicknames behind the user host.
 struct AccountServer {
     explicit AccountServer(Tour& tour) : users(tour.server) {
         users.addAccount(kPhone, *AuxiliaryFunc::sha1(std::string(kPassword)), "小熊猫");
-        users.addAccount("13900000000", "x", "大熊猫");
+        users.addAccount("15490000000", "x", "大熊猫");
         users.setCodeDescription("10分钟内有效");
     }
     testing_support::UserServer users;
@@ -67,7 +67,7 @@ bool loginScreen(Tour& tour) {
     tour.navigation->pushViewController(login, false);
     tour.ui.settle(1);
     bool ok = tour.shoot("1101_login.png");
-    typeInto(tour, *login->phoneNumTextField(), "13700000000");
+    typeInto(tour, *login->phoneNumTextField(), "15470000000");
     typeInto(tour, *login->passwordTextField(), "abc");
     login->loginBtnClicked();
     ok = tour.shoot("1102_login_password_too_short.png") && ok;
@@ -77,7 +77,7 @@ bool loginScreen(Tour& tour) {
     login->loginBtnClicked();
     ok = answered(tour) && tour.shoot("1102_login_wrong_password.png") && ok;
     closeAlerts(tour);
-    typeInto(tour, *login->phoneNumTextField(), "13700000000");
+    typeInto(tour, *login->phoneNumTextField(), "15470000000");
     typeInto(tour, *login->passwordTextField(), kPassword);
     login->loginBtnClicked();
     ok = answered(tour) && tour.shoot("1103_login_not_registered.png") && ok;
@@ -91,7 +91,7 @@ bool registration(Tour& tour) {
     auto form = RegisterView::create(true);
     tour.navigation->pushViewController(form, false);
     tour.ui.settle(1);
-    typeInto(tour, *form->phoneNumTextField(), "13700000000");
+    typeInto(tour, *form->phoneNumTextField(), "15470000000");
     form->getVerifyCodeBtnClick();
     bool ok = answered(tour) && tour.shoot("1104_register_code_sent.png");
     tour.ui.tapAlertButton(0);
@@ -101,12 +101,13 @@ bool registration(Tour& tour) {
     ok = tour.shoot("1105_register_countdown.png") && ok;
     form->rightButtonItemClicked(nullptr);
     ok = tour.shoot("1105_register_password_mismatch.png") && ok;
-    tour.navigation->popToRootViewController(false);
+    // Back to the screen with the bar the reset form is reached from, not to the map under it.
+    tour.navigation->popToViewController(tour.navigation->viewControllers().at(1).get(), false);
     tour.ui.settle(1);
     auto reset = ResetPasswordView::create();
     tour.navigation->pushViewController(reset, false);
     tour.ui.settle(1);
-    typeInto(tour, *reset->phoneNumTextField(), "13700000000");
+    typeInto(tour, *reset->phoneNumTextField(), "15470000000");
     reset->getVerifyCodeBtnClick();
     ok = answered(tour) && tour.shoot("1106_reset_not_registered.png") && ok;
     closeAlerts(tour);
@@ -143,7 +144,7 @@ bool userCentre(Tour& tour) {
     auto phone = ChangePhoneNumView::create();
     tour.navigation->pushViewController(phone, false);
     tour.ui.settle(1);
-    typeInto(tour, *phone->phoneNumTextField(), "13600000000");
+    typeInto(tour, *phone->phoneNumTextField(), "15460000000");
     phone->getVerifyCodeBtnClick();
     ok = answered(tour) && ok;
     tour.ui.tapAlertButton(0);

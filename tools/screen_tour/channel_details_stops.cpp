@@ -10,6 +10,7 @@
 #include "context/server_url_list.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "tests/support/channel_answers.h"
 #include "tests/support/place_answer_builder.h"
 #include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
@@ -35,27 +36,13 @@ void scriptByKind(Tour& tour) {
     });
 }
 
-XValue showings(int count, int day) {
-    const char* versions[] = {"3D", "", "iMax3D", "", "DMax"};
-    std::vector<XValue> items;
-    for (int n = 0; n < count; ++n) {
-        const int hour = 10 + n * 13 / 10;
-        items.push_back(XValue::map({{66, XValue::text(std::to_string(hour) + (n % 2 ? ":30" : ":05"))},
-                                     {67, XValue::text(versions[n % 5])},
-                                     {68, XValue::integer((1 << day) | (n == 3 ? 0x100 : 0))}}));
-    }
-    return testing_support::maps(std::move(items));
-}
-
 XValue cinema(int n, int todayShowings) {
-    const char* names[] = {"飞扬影城（天河城店）", "金逸影城（时尚天河店）", "万达国际影城（白云店）", "中影星美国际影城",
-                           "太平洋影城（正佳店）", "UA电影城（花城汇店）"};
-    return XValue::map({{32, XValue::text("news" + std::to_string(n))},
-                        {40, XValue::text(names[n % 6])},
-                        {41, XValue::text("天河路" + std::to_string(200 + n * 11) + "号" + std::to_string(3 + n % 4) + "楼")},
-                        {42, XValue::text("020-3888" + std::to_string(1000 + n) + "|020-87654321")},
-                        {43, XValue::text(std::to_string(1 + n) + "." + std::to_string(n % 10) + "km")},
-                        {44, showings(todayShowings, 0)}});
+    const char* names[] = {"晴空影城（天河店）", "星桥影院（时尚店）", "南湖电影城（白云店）", "银幕里国际影城",
+                           "云端影城（正街店）", "花港电影城（花城店）"};
+    return testing_support::cinemaMap({"news" + std::to_string(n), names[n % 6],
+                                       "天河路" + std::to_string(200 + n * 11) + "号" + std::to_string(3 + n % 4) + "楼",
+                                       "020-0000" + std::to_string(1000 + n) + "|020-00000200",
+                                       std::to_string(1 + n) + "." + std::to_string(n % 10) + "km", todayShowings});
 }
 
 bool showDetail(Tour& tour) {
@@ -69,14 +56,14 @@ bool showDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("经典话剧《雷雨》，以两个家庭、八个人物、三十年的恩怨为主线，在一个雷雨之夜集中爆发。")},
                               {10, XValue::text("2026年12月20日至12月31日 每晚19:30")},
                               {11, XValue::text("80元、180元、280元、480元")},
-                              {12, XValue::text("020-83501234|020-83505678")},
+                              {12, XValue::text("020-08351234|020-08355678")},
                               {16, XValue::text("越秀区东风中路")},
                               {18, XValue::integer(7)},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/show.png"))}})}})}})));
     auto show = std::make_shared<Show>();
     show->uid = "show1";
     show->name = "话剧《雷雨》";
-    show->placeName = "广州大剧院";
+    show->placeName = "珠岸大剧院";
     show->distance = "2.3km";
     auto detail = std::make_shared<ShowDetailController>(show);
     tour.navigation->pushViewController(detail, false);

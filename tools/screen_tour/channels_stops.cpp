@@ -75,7 +75,7 @@ void scriptChannels(Tour& tour) {
                               {38, XValue::text("http://detail.example/0")}})}})));
     tour.server.script(path + "#d16",
                        Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{89, XValue::text("020-38888888")},
+                                                {2, XValue::map({{89, XValue::text("020-03888888")},
                                                                  {91, XValue::text("天河路208号天河城5楼")}})}})));
     tour.server.script("/pic/detail.png", Answer::raw(picture(0.85f, 0.45f, 0.25f, {640, 390})));
 }

@@ -1,9 +1,7 @@
 // Screen tour stops of buying a deal: a place's deal with its shop, the purchase page with the
 // partner's page, the picture-and-text page with its buy bar, the partner order list as the
 // "more" screen opens it, and a partner's order page. The partner pages come from the tour's
-// loopback server; at a display the web engine draws them, without one a page shows as its
-// address.
-#include <cstdlib>
+// loopback server, drawn by the web engine.
 
 #include "account/records/user_info.h"
 #include "channels/requests/group_purchase_corp_list.h"
@@ -14,9 +12,8 @@
 #include "channels/screens/web/group_purchase_web_view_controller.h"
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
-#include "kit/gfx/graphics_context.h"
-#include "kit/gfx/image.h"
 #include "kit/ui/containers/web_view.h"
+#include "tests/support/channel_answers.h"
 #include "tests/support/place_answer_builder.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/base/screen_openers.h"
@@ -31,7 +28,7 @@ using Answer = ProtocolServer::Answer;
 constexpr const char* kPartnerPage = R"(<html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width"></head>
 <body style="margin:0;font-family:sans-serif;background:#fff">
-<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">美团 · 提交订单</div>
+<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">禾团 · 提交订单</div>
 <div style="padding:10px;font-size:15px;line-height:26px">
 <div>双人牛排套餐，含甜品饮料</div>
 <div>单价：<b style="color:#f60">59元</b></div>
@@ -48,28 +45,14 @@ constexpr const char* kPicturesPage = R"(<html><head><meta charset="utf-8"></hea
 
 constexpr const char* kOrdersPage = R"(<html><head><meta charset="utf-8"></head>
 <body style="margin:0;font-family:sans-serif;background:#fff">
-<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">我的美团订单</div>
+<div style="background:#f60;color:#fff;padding:12px 10px;font-size:18px">我的禾团订单</div>
 <div style="padding:10px;font-size:15px;line-height:26px;border-bottom:1px solid #ddd">双人牛排套餐 · 59元 · 未消费</div>
 <div style="padding:10px;font-size:15px;line-height:26px;border-bottom:1px solid #ddd">港式茶餐厅代金券 · 45元 · 已消费</div>
 </body></html>)";
 
-std::vector<uint8_t> wideLogo(kit::Color color) {
-    kit::ImageContext bitmap({160, 60}, 1, true);
-    bitmap.context().setFillColor(color);
-    bitmap.context().fillRect(kit::Rect(0, 0, 160, 60));
-    bitmap.context().setFillColor(kit::Color{1, 1, 1, 1});
-    bitmap.context().fillRect(kit::Rect(16, 22, 128, 16));
-    return bitmap.image()->pngData();
-}
-
 XValue partner(int id, const std::string& name, const std::string& tips, bool fast, std::optional<std::string> url,
                std::optional<kit::Color> logo) {
-    std::vector<std::pair<uint8_t, XValue>> pairs{{31, XValue::integer(id)}, {117, XValue::text(name)},
-                                                  {115, XValue::text(tips)}, {119, XValue::integer(fast ? 1 : 0)},
-                                                  {112, XValue::text("4006605335")}};
-    if (url) pairs.push_back({114, XValue::text(*url)});
-    if (logo) pairs.push_back({116, XValue::bytes(wideLogo(*logo))});
-    return XValue::map(std::move(pairs));
+    return testing_support::partnerMap({id, name, tips, "020-00000001", fast, std::move(url), logo});
 }
 
 // The search server by data type: the deal, its shop, order creation and the partners.
@@ -100,25 +83,25 @@ void scriptDealRoad(Tour& tour) {
                                         {38, XValue::text(pictures)}})}});
         if (dty == "16")
             return ok({{2, XValue::map({{88, XValue::text("天河城店")},
-                                        {89, XValue::text("020-38888888")},
+                                        {89, XValue::text("020-03888888")},
                                         {91, XValue::text("天河路208号天河城5楼")},
                                         {92, XValue::text("450m")}})}});
         if (dty == "8") return ok({{2, XValue::text(buy)}});
         if (dty == "15" && r.parameter("nf") == "1f72")
             return ok({{2, XValue::map({{1, XValue::integer(1)},
-                                        {2, XValue::array(0x21, {partner(12, "美团", "", false, orders, std::nullopt)})}})}});
+                                        {2, XValue::array(0x21, {partner(12, "禾团", "", false, orders, std::nullopt)})}})}});
         if (dty == "15")
             return ok({{2, XValue::map(
                                {{1, XValue::integer(3)},
-                                {2, XValue::array(0x21, {partner(12, "美团", "美团网订单（需登录）", false, std::nullopt,
+                                {2, XValue::array(0x21, {partner(12, "禾团", "禾团订单（需登录）", false, std::nullopt,
                                                                  kit::Color{0.13f, 0.62f, 0.55f, 1}),
-                                                         partner(15, "糯米", "糯米网订单", true, orders,
+                                                         partner(15, "米粒团", "米粒团订单", true, orders,
                                                                  kit::Color{0.85f, 0.15f, 0.35f, 1}),
-                                                         partner(16, "拉手", "拉手网订单", false, std::nullopt,
+                                                         partner(16, "牵手团", "牵手团订单", false, std::nullopt,
                                                                  kit::Color{0.95f, 0.55f, 0.1f, 1})})}})}});
         return ok({});
     });
-    kit::WebView::setEngineEnabled(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+    tour.showPages();
 }
 
 std::shared_ptr<GroupPurchase> placeDeal() {
@@ -136,14 +119,9 @@ std::shared_ptr<GroupPurchase> placeDeal() {
 void knowPartner(Tour& tour) {
     auto corp = std::make_shared<GroupPurchaseCorp>();
     corp->corpId = 12;
-    corp->name = "美团";
-    corp->tel = "4006605335";
+    corp->name = "禾团";
+    corp->tel = "020-00000001";
     tour.context.groupPurchaseCorpList()->groupPurchaseCorpDic["12"] = corp;
-}
-
-bool pageShown(DefaultWebView& view) {
-    auto web = view.webView();
-    return !web->isLoading() && !web->url().empty() && (!web->drawsPages() || web->pagePicture());
 }
 
 // A place's deal: the deal and its shop fetched, then the page.
@@ -171,7 +149,10 @@ bool purchasePage(Tour& tour) {
     tour.ui.advance(1);
     auto* purchase = dynamic_cast<GroupPurchaseWebViewController*>(tour.navigation->topViewController().get());
     if (!purchase) return false;
-    tour.waitFor([&] { return purchase->loadDelegate()->webView && pageShown(*purchase->loadDelegate()->webView); });
+    tour.waitForPage([&] {
+        const auto& page = purchase->loadDelegate()->webView;
+        return page ? page->webView().get() : nullptr;
+    });
     tour.ui.advance(1);
     bool ok = tour.shoot("1041_deal_purchase_page.png");
     // The picture-and-text page with its buy bar.
@@ -181,7 +162,7 @@ bool purchasePage(Tour& tour) {
     tour.ui.advance(1);
     auto* graphic = dynamic_cast<GroupPurchaseGraphicDetailViewController*>(tour.navigation->topViewController().get());
     if (!graphic) return false;
-    tour.waitFor([&] { return pageShown(*graphic->webView()); });
+    tour.waitForPage([&] { return graphic->webView() ? graphic->webView()->webView().get() : nullptr; });
     tour.ui.advance(1);
     return tour.shoot("1042_deal_pictures_and_buy_bar.png") && ok;
 }
@@ -201,7 +182,7 @@ bool partnerOrders(Tour& tour) {
     tour.ui.advance(1);
     auto* page = dynamic_cast<GroupPurchaseOrderWebViewController*>(tour.navigation->topViewController().get());
     if (!page) return false;
-    tour.waitFor([&] { return page->webView() && pageShown(*page->webView()); });
+    tour.waitForPage([&] { return page->webView() ? page->webView()->webView().get() : nullptr; });
     tour.ui.advance(1);
     return tour.shoot("1044_partner_order_page.png") && ok;
 }

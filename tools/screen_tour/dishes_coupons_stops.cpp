@@ -10,11 +10,11 @@
 #include "context/soft_setting_config.h"
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
-#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "kit/net/http_client.h"
 #include "personal/stores/favor_manager.h"
 #include "search/records/poi.h"
+#include "tests/support/channel_answers.h"
 #include "tests/support/place_answer_builder.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/web/default_web_view.h"
@@ -27,12 +27,7 @@ using testing_support::XValue;
 using Answer = ProtocolServer::Answer;
 
 std::vector<uint8_t> picture(float red, float green, float blue, kit::Size size) {
-    kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
-    bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.35f});
-    bitmap.context().fillRect(kit::Rect(size.width * 0.2f, size.height * 0.3f, size.width * 0.6f, size.height * 0.4f));
-    return bitmap.image()->pngData();
+    return testing_support::bandedPicture(kit::Color{red, green, blue, 1}, size);
 }
 
 // Answers by request kind: action type, data type and, for place requests, the field list.
@@ -51,17 +46,15 @@ const char* kDishNames[] = {"水煮鱼", "回锅肉", "麻婆豆腐", "宫保鸡
 void serveMenu(Tour& tour) {
     std::vector<XValue> dishes;
     for (int n = 0; n < 12; ++n) {
-        testing_support::Pairs pairs{{1, XValue::integer(100 + n)},
-                                     {4, XValue::text(kDishNames[n])},
-                                     {5, XValue::text(std::to_string(18 + 6 * n) + "元/份")},
-                                     {9, XValue::integer(3 + 7 * n)}};
+        testing_support::DishSpec dish{100 + n, kDishNames[n], std::to_string(18 + 6 * n) + "元/份",
+                                       3 + 7 * n, std::nullopt};
         // Every fourth dish has no picture yet.
         if (n % 4 != 3) {
             const std::string file = "/pic/dish" + std::to_string(n) + ".png";
             tour.server.script(file, Answer::raw(picture(0.85f - 0.05f * n, 0.3f + 0.04f * n, 0.2f, {260, 146})));
-            pairs.push_back({7, XValue::map({{2, XValue::text(tour.server.url(file))}})});
+            dish.pictureUrl = tour.server.url(file);
         }
-        dishes.push_back(XValue::map(pairs));
+        dishes.push_back(testing_support::dishMap(dish));
     }
     const std::string sifts =
         R"([{"sift_id":1,"sift_name":"热菜","classsfication_list":[)"
@@ -70,14 +63,9 @@ void serveMenu(Tour& tour) {
         R"({"classfication_id":13,"classfication_name":"干锅","dishes_list":["100","104"]}]},)"
         R"({"sift_id":2,"sift_name":"凉菜","classsfication_list":[{"classfication_id":21,"classfication_name":"凉拌","dishes_list":["106","107"]}]},)"
         R"({"sift_id":3,"sift_name":"面点","classsfication_list":[{"classfication_id":31,"classfication_name":"面食","dishes_list":["108","109","110","111"]}]}])";
-    tour.server.script(path() + "#s240102030405070809",
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{1, testing_support::maps(dishes)},
-                                                                 {2, XValue::text(sifts)}})}})));
-    std::vector<XValue> recommended;
-    for (int id : {100, 102, 104, 103, 106, 101}) recommended.push_back(XValue::map({{1, XValue::integer(id)}}));
-    tour.server.script(path() + "#s2401", Answer::map(XValue::map(
-                                              {{0, XValue::integer(200)}, {2, XValue::map({{1, testing_support::maps(recommended)}})}})));
+    tour.server.script(path() + "#s240102030405070809", Answer::map(testing_support::menuAnswer(dishes, sifts)));
+    tour.server.script(path() + "#s2401",
+                       Answer::map(testing_support::recommendedDishesAnswer({100, 102, 104, 103, 106, 101})));
     tour.server.script(path() + "#d24", Answer::map(XValue::map({{0, XValue::integer(200)}})));
 }
 
@@ -121,10 +109,7 @@ bool dishesScreen(Tour& tour) {
 XValue coupon(int n, const std::string& pictureUrl) {
     const char* offers[] = {"凭券消费满100元减20元", "午市套餐8.8折，节假日通用", "生日当天到店赠送长寿面一份",
                             "团体聚餐满500元赠送果盘"};
-    return XValue::map({{0, XValue::text("c" + std::to_string(n))},
-                        {1, XValue::text(offers[n % 4])},
-                        {2, XValue::text(pictureUrl)},
-                        {3, XValue::integer(120 + 37 * n)}});
+    return testing_support::couponMap({"c" + std::to_string(n), offers[n % 4], pictureUrl, 120 + 37 * n});
 }
 
 bool couponScreens(Tour& tour) {
@@ -135,10 +120,7 @@ bool couponScreens(Tour& tour) {
         tour.server.script(file + "_108_108.png", Answer::raw(picture(0.9f, 0.35f + 0.1f * n, 0.25f, {108, 108})));
         coupons.push_back(coupon(n, tour.server.url(file + ".png")));
     }
-    tour.server.script(path() + "#s2200010203",
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{0, XValue::integer(6)},
-                                                                 {1, testing_support::maps(coupons)}})}})));
+    tour.server.script(path() + "#s2200010203", Answer::map(testing_support::couponListAnswer(6, coupons)));
     tour.server.script("/pic/logo_124_28.png", Answer::raw(picture(0.2f, 0.4f, 0.8f, {124, 28})));
     tour.server.script("/pic/tip_106_106.png", Answer::raw(picture(0.95f, 0.6f, 0.1f, {106, 106})));
     tour.server.script("/pic/large_568_642.png", Answer::raw(picture(0.85f, 0.25f, 0.2f, {568, 642})));
@@ -163,18 +145,21 @@ bool couponScreens(Tour& tour) {
 
 // The add-menu page on the loopback server, which plays the dish service.
 bool addMenuPage(Tour& tour) {
-    tour.server.script(AddMenuInfoController::kDishPagePath,
-                       Answer::raw([] {
-                           const std::string html =
-                               "<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif'>"
-                               "<h3>添加菜单</h3><p>商户名称</p><input style='width:90%'><p>菜品名称与价格</p>"
-                               "<textarea rows='6' style='width:90%'></textarea><p><button>提交</button></p></body></html>";
-                           return std::vector<uint8_t>(html.begin(), html.end());
-                       }()));
+    tour.showPages();
+    tour.server.answer(AddMenuInfoController::kDishPagePath, 200,
+                       "<html><head><meta charset='utf-8'><meta name='viewport' content='width=device-width'></head>"
+                       "<body style='margin:0;font-family:sans-serif;font-size:15px;color:#333'>"
+                       "<div style='background:#e8553d;color:#fff;padding:12px 10px;font-size:18px'>添加菜单</div>"
+                       "<div style='padding:10px'><p>商户名称</p>"
+                       "<input style='width:95%;font-size:15px' value='蜀香川菜馆'>"
+                       "<p>菜品名称与价格</p><textarea rows='6' style='width:95%;font-size:15px'>"
+                       "水煮鱼 68元\n麻婆豆腐 22元</textarea>"
+                       "<p><button style='width:100%;padding:8px;font-size:16px'>提交</button></p></div></body></html>",
+                       "text/html; charset=utf-8");
     tour.context.softSettingConfig()->setValue(tour.server.host(), AddMenuInfoController::kDishPageHost.key);
     auto screen = std::make_shared<AddMenuInfoController>();
     tour.navigation->pushViewController(screen, false);
-    tour.waitFor([&] { return screen->webView && !screen->webView->isLoading(); });
+    tour.waitForPage([&] { return screen->webView ? screen->webView->webView().get() : nullptr; });
     return tour.shoot("1027_add_menu_page.png");
 }
 

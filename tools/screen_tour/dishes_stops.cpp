@@ -3,21 +3,16 @@
 #include "channels/records/signature_dishes_result.h"
 #include "channels/screens/dishes/dish_views.h"
 #include "context/kovra_map_init.h"
-#include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
 #include "protocol/images/img_cache.h"
+#include "tests/support/channel_answers.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/base/base_view_controller.h"
 
 namespace {
 
 std::vector<uint8_t> dishPicture(float red, float green, float blue, kit::Size size) {
-    kit::ImageContext bitmap(size, 1, true);
-    bitmap.context().setFillColor(kit::Color{red, green, blue, 1});
-    bitmap.context().fillRect(kit::Rect(0, 0, size.width, size.height));
-    bitmap.context().setFillColor(kit::Color{1, 1, 1, 0.35f});
-    bitmap.context().fillRect(kit::Rect(size.width * 0.2f, size.height * 0.3f, size.width * 0.6f, size.height * 0.4f));
-    return bitmap.image()->pngData();
+    return testing_support::bandedPicture(kit::Color{red, green, blue, 1}, size);
 }
 
 std::vector<std::shared_ptr<SignatureDish>> dishes(ImgCache& cache) {

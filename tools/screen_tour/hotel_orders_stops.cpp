@@ -58,8 +58,8 @@ void prepare(Tour& tour) {
     tour.server.script("/ruvarovir/local",
                        Answer::map(XValue::map({{0, XValue::integer(200)},
                                                 {2, XValue::map({{1, XValue::integer(2)},
-                                                                 {2, XValue::array(0x21, {vendor(3, "携程", "携程客服$4008|4009"),
-                                                                                          vendor(5, "艺龙", "艺龙$4010")})}})}})));
+                                                                 {2, XValue::array(0x21, {vendor(3, "遥途", "遥途客服$4008|4009"),
+                                                                                          vendor(5, "鹭行", "鹭行$4010")})}})}})));
     tour.context.vendorList()->getVendorWithKey("3");
     answered(tour);
 }
@@ -73,7 +73,7 @@ std::shared_ptr<HotelOrderLocal> storedOrder(const char* id, const char* hotel, 
     r->orderStatus = status;
     r->hotelName = hotel;
     r->hotelAddr = "广州市天河区体育西路103号";
-    r->hotelPhone = "020-38888888|020-38888889";
+    r->hotelPhone = "020-03888888|020-03888889";
     if (price) r->price = price;
     r->roomType = "高级大床房";
     r->checkInDate = day("2014-12-11");
@@ -89,7 +89,7 @@ std::shared_ptr<HotelOrderLocal> storedOrder(const char* id, const char* hotel, 
 std::shared_ptr<HotelOrder> sampleOrder() {
     auto order = std::make_shared<HotelOrder>();
     auto hotel = std::make_shared<HotelPoi>();
-    hotel->name = "如家快捷酒店（体育西路店）";
+    hotel->name = "栖云快捷酒店（体育西路店）";
     hotel->uuid = "H-1";
     hotel->brandId = "77";
     auto package = std::make_shared<FangXingTaoCan>();
@@ -104,7 +104,7 @@ std::shared_ptr<HotelOrder> sampleOrder() {
     order->checkOutDate = day("2014-12-12");
     order->reservationNum = 1;
     order->guestNames = {"张三"};
-    order->phoneNumber = "13800138000";
+    order->phoneNumber = "15400138000";
     order->vendorId = 3;
     return order;
 }
@@ -134,7 +134,7 @@ bool homeWithOrders(Tour& tour) {
     tour.context.vendorList()->getVendorWithKey(std::string("1999"));
     answered(tour);
     HotelOrderListManager::sharedHotelOrderListManager()->addObject(
-        storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
+        storedOrder("B2", "栖云快捷酒店（体育西路店）", "598", 1, 3));
     const int city = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
     auto home = std::make_shared<HotelMainView>(city);
     tour.navigation->pushViewController(home, false);
@@ -170,9 +170,9 @@ bool orderList(Tour& tour) {
     tour.navigation->popViewController(false);
     tour.ui.settle(1);
     auto store = HotelOrderListManager::sharedHotelOrderListManager();
-    store->addObject(storedOrder("A1", "广州白天鹅宾馆", nullptr, 2, 5));
-    store->addObject(storedOrder("B2", "如家快捷酒店（体育西路店）", "598", 1, 3));
-    store->addObject(storedOrder("C3", "7天连锁酒店（天河城店）", "1234.5", 4, 3));
+    store->addObject(storedOrder("A1", "广州青鸾宾馆", nullptr, 2, 5));
+    store->addObject(storedOrder("B2", "栖云快捷酒店（体育西路店）", "598", 1, 3));
+    store->addObject(storedOrder("C3", "晴天连锁酒店（天河城店）", "1234.5", 4, 3));
     tour.context.setHotelOrderListNeedSync(false);
     auto list = HotelOrderListController::create();
     tour.navigation->pushViewController(list, false);
@@ -185,7 +185,7 @@ bool orderList(Tour& tour) {
 // delete question; the detail as the order-submitted screen opens it, with the booking steps.
 bool orderDetail(Tour& tour) {
     prepare(tour);
-    auto record = storedOrder("B2$X9", "如家快捷酒店（体育西路店）", "598", 2, 3);
+    auto record = storedOrder("B2$X9", "栖云快捷酒店（体育西路店）", "598", 2, 3);
     HotelOrderListManager::sharedHotelOrderListManager()->addObject(record);
     auto detail = HotelOrderDetailController::initWithHotelOrderLocal(record, true);
     tour.navigation->pushViewController(detail, false);
@@ -210,7 +210,7 @@ bool orderDetail(Tour& tour) {
 bool guaranteeAndStatus(Tour& tour) {
     prepare(tour);
     auto order = sampleOrder();
-    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2014年12月11日 18:00#招商银行#工商银行");
+    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2014年12月11日 18:00#长桥银行#禾丰银行");
     auto request = std::make_shared<HotelOrderCreateRequest>();
     auto guarantee = CreditCardViewController::initWithHotelOrder(order, request);
     tour.navigation->pushViewController(guarantee, false);
@@ -240,14 +240,14 @@ bool guaranteeAndStatus(Tour& tour) {
 // without the second guest; then the guarantee form submitted empty.
 bool orderForm(Tour& tour) {
     prepare(tour);
-    HotelOrder::saveUserName("张三", "13800138000");
+    HotelOrder::saveUserName("张三", "15400138000");
     auto order = sampleOrder();
     order->guestNames.clear();
     order->phoneNumber.reset();
     order->hotelPoi->fangXingAt(0)->chuangXing = "大床1.8米";
     order->hotelPoi->fangXingAt(0)->zaoCan = "双早";
     order->hotelPoi->fangXingAt(0)->daiKuan = "免费WiFi";
-    order->hotelPoi->fangXingAt(0)->vendorName = "携程";
+    order->hotelPoi->fangXingAt(0)->vendorName = "遥途";
     order->roomTypeDynamicInfo->numOfLeastOrder = 1;
     order->roomTypeDynamicInfo->numOfCanBeOrder = 4;
     auto late = std::make_shared<ReservationTimeOption>();
@@ -277,7 +277,7 @@ bool orderForm(Tour& tour) {
     tour.ui.settle(1);
     ok = tour.shoot("1362_hotel_order_form_marked.png") && ok;
 
-    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2030年01月01日 12:00#招商银行#工商银行");
+    order->creditCardGuarantee = HotelOrderResult::parseResponseDes("1#2030年01月01日 12:00#长桥银行#禾丰银行");
     auto guarantee = CreditCardViewController::initWithHotelOrder(order, std::make_shared<HotelOrderCreateRequest>());
     tour.navigation->pushViewController(guarantee, false);
     tour.ui.settle(1);

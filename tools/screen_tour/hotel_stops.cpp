@@ -32,7 +32,7 @@ using testing_support::ProtocolServer;
 using testing_support::XValue;
 using Answer = ProtocolServer::Answer;
 
-const char* const kHotelNames[] = {"广州白云宾馆", "花园酒店", "天河如家快捷酒店", "广州大厦", "东方宾馆", "锦江之星体育中心店"};
+const char* const kHotelNames[] = {"广州云岭宾馆", "蕉园酒店", "天河栖云快捷酒店", "珠岸大厦", "东岸宾馆", "枫驿之星体育中心店"};
 
 std::vector<uint8_t> facade(float red, float green, float blue) {
     kit::ImageContext bitmap({112, 112}, 1, true);
@@ -48,7 +48,7 @@ XValue package(const std::string& room, int left, const std::string& price, bool
                                                   {2, XValue::text(room)},       {4, XValue::text("大床")},
                                                   {7, XValue::text("含双早")},   {6, XValue::text("免费宽带")},
                                                   {8, XValue::text(price)},      {9, XValue::integer(left)},
-                                                  {18, XValue::integer(7)},      {19, XValue::text("艺龙旅行网")},
+                                                  {18, XValue::integer(7)},      {19, XValue::text("鹭行旅行网")},
                                                   {20, XValue::text("vh-1")}};
     if (brief) pairs.push_back({17, XValue::text("连住两晚优惠")});
     return XValue::map(std::move(pairs));
@@ -89,7 +89,7 @@ void scriptSearch(Tour& tour) {
                                                                     {"东山口", 4}})},
              {34, testing_support::filterMetadata("n1", std::nullopt,
                                                   FilterItems{{"不限", -1}, {"五星级", -1}, {"四星级", -1},
-                                                              {"经济型", -1}, {"如家", 3}, {"汉庭", 3}},
+                                                              {"经济型", -1}, {"栖云", 3}, {"泊庭", 3}},
                                                   FilterItems{{"默认排序", -1}, {"价格最低", -1}, {"价格最高", -1},
                                                               {"距离最近", -1}})}})));
     // The place detail's reviews answer empty.
@@ -218,7 +218,7 @@ bool hotelDetail(Tour& tour) {
     scriptSearch(tour);
     auto record = std::make_shared<HotelPoi>();
     record->uuid = "hotel1";
-    record->name = "花园酒店";
+    record->name = "蕉园酒店";
     record->address = "越秀区解放北路368号";
     record->location = {113.27f, 23.14f};
     record->cityId = tour.context.mapEngine()->getCityIdFromCityName(std::string("广州"));
@@ -230,11 +230,11 @@ bool hotelDetail(Tour& tour) {
                        Answer::map(XValue::map({{0, XValue::integer(200)},
                                                 {2, XValue::map({{0, XValue::integer(1)},
                                                                  {1, XValue::text("hotel1")},
-                                                                 {5, XValue::text("花园酒店")},
+                                                                 {5, XValue::text("蕉园酒店")},
                                                                  {83, XValue::text(tour.server.url("/pic/detail.png"))},
                                                                  {85, XValue::array(0x21, packages)},
                                                                  {87, XValue::integer(5)},
-                                                                 {89, XValue::text("花园酒店位于广州市中心，交通便利，设施齐全。")}})}})));
+                                                                 {89, XValue::text("蕉园酒店位于广州市中心，交通便利，设施齐全。")}})}})));
     const kit::Date now = kit::Date::now();
     auto detail = std::make_shared<HotelDetailViewController>(record, now, now.addingSeconds(2 * 86400));
     tour.navigation->pushViewController(detail, false);
@@ -299,10 +299,10 @@ bool hotelPhotos(Tour& tour) {
 }
 
 bool hotelIntroduction(Tour& tour) {
-    std::string text = "花园酒店位于广州市中心环市东路，毗邻地铁站，交通便利。";
+    std::string text = "蕉园酒店位于广州市中心环市东路，毗邻地铁站，交通便利。";
     for (int n = 0; n < 6; ++n) text += "酒店拥有各类客房八百余间，设有中西餐厅、室内泳池、健身中心及大型会议设施，是商务与休闲旅客的理想之选。";
     auto screen = HotelInfoController::initWithDataSource(
-        std::make_shared<HotelInfoDataSource>("花园酒店", "免费停车 无线上网", text));
+        std::make_shared<HotelInfoDataSource>("蕉园酒店", "免费停车 无线上网", text));
     tour.navigation->pushViewController(screen, false);
     tour.ui.advance(1);
     return tour.shoot("1058_hotel_detail_introduction.png");

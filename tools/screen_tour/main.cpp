@@ -3,13 +3,16 @@
 // Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
 // numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
 // views beside it (name.txt: class, frame, what each shows); --verbose names each picture.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
@@ -23,6 +26,7 @@
 #include "kit/gl/gl_display.h"
 #include "kit/net/http_client.h"
 #include "kit/runloop/run_loop.h"
+#include "kit/ui/containers/web_view.h"
 #include "mapdata/downloads/qx_map_download_service.h"
 #include "mapscreen/mapview/map_screen_picture.h"
 #include "mapscreen/mapview/map_view.h"
@@ -31,6 +35,7 @@
 #include "tests/support/map_data_server.h"
 #include "tests/support/sample_city.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
 #include "tools/screen_tour/tour.h"
 #include "mapscreen/screens/map_view_controller.h"
 #include "kit/ui/containers/navigation_controller.h"
@@ -71,6 +76,8 @@ bool runStop(const std::filesystem::path& resources, const std::filesystem::path
         std::shared_ptr<kit::TextMeasurer>(&kit::PangoTextMeasurer::shared(), [](kit::TextMeasurer*) {}));
     testing_support::TempDir documents;
     kit::Paths::setDocuments(documents.path());
+    // Only the stops that ask for pages get them, whichever stops ran before.
+    kit::WebView::setEngineEnabled(false);
     kit::Paths::setResources(resources);
     testing_support::MapDataServer mapServer;
     testing_support::ProtocolServer server;
@@ -128,6 +135,7 @@ void Tour::settleMap() {
     TileEngineGeoImp* geo = mapOnShow(context);
     if (!geo) return;
     GeoMapView& view = *geo->tileMapView();
+    if (!view.tileThreadPool) return;  // a map without GL draws nothing to wait for
     const qxMapDownloadService* downloads = context.mapView()->mapDownloadService();
     int quiet = 0;
     for (int i = 0; i < 900 && quiet < 4; ++i) {
@@ -166,6 +174,41 @@ bool Tour::shoot(const std::string& name) {
     kit::note((out / name).string());
     ++written;
     return true;
+}
+
+bool Tour::showPages() {
+    // The display is started once, by the first stop that shows a page, and serves the rest.
+    static const bool display = [] {
+        // The engine's GPU renderer probes the driver through the same EGL display as the map's
+        // and terminates it after: no later stop's map could then make its GL context.
+        setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+        if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+        std::string error;
+        if (testing_support::useVirtualDisplay(&error)) return true;
+        std::fprintf(stderr, "screen_tour: pages show as their addresses: %s\n", error.c_str());
+        return false;
+    }();
+    kit::WebView::setEngineEnabled(display);
+    return display;
+}
+
+bool Tour::waitForPage(const std::function<kit::WebView*()>& web) {
+    // The engine's first picture may come before the page has painted (a blank sheet): wait for
+    // one that shows something. Each picture is looked at once.
+    std::shared_ptr<kit::Image> looked;
+    bool painted = false;
+    return waitFor([&] {
+        kit::WebView* view = web();
+        if (!view || view->isLoading() || view->url().empty()) return false;
+        if (!view->drawsPages()) return true;
+        auto picture = view->pagePicture();
+        if (picture && picture != looked) {
+            looked = std::move(picture);
+            const std::vector<uint32_t> pixels = looked->pixels();
+            painted = std::any_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); });
+        }
+        return painted;
+    });
 }
 
 bool Tour::waitFor(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 10); }

@@ -1,6 +1,7 @@
 // Screen tour stops of the More screen (banner with the upgrade offer and a notice, the strip of
-// recommended applications), the system settings, about, help, the recommended-applications
-// list, the screen capture with its share menu, and the More screen scrolled to its end.
+// recommended applications), the system settings, about, help (its page drawn by the web engine
+// from the tour's loopback server), the recommended-applications list, the screen capture
+// with its share menu, and the More screen scrolled to its end.
 #include <array>
 
 #include "context/kovra_map_init.h"
@@ -19,6 +20,7 @@
 #include "protocol/log_in_server.h"
 #include "protocol/notice_result.h"
 #include "tools/screen_tour/tour.h"
+#include "ui/web/default_web_view.h"
 #include "ui/buttons/banner_view.h"
 
 namespace {
@@ -75,9 +77,10 @@ std::shared_ptr<MoreView> openMore(Tour& tour) {
 bool moreScreen(Tour& tour) {
     bool ok = bootstrap(tour);
     tour.ui.settle(1);
-    // One notice with its banner picture already in the cache, one with text only.
+    // One notice with its picture already in the cache, one with text only. A notice page shows
+    // its picture at the left of its title and description, between its 17- and 15-point margins.
     const std::string picture = "http://" + tour.server.host() + "/pics/tour_banner.png";
-    tour.context.imgCache()->writeToFileWithName(picture, tile({320, 70}, 0xFFF3E0, 0xF57C00));
+    tour.context.imgCache()->writeToFileWithName(picture, tile({38, 38}, 0xFFF3E0, 0xF57C00));
     auto withPicture = std::make_shared<Notice>();
     withPicture->noticeId = 1;
     withPicture->title = "周末美食节";
@@ -104,16 +107,29 @@ bool moreScreen(Tour& tour) {
     return ok;
 }
 
+constexpr const char* kHelpPage = R"(<html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width"></head>
+<body style="margin:0;font-family:sans-serif;font-size:15px;color:#333;background:#fff">
+<div style="background:#3a8ee6;color:#fff;padding:12px 10px;font-size:18px">使用帮助</div>
+<div style="padding:4px 10px;line-height:24px">
+<p><b>怎样下载离线地图？</b><br>在“更多”里打开“离线地图”，选择城市后点“下载”，没有网络时也能看地图。</p>
+<p><b>怎样查公交换乘？</b><br>在地图上点“路线”，输入起点和终点，选择“公交”即可看到换乘方案。</p>
+<p><b>到站提醒怎么用？</b><br>查看公交线路时点车站旁的闹钟，快到站时手机会响铃提醒。</p>
+</div></body></html>)";
+
 bool settingsAboutHelp(Tour& tour) {
+    tour.showPages();
     tour.context.setSetting("helpServerHost", tour.server.host());
-    tour.server.script("/help/13", ProtocolServer::Answer::raw(std::vector<uint8_t>()));
+    tour.server.answer("/help/13", 200, kHelpPage, "text/html; charset=utf-8");
     auto more = openMore(tour);
     more->rightButtonItemClicked(nullptr);
     bool ok = tour.shoot("1212_more_settings.png");
     tour.navigation->pushViewController(std::make_shared<AboutUsView>(), false);
     ok = tour.shoot("1213_more_about.png") && ok;
     tour.navigation->popViewController(false);
-    tour.navigation->pushViewController(std::make_shared<HelpView>(), false);
+    auto help = std::make_shared<HelpView>();
+    tour.navigation->pushViewController(help, false);
+    tour.waitForPage([&] { return help->webView() ? help->webView()->webView().get() : nullptr; });
     ok = tour.shoot("1214_more_help.png") && ok;
     return ok;
 }

@@ -87,7 +87,7 @@ TourStopRegistration reviewsStop(1120, "reviews", reviews);
 // Two bookmarked restaurants the server lets stay, then the city's places.
 bool reviewChoice(Tour& tour) {
     testing_support::ReviewServer server(tour.server);
-    const std::pair<const char*, const char*> bookmarked[] = {{"B1", "老北京炸酱面"}, {"B2", "海底捞火锅(王府井店)"}};
+    const std::pair<const char*, const char*> bookmarked[] = {{"B1", "老北京炸酱面"}, {"B2", "椒林火锅(王府井店)"}};
     for (const auto& [id, name] : bookmarked) {
         testing_support::PlaceSpec spec;
         spec.uuid = id;
@@ -98,7 +98,7 @@ bool reviewChoice(Tour& tour) {
         poi->setBase64Data(testing_support::base64(testing_support::placeMap(spec)));
         tour.context.poiBookMark()->addRecord(poi);
     }
-    const char* city[] = {"全聚德烤鸭店", "东来顺饭庄", "便宜坊烤鸭店", "庆丰包子铺"};
+    const char* city[] = {"槐荫烤鸭店", "松涛饭庄", "枣林坊烤鸭店", "麦香包子铺"};
     for (int n = 0; n < 4; ++n) server.addPlace({.uid = "S" + std::to_string(n), .name = city[n]});
     auto screen = std::make_shared<IWantRuzaRaduView>();
     tour.navigation->pushViewController(screen, false);

@@ -1,7 +1,5 @@
 // Screen tour stop of the subway map: a small Beijing package whose page draws two lines and their
-// stations. At a display the web engine draws it, as in the program's window; without one the
-// page shows as its address.
-#include <cstdlib>
+// stations, drawn by the web engine as in the program's window.
 #include <filesystem>
 #include <fstream>
 
@@ -53,13 +51,10 @@ bool subwayMap(Tour& tour) {
     std::filesystem::create_directories(city);
     std::ofstream(city / "version.txt") << "1";
     std::ofstream(city / "index.html") << kIndex;
-    kit::WebView::setEngineEnabled(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+    tour.showPages();
     auto screen = SubwayMapViewController::initWithCityId(1);
     tour.navigation->pushViewController(screen, false);
-    tour.waitFor([&] {
-        return !screen->webView->isLoading() && !screen->webView->url().empty() &&
-               (!screen->webView->drawsPages() || screen->webView->pagePicture());
-    });
+    tour.waitForPage([&] { return screen->webView.get(); });
     // The screen shows the page a moment after its load.
     tour.ui.advance(SubwayMapViewController::kShowDelay + 0.1);
     return tour.shoot("806_subway_map.png");

@@ -12,6 +12,9 @@
 #include "ui/base/custom_navigation_controller.h"
 
 class KovraMapInit;
+namespace kit {
+class WebView;
+}  // namespace kit
 
 // One stop's world: a fresh application, data folder and context, the real map over the sample
 // region, and a loopback protocol server behind every host but the map download's.
@@ -35,6 +38,13 @@ struct Tour {
     bool waitFor(const std::function<bool()>& done);
     // Frames until the map's render threads have filled the view and it rests.
     void settleMap();
+    // Lets the web views made from now on draw their pages: at the tour's display, else on a
+    // virtual display of the tour's own (Xvfb). False, after saying why once, when neither can
+    // be had: pages then show as their addresses.
+    bool showPages();
+    // Runs the main loop until the web view that web() names (null while there is none) has
+    // loaded its page and, when the engine draws it, has its picture.
+    bool waitForPage(const std::function<kit::WebView*()>& web);
 };
 
 using TourStop = bool (*)(Tour&);

@@ -16,7 +16,7 @@ TEST(UrlOpenerTest, OnlyValidAddressesOfHandledSchemesOpen) {
     const std::pair<const char*, bool> cases[] = {
         {"tel:01062345678", true},
         {"tel:010-6234,,8001", true},
-        {"TEL:10086", true},
+        {"TEL:15400010086", true},
         {"tel:010 6234", false},      // a space does not form an address
         {"tel:\xe8\xbd\xac" "1", false},  // raw non-ASCII
         {"tel:%E8%BD%AC", true},
@@ -35,7 +35,7 @@ TEST(UrlOpenerTest, OnlyValidAddressesOfHandledSchemesOpen) {
     }
     EXPECT_EQ(opener.opened.size(), 5u);
     opener.handledSchemes.erase("tel");
-    EXPECT_FALSE(opener.canOpenUrl("tel:10086"));
+    EXPECT_FALSE(opener.canOpenUrl("tel:15400010086"));
 }
 
 TEST(UrlOpenerTest, OnlyAbsoluteHttpAndHttpsAddressesAreWebAddresses) {

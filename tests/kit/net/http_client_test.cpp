@@ -268,6 +268,20 @@ TEST_F(HttpClientTest, OversizedAnswersAndForeignSchemesFail) {
     }
 }
 
+// A peer that never stops sending: a chunk-delivered answer has the same bound as a collected one.
+TEST_F(HttpClientTest, AStreamedAnswerPastItsBoundFails) {
+    constexpr size_t kBound = size_t{1} << 20;
+    server.answerEndlessly("/endless", 64 * kBound);
+    HttpRequest endless = get("/endless");
+    endless.maxBodyBytes = kBound;
+    Outcome o;
+    auto task = client.start(endless, o.callbacks(true));
+    wait(o);
+    ASSERT_TRUE(o.failed);
+    EXPECT_EQ(o.error.kind, HttpError::Kind::TooLarge) << o.error.message;
+    EXPECT_LE(o.chunks.size(), kBound);
+}
+
 TEST_F(HttpClientTest, BlockingSendFromAWorkerThread) {
     server.answer("/b", 200, "blocking");
     server.hold("/held");

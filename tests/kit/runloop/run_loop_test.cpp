@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -184,6 +185,29 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsTimeout) {
     bool ran = false;
     loop.post([&] { ran = true; });
     EXPECT_TRUE(loop.runUntil([&] { return ran; }, 0));
+}
+
+// Work that posts its successor, as chunks of an answer that never ends arrive.
+TEST_F(RunLoopTest, ASteadyStreamOfWorkDoesNotHoldOffTheDeadlineOrQuit) {
+    size_t handed = 0;
+    size_t quitAt = 0;
+    std::function<void()> chunk = [&] {
+        ++handed;
+        if (handed == quitAt) loop.quit();
+        loop.post(chunk);
+    };
+    loop.post(chunk);
+    // A short chain still finishes past the deadline; the stream is cut a little later.
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 0));
+    EXPECT_LT(handed, 1000u) << "the deadline had passed before the first round";
+    handed = 0;
+    loop.runFor(0);
+    EXPECT_LT(handed, 1000u);
+    handed = 0;
+    quitAt = 3;
+    loop.run();
+    EXPECT_LT(handed, 1000u) << "run() went on after quit()";
+    loop.discardAll();
 }
 
 TEST_F(RunLoopTest, TheHookBeforeWaitingSeesAllWorkDoneAndWorkIsCounted) {

@@ -68,9 +68,9 @@ TEST(MessageComposerTest, FinishReportsOnceToThePresenter) {
     kit::RecordingMessageComposer sms;
     std::vector<kit::MessageComposeResult> results;
     EXPECT_FALSE(sms.finish(kit::MessageComposeResult::Sent));
-    sms.present({"10086"}, "body", [&](kit::MessageComposeResult r) { results.push_back(r); });
+    sms.present({"15400010086"}, "body", [&](kit::MessageComposeResult r) { results.push_back(r); });
     EXPECT_TRUE(sms.isShowing());
-    EXPECT_EQ(sms.presented[0].recipients, (std::vector<std::string>{"10086"}));
+    EXPECT_EQ(sms.presented[0].recipients, (std::vector<std::string>{"15400010086"}));
     EXPECT_TRUE(sms.finish(kit::MessageComposeResult::Failed));
     EXPECT_FALSE(sms.finish(kit::MessageComposeResult::Sent));
     EXPECT_EQ(results, (std::vector<kit::MessageComposeResult>{kit::MessageComposeResult::Failed}));
