@@ -20,11 +20,11 @@ void fillStores(KovraMapInit& context) {
     auto home = storedPlace("北京站", "bj", 116.427, 39.903, "毛家湾胡同甲13号");
     context.poiBookMark()->addRecord(storedPlace("天安门广场", "tam", 116.3975, 39.9032, "东长安街"));
     context.poiBookMark()->addRecord(home);
-    auto office = storedPlace("国贸大厦", "gm", 116.458, 39.909, "建国门外大街1号");
+    auto office = storedPlace("岚桥大厦", "gm", 116.458, 39.909, "建国门外大街88号");
     office->aliasForBookmark = "公司";
     context.poiBookMark()->addRecord(office);
     context.trafficBookMark()->addRecord(storedLine("1路", "老山公交场站", "四惠枢纽站"));
-    context.trafficBookMark()->addRecord(storedPlan(2, "北京站", "国贸大厦", "地铁2号线→地铁1号线"));
+    context.trafficBookMark()->addRecord(storedPlan(2, "北京站", "岚桥大厦", "地铁2号线→地铁1号线"));
     context.trafficBookMark()->addRecord(storedPlan(3, "天安门广场", "北京站", ""));
     context.trafficBookMark()->addRecord(storedPlan(1, "北京站", "崇文门", ""));
 }

@@ -23,7 +23,7 @@ std::shared_ptr<BusLineResult> sampleLines() {
     auto result = std::make_shared<BusLineResult>();
     result->type = BusLineResult::kLines;
     result->totalNum = 3;  // all on the list: a longer total would wait for a pull-up
-    const char* names[][2] = {{"B1路(天河客运站-广州塔)", "06:00-23:00"},
+    const char* names[][2] = {{"B1路(天河客运站-海心塔)", "06:00-23:00"},
                               {"B2路(体育中心-珠江新城)", "06:30-22:30"},
                               {"18路(五山-火车站)", "06:00-22:00"}};
     for (const auto& [name, hours] : names) {
@@ -40,7 +40,7 @@ std::shared_ptr<BusLineResult> sampleStops() {
     auto result = std::make_shared<BusLineResult>();
     result->type = BusLineResult::kStops;
     result->totalNum = 3;
-    const std::pair<const char*, float> stops[] = {{"体育中心", 152.6f}, {"体育西路", 420}, {"天河城", 0}};
+    const std::pair<const char*, float> stops[] = {{"体育中心", 152.6f}, {"体育西路", 420}, {"榕汇城", 0}};
     for (const auto& [name, metres] : stops) {
         auto stop = std::make_shared<BusStop>();
         stop->stopName = name;
@@ -115,9 +115,9 @@ void answerAll(Tour& tour, const testing_support::XValue& answer) {
 // A stop of the nearby stops opened: the lines that serve it.
 bool busStopDetail(Tour& tour) {
     const std::vector<StopSpec> stops = {{"天河客运站", 113.2955, 23.2050, {}}, {"体育中心", 113.3035, 23.2005, {}},
-                                         {"广州塔", 113.2965, 23.1950, {}}};
+                                         {"海心塔", 113.2965, 23.1950, {}}};
     answerAll(tour, testing_support::busLineAnswer(1, 3,
-                                                   {testing_support::busLineMap("B1路(天河客运站-广州塔)", 18200, stops),
+                                                   {testing_support::busLineMap("B1路(天河客运站-海心塔)", 18200, stops),
                                                     testing_support::busLineMap("B2路(体育中心-珠江新城)", 9600, stops),
                                                     testing_support::busLineMap("18路(五山-火车站)", 12400, stops)}));
     auto nearby = std::make_shared<BusLineRequest>();

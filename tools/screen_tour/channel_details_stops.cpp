@@ -83,20 +83,20 @@ bool filmDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("一支探险队穿越虫洞，寻找人类新的家园。")},
                               {8, XValue::text("英语")},
                               {10, XValue::text("美国")},
-                              {11, XValue::text("克里斯托弗·诺兰")},
-                              {12, XValue::text("马修·麦康纳 安妮·海瑟薇 杰西卡·查斯坦")},
+                              {11, XValue::text("林远舟")},
+                              {12, XValue::text("周晴 陈默 唐一鸣")},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/film.png"))}})}})}})));
     tour.server.script(path + "#d3", Answer::map(XValue::map({{0, XValue::integer(200)}, {2, cinema(0, 9)}})));
     auto film = std::make_shared<Film>();
     film->uuid = "film1";
-    film->name = "星际穿越";
+    film->name = "星海远航";
     film->type = "科幻/冒险";
     film->duration = "169分钟";
     film->premiere = "2026-11-12";
     film->hot = 9;
     film->numCinema = 12;
     film->filmNews->uuid = "news0";
-    film->filmNews->poiName = "飞扬影城（天河城店）";
+    film->filmNews->poiName = "飞扬影城（榕汇城店）";
     auto detail =
         std::make_shared<FilmDetailController>(film, "", "全城", 0, kit::Point{113.32f, 23.13f}, std::nullopt, nullptr);
     tour.navigation->pushViewController(detail, false);

@@ -34,7 +34,7 @@ void scriptChannels(Tour& tour) {
     });
     testing_support::ChannelPage page;
     const char* names[] = {"【天河】双人牛排套餐，含甜品饮料", "【体育西】自助火锅午市单人餐", "【石牌】港式茶餐厅50元代金券",
-                           "【岗顶】日式拉面一份", "【珠江新城】海鲜自助晚餐", "【天河城】电影票一张"};
+                           "【岗顶】日式拉面一份", "【珠江新城】海鲜自助晚餐", "【榕汇城】电影票一张"};
     for (int n = 0; n < 6; ++n) {
         testing_support::DealSpec deal;
         deal.uuid = "gp" + std::to_string(n);
@@ -76,7 +76,7 @@ void scriptChannels(Tour& tour) {
     tour.server.script(path + "#d16",
                        Answer::map(XValue::map({{0, XValue::integer(200)},
                                                 {2, XValue::map({{89, XValue::text("020-03888888")},
-                                                                 {91, XValue::text("天河路208号天河城5楼")}})}})));
+                                                                 {91, XValue::text("天河路316号榕汇城5楼")}})}})));
     tour.server.script("/pic/detail.png", Answer::raw(picture(0.85f, 0.45f, 0.25f, {640, 390})));
 }
 

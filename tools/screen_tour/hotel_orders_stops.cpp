@@ -172,7 +172,7 @@ bool orderList(Tour& tour) {
     auto store = HotelOrderListManager::sharedHotelOrderListManager();
     store->addObject(storedOrder("A1", "广州青鸾宾馆", nullptr, 2, 5));
     store->addObject(storedOrder("B2", "栖云快捷酒店（体育西路店）", "598", 1, 3));
-    store->addObject(storedOrder("C3", "晴天连锁酒店（天河城店）", "1234.5", 4, 3));
+    store->addObject(storedOrder("C3", "晴天连锁酒店（榕汇城店）", "1234.5", 4, 3));
     tour.context.setHotelOrderListNeedSync(false);
     auto list = HotelOrderListController::create();
     tour.navigation->pushViewController(list, false);

@@ -26,7 +26,7 @@ bool channelResultMaps(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->softSettingConfig()) return false;
     context->softSettingConfig()->setValue(std::string("NO"), "showResultMapPrompt");
-    auto around = std::make_shared<PlaceObject>("天河城", kit::Point{113.300f, 23.200f}, PlaceObject::kChosenPlace);
+    auto around = std::make_shared<PlaceObject>("榕汇城", kit::Point{113.300f, 23.200f}, PlaceObject::kChosenPlace);
     auto offers = GroupPurchaseResultOnMapController::initWithResultArray(
         {offer("双人下午茶套餐", "天河店", 113.297f, 23.203f), offer("单人自助晚餐", "体育西店", 113.303f, 23.197f),
          offer("四人火锅套餐", "珠江新城店", 113.306f, 23.194f)},
@@ -37,7 +37,7 @@ bool channelResultMaps(Tour& tour) {
     auto show = std::make_shared<Exhibition>();
     show->name = "岭南画派名家作品展";
     show->hot = 4;
-    show->placeName = "广东美术馆";
+    show->placeName = "云栖美术馆";
     show->location = {113.302f, 23.199f};
     show->uid = "e1";
     // Opened from the exhibition's detail screen, which shows the navigation bar.

@@ -67,10 +67,10 @@ bool nearbyPage(Tour& tour) {
 // A bus line's stops with the searched stop marked in red.
 bool busLineDetail(Tour& tour) {
     auto line = std::make_shared<BusLine>();
-    line->lineName = "B1路(天河客运站-广州塔)";
+    line->lineName = "B1路(天河客运站-海心塔)";
     line->serviceTime = "06:00-23:00";
     line->totalLengthInfo = "全程18.2公里";
-    for (const char* name : {"天河客运站", "岗顶", "石牌桥", "体育中心", "体育西路", "珠江新城", "花城大道", "广州塔"}) {
+    for (const char* name : {"天河客运站", "岗顶", "石牌桥", "体育中心", "体育西路", "珠江新城", "花城大道", "海心塔"}) {
         auto stop = std::make_shared<BusStop>();
         stop->stopName = name;
         line->stopArray.push_back(stop);

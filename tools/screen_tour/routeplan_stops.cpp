@@ -28,7 +28,7 @@ std::shared_ptr<TrafficRequest> threePlanBusRequest() {
 
 bool routeSearch(Tour& tour) {
     auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
-    for (const char* end : {"天河城", "北京路", "西门口"}) {
+    for (const char* end : {"榕汇城", "北京路", "西门口"}) {
         auto route = std::make_shared<HistoryLineObject>();
         route->startName = "体育中心";
         route->endName = end;

@@ -68,7 +68,7 @@ bool routeMap(Tour& tour) {
 bool routeHistory(Tour& tour) {
     auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
     const std::pair<const char*, const char*> routes[] = {
-        {"体育中心", "天河商城"}, {"天河客运站", "北京路"}, {"体育中心", "西门口"}, {"花城广场", "广州塔"},
+        {"体育中心", "穗兴商城"}, {"天河客运站", "北京路"}, {"体育中心", "西门口"}, {"花城广场", "海心塔"},
         {"少年宫", "体育西路"}, {"五山", "珠江新城"}, {"东门广场", "天河公园"}, {"石牌桥", "岗顶"},
         {"图书馆", "博物馆"}, {"天河北路", "林和西路"}, {"华穗路", "海心沙"}, {"榕树广场", "花城大道"}};
     for (const auto& [start, end] : routes) {
@@ -89,11 +89,11 @@ bool routeHistory(Tour& tour) {
 // Bus line B1 on the map with its stops, the fourth one's bubble open.
 bool busLineMap(Tour& tour) {
     auto line = std::make_shared<BusLine>();
-    line->lineName = "B1路(天河客运站-广州塔)";
+    line->lineName = "B1路(天河客运站-海心塔)";
     const std::pair<const char*, kit::Point> stops[] = {
         {"天河客运站", {113.2955f, 23.2050f}}, {"岗顶", {113.2990f, 23.2050f}},   {"石牌桥", {113.3030f, 23.2045f}},
         {"体育中心", {113.3035f, 23.2005f}},   {"体育西路", {113.3035f, 23.1970f}}, {"珠江新城", {113.3000f, 23.1960f}},
-        {"广州塔", {113.2965f, 23.1950f}}};
+        {"海心塔", {113.2965f, 23.1950f}}};
     for (const auto& [name, at] : stops) {
         auto stop = std::make_shared<BusStop>();
         stop->stopName = name;
