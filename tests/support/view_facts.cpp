@@ -13,6 +13,7 @@
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "ui/labels/rt_label.h"
 
 namespace testing_support {
 
@@ -57,8 +58,17 @@ TextFacts textFacts(const Label& label) {
     options.lines = label.numberOfLines;
     options.lineBreak = label.lineBreakMode;
     auto* styled = dynamic_cast<const AttributedLabel*>(&label);
+    // A rich-text label draws its styled text wrapped at words, whole lines within its height.
+    auto* rich = dynamic_cast<const RTLabel*>(&label);
     TextLayout shown = styled ? styled->layout(measurer, b.size.width, b.size.height)
+                       : rich ? rich->layout(measurer)
                               : TextLayout::make(label.text, label.font, label.textColor, measurer, options);
+    if (rich) {
+        while (!shown.lines.empty() && shown.lines.back().y + shown.lines.back().height > b.size.height + 0.5f) {
+            shown.lines.pop_back();
+            shown.truncated = true;
+        }
+    }
     TextFacts facts;
     float left = b.size.width, right = 0;
     for (const auto& line : shown.lines) {
@@ -77,10 +87,16 @@ TextFacts textFacts(const Label& label) {
     whole.lines = label.numberOfLines == 1 ? 1 : 0;
     whole.maxWidth = label.numberOfLines == 1 ? 0 : b.size.width;
     whole.lineBreak = label.numberOfLines == 1 ? LineBreakMode::Clip : LineBreakMode::WordWrap;
+    if (rich) {
+        whole.lines = 0;
+        whole.maxWidth = b.size.width;
+        whole.lineBreak = LineBreakMode::WordWrap;
+    }
     TextLayout all = styled ? styled->layout(measurer, label.numberOfLines == 1 ? 0 : b.size.width)
+                     : rich ? TextLayout::make(rich->resultAttributedString, label.font, label.textColor, measurer, whole)
                             : TextLayout::make(label.text, label.font, label.textColor, measurer, whole);
     facts.need = {std::max(b.size.width, all.size.width), std::max(b.size.height, all.size.height)};
-    if (label.numberOfLines == 1) facts.need.width = all.size.width;
+    if (label.numberOfLines == 1 && !rich) facts.need.width = all.size.width;
     return facts;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/ui/base/view_renderer.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/view_facts.h"
 #include "ui/labels/font_label.h"
 #include "ui/labels/qx_text_view.h"
 #include "ui/labels/rt_label.h"
@@ -87,6 +88,20 @@ TEST_F(KeywordLabelsTest, RTLabelSizesInItsTextsFont) {
     EXPECT_EQ(label.textColor, kRed);
     const kit::Size expected = m.measure(label.text, kit::Font::system(13), 100, 0, kit::LineBreakMode::WordWrap);
     EXPECT_EQ(label.sizeThatFits({100, 1000}).height, expected.height);
+}
+
+TEST_F(KeywordLabelsTest, ScreenFactsReadAnRTLabelAsItDrawsItsStyledText) {
+    // The label's plain text is longer than what it draws; the drawn text wraps within its width.
+    auto label = std::make_shared<RTLabel>(kit::Rect{0, 0, 120, 40});
+    label->text = "沿一条很长很长很长的路行驶九百米然后右转进入另一条路";
+    label->setResultAttributedString(kit::AttributedString("沿体育西路行驶九百米"));
+    label->font = kit::Font::system(13);
+    const std::string whole = testing_support::viewFacts(*label);
+    EXPECT_EQ(whole.find(" cut"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("need=120x40"), std::string::npos) << whole;
+    // Lines below its height are left out: that is a cut.
+    label->setFrame({0, 0, 40, 20});
+    EXPECT_NE(testing_support::viewFacts(*label).find(" cut"), std::string::npos);
 }
 
 TEST_F(KeywordLabelsTest, FontLabelRecordsExactMatchesFromTheStart) {

@@ -1,6 +1,7 @@
-// Screen tour stops of hotel booking: the home screen with its stay panel, the position screen,
-// the hotel list with pictures, the hotel detail with its packages and stay picker, the photo
-// grid and album, and the introduction.
+// Screen tour stops of hotel booking: the home screen with its stay panel, the position screen
+// and its search bar's history and suggestions, the hotel list with pictures and its filter
+// pickers, the list failing and finding nothing, the hotel detail with its packages, its lower
+// part and stay picker, the photo grid and album, and the introduction.
 #include "context/kovra_map_init.h"
 #include "context/server_url_list.h"
 #include "hotel/requests/hotel_list_request.h"
@@ -14,8 +15,15 @@
 #include "hotel/screens/select_position_controller.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
+#include "kit/net/http_client.h"
 #include "search/records/hotel_poi.h"
 #include "tests/support/place_answer_builder.h"
+#include "channels/screens/lists/find_result_list_view.h"
+#include "hotel/screens/scroll_search_bar_view.h"
+#include "search/stores/history_word_array.h"
+#include "search/stores/suggest_word.h"
+#include "tests/support/lexicon_answer.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -132,7 +140,78 @@ bool hotelList(Tour& tour) {
         return list && list->listDataSource()->numResultObtained() > 0 && list->pendingPictureCount() == 0;
     });
     tour.ui.advance(1);
-    return tour.shoot("1053_hotel_search_list.png");
+    bool ok = tour.shoot("1053_hotel_search_list.png");
+    auto* list = dynamic_cast<HotelListController*>(tour.navigation->topViewController().get());
+    auto view = list ? list->findResultListView() : nullptr;
+    if (!view) return false;
+    const std::pair<int, const char*> pickers[] = {{FindResultListView::kScopeTag, "1053_hotel_list_area_picker.png"},
+                                                   {FindResultListView::kTypeTag, "1053_hotel_list_star_picker.png"},
+                                                   {FindResultListView::kSortTag, "1053_hotel_list_sort_picker.png"}};
+    for (const auto& [tag, name] : pickers) {
+        tour.ui.tap(*view->filterButton(tag));
+        tour.ui.advance(1);
+        // The area picker with a district open.
+        if (tag == FindResultListView::kScopeTag) {
+            tour.ui.tapText("天河区");
+            tour.ui.advance(1);
+        }
+        ok = tour.shoot(name) && ok;
+        view->hideFilterViewButtonClicked();
+        tour.ui.advance(1);
+    }
+    return ok;
+}
+
+// The hotel list failing and finding nothing, searched from the home screen.
+bool hotelListFailures(Tour& tour) {
+    auto home = openHome(tour);
+    testing_support::ChannelPage none;
+    none.total = 0;
+    return shootListFailures(tour, "1060_hotel_list",
+                             {failOrAnswer(tour, ServerUrlList::kNewPoiTrafficPath + std::string("#s1"),
+                                           Answer::map(testing_support::channelPage(none))),
+                              [&] {
+                                  home->searchHotelWithOrder();
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+// The position screen's search bar: the history of typed places, then suggestions for a word.
+bool positionSearchBar(Tour& tour) {
+    KovraMapInit* context = KovraMapInit::shared();
+    if (!context || !context->historyWord() || !context->suggestWord()) return false;
+    tour.server.script("/suggest_lexicon",
+                       Answer::raw(testing_support::lexiconCake(
+                           200, testing_support::lexiconPackage(1, {{"天河北路", 9}, {"天河公园", 8}, {"天河客运站", 6}}))));
+    // The word lists come from the download host, here the tour's server.
+    context->serverUrlList()->urlSuggestWord = tour.server.url(ServerUrlList::kSuggestWordPath);
+    auto& history = *context->historyWord();
+    history.addHistoryWordWithType(1, "体育西路");
+    history.addHistoryWordWithType(1, "珠江新城", std::string("天河区花城大道"), kit::Point{113.32f, 23.12f});
+    history.addHistoryWordWithType(1, "北京路步行街", std::string("越秀区北京路"), kit::Point{113.27f, 23.13f});
+    auto home = openHome(tour);
+    home->switchHotelPosition();
+    tour.ui.settle(1);
+    auto* screen = dynamic_cast<SelectPositionController*>(tour.navigation->topViewController().get());
+    if (!screen || !screen->selectPositionView() || !screen->selectPositionView()->scrollSearchBarView()) return false;
+    auto& bar = *screen->selectPositionView()->scrollSearchBarView();
+    tour.ui.tap(*bar.searchPoiBar());
+    tour.ui.settle(1);
+    bar.searchBarTextDidChange(*bar.searchPoiBar(), "");
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1059_hotel_search_bar_history.png");
+    tour.ui.type("天");
+    // The first letter fetches the city's word list; the word typed again finds it.
+    const int city = home->hotelCityId;
+    tour.waitFor([&] {
+        return !context->suggestWord()->needToRequest(city) && kit::HttpClient::shared().openTransfers() == 0;
+    });
+    tour.ui.settle(1);
+    tour.ui.backspace();
+    tour.ui.type("天");
+    tour.ui.settle(1);
+    return tour.shoot("1059_hotel_search_bar_suggestions.png") && ok;
 }
 
 bool hotelDetail(Tour& tour) {
@@ -162,6 +241,13 @@ bool hotelDetail(Tour& tour) {
     tour.waitFor([&] { return detail->poiRequestSuccess && detail->hotelDetailView && detail->currentRequestCount() == 0; });
     tour.ui.advance(2);
     bool ok = tour.shoot("1054_hotel_search_detail.png");
+    // Below the fold: the rest of the packages and the hotel's facts.
+    auto& page = *detail->hotelDetailView->scrollView();
+    page.setContentOffset(page.maximumOffset());
+    tour.ui.advance(1);
+    ok = tour.shoot("1054_hotel_search_detail_end.png") && ok;
+    page.setContentOffset({0, 0});
+    tour.ui.advance(1);
     // The stay row opens the stay picker; the second day with two nights is chosen.
     auto& table = *detail->hotelDetailView->dateAndRoomTypeTable;
     detail->hotelDetailView->didSelectRow(table, kit::IndexPath{0, 0});
@@ -226,6 +312,8 @@ TourStopRegistration hotelHomeStop(1050, "hotel booking home", homeScreen);
 TourStopRegistration hotelPositionStop(1052, "hotel position choice", positionScreen);
 TourStopRegistration hotelListStop(1053, "hotel list", hotelList);
 TourStopRegistration hotelDetailStop(1054, "hotel detail", hotelDetail);
+TourStopRegistration hotelSearchBarStop(1059, "hotel position search bar", positionSearchBar);
+TourStopRegistration hotelListFailuresStop(1060, "hotel list failing and finding nothing", hotelListFailures);
 TourStopRegistration hotelPhotosStop(1056, "hotel photos", hotelPhotos);
 TourStopRegistration hotelIntroductionStop(1058, "hotel introduction", hotelIntroduction);
 

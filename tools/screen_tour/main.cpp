@@ -202,8 +202,12 @@ void Tour::settleMap() {
 bool Tour::shoot(const std::string& name) {
     // The screen's answers arrive first (an answer may ask for more: pictures, the next page).
     for (int round = 0; round < 8; ++round) {
+        if (!awaitAnswers) {
+            ui.settle(settleSeconds);
+            break;
+        }
         waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
-        ui.settle();
+        ui.settle(settleSeconds);
         if (kit::HttpClient::shared().openTransfers() == 0) break;
     }
     settleMap();
