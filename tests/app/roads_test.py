@@ -34,11 +34,13 @@ MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
 
 class Session:
-    """What a road drives: the window, its texts and output, the servers' hosts and a work folder."""
+    """What a road drives: the window, its texts and output, the servers' hosts and output, and a
+    work folder."""
 
-    def __init__(self, display, window, program, output, texts, hosts, work):
+    def __init__(self, display, window, program, output, texts, hosts, work, servers_output=None):
         self.display, self.window, self.program = display, window, program
         self.output, self.texts_path, self.hosts, self.work = output, texts, hosts, work
+        self.servers_output = servers_output
 
     def texts(self):
         return read_texts(self.texts_path)
@@ -101,6 +103,8 @@ def started(kovramap, servers, sample_map, resources):
         hosts = server_process.stdout.readline().split()
         if "--host" not in hosts:
             fail("the sample servers named no hosts")
+        # What the servers tell later (a photo received), read as it comes.
+        servers_output = Output(server_process.stdout)
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")
         # As scripts/run.sh starts it, at scale 1 so that window pixels are points.
@@ -113,7 +117,7 @@ def started(kovramap, servers, sample_map, resources):
             env=display.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         output = Output(program.stdout)
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
-        session = Session(display, window, program, output, texts, hosts, work)
+        session = Session(display, window, program, output, texts, hosts, work, servers_output)
         session.wait_text(MAP_SCREEN_TEXT, "the map screen")
         yield session
         close_window(display, window)
