@@ -27,7 +27,8 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
 # Every road has a walk in roads/; each passed on its own branch. Merged together, channels, hotel,
 # routes, subway and reports lose their way back (an Escape or back press that no longer pops the
 # screen): they stay out of the list until that is traced. Run one by naming it.
-ROADS = ["suggestions", "account"]
+# The partner order list (orders) goes back with the bars' buttons and walks in the merged program.
+ROADS = ["suggestions", "account", "orders"]
 ALL_ROADS = ROADS + ["channels", "hotel", "routes", "subway", "reports"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
