@@ -85,7 +85,9 @@ XValue orderUpdated();
 
 struct VendorSpec {
     int id = 3;
-    std::string name, service, phone;
+    std::string name;
+    std::optional<std::string> service;  // nothing: the vendor sends none
+    std::string phone;
 };
 XValue vendorAnswer(const std::vector<VendorSpec>& vendors);
 
