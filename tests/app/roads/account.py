@@ -2,7 +2,9 @@
 number and a wrong password are refused on their fields and the sample user then logs in to the
 user centre; a review of a sample place written from its details, shown in the place's review
 list with the date the server gave it, a like counted by the server; the user's own reviews in
-the user centre; and the logout back to the More screen.
+the user centre; and the logout back to the More screen. Walked again while the servers run
+(bench/road_memory.py walks every road twice), it finds what the earlier walk left: the number
+offered in the login form, its review (replaced, when asked) and its like.
 
 Every check reads what only the servers' answers put there: the nickname, the refusals, the
 review's date and lists, the like confirmed, the reviewed place's name, the logout.
@@ -47,17 +49,22 @@ def keyboard_taken(session, mark):
     wait_for(lambda: "text input on" in session.output.since(mark), "a field to take the keyboard")
 
 
+def in_order(shown, texts):
+    """Whether `shown` holds `texts` in this order (each after the one before)."""
+    at = 0
+    for text in texts:
+        if text not in shown[at:]:
+            return False
+        at = shown.index(text, at) + 1
+    return True
+
+
 def texts_after(session, *texts):
     """The window's texts once they hold `texts` in this order (each after the one before)."""
-    def in_order():
+    def shown_in_order():
         shown = session.texts()
-        at = 0
-        for text in texts:
-            if text not in shown[at:]:
-                return None
-            at = shown.index(text, at) + 1
-        return shown
-    return wait_for(in_order, " then ".join("“%s”" % t for t in texts))
+        return shown if in_order(shown, texts) else None
+    return wait_for(shown_in_order, " then ".join("“%s”" % t for t in texts))
 
 
 def red_border(session, x0, y0, x1, y1):
@@ -77,8 +84,12 @@ def log_in(session):
     session.wait_text("忘记密码", "the login screen")
     keyboard_taken(session, mark)
 
-    # A number the server does not know: the tip on the phone field.
+    # A number the server does not know: the tip on the phone field. After an earlier login the
+    # field offers that number: it is emptied first.
     tap(session, PHONE_FIELD)
+    if PHONE in session.texts():
+        session.key(*["BackSpace"] * len(PHONE))
+        wait_for(lambda: PHONE not in session.texts(), "the phone field emptied")
     session.type(UNKNOWN_PHONE)
     session.wait_text(UNKNOWN_PHONE)
     tap(session, PASSWORD_FIELD)
@@ -119,8 +130,12 @@ def publish(session):
     session.key("Return")
     session.wait_text("（12个）", "the results list")
     tap(session, FIRST_RESULT)
-    # The place's review block: the newest review, and the entry for writing one.
-    texts_after(session, "详情信息", PLACE, "点评", "查看更多", "阿梅", "我要点评")
+    # The place's review block: the newest review, and the entry for writing one. The servers keep
+    # what was published while they run: after an earlier walk the newest is the user's own.
+    head = ("详情信息", PLACE, "点评", "查看更多")
+    wait_for(lambda: (lambda t: in_order(t, head + ("阿梅", "我要点评")) or
+                      in_order(t, head + (NICK, REVIEW, "我要点评")))(session.texts()),
+             "the place's review block")
 
     session.display.run("xdotool", "mousemove", "--window", session.window, "160", "300", "click", "--repeat", "4", "5")
     session.shot()
@@ -132,21 +147,37 @@ def publish(session):
     session.type(REVIEW)
     session.wait_text(REVIEW, "the review typed")
     tap(session, SEND_BUTTON)
+    # A place the user reviewed in an earlier walk: the question whether to replace that review.
+    replace = "您已点评过，是否修改原点评？"
+    if wait_for(lambda: (lambda t: replace in t or in_order(t, ("详情信息", PLACE, "写新感受")))(session.texts()),
+                "the review sent") and replace in session.texts():
+        session.rest()
+        tap(session, ALERT_OK)
     # Back on the details, which now offer a new review instead.
     texts_after(session, "详情信息", PLACE, "写新感受")
 
     # The place's list: the user's review under its nickname with the date the server gave it,
     # then the others, newest first, with their likes.
     tap(session, MORE_REVIEWS)
-    shown = texts_after(session, "全部点评", "我的点评", NICK, REVIEW, "2014-07-01", "其他点评",
-                        "阿梅", "3", "环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
+    # 阿梅's review has 3 likes, or 4 with the user's own from an earlier walk.
+    later = ("环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
+    head = ("全部点评", "我的点评", NICK, REVIEW, "2014-07-01", "其他点评", "阿梅")
+    shown = wait_for(lambda: (lambda t: t if in_order(t, head + ("3",) + later) or in_order(t, head + ("4",) + later)
+                              else None)(session.texts()),
+                     "the review list with the user's review first")
     if shown.count(REVIEW) != 1:
         fail("the review is listed %d times" % shown.count(REVIEW))
+    liked_before = shown[shown.index("阿梅") + 1] == "4"
     # A like: the button counts it at once, and the like store keeps it as confirmed once the
-    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second).
+    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second). A review the user
+    # liked before keeps its count: a person likes a review once.
     tap(session, SECOND_REVIEW_LIKE)
     wait_for(lambda: (lambda t: "阿梅" in t[:-1] and t[t.index("阿梅") + 1] == "4")(session.texts()),
              "the like on the button")
+    if liked_before:
+        session.rest()
+        if (lambda t: t[t.index("阿梅") + 1])(session.texts()) != "4":
+            fail("a second like changed the count: %s" % session.texts())
     confirmed = os.path.join(session.work, "Documents", "zanSuccessDic")
     wait_for(lambda: os.path.isfile(confirmed) and "<key>R2</key>" in open(confirmed, encoding="utf-8").read(),
              "the like confirmed by the server")

@@ -59,5 +59,7 @@ def walk(session):
         tap(session, ALERT_OK)
         wait_for(lambda: (lambda t: "登录" in t and "我要点评" in t and "个人中心" not in t)(session.texts()),
                  "the More screen logged out")
+    # The question's fading cover takes taps until it has gone.
+    session.rest()
     tap(session, BAR_BACK)
     session.wait_text(MAP_SCREEN_TEXT, "the map screen")
