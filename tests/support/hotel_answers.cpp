@@ -56,8 +56,8 @@ XValue packageMap(const PackageSpec& spec) {
     pairs.push_back({9, XValue::integer(spec.roomsLeft)});
     if (spec.brief) pairs.push_back({17, XValue::text(*spec.brief)});
     pairs.push_back({18, XValue::integer(spec.vendorId)});
-    pairs.push_back({19, XValue::text(spec.vendorName)});
-    pairs.push_back({20, XValue::text(spec.vendorHotelId)});
+    if (spec.vendorName) pairs.push_back({19, XValue::text(*spec.vendorName)});
+    if (spec.vendorHotelId) pairs.push_back({20, XValue::text(*spec.vendorHotelId)});
     return XValue::map(std::move(pairs));
 }
 

@@ -31,7 +31,7 @@ struct PackageSpec {
     std::string price = "300";
     int roomsLeft = 5;
     int vendorId = 3;
-    std::string vendorName = "vendor", vendorHotelId = "VH1";
+    std::optional<std::string> vendorName, vendorHotelId;  // nothing: not sent
     std::optional<std::string> bed, breakfast, broadband, brief;
 };
 XValue packageMap(const PackageSpec& spec);
