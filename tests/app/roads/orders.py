@@ -2,10 +2,12 @@
 order page (its orders need the united login: the sample user logs in on the way, unless already
 logged in), which shows the sample order, then back and logged out again, so that the road ends
 where it started."""
+import time
+
 from roads.account import ALERT_OK, LOGIN_BUTTON, LOGOUT_BUTTON, MORE_BUTTON, MORE_FIRST_ROW, PASSWORD, \
-    PASSWORD_FIELD, PHONE, PHONE_FIELD, BULLETS, NICK, keyboard_taken, tap
+    PASSWORD_FIELD, PHONE, PHONE_FIELD, BULLETS, NICK, keyboard_taken
 from roads_test import MAP_SCREEN_TEXT
-from window_session_test import wait_for
+from window_session_test import LIMIT, fail, wait_for
 
 ORDERS_ROW = (100, 212)  # 订单 on the More screen
 PARTNER_ROW = (160, 143)  # 禾团订单 under 团购订单
@@ -13,6 +15,12 @@ BAR_BACK = (26, 42)
 # The partner's order page: its teal header, and the ordered deal's picture colour as thumbnail.
 HEADER, HEADER_AT = (31, 158, 140), (160, 85)
 THUMBNAIL, THUMBNAIL_AT = (230, 89, 51), (40, 135)
+
+
+def tap(session, point):
+    """A tap once the window rests: a screen still sliding, or a page still drawing, takes none."""
+    session.rest()
+    session.click(*point)
 
 
 def near(colour, expected):
@@ -48,8 +56,16 @@ def walk(session):
     # The bars' back buttons all the way: while the page has the keyboard, Escape goes to the page.
     tap(session, BAR_BACK)
     session.wait_text("团购订单", "the order list again")
-    tap(session, BAR_BACK)
-    session.wait_text("我要点评", "the More screen again")
+    # The first tap on the list after the page has gone is at times not taken (the page's
+    # leaving is still being served): tapped again while the list stays, a few seconds apart.
+    deadline = time.monotonic() + LIMIT
+    while "我要点评" not in session.texts():
+        if time.monotonic() > deadline:
+            fail("gave up waiting for the More screen again")
+        tap(session, BAR_BACK)
+        pause = time.monotonic() + 4
+        while time.monotonic() < pause and "我要点评" not in session.texts():
+            time.sleep(0.1)
     if not logged_in:
         # Logged out again from the user centre.
         tap(session, MORE_FIRST_ROW)
@@ -59,7 +75,5 @@ def walk(session):
         tap(session, ALERT_OK)
         wait_for(lambda: (lambda t: "登录" in t and "我要点评" in t and "个人中心" not in t)(session.texts()),
                  "the More screen logged out")
-    # The question's fading cover takes taps until it has gone.
-    session.rest()
     tap(session, BAR_BACK)
     session.wait_text(MAP_SCREEN_TEXT, "the map screen")
