@@ -23,6 +23,19 @@ def tap(session, point):
     session.click(*point)
 
 
+def tap_until(session, point, text, what):
+    """Taps until `text` shows, a few seconds apart: the first tap after a page has gone, or after
+    the logout question, is at times not taken (their leaving is still being served)."""
+    deadline = time.monotonic() + LIMIT
+    while text not in session.texts():
+        if time.monotonic() > deadline:
+            fail("gave up waiting for " + what)
+        tap(session, point)
+        pause = time.monotonic() + 4
+        while time.monotonic() < pause and text not in session.texts():
+            time.sleep(0.1)
+
+
 def near(colour, expected):
     return all(abs(a - b) <= 12 for a, b in zip(colour, expected))
 
@@ -56,16 +69,7 @@ def walk(session):
     # The bars' back buttons all the way: while the page has the keyboard, Escape goes to the page.
     tap(session, BAR_BACK)
     session.wait_text("团购订单", "the order list again")
-    # The first tap on the list after the page has gone is at times not taken (the page's
-    # leaving is still being served): tapped again while the list stays, a few seconds apart.
-    deadline = time.monotonic() + LIMIT
-    while "我要点评" not in session.texts():
-        if time.monotonic() > deadline:
-            fail("gave up waiting for the More screen again")
-        tap(session, BAR_BACK)
-        pause = time.monotonic() + 4
-        while time.monotonic() < pause and "我要点评" not in session.texts():
-            time.sleep(0.1)
+    tap_until(session, BAR_BACK, "我要点评", "the More screen again")
     if not logged_in:
         # Logged out again from the user centre.
         tap(session, MORE_FIRST_ROW)
@@ -75,5 +79,4 @@ def walk(session):
         tap(session, ALERT_OK)
         wait_for(lambda: (lambda t: "登录" in t and "我要点评" in t and "个人中心" not in t)(session.texts()),
                  "the More screen logged out")
-    tap(session, BAR_BACK)
-    session.wait_text(MAP_SCREEN_TEXT, "the map screen")
+    tap_until(session, BAR_BACK, MAP_SCREEN_TEXT, "the map screen")
