@@ -25,7 +25,7 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-ROADS = ["suggestions", "account", "channels", "hotel", "routes", "subway", "reports"]
+ROADS = ["suggestions", "account", "orders", "channels", "hotel", "routes", "subway", "reports"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
@@ -62,11 +62,13 @@ def free_keys(display, text):
 
 
 class Session:
-    """What a road drives: the window, its texts and output, the servers' hosts and a work folder."""
+    """What a road drives: the window, its texts and output, the servers' hosts and output, and a
+    work folder."""
 
-    def __init__(self, display, window, program, output, texts, hosts, work):
+    def __init__(self, display, window, program, output, texts, hosts, work, servers_output=None):
         self.display, self.window, self.program = display, window, program
         self.output, self.texts_path, self.hosts, self.work = output, texts, hosts, work
+        self.servers_output = servers_output
 
     def texts(self):
         return read_texts(self.texts_path)
@@ -130,6 +132,8 @@ def started(kovramap, servers, sample_map, resources):
         hosts = server_process.stdout.readline().split()
         if "--host" not in hosts:
             fail("the sample servers named no hosts")
+        # What the servers tell later (a photo received), read as it comes.
+        servers_output = Output(server_process.stdout)
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")
         # As scripts/run.sh starts it, at scale 1 so that window pixels are points.
@@ -142,7 +146,7 @@ def started(kovramap, servers, sample_map, resources):
             env=display.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         output = Output(program.stdout)
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
-        session = Session(display, window, program, output, texts, hosts, work)
+        session = Session(display, window, program, output, texts, hosts, work, servers_output)
         session.wait_text(MAP_SCREEN_TEXT, "the map screen")
         yield session
         close_window(display, window)

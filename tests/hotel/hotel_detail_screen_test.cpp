@@ -16,6 +16,7 @@
 #include "tests/search/search_screen_fixture.h"
 #include "hotel/screens/hotel_detail_view.h"
 #include "kit/ui/controls/image_view.h"
+#include "tests/support/hotel_answers.h"
 
 namespace {
 
@@ -26,8 +27,14 @@ constexpr const char* kPartnerPath = "/thirdparty/13";
 constexpr double kDay = 86400;
 
 XValue package(const std::string& room, int left) {
-    return XValue::map({{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)}, {2, XValue::text(room)},
-                        {8, XValue::text("398")}, {9, XValue::integer(left)}, {18, XValue::integer(7)}});
+    testing_support::PackageSpec spec;
+    spec.roomId = "fx-" + room;
+    spec.packageId = "tc-" + room;
+    spec.name = room;
+    spec.price = "398";
+    spec.roomsLeft = left;
+    spec.vendorId = 7;
+    return testing_support::packageMap(spec);
 }
 
 XValue retrieved(std::vector<XValue> packages, int code = 200, std::optional<std::string> introduction = {}) {

@@ -27,6 +27,7 @@
 #include "kit/ui/controls/text_field.h"
 #include "search/records/hotel_poi.h"
 #include "tools/screen_tour/list_failures.h"
+#include "tests/support/hotel_answers.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/lists/cell_table_view.h"
 
@@ -51,15 +52,9 @@ void prepare(Tour& tour) {
     // The start-up request has had its empty answer; the stop's own vendors come next.
     answered(tour);
     tour.server.takeVendorRequests();
-    auto vendor = [](int id, const char* name, const char* service) {
-        return XValue::map({{1, XValue::integer(id)}, {2, XValue::text(name)}, {3, XValue::text(service)},
-                            {4, XValue::text("4008")}});
-    };
     tour.server.script("/ruvarovir/local",
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{1, XValue::integer(2)},
-                                                                 {2, XValue::array(0x21, {vendor(3, "遥途", "遥途客服$4008|4009"),
-                                                                                          vendor(5, "鹭行", "鹭行$4010")})}})}})));
+                       Answer::map(testing_support::vendorAnswer(
+                           {{3, "遥途", "遥途客服$4008|4009", "4008"}, {5, "鹭行", "鹭行$4010", "4008"}})));
     tour.context.vendorList()->getVendorWithKey("3");
     answered(tour);
 }
@@ -124,13 +119,9 @@ void closeAlerts(Tour& tour) {
 // The booking home with the reservation line of vendor "1999" and one stored order.
 bool homeWithOrders(Tour& tour) {
     prepare(tour);
+    // A vendor without a service text: only its reservation line.
     tour.server.script("/ruvarovir/local",
-                       Answer::map(XValue::map(
-                           {{0, XValue::integer(200)},
-                            {2, XValue::map({{1, XValue::integer(1)},
-                                             {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(1999)},
-                                                                                   {2, XValue::text("酒店预订")},
-                                                                                   {4, XValue::text("订房热线$4008-1|4008-2")}})})}})}})));
+                       Answer::map(testing_support::vendorAnswer({{1999, "酒店预订", std::nullopt, "订房热线$4008-1|4008-2"}})));
     tour.context.vendorList()->getVendorWithKey(std::string("1999"));
     answered(tour);
     HotelOrderListManager::sharedHotelOrderListManager()->addObject(

@@ -17,6 +17,7 @@
 #include "kit/gfx/image.h"
 #include "kit/net/http_client.h"
 #include "search/records/hotel_poi.h"
+#include "tests/support/hotel_answers.h"
 #include "tests/support/place_answer_builder.h"
 #include "channels/screens/lists/find_result_list_view.h"
 #include "hotel/screens/scroll_search_bar_view.h"
@@ -44,30 +45,37 @@ std::vector<uint8_t> facade(float red, float green, float blue) {
 }
 
 XValue package(const std::string& room, int left, const std::string& price, bool brief) {
-    std::vector<std::pair<uint8_t, XValue>> pairs{{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)},
-                                                  {2, XValue::text(room)},       {4, XValue::text("大床")},
-                                                  {7, XValue::text("含双早")},   {6, XValue::text("免费宽带")},
-                                                  {8, XValue::text(price)},      {9, XValue::integer(left)},
-                                                  {18, XValue::integer(7)},      {19, XValue::text("鹭行旅行网")},
-                                                  {20, XValue::text("vh-1")}};
-    if (brief) pairs.push_back({17, XValue::text("连住两晚优惠")});
-    return XValue::map(std::move(pairs));
+    testing_support::PackageSpec spec;
+    spec.roomId = "fx-" + room;
+    spec.packageId = "tc-" + room;
+    spec.name = room;
+    spec.bed = "大床";
+    spec.breakfast = "含双早";
+    spec.broadband = "免费宽带";
+    spec.price = price;
+    spec.roomsLeft = left;
+    spec.vendorId = 7;
+    spec.vendorName = "鹭行旅行网";
+    spec.vendorHotelId = "vh-1";
+    if (brief) spec.brief = "连住两晚优惠";
+    return testing_support::packageMap(spec);
 }
 
 XValue hotel(Tour& tour, int n, bool full) {
     const std::string picture = "/pic/hotel" + std::to_string(n) + ".png";
     tour.server.script("/pic/hotel" + std::to_string(n) + "_112_112.png",
                        Answer::raw(facade(0.3f + 0.1f * n, 0.4f, 0.7f - 0.08f * n)));
-    return XValue::map({{0, XValue::integer(1)},
-                        {1, XValue::text("hotel" + std::to_string(n))},
-                        {5, XValue::text(kHotelNames[n % 6])},
-                        {3, XValue::integer(11332000 + n * 300)},
-                        {4, XValue::integer(2313500 + n * 200)},
-                        {9, XValue::text("天河区体育西路" + std::to_string(100 + n) + "号")},
-                        {11, XValue::text(std::to_string(300 + 250 * n) + "m")},
-                        {23, XValue::text("¥" + std::to_string(268 + 40 * n) + "起")},
-                        {83, XValue::text(tour.server.url(picture))},
-                        {87, XValue::integer(full ? 0 : 5)}});
+    testing_support::HotelSpec spec;
+    spec.uuid = "hotel" + std::to_string(n);
+    spec.name = kHotelNames[n % 6];
+    spec.longitude = 113.32 + n * 0.003;
+    spec.latitude = 23.135 + n * 0.002;
+    spec.address = "天河区体育西路" + std::to_string(100 + n) + "号";
+    spec.distanceInfo = std::to_string(300 + 250 * n) + "m";
+    spec.priceText = "¥" + std::to_string(268 + 40 * n) + "起";
+    spec.pictureUrl = tour.server.url(picture);
+    spec.bookableRooms = full ? 0 : 5;
+    return testing_support::hotelMap(spec);
 }
 
 void scriptSearch(Tour& tour) {
@@ -81,17 +89,11 @@ void scriptSearch(Tour& tour) {
     using testing_support::FilterItems;
     tour.server.script(
         path + "#nosearch",
-        Answer::map(XValue::map(
-            {{0, XValue::integer(200)},
-             {17, testing_support::integers({0, 0, 1, 2, 3, 4, 5, 6})},
-             {33, testing_support::filterMetadata("c1", FilterItems{{"全部区域", -1}, {"天河区", -2}, {"体育中心", 1},
-                                                                    {"珠江新城", 1}, {"越秀区", -2}, {"北京路", 4},
-                                                                    {"东山口", 4}})},
-             {34, testing_support::filterMetadata("n1", std::nullopt,
-                                                  FilterItems{{"不限", -1}, {"五星级", -1}, {"四星级", -1},
-                                                              {"经济型", -1}, {"栖云", 3}, {"泊庭", 3}},
-                                                  FilterItems{{"默认排序", -1}, {"价格最低", -1}, {"价格最高", -1},
-                                                              {"距离最近", -1}})}})));
+        Answer::map(testing_support::hotelFilterAnswer(
+            FilterItems{{"全部区域", -1}, {"天河区", -2}, {"体育中心", 1}, {"珠江新城", 1}, {"越秀区", -2},
+                        {"北京路", 4}, {"东山口", 4}},
+            FilterItems{{"不限", -1}, {"五星级", -1}, {"四星级", -1}, {"经济型", -1}, {"栖云", 3}, {"泊庭", 3}},
+            FilterItems{{"默认排序", -1}, {"价格最低", -1}, {"价格最高", -1}, {"距离最近", -1}})));
     // The place detail's reviews answer empty.
     tour.server.script(path + "#s11", Answer::map(XValue::map({{0, XValue::integer(200)}})));
 }
@@ -127,13 +129,7 @@ bool hotelList(Tour& tour) {
     std::vector<XValue> hotels;
     for (int n = 0; n < 6; ++n) hotels.push_back(hotel(tour, n, n == 2));
     tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s1"),
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {3, XValue::map({{1, XValue::integer(36)},
-                                                                 {2, XValue::array(0x21, hotels)}})},
-                                                // The filter bar's pickers, as the service sends them with every page.
-                                                {17, testing_support::integers({0, 0, 1, 2, 3, 4, 5, 6})},
-                                                {18, testing_support::integers({0, 0, 1, 2, 3, 4, 5})},
-                                                {19, testing_support::integers({0, 0, 1, 2, 3})}})));
+                       Answer::map(testing_support::hotelListAnswer(std::move(hotels), 36)));
     home->searchHotelWithOrder();
     tour.waitFor([&] {
         auto* list = dynamic_cast<HotelListController*>(tour.navigation->topViewController().get());
@@ -226,15 +222,16 @@ bool hotelDetail(Tour& tour) {
     std::vector<XValue> packages{package("高级大床房", 9, "598", true), package("豪华双床房", 2, "688", false),
                                  package("行政套房", 0, "1288", false), package("商务单人房", 5, "458", false),
                                  package("家庭房", 4, "798", false)};
+    testing_support::HotelSpec hotel;
+    hotel.uuid = "hotel1";
+    hotel.name = "蕉园酒店";
+    hotel.longitude = 113.27;
+    hotel.latitude = 23.14;
+    hotel.pictureUrl = tour.server.url("/pic/detail.png");
+    hotel.packages = std::move(packages);
+    hotel.introduction = "蕉园酒店位于广州市中心，交通便利，设施齐全。";
     tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#d1"),
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{0, XValue::integer(1)},
-                                                                 {1, XValue::text("hotel1")},
-                                                                 {5, XValue::text("蕉园酒店")},
-                                                                 {83, XValue::text(tour.server.url("/pic/detail.png"))},
-                                                                 {85, XValue::array(0x21, packages)},
-                                                                 {87, XValue::integer(5)},
-                                                                 {89, XValue::text("蕉园酒店位于广州市中心，交通便利，设施齐全。")}})}})));
+                       Answer::map(testing_support::hotelDetailAnswer(hotel)));
     const kit::Date now = kit::Date::now();
     auto detail = std::make_shared<HotelDetailViewController>(record, now, now.addingSeconds(2 * 86400));
     tour.navigation->pushViewController(detail, false);

@@ -2,7 +2,9 @@
 number and a wrong password are refused on their fields and the sample user then logs in to the
 user centre; a review of a sample place written from its details, shown in the place's review
 list with the date the server gave it, a like counted by the server; the user's own reviews in
-the user centre; and the logout back to the More screen.
+the user centre; and the logout back to the More screen. Walked again while the servers run
+(bench/road_memory.py walks every road twice), it finds what the earlier walk left: the number
+offered in the login form, its review (replaced, when asked) and its like.
 
 Every check reads what only the servers' answers put there: the nickname, the refusals, the
 review's date and lists, the like confirmed, the reviewed place's name, the logout.
@@ -46,17 +48,22 @@ def keyboard_taken(session, mark):
     wait_for(lambda: "text input on" in session.output.since(mark), "a field to take the keyboard")
 
 
+def in_order(shown, texts):
+    """Whether `shown` holds `texts` in this order (each after the one before)."""
+    at = 0
+    for text in texts:
+        if text not in shown[at:]:
+            return False
+        at = shown.index(text, at) + 1
+    return True
+
+
 def texts_after(session, *texts):
     """The window's texts once they hold `texts` in this order (each after the one before)."""
-    def in_order():
+    def shown_in_order():
         shown = session.texts()
-        at = 0
-        for text in texts:
-            if text not in shown[at:]:
-                return None
-            at = shown.index(text, at) + 1
-        return shown
-    return wait_for(in_order, " then ".join("“%s”" % t for t in texts))
+        return shown if in_order(shown, texts) else None
+    return wait_for(shown_in_order, " then ".join("“%s”" % t for t in texts))
 
 
 def red_border(session, x0, y0, x1, y1):
@@ -155,11 +162,17 @@ def publish(session):
                         "阿梅", "4" if again else "3", "环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
     if shown.count(REVIEW) != 1:
         fail("the review is listed %d times" % shown.count(REVIEW))
+    liked_before = shown[shown.index("阿梅") + 1] == "4"
     # A like: the button counts it at once, and the like store keeps it as confirmed once the
-    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second).
+    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second). A review the user
+    # liked before keeps its count: a person likes a review once.
     tap(session, SECOND_REVIEW_LIKE)
     wait_for(lambda: (lambda t: "阿梅" in t[:-1] and t[t.index("阿梅") + 1] == "4")(session.texts()),
              "the like on the button")
+    if liked_before:
+        session.rest()
+        if (lambda t: t[t.index("阿梅") + 1])(session.texts()) != "4":
+            fail("a second like changed the count: %s" % session.texts())
     confirmed = os.path.join(session.work, "Documents", "zanSuccessDic")
     wait_for(lambda: os.path.isfile(confirmed) and "<key>R2</key>" in open(confirmed, encoding="utf-8").read(),
              "the like confirmed by the server")

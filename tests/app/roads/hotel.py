@@ -95,8 +95,10 @@ def walk(session):
     session.click(*button(session, ORDER_BUTTONS_X, orange, 1, "the second package's order button"))
     session.wait_text("提交订单", "the order form")
     has(session, "豪华双床房", "1间/358元", "18:00之前")
-    type_into(session, GUEST_FIELD, GUEST)
-    type_into(session, PHONE_FIELD, PHONE)
+    # The form offers the guest and phone of the last order (an earlier walk's): kept as they are.
+    for point, text in ((GUEST_FIELD, GUEST), (PHONE_FIELD, PHONE)):
+        if text not in session.texts():
+            type_into(session, point, text)
     session.click(*button(session, SUBMIT_X, green, 0, "the order form's submit button"))
 
     # The order service demands a guarantee of the first night with its banks.
