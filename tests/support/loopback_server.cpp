@@ -116,10 +116,11 @@ void LoopbackServer::answerChunked(const std::string& path, std::vector<std::str
 }
 
 std::shared_ptr<std::atomic<size_t>> LoopbackServer::answerEndlessly(const std::string& path,
-                                                                     size_t closeAfterBytes) {
+                                                                     size_t closeAfterBytes,
+                                                                     int status) {
     auto total = std::make_shared<std::atomic<size_t>>(0);
-    handle(path, [closeAfterBytes, total](const httplib::Request&, httplib::Response& res) {
-        res.status = 200;
+    handle(path, [closeAfterBytes, total, status](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
         auto sent = std::make_shared<size_t>(0);
         res.set_chunked_content_provider(
             "application/octet-stream", [closeAfterBytes, sent, total](size_t, httplib::DataSink& sink) {
