@@ -205,6 +205,39 @@ TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
     EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kResourceTooLarge));
 }
 
+// A load stopped in the very turn it was handed to the engine, before the engine could say it
+// started: the owner hears of it once, as cancelled; the engine's late news of it is neither the
+// page going somewhere of its own nor the next load, which loads untouched.
+TEST_F(WebPageTest, ALoadStoppedBeforeItStartedEndsOnceAndTheNextOneIsUntouched) {
+    struct Stopper : Recorder {
+        std::weak_ptr<WebView> view;
+        bool armed = true;
+        void webViewDidStartLoad(WebView& v) override {
+            Recorder::webViewDidStartLoad(v);
+            // Runs right after the view hands the load to the engine, in the turn that follows.
+            if (armed) RunLoop::main().post([w = view] { if (auto v = w.lock()) v->stopLoading(); });
+            armed = false;
+        }
+    };
+    auto stopper = std::make_shared<Stopper>();
+    stopper->view = web;
+    web->setDelegate(stopper);
+    server.hold("/slow");
+    server.answer("/next", 200, "<html><body>next</body></html>", "text/html");
+
+    web->loadUrl(server.url("/slow"));
+    ASSERT_TRUE(loaded());
+    web->loadUrl(server.url("/next"));
+    ASSERT_TRUE(waitFor([&] { return stopper->saw("finish " + server.url("/next")); }))
+        << ::testing::PrintToString(stopper->log);
+    EXPECT_EQ(stopper->log, (std::vector<std::string>{"should " + server.url("/slow") + " (other)", "start",
+                                                      "fail " + std::to_string(WebError::kCancelled),
+                                                      "should " + server.url("/next") + " (other)", "start",
+                                                      "finish " + server.url("/next")}));
+    EXPECT_EQ(web->historyUrls(), std::vector<std::string>{server.url("/next")});
+    EXPECT_FALSE(web->isLoading());
+}
+
 TEST_F(WebPageTest, HostilePagesAreRefused) {
     namespace fs = std::filesystem;
     const fs::path package = dir.path() / "package";
