@@ -314,6 +314,9 @@ private:
     std::string startingUri_;  // the load of ours awaiting its start
     std::vector<std::string> unstartedUris_;
     bool settingAside_ = false;  // the load the engine is doing now is one set aside
+    // The engine said a load started and has not said it ended: a failure now is that load's,
+    // not one of a load of ours still awaiting its start.
+    bool engineLoadActive_ = false;
     guint snapshotTimer_ = 0;
     bool snapshotInFlight_ = false;
     bool snapshotAgain_ = false;
@@ -836,6 +839,7 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
 void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* page = static_cast<Page*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+        page->engineLoadActive_ = true;
         if (page->blankPending_) {
             // Serial 0 belongs to no load of the owner's: it hears nothing of this one.
             page->ownNavigationPending_ = false;
@@ -873,6 +877,8 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED) return;
+    page->engineLoadActive_ = false;
+    page->settingAside_ = false;
     page->scheduleSnapshot();
     // The main resource's bytes go with the news; a failed load was already reported.
     WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
@@ -938,7 +944,8 @@ gboolean Page::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* err
         page->settingAside_ = false;
         return TRUE;
     }
-    page->awaitingStart_ = false;
+    // A stopped load's failure may come after the owner's next load was asked for.
+    if (!page->engineLoadActive_) page->awaitingStart_ = false;
     page->emit([serial = page->activeSerial_, code, message](Page& p) {
         if (auto f = p.events_.failed) f(serial, code, message);
     });
