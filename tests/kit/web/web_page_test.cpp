@@ -60,8 +60,10 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
-// Generous: the engine's processes start on a busy machine. Tests wait for conditions, never for time.
-constexpr double kLimit = 30;
+// Generous: the engine's processes start on a busy machine, and with twenty copies of this program
+// at once the engine took over a minute over the large page. Tests wait for conditions, never for
+// time.
+constexpr double kLimit = 240;
 
 struct WebPageTest : ::testing::Test {
     VirtualClock clock;
