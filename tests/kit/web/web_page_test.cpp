@@ -204,7 +204,9 @@ TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
     rec->log.clear();
     web->loadUrl(server.url("/big"));
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kResourceTooLarge));
+    // Heard of once: the timed-out load's late end is no news of this one.
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"should " + server.url("/big") + " (other)", "start",
+                                                  "fail " + std::to_string(WebError::kResourceTooLarge)}));
 }
 
 // A load stopped in the very turn it was handed to the engine, before the engine could say it
