@@ -221,7 +221,7 @@ TEST_F(MapDataExchangeTest, ChangedVersionRemovesTheRegion) {
 TEST_F(MapDataExchangeTest, AnswersThatNeverEndFailAtTheirKindsBound) {
     // Past every bound, so a client without one of its own sees the server give up instead.
     auto sent = server.answerEndlessly("/endless", size_t{320} << 20);
-    constexpr size_t kSlack = size_t{8} << 20;  // socket buffers between the two ends
+    const size_t kSlack = testing_support::LoopbackServer::bytesInFlightAtMost();
 
     auto meta = metaRequest();
     auto tiles = tileRequest();

@@ -198,7 +198,7 @@ TEST_F(SubwayPackageDownload, CutDownloadKeepsItsBytesAndTheNextOneResumes) {
 // too (it is never written, but still read). A package past the bound is dropped; bytes kept
 // from an earlier try stay when only an error page came.
 TEST_F(SubwayPackageDownload, AnAnswerThatNeverEndsFailsAtThePackageBound) {
-    constexpr size_t kSlack = size_t{8} << 20;  // socket buffers between the two ends
+    const size_t kSlack = testing_support::LoopbackServer::bytesInFlightAtMost();
     const fs::path partial = folder() / "endless.zip.tmp";
     for (int status : {500, 200}) {
         SCOPED_TRACE(status);

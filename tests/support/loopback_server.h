@@ -73,6 +73,9 @@ public:
     // bytes sent.
     std::shared_ptr<std::atomic<size_t>> answerEndlessly(const std::string& path,
                                                          size_t closeAfterBytes, int status = 200);
+    // The most an endless answer can get ahead of a client that stopped reading: what this
+    // system's largest send and receive buffers hold, and the servers' own pieces.
+    static size_t bytesInFlightAtMost();
     // Announces `declaredLength` bytes, sends `sent`, then closes the connection.
     void answerCutShort(const std::string& path, std::string sent, size_t declaredLength);
     // Reads the request and then answers nothing until releaseHeld() or destruction
