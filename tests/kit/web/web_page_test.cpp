@@ -116,9 +116,9 @@ TEST_F(WebPageTest, APageIsDrawnAndItsScriptAnswers) {
     ASSERT_TRUE(web->drawsPages());
     ASSERT_TRUE(loaded());
     EXPECT_EQ(rec->log.back(), "finish about:blank");
-    EXPECT_EQ(web->evaluateScript("document.title"), "首页");
-    EXPECT_EQ(web->evaluateScript("6 * 7"), "42");
-    EXPECT_EQ(web->evaluateScript("window.innerWidth"), "320");  // laid out in points
+    EXPECT_TRUE(pageSays("document.title", "首页"));
+    EXPECT_TRUE(pageSays("6 * 7", "42"));
+    EXPECT_TRUE(pageSays("window.innerWidth", "320"));  // laid out in points
     // The picture follows once the page is drawn: blue box at the top left, green elsewhere.
     ASSERT_TRUE(waitFor([&] {
         auto p = web->pagePicture();
@@ -186,7 +186,7 @@ TEST_F(WebPageTest, LoopbackPagesLinksFormsAndFailures) {
         ASSERT_TRUE(loaded());
         EXPECT_EQ(rec->log.back(), c.last);
     }
-    EXPECT_EQ(web->evaluateScript("document.body.innerText"), "not here");
+    EXPECT_TRUE(pageSays("document.body.innerText", "not here"));
 }
 
 TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
@@ -349,8 +349,9 @@ TEST_F(WebPageTest, TheWheelScrollsThePage) {
     auto scrollY = [&] { return std::atof(web->evaluateScript("String(window.scrollY)").c_str()); };
     // Three notches towards the person move the page down its text, one away brings part back.
     EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, -3)));
-    ASSERT_TRUE(waitFor([&] { return scrollY() >= 100; })) << scrollY();
-    const double down = scrollY();
+    // What the page answered, never an unanswered question's empty text.
+    double down = 0;
+    ASSERT_TRUE(waitFor([&] { return (down = scrollY()) >= 100; })) << down;
     EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, 1)));
     EXPECT_TRUE(waitFor([&] { return scrollY() < down; })) << scrollY();
     web->removeFromSuperview();
@@ -412,14 +413,14 @@ window.addEventListener('load', () => {
     EXPECT_EQ(rec->log.back(), "finish " + page + "?lx=113.300000&ly=23.200000");
     ASSERT_TRUE(pageSays("String(done)", "9"));
     // In name order: the answers come in any order.
-    EXPECT_EQ(web->evaluateScript("Object.keys(seen).sort().map(k => k + ': ' + seen[k]).join(', ')"),
-              "folder link out: refused, link out: refused, missing file: refused, network fetch: refused, "
-              "network picture: refused, outside file: refused, own data: loaded, own picture: loaded, "
-              "up the folder: refused");
-    EXPECT_EQ(web->evaluateScript("String(window.leaked)"), "undefined");
+    EXPECT_TRUE(pageSays("Object.keys(seen).sort().map(k => k + ': ' + seen[k]).join(', ')",
+                         "folder link out: refused, link out: refused, missing file: refused, network fetch: refused, "
+                         "network picture: refused, outside file: refused, own data: loaded, own picture: loaded, "
+                         "up the folder: refused"));
+    EXPECT_TRUE(pageSays("String(window.leaked)", "undefined"));
     // Its own script, style and frame work as on the disk.
-    EXPECT_EQ(web->evaluateScript("window.own"), "script");
-    EXPECT_EQ(web->evaluateScript("getComputedStyle(document.body).backgroundColor"), "rgb(0, 0, 255)");
+    EXPECT_TRUE(pageSays("window.own", "script"));
+    EXPECT_TRUE(pageSays("getComputedStyle(document.body).backgroundColor", "rgb(0, 0, 255)"));
     EXPECT_TRUE(pageSays("String(document.getElementById('own').contentDocument && "
                          "document.getElementById('own').contentDocument.getElementById('p') !== null)",
                          "true"));
@@ -452,6 +453,8 @@ TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
         {"during a script", [](WebPageTest& t) {
              t.web->loadHtml("<p>script</p>");
              ASSERT_TRUE(t.loaded());
+             // The page answers scripts before the one asked while the view is let go.
+             ASSERT_TRUE(t.pageSays("1 + 1", "2"));
              // Let go while the script's answer is awaited: the view lives until it returns.
              RunLoop::main().post([&t] { t.web.reset(); });
              std::weak_ptr<WebView> weak = t.web;
