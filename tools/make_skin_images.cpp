@@ -689,9 +689,6 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "需担保") return {16, 16};
     // The More screen's upgrade page fills the 70-point notice banner.
     if (key == "upgradeImage") return {320, 70};
-    // A titled right button of the navigation bar is 55 x 45 over the whole bar: its plate stands
-    // inside that, as high as the back button's.
-    if (key == "right2WordsButtonImage") return {55, 45};
     // The search input's five shortcuts are 64 x 44 each, drawn unstretched; the route and bus
     // inputs stretch the same art from its middle.
     if (key == "selectPointBgButtonImage") return {64, 44};
@@ -1095,19 +1092,8 @@ uint32_t edgeColour(uint32_t fg, uint32_t bg) {
     return isLight(bg) ? LineGrey : darker(bg, 0.18);
 }
 
-// Points of clear margin left and right, top and bottom, around art drawn smaller than its frame.
-std::pair<double, double> plateInset(const std::string& key) {
-    if (key == "right2WordsButtonImage") return {4, 7.5};
-    return {0, 0};
-}
-
 // Draws one picture of w × h pixels at the given scale (pixels per point).
 void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h, double s) {
-    if (const auto [ix, iy] = plateInset(art.key); ix > 0 || iy > 0) {
-        cairo_translate(cr, ix * s, iy * s);
-        w -= 2 * ix * s;
-        h -= 2 * iy * s;
-    }
     uint32_t fg, bg;
     applyState(art, fg, bg);
     const char* word = wordOf(art.key);

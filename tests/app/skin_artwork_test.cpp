@@ -184,7 +184,6 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"setSuccessTipImage", 200, 44},            // tips shown at their own size
         {"captureScreenTipImage", 240, 44},
         {"carBiasPromptViewImage", 240, 114},       // the car plans' hint under the bar
-        {"right2WordsButtonImage", 55, 45},         // a titled right button of the navigation bar
         {"selectPointBgButtonImage", 64, 44},       // a search shortcut, unstretched
         {"selectPointBgButtonImage", 106, 45, 32, 22},  // a route input button, from its middle
         {"shadowBorderImage", 322, 2},              // the nearby page's shadow strip

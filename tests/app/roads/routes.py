@@ -40,9 +40,11 @@ def walk(session):
     session.wait_text("闹铃", "the route screen")
     session.shot()
     session.click(160, 42)  # car
+    mark = session.output.count()
     session.click(100, 127)
     session.wait_text("地图选点", "the end's input")
-    session.shot()  # typing reaches the field once the screen has come in
+    # Typing reaches the field once it has the keyboard, when the input screen has come in.
+    wait_for(lambda: "text input on" in session.output.since(mark), "the end's input to take the keyboard")
     session.type("溪畔")
     session.wait_text("溪畔")
     session.key("Return")
