@@ -144,6 +144,16 @@ std::shared_ptr<kit::DesktopWindow> openDesktopSession(const std::shared_ptr<App
         if (mapPicture) mapPicture->removeFromSuperview();
         if (!textsFile.empty()) writeVisibleTexts(shown, textsFile);
     };
+    // A frame is composed only when the views or the map's own frames changed.
+    window->scene = [weak]() -> kit::FramePacer::Scene {
+        auto d = weak.lock();
+        if (!d || !d->window()) return {};
+        const kit::ViewRenderer::Fingerprint views = kit::ViewRenderer::fingerprint(*d->window());
+        MapView* map = mapOf(*d);
+        GeoMapView* gl = map && map->geoTileEngine() ? map->geoTileEngine()->tileMapView().get() : nullptr;
+        const uint64_t mapFrames = gl ? gl->framesDrawn() : 0;
+        return {views.sum ^ (mapFrames * 0x9e3779b97f4a7c15ull), views.animating};
+    };
     window->onClose = std::move(onClose);
     // Going to another program and back is the phone's leaving for the background and coming
     // back: the state is saved, and the screens hear of the return.

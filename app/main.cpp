@@ -353,9 +353,10 @@ int main(int argc, char** argv) {
     kit::WebView::setEngineEnabled(windowed);
 
     // WeChat, the payment application and analytics do not exist on a computer: their stand-ins
-    // record what they are told, and WeChat says it is not installed. At a desktop,
-    // notifications and sounds also reach the person, and addresses, messages and pictures go
-    // to the desktop's own applications.
+    // record what they are told, and WeChat and the payment application say they are not
+    // installed (a share asks to install WeChat; a payment goes on in the gateway's pages). At
+    // a desktop, notifications and sounds also reach the person, and addresses, messages and
+    // pictures go to the desktop's own applications.
     std::shared_ptr<kit::RecordingLocalNotifications> notifications;
     if (windowed) notifications = kit::DesktopLocalNotifications::create("KovraMap");
     if (!notifications) notifications = std::make_shared<kit::RecordingLocalNotifications>();
@@ -364,7 +365,9 @@ int main(int argc, char** argv) {
     auto weChat = std::make_shared<kit::RecordingWeChatKit>();
     weChat->installed = false;
     environment.weChat = weChat;
-    environment.payment = std::make_shared<kit::RecordingPaymentKit>();
+    auto payment = std::make_shared<kit::RecordingPaymentKit>();
+    payment->installed = false;
+    environment.payment = payment;
     environment.notifications = notifications;
     if (windowed) {
         environment.sounds = kit::DesktopSystemSounds::create();

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The program's resident memory over every road, walked twice in one window: started as the road
 walks start it (tests/app/roads_test.py: a virtual display, the sample servers, one program), it
-walks ROADS once, then again. After the start and after each road it prints the program's
-resident memory (VmRSS) and its web engine processes'; after the start and each walk, where the
+walks ROADS (or the roads named) once, then again. After the start and after each road it prints
+the program's resident memory (VmRSS) and its web engine processes'; after the start and each walk, where the
 program's pages lie (the heap, anonymous mappings, the GL driver's and the web engine's
 libraries, fonts, other files; the largest files by name). A program that neither leaks nor lets
 a cache grow without bound needs nothing more for the second walk: past 5 % more of the
@@ -59,6 +59,7 @@ def main():
     parser.add_argument("--limit", type=float, default=5, help="percent the second walk may add")
     parser.add_argument("roads", nargs="*")
     args = parser.parse_args()
+    # By default the roads the merged road walk takes; any other road by name.
     roads = args.roads or roads_test.ROADS
     for name in roads:
         if name not in roads_test.ROADS:

@@ -21,12 +21,6 @@
 
 namespace AuxiliaryFunc {
 
-std::string languageText(const std::string& key) {
-    const auto& texts = Context::current().languageConfig();
-    if (!texts) return key;
-    return texts->getConfigStringValueFromKey(key).value_or(key);
-}
-
 namespace {
 
 // The user record forgets the session (and writes its settings); the "more" screen shows

@@ -1,4 +1,4 @@
-// The context's own part of KovraMapInit: the context pointer, the door's answers, the members
+// The context's own part of KovraMapInit: the door's answers, the members
 // made on first use and the context's own members. The app builds the rest
 // (app/kovra_map_init.cpp).
 #include "context/kovra_map_init.h"
@@ -15,16 +15,9 @@
 #include "kit/ui/base/application.h"
 #include "kit/ui/base/view_controller.h"
 
-namespace {
-KovraMapInit* g_context = nullptr;
-}
-
-KovraMapInit* KovraMapInit::shared() { return g_context; }
-void KovraMapInit::setShared(KovraMapInit* context) { g_context = context; }
-
 KovraMapInit::~KovraMapInit() {
     if (teardown_) teardown_();
-    if (g_context == this) g_context = nullptr;
+    if (shared() == this) setShared(nullptr);
 }
 
 void KovraMapInit::makeContextMembers() {

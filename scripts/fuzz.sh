@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short while. A tree of its own
 # (build-fuzz) compiles only the decoders' sources the targets reach (tests/fuzz/CMakeLists.txt),
-# each file alone, so they are proven to name every header they use, the standard ones too.
+# in batches as the layers compile (scripts/build-alone.sh shows each file compiles alone).
 # A clang sanitizer tree built with the fuzz targets (scripts/build-asan.sh) is used as it is when
 # $KOVRA_FUZZ_TREE names it, or when build-asan is one: its layers are already compiled with the
 # fuzzer's coverage, so the pass then builds little more than the targets.
@@ -21,8 +21,7 @@ cmake -S . -B build-fuzz -G Ninja -DKOVRA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-  -DKOVRA_UNITY=OFF >/dev/null
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 fi
 targets=$(ls tests/fuzz/*_fuzz.cpp 2>/dev/null | xargs -rn1 basename | sed 's/_fuzz.cpp$//')
 # One build call for every target and the libraries they share.

@@ -65,6 +65,8 @@ enum class Shape {
     Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
     Rating,   // five glyphs in a row, as many lit as the key's level 0..10 counts halves
     Mark,     // a row in the background colour with a stripe of the glyph colour at its left end
+    Dial,     // a compass card: a ringed disc with the four directions and its needle
+    Pointer,  // a card under a clear band, its pointer up at a button of the bar above
 };
 
 enum class State { Normal, On, Off };
@@ -139,8 +141,9 @@ const Art kArt[] = {
     {"cancelImage", S::Button, "", Ink, White},
     {"cancelOrderImage", S::Button, "", Red, White},
     {"cancelPressedImage", S::Button, "", Ink, White, On},
-    {"captureScreenTipImage", S::Callout, "m:screenshot", White, Shade},
-    {"carBiasPromptViewImage", S::Callout, "m:directions_car", White, Shade},
+    // The capture screen's hint: a card centred over the bottom of the picture.
+    {"captureScreenTipImage", S::Bubble, "m:screenshot", White, Shade},
+    {"carBiasPromptViewImage", S::Pointer, "m:directions_car", White, Shade},
     {"carBookmarkImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"carButtonMiddleImage", S::Button, "m:directions_car", Transit, White},
     {"carButtonMiddleSelectedImage", S::Button, "m:directions_car", Transit, White, On},
@@ -158,7 +161,7 @@ const Art kArt[] = {
     {"checkedImage", S::Glyph, "m:check_circle", House, Clear},
     {"clearImage", S::Button, "m:cancel", Mid, White},
     {"clickImage", S::Glyph, "m:touch_app", House, Clear},
-    {"compassImage", S::Round, "m:navigation", Red, White},
+    {"compassImage", S::Dial, "", Red, White},
     {"compassImage0", S::Button, "m:explore", Ink, White},
     {"compassImage1", S::Button, "m:explore", House, White},
     {"confirmDisabledImage", S::Button, "", White, House, Off},
@@ -396,10 +399,12 @@ const Art kArt[] = {
     {"sendMessageButtonImage", S::Glyph, "m:send", White, Clear},
     {"serviceDateCancelImage", S::Button, "", Ink, White},
     {"serviceDateOKImage", S::Button, "", White, Sights},
-    {"setSuccessTipImage", S::Callout, "m:check_circle", White, Shade},
+    // The frequent places' tip after a place was set: a card over the bottom of the list.
+    {"setSuccessTipImage", S::Bubble, "m:check_circle", White, Shade},
     {"settingsImage", S::Glyph, "m:settings", Mid, Clear},
     {"settingsPressImage", S::Glyph, "m:settings", Mid, Clear, On},
-    {"shadowBorderImage", S::Bubble, "", Ink, White},
+    // The nearby page's shadow strip under its bordered grid.
+    {"shadowBorderImage", S::Fade, "", Ink, Veil},
     {"shadowImage", S::Fade, "", Ink, Veil},
     {"showAddressImage", S::Glyph, "m:place", Mid, Clear},
     {"showTagImage", S::Glyph, "m:local_offer", House, Clear},
@@ -465,8 +470,9 @@ const Art kArt[] = {
     {"xiaoRenImage", S::Glyph, "m:emoji_people", Transit, Clear},
     {"xuXianImage", S::Dashes, "", Ink, LineGrey},
     {"zanBgImage", S::Bubble, "", Ink, Paper},
-    {"zoomBtnCheckedImage", S::Button, "", Ink, White, On},
-    {"zoomBtnUncheckedImage", S::Button, "", Ink, White},
+    // The map tool panel's check box for the zoom buttons.
+    {"zoomBtnCheckedImage", S::Glyph, "m:check_box", House, Clear},
+    {"zoomBtnUncheckedImage", S::Glyph, "m:check_box_outline_blank", Mid, Clear},
     {"zoomInImage", S::Button, "m:add", Ink, White},
     {"zoomOutImage", S::Button, "m:remove", Ink, White},
     {"列表选中", S::Glyph, "m:check", House, Clear},
@@ -615,6 +621,10 @@ const std::pair<const char*, const char*> kWords[] = {
     {"cancelOrderImage", "取消"},
     {"menuButtonImage", "菜单"},
     {"upgradeImage", "新版本已发布，欢迎升级体验"},
+    // Tips shown as pictures alone: they say what happened or what to do.
+    {"setSuccessTipImage", "常用地点设置成功"},
+    {"captureScreenTipImage", "点击右上角分享或保存截图"},
+    {"carBiasPromptViewImage", "点击“偏好”选择驾车路线偏好"},
 };
 
 const char* wordOf(const std::string& key) {
@@ -636,6 +646,9 @@ const struct {
     {"centerTrafficButtonImage", 5}, {"centerTrafficButtonSelectedImage", 5},
     {"rightTrafficButtonImage", 5}, {"rightTrafficButtonSelectedImage", 5},
     {"confirmImage", 5}, {"confirmPressImage", 5},
+    // The map pins' two bottom buttons (a left cap of 5).
+    {"pinSearchBackgroundImage", 5}, {"pinSearchBackgroundSelectedImage", 5},
+    {"pinTrafficBackgroundImage", 5}, {"pinTrafficBackgroundSelectedImage", 5},
 };
 
 double cornerLimit(const std::string& key) {
@@ -676,6 +689,20 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "需担保") return {16, 16};
     // The More screen's upgrade page fills the 70-point notice banner.
     if (key == "upgradeImage") return {320, 70};
+    // The search input's five shortcuts are 64 x 44 each, drawn unstretched; the route and bus
+    // inputs stretch the same art from its middle.
+    if (key == "selectPointBgButtonImage") return {64, 44};
+    if (key == "shadowBorderImage") return {322, 2};
+    // The compass screen shows its card at its own size, centred over the 343 points between
+    // the navigation bar and its 161-point panel.
+    if (key == "compassImage") return {260, 260};
+    // The zoom check box: a picture inside the tool panel's 36-point button, 12 from its edge.
+    if (key.starts_with("zoomBtn")) return {24, 24};
+    // Tips whose words stand on their card, and the car plans' hint under the bar's right button
+    // (the prompt puts it at the screen's top right corner).
+    if (key == "setSuccessTipImage") return {200, 44};
+    if (key == "captureScreenTipImage") return {240, 44};
+    if (key == "carBiasPromptViewImage") return {240, 114};
     // The empty bus alarm list's picture, centred over its two lines.
     if (key == "闹铃首页背景") return {96, 96};
     // The buy button stands at the top of its 44-point bar, 8 from its end; the order's cancel
@@ -733,6 +760,10 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "3DImage" || key == "DMaxImage" || key == "iMax3DImage") return {16, 16};
     // Tag icons stand beside a place's name (17-point text), 6 points apart.
     if (key.ends_with("TagImage")) return {16, 16};
+    // Art stretched through its whole height (a top cap of 0) is drawn that high, so its corners
+    // stay round: the map pins' two 44-point buttons, the 40-point search titles.
+    if (key == "pinSearchBackgroundImage" || key == "pinTrafficBackgroundImage") return {20, 44};
+    if (key == "searchBarBgImage") return {20, 40};
     // Blocks of the place detail stretch it with caps of 18.
     if (key == "borderImage") return {40, 40};
     if (key == "shadowImage") return {20, 5};
@@ -991,6 +1022,60 @@ std::pair<bool, bool> roundedEnds(const std::string& key) {
     return {true, true};
 }
 
+// A compass card of side pixels: a white disc ringed in grey, ticks every 10 degrees (longer
+// every 30), the four directions with north in the needle colour, and a needle whose north half
+// is that colour and whose south half is grey.
+void drawDial(cairo_t* cr, double side, double s, uint32_t needle, uint32_t face) {
+    const double c = side / 2, r = side / 2 - 2 * s;
+    cairo_arc(cr, c, c + s, r, 0, 2 * M_PI);
+    setColour(cr, 0x26000000);
+    cairo_fill(cr);
+    cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    setColour(cr, face);
+    cairo_fill_preserve(cr);
+    setColour(cr, LineGrey);
+    cairo_set_line_width(cr, 3 * s);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int deg = 0; deg < 360; deg += 10) {
+        const bool major = deg % 30 == 0;
+        const double a = deg * M_PI / 180, outer = r - 6 * s, inner = outer - (major ? 12 : 6) * s;
+        cairo_move_to(cr, c + std::sin(a) * outer, c - std::cos(a) * outer);
+        cairo_line_to(cr, c + std::sin(a) * inner, c - std::cos(a) * inner);
+        setColour(cr, major ? Ink : Mid);
+        cairo_set_line_width(cr, (major ? 2 : 1) * s);
+        cairo_stroke(cr);
+    }
+    cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 22 * s);
+    const char* names[] = {"北", "东", "南", "西"};
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2, at = r - 40 * s;
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, names[i], &ext);
+        cairo_move_to(cr, c + std::sin(a) * at - ext.x_bearing - ext.width / 2,
+                      c - std::cos(a) * at - ext.y_bearing - ext.height / 2);
+        setColour(cr, i == 0 ? needle : Ink);
+        cairo_show_text(cr, names[i]);
+    }
+    const double length = r * 0.5, half = 10 * s;
+    for (int north = 0; north < 2; ++north) {
+        const double tip = north ? c - length : c + length;
+        cairo_move_to(cr, c - half, c);
+        cairo_line_to(cr, c, tip);
+        cairo_line_to(cr, c + half, c);
+        cairo_close_path(cr);
+        setColour(cr, north ? needle : Mid);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, c, c, 5 * s, 0, 2 * M_PI);
+    setColour(cr, face);
+    cairo_fill_preserve(cr);
+    setColour(cr, Ink);
+    cairo_set_line_width(cr, 1.5 * s);
+    cairo_stroke(cr);
+}
+
 // A vertical gradient from a touch lighter at the top to the colour itself at the bottom.
 void fillGradient(cairo_t* cr, uint32_t colour, double y0, double y1) {
     Rgba top = rgba(lighter(colour, 0.08)), bottom = rgba(colour);
@@ -1138,9 +1223,37 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
                 cairo_stroke(cr);
             }
             cairo_new_path(cr);
-            if (glyph.font) drawGlyph(cr, glyph, cx, bodyH / 2, std::min(w, bodyH) * 0.5, fg);
+            if (*word) {
+                drawGlyphAndWord(cr, glyph, word, cx, bodyH / 2, std::min(bodyH * 0.34, 14 * s),
+                                 w - 20 * s, fg);
+            } else if (glyph.font) {
+                drawGlyph(cr, glyph, cx, bodyH / 2, std::min(w, bodyH) * 0.5, fg);
+            }
             break;
         }
+        case Shape::Pointer: {
+            // The band over the status strip and the bar stays clear, so the button shows; the
+            // pointer's tip is under the middle of the bar's right button (55 wide, 1 from the edge).
+            const double band = 64 * s, tail = 10 * s, shadow = s, radius = 6 * s;
+            const double tipX = w - 28.5 * s;
+            const double top = band + tail, bodyH = h - top - shadow;
+            roundedRect(cr, 0.5 * s, top + shadow, w - s, bodyH, radius);
+            setColour(cr, 0x26000000);
+            cairo_fill(cr);
+            roundedRect(cr, 0.5 * s, top, w - s, bodyH, radius);
+            cairo_move_to(cr, tipX - tail, top + 0.5 * s);
+            cairo_line_to(cr, tipX, band + s);
+            cairo_line_to(cr, tipX + tail, top + 0.5 * s);
+            cairo_close_path(cr);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            drawGlyphAndWord(cr, glyph, word, cx, top + bodyH / 2, std::min(bodyH * 0.34, 14 * s),
+                             w - 20 * s, fg);
+            break;
+        }
+        case Shape::Dial:
+            drawDial(cr, side, s, fg, bg);
+            break;
         case Shape::Fade: {
             cairo_rectangle(cr, 0, 0, w, h);
             const Rgba c = rgba(bg);

@@ -393,6 +393,7 @@ float PublishRuzaRaduView::addInputViewWithYvalue(float y) {
     }
     if (food) {
         recommendFoodTextField->background = stretched("textFieldBgImage", 5, 5);
+        recommendFoodTextField->setLeftGap(kFramedTextGap);  // the text clear of the frame's edge
         recommendFoodTextField->clearButtonMode = kit::TextFieldViewMode::WhileEditing;
         recommendFoodTextField->placeholder = context.text("favoriteFood");
         recommendFoodTextField->addAction(kit::ControlEventEditingChanged, onChange);
@@ -402,6 +403,7 @@ float PublishRuzaRaduView::addInputViewWithYvalue(float y) {
     }
     if (tags) {
         fenWeiTextField->background = stretched("textFieldBgImage", 5, 5);
+        fenWeiTextField->setLeftGap(kFramedTextGap);
         fenWeiTextField->placeholder = context.text("youThink");
         fenWeiTextField->setRightGap(29);
         setFenWeiTextFieldText();

@@ -51,6 +51,8 @@ class PublishRuzaRaduView : public BaseViewController {
 public:
     static constexpr int kMaxChars = 800, kMinChars = 30, kMaxFoodBytes = 200, kMaxPriceChars = 9;
     static constexpr float kTextBoxHeight = 136;
+    // Between a framed field's edge and its text.
+    static constexpr float kFramedTextGap = 6;
 
     // An existing review is edited on a copy; without one, the draft kept for the place and the
     // login state, or a new review of three stars.

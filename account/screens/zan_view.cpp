@@ -1,5 +1,7 @@
 #include "account/screens/zan_view.h"
 
+#include <algorithm>
+
 #include "context/context.h"
 #include "context/skin_config_manage.h"
 #include "kit/ui/base/animator.h"
@@ -27,7 +29,11 @@ void ZanView::resetSelfFrame() {
     kit::Label* title = titleLabel();
     if (!title) return;
     kit::Rect titleFrame = title->frame();
-    float fitted = kit::Application::shared().textMeasurer().width(title->text, title->font);
+    // At least two digits wide, the number centred: the like buttons of a list line up one width
+    // for every count under a hundred (and for "赞").
+    kit::TextMeasurer& measurer = kit::Application::shared().textMeasurer();
+    float fitted = std::max(measurer.width(title->text, title->font), measurer.width("00", title->font));
+    title->textAlignment = kit::TextAlignment::Center;
     float change = fitted - titleFrame.size.width;
     titleFrame.size.width = fitted;
     title->setFrame(titleFrame);

@@ -58,6 +58,12 @@ std::vector<std::string> splitPhoneNumbers(const std::string& text) {
     return numbers;
 }
 
+std::string shownTelText(const std::string& text) {
+    std::string shown;
+    for (const std::string& number : splitPhoneNumbers(text)) shown += (shown.empty() ? "" : " / ") + number;
+    return shown;
+}
+
 // ---- the block ----
 
 // The table's delegate: row heights from the stored cells, near-zero section borders, taps.
@@ -166,8 +172,8 @@ void MerchantInfoView::getShopInfoTable() {
         showAddress_ = true;
     }
     if (tel) {
-        auto cell = ViewHelper::getMultiLineCellViewWithWidth(w + 6, Text(*tel, kit::Font::system(13), content),
-                                                              context.image("callImage"));
+        auto cell = ViewHelper::getMultiLineCellViewWithWidth(
+            w + 6, Text(shownTelText(*tel), kit::Font::system(13), content), context.image("callImage"));
         ViewHelper::setBgView(*cell);
         ViewHelper::setSelectedView(*cell);
         if (needAddExtraCell()) ViewHelper::addXuXianImageViewToBottom(*cell, w);

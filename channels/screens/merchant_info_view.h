@@ -78,6 +78,8 @@ private:
 
 // Numbers of a telephone text: split at "|" and "/", empty pieces dropped.
 std::vector<std::string> splitPhoneNumbers(const std::string& text);
+// The same numbers as a person reads them on the telephone row: "020-1|020-2" is "020-1 / 020-2".
+std::string shownTelText(const std::string& text);
 
 // Built once from its data source; its height reaches the bottom of its table. Quick repeated
 // taps count once: a tap closes the door for half a second.

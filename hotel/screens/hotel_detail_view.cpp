@@ -132,8 +132,12 @@ std::shared_ptr<kit::TableViewCell> HotelDetailView::makeStayCell() {
     content->addSubview(checkDateView);
     if (auto chevron = context.image("rightChevronImage")) {
         auto view = kit::make<kit::ImageView>(chevron);
-        const kit::Size size = chevron->size();
-        view->setFrame(kit::Rect(width - 20, (kStayRowHeight - size.height) / 2, size.width, size.height));
+        // The chevron has the row's last 20 points: a wider picture is drawn fitted into them
+        // instead of running past the card's edge.
+        kit::Size size = chevron->size();
+        if (size.width > kChevronRoom) size = {kChevronRoom, size.height * kChevronRoom / size.width};
+        view->contentMode = kit::ContentMode::ScaleAspectFit;
+        view->setFrame(kit::Rect(width - kChevronRoom, (kStayRowHeight - size.height) / 2, size.width, size.height));
         content->addSubview(view);
     }
     // The separator is thicker on a tablet.

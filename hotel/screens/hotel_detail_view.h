@@ -38,7 +38,7 @@ class HotelDetailView : public PoiDetailBaseView,
                         public kit::TableViewDelegate {
 public:
     static constexpr int kBookingVendorId = 1999;
-    static constexpr float kStayRowHeight = 60;
+    static constexpr float kStayRowHeight = 60, kChevronRoom = 20;
 
     using PoiDetailBaseView::PoiDetailBaseView;
     // The data source and the screen as in the place detail, plus their hotel sides.

@@ -1,5 +1,7 @@
 #include "hotel/screens/scroll_search_bar_view.h"
 
+#include <algorithm>
+
 #include "context/auxiliary_func.h"
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
@@ -14,6 +16,7 @@
 #include "search/stores/suggest_word.h"
 #include "ui/base/view_helper.h"
 #include "ui/inputs/fill_in_button.h"
+#include "ui/pickers/custom_picker_view.h"
 
 namespace {
 
@@ -87,6 +90,18 @@ void ScrollSearchBarView::build(std::shared_ptr<kit::View> leftView) {
     indicate2Image_ = std::make_shared<kit::ImageView>(kit::Rect(width / 2 - 9, 45, size2.width, size2.height));
     addSubview(indicate1Image_);
     addSubview(indicate2Image_);
+    // The dots stand on the pager's top edge: both pages' lists begin under them.
+    const kit::EdgeInsets band{std::max(size1.height, size2.height) + kIndicatorGap, 0, 0, 0};
+    auto startUnder = [&band](kit::ScrollView& list) {
+        list.setContentInset(band);
+        list.setContentOffset(list.minimumOffset());
+    };
+    if (auto picker = std::dynamic_pointer_cast<CustomPickerView>(leftView_)) {
+        picker->setSubViewContentInSet(band);
+        startUnder(*picker->mainTableView());
+        startUnder(*picker->subTableView());
+    }
+    startUnder(*searchTableView_);
     showHistory();
     changeIndicateImageViewImage();
 }
@@ -139,7 +154,7 @@ void ScrollSearchBarView::showSuggestionsFor(const std::string& text) {
     }
 }
 
-void ScrollSearchBarView::scrollToTop() { searchTableView_->setContentOffset({0, 0}, false); }
+void ScrollSearchBarView::scrollToTop() { searchTableView_->setContentOffset(searchTableView_->minimumOffset(), false); }
 
 std::optional<bool> ScrollSearchBarView::searchBarShouldBeginEditing(kit::SearchBar&) {
     if (cityId_ != -1)

@@ -38,6 +38,7 @@ class ScrollSearchBarView : public kit::View,
 public:
     enum class ListKind { History, Suggestion, Candidate };
     static constexpr float kCandidateRowHeight = 70, kAddressRowHeight = 60, kWordRowHeight = 45;
+    static constexpr float kIndicatorGap = 4;  // between the page dots and the first row
 
     static std::shared_ptr<ScrollSearchBarView> initWithCityId(int cityId, std::shared_ptr<kit::View> leftView,
                                                                std::weak_ptr<ScrollSearchBarViewDelegate> delegate,

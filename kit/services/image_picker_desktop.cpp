@@ -36,6 +36,8 @@ struct GtkLibrary {
     decltype(&::gtk_file_chooser_get_filename) chooser_get_filename = nullptr;
     decltype(&::g_object_unref) object_unref = nullptr;
     decltype(&::g_free) free = nullptr;
+    decltype(&::g_main_context_iteration) context_iteration = nullptr;
+    decltype(&::gdk_display_flush) display_flush = nullptr;
     bool ok = false;
 };
 
@@ -59,6 +61,8 @@ const GtkLibrary* gtkLibrary() {
         m.bind("gtk_file_chooser_get_filename", g.chooser_get_filename);
         m.bind("g_object_unref", g.object_unref);
         m.bind("g_free", g.free);
+        m.bind("g_main_context_iteration", g.context_iteration);
+        m.bind("gdk_display_flush", g.display_flush);
         if (!m.usable()) {
             note("pictures: " + m.reason());
             return g;
@@ -105,6 +109,11 @@ std::optional<std::string> chooseWithGtk() {
         }
     }
     gtk->object_unref(native);
+    // Nothing else turns GTK's loop while no web page is open: the chooser's hiding and end wait
+    // in it (and in Xlib's queue), and the closed chooser would stay on screen over the window.
+    for (int i = 0; i < 64 && gtk->context_iteration(nullptr, FALSE); ++i) {
+    }
+    if (GdkDisplay* display = gtk->display_get_default()) gtk->display_flush(display);
     return path;
 }
 

@@ -288,6 +288,10 @@ private:
     }
     static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer);
     void blank();
+    // A load of ours is about to start or was just asked for: one not yet started is set aside.
+    void setAsideUnstartedLoad();
+    // After webkit_web_view_load_*: the engine's own spelling of the address it now loads.
+    void noteStartingUri(const std::string& asked);
     static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer);
     static void onMainResourceData(GObject*, GAsyncResult*, gpointer);
 
@@ -304,6 +308,15 @@ private:
     bool awaitingStart_ = false;
     bool tooLarge_ = false;
     bool blankPending_ = false;  // a load of our own that the owner never hears of
+    // Loads of ours stopped or replaced before the engine said they started, oldest first: the
+    // engine may still report their start and end, which are neither the next load of ours
+    // nor the page going somewhere of its own accord. The owner hears nothing of them.
+    std::string startingUri_;  // the load of ours awaiting its start
+    std::vector<std::string> unstartedUris_;
+    bool settingAside_ = false;  // the load the engine is doing now is one set aside
+    // The engine said a load started and has not said it ended: a failure now is that load's,
+    // not one of a load of ours still awaiting its start.
+    bool engineLoadActive_ = false;
     guint snapshotTimer_ = 0;
     bool snapshotInFlight_ = false;
     bool snapshotAgain_ = false;
@@ -455,7 +468,18 @@ void Page::emit(std::function<void(Page&)> fn) {
     });
 }
 
+void Page::setAsideUnstartedLoad() {
+    if (awaitingStart_) unstartedUris_.push_back(startingUri_);
+    awaitingStart_ = false;
+}
+
+void Page::noteStartingUri(const std::string& asked) {
+    const char* uri = webkit_web_view_get_uri(view_);
+    startingUri_ = uri ? uri : asked;
+}
+
 uint64_t Page::load(const std::string& url) {
+    setAsideUnstartedLoad();
     ownNavigationPending_ = true;
     awaitingStart_ = true;
     tooLarge_ = false;
@@ -466,14 +490,17 @@ uint64_t Page::load(const std::string& url) {
         if (local) local_ = local->folder;
         const std::string address = local ? local->engineUrl : std::string(kLocalPageScheme) + "://page/";
         webkit_web_view_load_uri(view_, address.c_str());
+        noteStartingUri(address);
     } else {
         webkit_web_view_load_uri(view_, url.c_str());
+        noteStartingUri(url);
     }
     engine_.kick();
     return ++serial_;
 }
 
 uint64_t Page::loadHtml(const std::string& html, const std::string& baseUrl) {
+    setAsideUnstartedLoad();
     ownNavigationPending_ = true;
     awaitingStart_ = true;
     tooLarge_ = false;
@@ -485,6 +512,7 @@ uint64_t Page::loadHtml(const std::string& html, const std::string& baseUrl) {
         base = local ? local->engineUrl : std::string();
     }
     webkit_web_view_load_html(view_, html.c_str(), base.empty() ? nullptr : base.c_str());
+    noteStartingUri(base.empty() ? "about:blank" : base);
     engine_.kick();
     return ++serial_;
 }
@@ -498,7 +526,7 @@ void Page::blank() {
 
 void Page::stop() {
     ownNavigationPending_ = false;
-    awaitingStart_ = false;
+    setAsideUnstartedLoad();
     webkit_web_view_stop_loading(view_);
     engine_.kick();
 }
@@ -748,6 +776,14 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri && !webkit_navigation_action_is_redirect(action) &&
+        std::find(page->unstartedUris_.begin(), page->unstartedUris_.end(), uri) != page->unstartedUris_.end() &&
+        !(page->ownNavigationPending_ && page->startingUri_ == uri)) {
+        // A load of ours set aside before it started asks late: it goes no further, and the
+        // owner's next load still has its own decision to come.
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     if (page->ownNavigationPending_ && !webkit_navigation_action_is_redirect(action)) {
         // The load the owner asked for, already let through on its side.
         page->ownNavigationPending_ = false;
@@ -803,14 +839,30 @@ gboolean Page::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, We
 void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* page = static_cast<Page*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
-        // Whatever it was, the owner's own navigation has been decided by now.
-        page->ownNavigationPending_ = false;
+        page->engineLoadActive_ = true;
         if (page->blankPending_) {
             // Serial 0 belongs to no load of the owner's: it hears nothing of this one.
+            page->ownNavigationPending_ = false;
             page->blankPending_ = false;
             page->activeSerial_ = 0;
             return;
         }
+        const char* started = webkit_web_view_get_uri(view);
+        const std::string startedUri = started ? started : "";
+        auto aside = std::find(page->unstartedUris_.begin(), page->unstartedUris_.end(), startedUri);
+        page->settingAside_ = false;
+        if (aside != page->unstartedUris_.end() && !(page->awaitingStart_ && startedUri == page->startingUri_)) {
+            // The late start of a load set aside; those set aside before it will not start now.
+            page->unstartedUris_.erase(page->unstartedUris_.begin(), aside + 1);
+            page->settingAside_ = true;
+            page->activeSerial_ = 0;
+            return;
+        }
+        // Whatever it was, the owner's own navigation has been decided by now (one set aside
+        // above is no news of the owner's next).
+        page->ownNavigationPending_ = false;
+        // Starts come in the order the loads were asked for: none set aside is still to come.
+        page->unstartedUris_.clear();
         if (page->awaitingStart_) {
             page->awaitingStart_ = false;
             page->activeSerial_ = page->serial_;
@@ -825,6 +877,8 @@ void Page::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer da
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED) return;
+    page->engineLoadActive_ = false;
+    page->settingAside_ = false;
     page->scheduleSnapshot();
     // The main resource's bytes go with the news; a failed load was already reported.
     WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
@@ -885,7 +939,13 @@ gboolean Page::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* err
     }
     if (page->tooLarge_) code = kResourceTooLarge;
     std::string message = error && error->message ? error->message : "load failed";
-    page->awaitingStart_ = false;
+    if (page->settingAside_) {
+        // The end of a load set aside: the owner's next load may still be awaiting its start.
+        page->settingAside_ = false;
+        return TRUE;
+    }
+    // A stopped load's failure may come after the owner's next load was asked for.
+    if (!page->engineLoadActive_) page->awaitingStart_ = false;
     page->emit([serial = page->activeSerial_, code, message](Page& p) {
         if (auto f = p.events_.failed) f(serial, code, message);
     });

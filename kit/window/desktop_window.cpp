@@ -22,8 +22,6 @@ namespace kit {
 
 namespace {
 
-// Frames come no faster than the display refreshes.
-constexpr double kFrameInterval = 1.0 / 60.0;
 // Where the display connection cannot be watched (or an input method talks over its own
 // connection while a field is edited), events are read this often.
 constexpr double kEventPollInterval = 0.03;
@@ -160,7 +158,11 @@ Point DesktopWindow::toPoints(int x, int y) const {
 
 void DesktopWindow::start(RunLoop& loop) {
     loop_ = &loop;
-    seenWork_ = loop.workCount();
+    // The pacer lives no longer than this window.
+    pacer_ = FramePacer::create(
+        loop,
+        [this] { return scene ? scene() : FramePacer::Scene{loop_->workCount(), false}; },
+        [this](bool forced) { composeAndShow(forced); });
     std::weak_ptr<DesktopWindow> weak = weak_from_this();
     loop.setBeforeWaiting([weak] {
         auto self = weak.lock();
@@ -201,8 +203,6 @@ void DesktopWindow::watchEvents() {
 }
 
 bool DesktopWindow::pumpEvents() {
-    // Reading the connection's events that are not this window's business is no change to show.
-    const bool nothingElseRan = loop_ && loop_->workCount() == seenWork_ + 1;
     sdl().PumpEvents();
     {
         std::lock_guard lock(mutex_);
@@ -217,7 +217,6 @@ bool DesktopWindow::pumpEvents() {
     for (const auto& line : input_.log) note("input: " + line);
     input_.log.clear();
     updateTextInput();
-    if (!reached && nothingElseRan) seenWork_ = loop_->workCount();
     return reached;
 }
 
@@ -364,33 +363,16 @@ void DesktopWindow::dispatch(const SDL_Event& event, bool& reached) {
 }
 
 void DesktopWindow::presentIfChanged(bool force) {
-    if (!loop_ || presenting_ || !drawFrame) return;
-    const uint64_t work = loop_->workCount();
-    if (!force && work == seenWork_) return;
-    const double now = loop_->now();
-    if (!force && lastFrame_ >= 0 && now - lastFrame_ < kFrameInterval) {
-        // Too soon after the last frame: one wakes the loop when the next one may be drawn.
-        if (!frameScheduled_) {
-            frameScheduled_ = true;
-            std::weak_ptr<DesktopWindow> weak = weak_from_this();
-            loop_->after(kFrameInterval - (now - lastFrame_), [weak] {
-                if (auto self = weak.lock()) self->frameScheduled_ = false;
-            });
-        }
-        return;
-    }
-    presenting_ = true;
-    const bool changed = drawIntoTexture() || force;
-    presenting_ = false;
-    // What the drawing itself ran (layout, a map frame) is part of this frame.
-    seenWork_ = loop_->workCount();
-    // Work that changed nothing on screen (a timer that found nothing to do) shows no frame.
-    if (!changed) {
+    if (pacer_ && drawFrame) pacer_->frameIfChanged(force);
+}
+
+void DesktopWindow::composeAndShow(bool forced) {
+    // A frame that comes out as the one shown (a change that moved no pixel) is not shown again.
+    if (!drawIntoTexture() && !forced) {
         if (!unchangedNoted_) note("a frame drawn the same as the one shown is not shown");
         unchangedNoted_ = true;
         return;
     }
-    lastFrame_ = now;
     showTexture();
     ++frames_;
     // Showing the frame waits for the display, which may have read events meanwhile: they sit in

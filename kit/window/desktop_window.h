@@ -1,5 +1,5 @@
-// The phone screen in a desktop window (SDL): shows the composed frame when something changed,
-// reads the window's events from the run loop and hands them to WindowInput as touches and text.
+// The phone screen in a desktop window (SDL): composes and shows a frame only when something
+// changed what it shows (FramePacer), reads the window's events from the run loop and hands them to WindowInput as touches and text.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/base/geometry.h"
+#include "kit/window/frame_pacer.h"
 #include "kit/window/window_input.h"
 
 struct SDL_Window;
@@ -45,8 +46,11 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     // Draws the frame into the picture (the screen's size at its scale, opaque), which holds the
-    // pixels that go to the window; asked only when something changed.
+    // pixels that go to the window; asked only when the scene changed.
     std::function<void(Image& frame)> drawFrame;
+    // What the next frame would show, summed up without drawing it (the views' fingerprint and
+    // whatever drawFrame adds to them). Unset: every round of the loop's work composes a frame.
+    std::function<FramePacer::Scene()> scene;
     // The person closed the window.
     std::function<void()> onClose;
     // A key the window does not turn into typing (a shortcut); true when it was used.
@@ -56,10 +60,10 @@ public:
     std::function<void(bool focused)> onFocus;
 
     // From now on the window's events are read on `loop`'s thread and go to the application's
-    // key window; after each round of work the loop shows a new frame when something changed.
+    // key window; after each round of work the loop shows a new frame when the scene changed.
     void start(RunLoop& loop);
-    // Shows a new frame now when anything ran on the loop since the last one (or when forced).
-    // Frames come at most once a display refresh; a later frame is scheduled instead.
+    // Composes and shows a new frame now when the scene changed since the last one (or when
+    // forced). Frames come at most once a display refresh; a later frame is scheduled instead.
     void presentIfChanged(bool force = false);
 
     // Reads and applies the window's pending events; true when one reached the application.
@@ -67,6 +71,7 @@ public:
 
     WindowInput& input() { return input_; }
     unsigned long framesPresented() const { return frames_; }
+    unsigned long framesComposed() const { return pacer_ ? pacer_->framesComposed() : 0; }
     // The window's size in pixels of its drawable.
     Size pixelSize() const;
     uint32_t windowId() const;
@@ -82,6 +87,7 @@ private:
     void watchEvents();
     bool drawIntoTexture();
     void showTexture();
+    void composeAndShow(bool forced);
 
     Options options_;
     SDL_Window* window_ = nullptr;
@@ -89,10 +95,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     WindowInput input_;
     RunLoop* loop_ = nullptr;
-    uint64_t seenWork_ = 0;
-    double lastFrame_ = -1;
-    bool frameScheduled_ = false;
-    bool presenting_ = false;
+    std::shared_ptr<FramePacer> pacer_;
     bool textInputOn_ = false;
     // Ctrl as the keyboard events said (not as the keyboard is when they are read).
     bool ctrlHeld_ = false;

@@ -9,6 +9,7 @@
 #include "kit/ui/base/control.h"
 #include "kit/ui/base/window.h"
 #include "kit/ui/containers/navigation_bar.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/containers/navigation_item.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/containers/web_view.h"
@@ -92,6 +93,7 @@ bool WindowInput::handle(Window& window, const InputEvent& event) {
         case Kind::ButtonDown: {
             // A finger goes down only while no synthetic ones are on the glass.
             if (pressed_ != Press::None || pinch_) return false;
+            dropHeldBacks();
             View* target = event.ctrl ? pinchTarget(window, event.point) : nullptr;
             if (target) {
                 pressed_ = Press::Rotate;
@@ -332,7 +334,63 @@ bool WindowInput::dismissOverlay(Window& window) {
     return false;
 }
 
+bool WindowInput::screensMoving(Window& window) {
+    // Presented screens hang off the root, each over the one before.
+    for (auto c = window.rootViewController(); c; c = c->presentedViewController()) {
+        if (c->isOnScreen() && !c->isVisible()) return true;
+        if (auto* stack = dynamic_cast<NavigationController*>(c.get()); stack && stack->isTransitioning()) return true;
+    }
+    return false;
+}
+
+// A back button ignores presses while the screens slide, so an Escape pressed as a screen comes
+// in would be lost: it waits for them to rest, and so do the Escapes after it, in their order.
 bool WindowInput::back(Window& window) {
+    if (heldBacks_ > 0 || screensMoving(window)) {
+        holdBack(window);
+        return true;
+    }
+    return escape(window);
+}
+
+void WindowInput::holdBack(Window& window) {
+    note("back held");
+    if (heldBacks_++ > 0) return;  // the first one's wait is under way
+    heldSince_ = now_();
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), w = window.weak_from_this(),
+                                          hold = holds_] {
+        if (!alive.expired() && hold == holds_) releaseHeldBack(w);
+    });
+}
+
+// A tap after an Escape acts on what it sees: the person has moved on, and a back press coming
+// later would undo what the tap opened.
+void WindowInput::dropHeldBacks() {
+    if (heldBacks_ == 0) return;
+    note("held back dropped");
+    heldBacks_ = 0;
+    ++holds_;
+}
+
+void WindowInput::releaseHeldBack(const std::weak_ptr<View>& weak) {
+    auto window = std::dynamic_pointer_cast<Window>(weak.lock());
+    if (!window) {
+        heldBacks_ = 0;
+        ++holds_;
+        return;
+    }
+    if (!screensMoving(*window) || now_() - heldSince_ >= kHeldBackLimit) {
+        --heldBacks_;
+        escape(*window);
+        heldSince_ = now_();
+    }
+    if (heldBacks_ == 0) return;
+    RunLoop::main().after(kHeldBackPoll, [this, alive = std::weak_ptr<int>(alive_), weak, hold = holds_] {
+        if (!alive.expired() && hold == holds_) releaseHeldBack(weak);
+    });
+}
+
+bool WindowInput::escape(Window& window) {
     if (dismissOverlay(window)) return true;
     auto* control = dynamic_cast<Control*>(backControl(window));
     if (!control) return false;

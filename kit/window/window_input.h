@@ -59,6 +59,15 @@ public:
     // cancel button) when one is shown, else presses this.
     // The control that acts as the back button of the frontmost screen, if it shows one.
     static View* backControl(Window& window);
+    // Whether a screen of the window is still coming in or going (a stack's push or pop, a
+    // screen presented or dismissed): its back button takes no press then.
+    static bool screensMoving(Window& window);
+    // How often a held Escape looks whether the screens rest, and how long it waits at most
+    // (a screen left half shown must not swallow Escape for good).
+    static constexpr double kHeldBackPoll = 0.05;
+    static constexpr double kHeldBackLimit = 2.0;
+    // Escapes pressed while the screens move, not yet acted on; a press of the button drops them.
+    int heldBacks() const { return heldBacks_; }
 
 private:
     enum class Press { None, Touch, Rotate };
@@ -69,6 +78,10 @@ private:
     bool scroll(Window& window, Point point, float notches);
     bool key(Window& window, InputKey key);
     bool back(Window& window);
+    bool escape(Window& window);
+    void holdBack(Window& window);
+    void releaseHeldBack(const std::weak_ptr<View>& window);
+    void dropHeldBacks();
     bool dismissOverlay(Window& window);
     bool dismissFront(View& view);
     void rotateTo(Window& window, Point point, TouchPhase phase);
@@ -84,6 +97,9 @@ private:
     std::shared_ptr<Pinch> pinch_;
     float pendingNotches_ = 0;
     Point pendingPoint_;
+    int heldBacks_ = 0;
+    int holds_ = 0;  // which hold a scheduled look belongs to: a dropped hold's looks end
+    double heldSince_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

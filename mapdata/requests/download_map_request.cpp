@@ -51,9 +51,12 @@ DownloadMapRequest::~DownloadMapRequest() { httpConnection.reset(); }
 
 void DownloadMapRequest::createQueryPara() { requestParameter.clear(); }
 
+size_t DownloadMapRequest::answerBound() const { return LightWeightHttpConnect::kDefaultMaxAnswerBytes; }
+
 void DownloadMapRequest::prepareSend() {
     serverData.clear();
     createQueryPara();
+    httpConnection->setMaxAnswerBytes(answerBound());
     requestUrl = context_.downloadMapUrl();
 }
 

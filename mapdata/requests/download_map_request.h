@@ -2,6 +2,7 @@
 // map-download URL of the server list, answered in a cake stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
 
     // Builds requestParameter; empty here.
     virtual void createQueryPara();
+    // The longest answer the request built by createQueryPara can legitimately get; a longer
+    // one fails the exchange as a failed transport does. Asked after createQueryPara.
+    virtual size_t answerBound() const;
     // Non-blocking send: callbacks come on the calling thread's loop (the main loop).
     void queryWithPlainPara();
     // Blocking send on the calling thread; callbacks come before it returns. Throws

@@ -71,6 +71,8 @@ void HttpFileDownlodRequest::sendRequest() {
 
     kit::HttpRequest request;
     request.url = fileUrl_;
+    // Bytes not written (an error page) count too: a peer that never stops is cut off here.
+    request.maxBodyBytes = kMaxFileBytes;
     resumeFrom_ = 0;
     const std::string tmp = getTmpFileFullPath();
     std::error_code ec;
@@ -90,7 +92,11 @@ void HttpFileDownlodRequest::sendRequest() {
         receivedData(status, chunk);
     };
     callbacks.finished = [this](const kit::HttpResponse& response) { finishedLoading(response); };
-    callbacks.failed = [this](const kit::HttpError&, int) {
+    callbacks.failed = [this](const kit::HttpError& error, int status) {
+        // A package past the bound is none worth resuming; an endless error page wrote
+        // nothing, so the bytes kept from before stay.
+        if (error.kind == kit::HttpError::Kind::TooLarge && (status == 200 || status == 206))
+            deleteTmpFile();
         requestFinishedWithResult(kResultFailed);
     };
     isLoading_ = true;

@@ -33,7 +33,9 @@ public:
     static constexpr int kResultWriteFailed = 2;  // the temporary file could not be written
 
     // A download that grows past this fails and its temporary file is dropped: the file is
-    // read whole afterwards, so it may be no larger than a whole-file read allows.
+    // read whole afterwards, so it may be no larger than a whole-file read allows. The list
+    // that offers a package names no size, so this is also the bound of any one answer, an
+    // error page included.
     static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
     explicit HttpFileDownlodRequest(std::weak_ptr<RequestDelegate> delegate);

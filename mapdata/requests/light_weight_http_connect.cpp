@@ -60,6 +60,7 @@ void LightWeightHttpConnect::synchronousRequest(const std::string& url,
     request.url = url;
     request.body = body;
     request.timeoutSeconds = kSyncTimeoutSeconds;
+    request.maxBodyBytes = maxAnswerBytes_;
     changeActivity(true, true);
     kit::HttpClient::Result result =
         kit::HttpClient::shared().send(std::move(request), 0, canceller);
@@ -110,6 +111,7 @@ void LightWeightHttpConnect::requestWithUrl(const std::string& url,
     request.method = method;
     request.url = url;
     request.body = body;
+    request.maxBodyBytes = maxAnswerBytes_;
     cancel();
     statusCode_ = 0;
     changeActivity(true, false);

@@ -1,6 +1,7 @@
 // The small HTTP connection of the map-data requests: one POST or GET at a time, blocking or not.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ public:
         std::function<void(LightWeightHttpConnect& connection, const std::vector<uint8_t>& body)>;
 
     static constexpr double kSyncTimeoutSeconds = 15.0;
+    // The longest answer taken unless the owner says otherwise: the map-data answers are small
+    // control answers or byte ranges whose length the request itself names, so each request
+    // sets its own bound before it sends. A longer answer fails like a cut one.
+    static constexpr size_t kDefaultMaxAnswerBytes = size_t{1} << 20;
 
     LightWeightHttpConnect(std::weak_ptr<void> delegate, FinishAction finishAction,
                            FailAction failAction, ReceiveDataAction receiveDataAction,
@@ -46,6 +51,9 @@ public:
     LightWeightHttpConnect& operator=(const LightWeightHttpConnect&) = delete;
 
     void setReceiveDataAction(ReceiveDataAction receiveDataAction);
+    // Applies to exchanges started afterwards.
+    void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
+    size_t maxAnswerBytes() const { return maxAnswerBytes_; }
 
     // Blocking POST with a 15 s time-out. Throws NotHTTPURLResponse (after the failure action)
     // when no complete answer came, also when the canceller ended the wait.
@@ -85,4 +93,5 @@ private:
     SyncAction syncAction_;
     std::string errorMessage_;
     std::string errorDetail_;
+    size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
 };

@@ -109,6 +109,8 @@ void MapMetaRequest::createQueryPara() {
     if (off != 0) requestParameter += "&vd=" + vd;
 }
 
+size_t MapMetaRequest::answerBound() const { return kMaxMetaFileBytes + DecodeCake::kMaxHeadBytes; }
+
 void MapMetaRequest::sendMetaRequestWithRid(int32_t regionId) {
     DownloadMapRequest::cancelRequest();
     if (!initMetaFile(regionId)) {

@@ -30,6 +30,11 @@ public:
     // Stops the exchange and closes the meta file, which stays for a later resume.
     void cancelRequest() override;
     void createQueryPara() override;
+    // A meta file holds the data file's head (two 24-bit lengths, so each part is under 16 MB)
+    // and one bit per tile entry; an answer is at most that and the cake's head.
+    static constexpr size_t kMaxMetaFileBytes =
+        10 + 2 * ((size_t{1} << 24) - 1) + (((size_t{1} << 24) - 1) / 6 + 13) / 8;
+    size_t answerBound() const override;
 
     static std::string metaFilePath(const std::string& mapDataFolder, int32_t regionId);
 

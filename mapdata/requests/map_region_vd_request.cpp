@@ -49,6 +49,13 @@ void MapRegionVdRequest::createQueryPara() {
     requestParameter = "at=" + at + "&v=" + std::to_string(v) + "&" + ridInfo + "&vs=" + kAppVersion;
 }
 
+size_t MapRegionVdRequest::answerBound() const {
+    size_t regions = 0;
+    for (size_t at = ridInfo.find("rid="); at != std::string::npos; at = ridInfo.find("rid=", at + 4))
+        ++regions;
+    return DecodeCake::kMaxHeadBytes + regions * kMaxBytesPerRegion;
+}
+
 int MapRegionVdRequest::compareLocalVersion(const std::optional<std::string>& local,
                                             const std::optional<std::string>& server) {
     if (!local) return 0;
@@ -81,8 +88,7 @@ void MapRegionVdRequest::report(std::optional<VersionDictionary> versions, int c
 }
 
 void MapRegionVdRequest::didReceiveData(LightWeightHttpConnect&, std::span<const uint8_t> chunk) {
-    // A version list is small; an endless answer is cut off instead of filling memory.
-    if (serverData.size() + chunk.size() > kMaxAnswerBytes) return;
+    // The connection ends an answer past answerBound(), so what is kept stays small.
     serverData.insert(serverData.end(), chunk.begin(), chunk.end());
 }
 

@@ -19,7 +19,9 @@ public:
     using FinishedRequestAction =
         std::function<void(const std::optional<VersionDictionary>& versions, int responseCode)>;
 
-    static constexpr size_t kMaxAnswerBytes = size_t{4} << 20;
+    // An answer lists at most the regions asked for, each in a few bytes (id, version, size):
+    // its bound is the cake head's limit plus this much per region asked.
+    static constexpr size_t kMaxBytesPerRegion = 64;
 
     MapRegionVdRequest(MapDataContext context, std::weak_ptr<void> delegate,
                        FinishedRequestAction finishedRequestAction);
@@ -29,6 +31,7 @@ public:
     // sizes.
     void sendRegionInfoRequestWithRid(const std::string& ridInfo, int32_t version, bool isSyncReq);
     void createQueryPara() override;
+    size_t answerBound() const override;
 
     // -1, 0 or 1: local older, equal (or unknown), newer; a missing server version counts as
     // newer locally.

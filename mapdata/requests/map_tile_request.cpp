@@ -101,6 +101,13 @@ void MapTileRequest::createQueryPara() {
         requestParameter += "&off=" + std::to_string(r.offset) + "&len=" + std::to_string(r.length);
 }
 
+size_t MapTileRequest::answerBound() const {
+    size_t asked = 0;
+    for (const qxOffsetLength& r : offLenArray)
+        if (r.length > 0) asked += static_cast<size_t>(r.length);
+    return DecodeCake::kMaxHeadBytes + asked;
+}
+
 void MapTileRequest::cancelRequest() {
     DownloadMapRequest::cancelRequest();
     mapRegionVdRequest->cancelRequest();

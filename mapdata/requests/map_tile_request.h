@@ -33,6 +33,8 @@ public:
     void sendTileRequestWithRid(int32_t regionId, bool isSyncReq);
     void cancelRequest() override;
     void createQueryPara() override;
+    // The bytes of the ranges asked for and the cake's head.
+    size_t answerBound() const override;
     // Forgets every remembered server version.
     void resetVdDic() { vdDic.clear(); }
 

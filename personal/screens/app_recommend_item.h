@@ -32,7 +32,11 @@ public:
     const std::shared_ptr<kit::ImageView>& imageView() const { return imageView_; }
     const std::shared_ptr<kit::Label>& titleLabel() const { return titleLabel_; }
 
+    static constexpr float kTitleFontSize = 12, kSmallestTitleFontSize = 10;
+
 private:
+    void setTitle(const std::string& title);
+
     std::shared_ptr<kit::ImageView> imageView_;
     std::shared_ptr<kit::Label> titleLabel_;
 };

@@ -1,5 +1,7 @@
 #include "personal/screens/snatch_screen_controller.h"
 
+#include <algorithm>
+
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "kit/services/image_picker.h"
@@ -22,6 +24,20 @@ void SnatchScreenController::addSnatchScreenView() {
     view()->addSubview(snatchScreenView_);
 }
 
+void SnatchScreenController::fitPictureToScreen() {
+    // The capture is the whole screen's picture; the screen view is shorter than the screen, so
+    // the picture reaches down to the screen's bottom edge instead of leaving a blank band.
+    if (!snatchScreenView_ || !snatchScreenView_->superview()) return;
+    kit::View* window = snatchScreenView_->window();
+    if (!window) return;
+    const kit::Rect shown = snatchScreenView_->superview()->convertRectTo(snatchScreenView_->frame(), window);
+    const float missing = window->bounds().maxY() - shown.maxY();
+    if (missing <= 0) return;
+    kit::Rect f = snatchScreenView_->frame();
+    f.size.height += missing;
+    snatchScreenView_->setFrame(f);
+}
+
 void SnatchScreenController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     if (kit::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
@@ -29,6 +45,7 @@ void SnatchScreenController::viewWillAppear(bool animated) {
 
 void SnatchScreenController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
+    fitPictureToScreen();
     Context::current().addRecord("EI");
 }
 

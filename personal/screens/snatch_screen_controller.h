@@ -26,6 +26,8 @@ public:
 
     // The picture view over the screen view's bounds, moved up under the bar.
     void addSnatchScreenView();
+    // Down to the screen's bottom edge once the screen is shown.
+    void fitPictureToScreen();
     // "分享" (tag 0) and "保存" (tag 1).
     void rightButtonItemClicked(kit::Control* sender) override;
     // The menu without SMS, made once.

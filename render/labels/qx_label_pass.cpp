@@ -9,6 +9,7 @@
 #include "render/labels/qx_grid.h"
 #include "render/labels/qx_label.h"
 #include "render/labels/qx_label_placement.h"
+#include "render/labels/qx_scale_view.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ bool qxLabelPass::shownLabelsWithScale(float scale, bool isGetNew, bool isDrawNe
     const double now = view_.now();
     int32_t budget = qxLabelPlacement::kTextureBudget;
     view_.grid->clean();
+    // The scale bar stays legible: no label is placed under it.
+    if (view_.scaleView) {
+        auto keepOut = qxRectInteger::makeRect();
+        if (view_.scaleView->drawnArea(*keepOut)) view_.grid->addRect(keepOut);
+    }
     ++pass_;
     bool result = false;
 

@@ -1,5 +1,7 @@
 #include "render/labels/qx_scale_view.h"
 
+#include "render/labels/qx_grid.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +77,7 @@ void qxScaleView::renderGLWithZoomLevel(float zoomLevel, float lat, int32_t zoom
     if (zoomInt < 0 || zoomInt >= kLevels) return;
     const std::string text = labelForZoom(zoomInt);
     const double L = barLength(zoomLevel, lat, zoomInt);
+    drawn_ = false;
     if (text.empty() || L <= 0) return;  // no distance at this level: nothing to show
     const size_t i = static_cast<size_t>(zoomInt);
     if (texRefs_[i] == 0) {
@@ -109,6 +112,11 @@ void qxScaleView::renderGLWithZoomLevel(float zoomLevel, float lat, int32_t zoom
     const float y1 = y0 + static_cast<float>(labelHeight);
     const float y2 = y1 + static_cast<float>(scaleHeight);
     const float x1 = x0 + static_cast<float>(L);
+    const float textWidth = kit::PangoTextMeasurer::shared().width(text, font_) + 4;
+    drawn_ = true;
+    drawnRight_ = std::max(x0 + textWidth, x1);
+    drawnTop_ = y0;
+    drawnBottom_ = y2;
     const GLfloat strips[3][4] = {{x0, y1, x0, y2}, {x0, y2, x1, y2}, {x1, y1, x1, y2}};
     for (int pass = 0; pass < 2; ++pass) {
         const float c = pass == 0 ? 1.0f : 0.0f;
@@ -123,4 +131,15 @@ void qxScaleView::renderGLWithZoomLevel(float zoomLevel, float lat, int32_t zoom
     glLineWidth(1);
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+bool qxScaleView::drawnArea(qxRectInteger& area) const {
+    if (!drawn_) return false;
+    const float margin = 2 * g_scale;
+    const float x0 = static_cast<float>(topLeftXY_.x);
+    area = qxRectInteger(static_cast<int32_t>(std::floor(x0 - margin)),
+                         static_cast<int32_t>(std::ceil(drawnRight_ + margin)),
+                         static_cast<int32_t>(std::floor(drawnTop_ - margin)),
+                         static_cast<int32_t>(std::ceil(drawnBottom_ + margin)));
+    return true;
 }

@@ -37,6 +37,9 @@ public:
     static double barLength(float zoomLevel, float lat, int32_t zoomInt);
     // Text textures made so far (each level's is made once).
     int texturesMade() const { return texturesMade_; }
+    // The screen pixels the text and bar covered when last drawn, a little wider (nothing before
+    // the first drawing, or where nothing was shown): map labels keep out of them.
+    bool drawnArea(qxRectInteger& area) const;
 
     int32_t labelHeight = 0;
     int32_t scaleHeight = 0;
@@ -47,4 +50,6 @@ private:
     kit::Font font_;
     GeoXYDouble topLeftXY_{0, 0};
     int texturesMade_ = 0;
+    bool drawn_ = false;
+    float drawnRight_ = 0, drawnTop_ = 0, drawnBottom_ = 0;
 };

@@ -96,6 +96,17 @@ TEST_F(ReviewFormTest, StoredScoresOutsideOneToFiveStartAtThree) {
     EXPECT_EQ(takeCodes(), std::vector<std::string>{"SGD"});
 }
 
+TEST_F(ReviewFormTest, FramedFieldsKeepTheirTextOffTheFrame) {
+    auto screen = write(1);
+    paste(*screen->recommendFoodTextField, "水煮鱼");
+    for (const auto& field : {screen->recommendFoodTextField, screen->fenWeiTextField}) {
+        ASSERT_TRUE(shown(field));
+        ASSERT_TRUE(field->background) << "a field drawn with a frame";
+        EXPECT_GE(field->textRect(field->bounds()).minX(), 4) << field->placeholder;
+        EXPECT_GE(field->placeholderRect(field->bounds()).minX(), 4) << field->placeholder;
+    }
+}
+
 TEST_F(ReviewFormTest, PriceAndFoodAreCutAsTyped) {
     auto screen = write(1);
     const std::pair<std::string, std::string> prices[] = {

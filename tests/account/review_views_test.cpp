@@ -78,6 +78,22 @@ TEST_F(ReviewViewsTest, LikeTexts) {
     for (const auto& [count, shown] : cases) EXPECT_EQ(RuzaRaduView::getZanTitleTextWithZanNum(count), shown) << count;
 }
 
+TEST_F(ReviewViewsTest, LikeButtonsOfAListAreOneWidthForCountsUnderAHundred) {
+    const float width = light.context->screenWidth();
+    float first = -1;
+    for (const char* count : {"赞", "8", "12", "99"}) {
+        SCOPED_TRACE(count);
+        auto like = ZanView::create({0, 0, 100, 26}, {}, false, count);
+        if (first < 0) first = like->frame().size.width;
+        EXPECT_FLOAT_EQ(like->frame().size.width, first);
+        const kit::Rect title = like->titleLabel()->frame();
+        EXPECT_LE(title.maxX(), like->frame().size.width - 8) << "inside the right inset";
+    }
+    auto wide = ZanView::create({0, 0, 100, 26}, {}, false, "12345");
+    EXPECT_GT(wide->frame().size.width, first) << "a longer count still shows whole";
+    EXPECT_LE(wide->frame().size.width, width);
+}
+
 TEST_F(ReviewViewsTest, LikingCountsAtOnceAndTurnsRedOnTheClock) {
     auto listener = std::make_shared<LikeListener>();
     const float width = light.context->screenWidth();

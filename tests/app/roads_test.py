@@ -12,6 +12,7 @@ bench/road_memory.py walks the roads through the same start-up (started(), walk(
 """
 import argparse
 import contextlib
+import ctypes
 import importlib
 import os
 import shutil
@@ -24,21 +25,50 @@ from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, clos
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
-# Every road has a walk in roads/; each passed on its own branch. Merged together, channels, hotel,
-# routes, subway and reports lose their way back (an Escape or back press that no longer pops the
-# screen): they stay out of the list until that is traced. Run one by naming it.
-ROADS = ["suggestions", "account"]
-ALL_ROADS = ROADS + ["channels", "hotel", "routes", "subway", "reports"]
+ROADS = ["suggestions", "account", "orders", "channels", "hotel", "routes", "subway", "reports"]
 
 MAP_SCREEN_TEXT = "搜索地点、公交线路"
 
 
-class Session:
-    """What a road drives: the window, its texts and output, the servers' hosts and a work folder."""
+def free_keys(display, text):
+    """Takes back the keys typing bound to characters beyond Latin-1 that `text` has not: the
+    display has few spare keys, and a walk of every road types more characters than that."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.name.encode())
+    if not dpy:
+        fail("cannot open " + display.name)
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+    unicode = 0x1000000  # the keysyms of characters beyond Latin-1 (as bind_keys binds them)
+    stale = [low.value + i for i in range(count)
+             if unicode < syms[i * per.value] < unicode + 0x110000 and chr(syms[i * per.value] - unicode) not in text]
+    x11.XFree(syms)
+    for code in stale:
+        x11.XChangeKeyboardMapping(dpy, code, per.value, (ctypes.c_ulong * per.value)(), 1)
+    x11.XSync(dpy, 0)
+    x11.XCloseDisplay(dpy)
 
-    def __init__(self, display, window, program, output, texts, hosts, work):
+
+class Session:
+    """What a road drives: the window, its texts and output, the servers' hosts and output, and a
+    work folder."""
+
+    def __init__(self, display, window, program, output, texts, hosts, work, servers_output=None):
         self.display, self.window, self.program = display, window, program
         self.output, self.texts_path, self.hosts, self.work = output, texts, hosts, work
+        self.servers_output = servers_output
 
     def texts(self):
         return read_texts(self.texts_path)
@@ -53,6 +83,7 @@ class Session:
         self.display.run("xdotool", "key", *keys)
 
     def type(self, text):
+        free_keys(self.display, text)
         bind_keys(self.display, text)
         self.display.run("xdotool", "type", "--delay", "60", text)
 
@@ -68,16 +99,16 @@ class Session:
         wait_for(still, "the window to rest")
 
     def back_to_map(self):
-        """Escape until the map screen shows again (each Escape goes back one screen or overlay)."""
+        """Escape until the map screen shows again (each Escape goes back one screen or overlay),
+        then the window at rest: the next road starts from a map screen that has come in."""
         for _ in range(12):
             if MAP_SCREEN_TEXT in self.texts():
-                return
+                break
             before = self.texts()
             self.key("Escape")
             wait_for(lambda: self.texts() != before, "a screen to go back")
-            # An Escape while the screens still slide is dropped: the next waits for them to rest.
-            self.rest()
         self.wait_text(MAP_SCREEN_TEXT, "the map screen")
+        self.rest()
 
 
 @contextlib.contextmanager
@@ -101,6 +132,8 @@ def started(kovramap, servers, sample_map, resources):
         hosts = server_process.stdout.readline().split()
         if "--host" not in hosts:
             fail("the sample servers named no hosts")
+        # What the servers tell later (a photo received), read as it comes.
+        servers_output = Output(server_process.stdout)
         data = os.path.join(work, "Documents")
         texts = os.path.join(work, "texts.txt")
         # As scripts/run.sh starts it, at scale 1 so that window pixels are points.
@@ -113,7 +146,7 @@ def started(kovramap, servers, sample_map, resources):
             env=display.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         output = Output(program.stdout)
         window = display.run("xdotool", "search", "--sync", "--name", "^KovraMap$").split()[0]
-        session = Session(display, window, program, output, texts, hosts, work)
+        session = Session(display, window, program, output, texts, hosts, work, servers_output)
         session.wait_text(MAP_SCREEN_TEXT, "the map screen")
         yield session
         close_window(display, window)
@@ -134,10 +167,16 @@ def started(kovramap, servers, sample_map, resources):
 
 
 def walk(session, name):
-    """Walks one road of ROADS and comes back to the map screen."""
+    """Walks one road of ROADS and comes back to the map screen. A walk that fails shows the
+    window's texts and the program's last lines, where the fault shows first."""
     print("road: " + name, flush=True)
-    importlib.import_module("roads." + name).walk(session)
-    session.back_to_map()
+    try:
+        importlib.import_module("roads." + name).walk(session)
+        session.back_to_map()
+    except SystemExit:
+        print("texts: %s" % session.texts(), file=sys.stderr)
+        print("\n".join(session.output.since(max(0, session.output.count() - 40))), file=sys.stderr)
+        raise
 
 
 def main():
@@ -150,7 +189,7 @@ def main():
     args = parser.parse_args()
     roads = args.roads or ROADS
     for name in roads:
-        if name not in ALL_ROADS:
+        if name not in ROADS:
             fail("no road named " + name)
     with started(args.kovramap, args.servers, args.sample_map, args.resources) as session:
         for name in roads:

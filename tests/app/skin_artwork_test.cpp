@@ -171,7 +171,22 @@ TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
         {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
         {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
         {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
-        {"ruzaRaduSelectSegmentImage", 90, 32},     // a segment of the bars' title switch
+        // Stretched through their whole height (a top cap of 0): the map pins' buttons and the
+        // place list's search title; the title tabs show theirs unstretched.
+        {"pinSearchBackgroundImage", 152, 44, 5, 0},
+        {"pinTrafficBackgroundSelectedImage", 152, 44, 5, 0},
+        {"searchBarBgImage", 182, 40, 5, 0},
+        {"ruzaRaduSegmentImage", 90, 32},
+        {"ruzaRaduSelectSegmentImage", 90, 32}, // a segment of the bars' title switch
+        {"compassImage", 260, 260},                 // the compass screen's whole card
+        {"zoomBtnCheckedImage", 24, 24},            // the tool panel's check box, in its 36-point button
+        {"zoomBtnUncheckedImage", 24, 24},
+        {"setSuccessTipImage", 200, 44},            // tips shown at their own size
+        {"captureScreenTipImage", 240, 44},
+        {"carBiasPromptViewImage", 240, 114},       // the car plans' hint under the bar
+        {"selectPointBgButtonImage", 64, 44},       // a search shortcut, unstretched
+        {"selectPointBgButtonImage", 106, 45, 32, 22},  // a route input button, from its middle
+        {"shadowBorderImage", 322, 2},              // the nearby page's shadow strip
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
@@ -207,6 +222,32 @@ TEST(SkinArtwork, IconsOnTheirButtonsPlatesAreBareGlyphs) {
         ASSERT_TRUE(art);
         for (auto [x, y] : {std::pair{art->pixelWidth() / 2, 1}, {1, art->pixelHeight() / 2}})
             EXPECT_EQ(art->pixel(x, y) >> 24, 0u) << x << "," << y;
+    }
+}
+
+TEST(SkinArtwork, TipsShownAsPicturesCarryTheirWords) {
+    // A tip is a dark card with white ink: a line of words runs across more than half of it, where a lone
+    // glyph fills only its middle.
+    const struct {
+        const char* key;
+        int cardTop;  // points above the card left clear
+    } tips[] = {{"setSuccessTipImage", 0}, {"captureScreenTipImage", 0}, {"carBiasPromptViewImage", 64}};
+    for (const auto& tip : tips) {
+        SCOPED_TRACE(tip.key);
+        auto art = kit::Image::fromFile(artFile(tip.key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        int left = art->pixelWidth(), right = -1;
+        for (int y = tip.cardTop * 2; y < art->pixelHeight(); ++y) {
+            for (int x = 0; x < art->pixelWidth(); ++x) {
+                if (!near(art->pixel(x, y), kWhite, 40)) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_GT((right - left) * 2, art->pixelWidth()) << left << ".." << right;
+        // Above the card nothing is drawn: the car hint leaves the bar's button to be seen.
+        for (int y = 0; y < tip.cardTop * 2; ++y)
+            ASSERT_EQ(art->pixel(art->pixelWidth() - 57, y) >> 24, 0u) << "row " << y;
     }
 }
 

@@ -5,7 +5,7 @@
   window_person_test.py --kovramap K --servers S --sample-map M --resources R
 
 - Ctrl+Up pressed and let go at once walks the position every time;
-- a window left alone stops showing frames once they come out the same;
+- a window left alone composes no frame while its timers change nothing on screen;
 - going to another window is the application's background (its settings are saved), coming
   back its foreground; one wheel notch out is one zoom level out about the pointer, one notch in
   one level in;
@@ -104,8 +104,9 @@ def person_case(args, work):
         wait_for(lambda: sum(line.startswith("position:") for line in output.since(mark)) == 4,
                  "four steps of the position")
 
-        # Left alone, the window draws frames that come out the same, and shows none of them.
-        wait_for(lambda: any("drawn the same" in line for line in output.since(0)), "an unchanged frame to be kept back")
+        # Left alone, the window's timers change nothing on screen, and no frame is composed.
+        wait_for(lambda: any("no frame composed" in line for line in output.since(0)),
+                 "a round of work that changed nothing to compose no frame")
 
         # Away and back: the background saves the settings; a notch out is one level out about
         # the pointer (left of the centre: the centre moves east), a notch in one level back.

@@ -11,6 +11,7 @@
 #include "channels/screens/film_list_controller.h"
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/group_purchase_view_controller.h"
+#include "channels/screens/lists/find_result_list_view.h"
 #include "context/server_url_list.h"
 #include "kit/gfx/graphics_context.h"
 #include "kit/gfx/image.h"
@@ -128,6 +129,19 @@ TEST_F(ChannelListsEndToEnd, ADealListFilteredPagedMappedAndOpened) {
     ASSERT_TRUE(view);
     const std::string listShot = shot("deals_list.png");
     EXPECT_EQ(pixelOf(listShot, 116, 2 * (63 + 45 + 93 + 46)), rowColour);
+    // Scrolled to its end, the last row ends above the floating order button.
+    {
+        auto& table = *view->baseTableView();
+        const auto* order = static_cast<GroupPurchaseListView*>(view.get())->orderButton().get();
+        ASSERT_TRUE(order && !order->hidden);
+        table.setContentOffset(table.maximumOffset());
+        table.layoutIfNeeded();
+        const int rows = table.numberOfRows(0);
+        const kit::Rect last = table.convertRectTo(table.rectForRow({0, rows - 1}), nullptr);
+        const kit::Rect button = order->superview()->convertRectTo(order->frame(), nullptr);
+        EXPECT_LE(last.maxY(), button.minY()) << "the last row's distance and prices clear of the button";
+        table.setContentOffset({0, 0});
+    }
     // The metadata files stand on disk; the first request sent no version yet.
     EXPECT_EQ(sent("2")[0].parameter("i"), "0");
     EXPECT_FALSE(sent("2")[0].parameter("cfv"));

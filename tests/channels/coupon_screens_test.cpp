@@ -186,6 +186,26 @@ TEST_F(CouponScreens, TheCouponPageWaitsForLogoAndTipAndReloadsItsLargePicture) 
     EXPECT_FALSE(again->loadingView->isLoading());
 }
 
+TEST_F(CouponScreens, TheUsersLineStandsUnderTheTipPictureNotOverIt) {
+    server.script("/pic/tip_106_106.png", Answer::raw(png({106, 106})));
+    // A one-line name and description: the title block alone is shorter than the tip picture.
+    serveDetail(detailRecord("", "/pic/tip.png", "", false));
+    auto screen = openCoupon();
+    ASSERT_TRUE(screen->couponDetailView);
+    auto& page = *screen->couponDetailView;
+    ASSERT_TRUE(page.tipImageView);
+    const kit::View* usersLine = nullptr;
+    for (const auto& child : page.scrollView->subviews())
+        for (const auto& part : child->subviews())
+            if (auto* icon = dynamic_cast<kit::ImageView*>(part.get()); icon && icon->image == context().image("xiaoRenImage"))
+                usersLine = child.get();
+    ASSERT_TRUE(usersLine);
+    const kit::Rect tip = page.tipImageView->frame(), line = usersLine->frame();
+    EXPECT_GE(line.minY(), tip.maxY()) << "line " << line.minY() << " under a tip ending at " << tip.maxY();
+    EXPECT_LE(line.maxY(), page.topBgImageView->frame().maxY()) << "the panel holds the line";
+    EXPECT_FLOAT_EQ(line.maxX(), page.topBgImageView->frame().size.width) << "its right edge stays at the panel's width";
+}
+
 TEST_F(CouponScreens, APictureThatFailsOrAnAnswerWithoutTheCouponLeaves) {
     struct Case {
         const char* name;

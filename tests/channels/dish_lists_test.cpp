@@ -93,6 +93,30 @@ TEST_F(DishListsTest, TheMarkGrowsWithItsCountAndKeepsItsRightEdge) {
     EXPECT_FLOAT_EQ(cell->nameLabel()->frame().origin.y, 89);
 }
 
+TEST_F(DishListsTest, APriceBesideAWideMarkIsSetSmallerNotCut) {
+    auto whole = [](const kit::Label& label) {
+        return label.sizeThatFits({1e6f, 1e6f}).width <= label.frame().size.width + 0.01f;
+    };
+    auto d = dish("d", "", 9);
+    d->dishPrice = "128元/份";
+    auto cell = AllDishCellView::initWithFrame<RecommandDishCellView>(
+        kit::Rect(0, 0, 146, 146), std::make_shared<DishCellDataSource>(d), std::weak_ptr<DishCellViewDelegate>{});
+    const auto& price = cell->priceLabel();
+    for (int hits : {9, 100, 9}) {
+        SCOPED_TRACE(hits);
+        d->hitCount = hits;
+        cell->refreshCellView();
+        EXPECT_TRUE(whole(*price)) << price->frame().size.width << " for " << price->sizeThatFits({1e6f, 1e6f}).width;
+        EXPECT_LE(price->frame().maxX(), cell->favouriteView()->frame().minX() - 8 + 0.01f);
+        EXPECT_FLOAT_EQ(price->frame().origin.x, 16);
+        EXPECT_GE(price->font.size, 9);
+    }
+    auto cheap = dish("e", "", 100);
+    auto fits = AllDishCellView::initWithFrame<RecommandDishCellView>(
+        kit::Rect(0, 0, 146, 146), std::make_shared<DishCellDataSource>(cheap), std::weak_ptr<DishCellViewDelegate>{});
+    EXPECT_EQ(fits->priceLabel()->font.size, 13) << "a price that fits keeps its size";
+}
+
 std::shared_ptr<SignatureDishes> menu(const std::vector<std::shared_ptr<SignatureDish>>& dishes,
                                       const std::vector<std::vector<std::string>>& sections) {
     auto out = std::make_shared<SignatureDishes>();

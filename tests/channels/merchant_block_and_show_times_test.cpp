@@ -170,6 +170,27 @@ TEST_F(BlocksTest, TitleLinesAndTelephoneTexts) {
     for (const auto& [text, numbers] : splits) EXPECT_EQ(splitPhoneNumbers(text), numbers) << text;
 }
 
+TEST_F(BlocksTest, ThePhoneRowShowsItsNumbersApartWithoutTheRawSeparator) {
+    for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"020-38888888|020-38888889", "020-38888888 / 020-38888889"},
+             {"020-1/020-2|020-3", "020-1 / 020-2 / 020-3"},
+             {"020-38888888", "020-38888888"}}) {
+        // A data source that hands the stored text on as it is, as the order detail's does.
+        class Raw : public MerchantInfoViewDataSource {
+        public:
+            explicit Raw(std::string tel) : tel_(std::move(tel)) {}
+            std::optional<std::string> addressText() const override { return std::nullopt; }
+            std::optional<std::string> telText() const override { return tel_; }
+            int idx() const override { return 0; }
+            std::string tel_;
+        };
+        auto block = std::make_shared<MerchantInfoView>(kit::Rect(8, 20, 300, 0), std::make_shared<Raw>(stored),
+                                                        std::weak_ptr<MerchantInfoViewDelegate>{}, false);
+        EXPECT_EQ(texts(*block), std::vector<std::string>{shown}) << stored;
+        EXPECT_EQ(shownTelText(stored), shown);
+    }
+}
+
 std::shared_ptr<DataListResult> page(int count, int64_t total) {
     auto result = std::make_shared<DataListResult>(1);
     result->responseCode = 200;

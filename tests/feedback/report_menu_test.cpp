@@ -171,6 +171,20 @@ TEST_F(ReportMenuTest, TheNameFormSendsTheNameTheChosenTypeAndThePhone) {
         EXPECT_NE(std::find(log.begin(), log.end(), code), log.end()) << code;
 }
 
+TEST_F(ReportMenuTest, TheNameFormsTextsStartTogetherOffTheFrame) {
+    openMenu(place("1"));
+    ASSERT_TRUE(tapRow("名称错误"));
+    auto* form = dynamic_cast<ReportNameErrorController*>(top());
+    ASSERT_TRUE(form);
+    // Where each row's text starts, in the page's coordinates.
+    auto textStart = [](kit::TextField& field) { return field.frame().minX() + field.textRect(field.bounds()).minX(); };
+    const float name = textStart(*form->nameTF), phone = textStart(*form->phoneNumTF);
+    EXPECT_GE(name - form->nameTF->frame().minX(), 6) << "the name is not flush against the frame";
+    EXPECT_FLOAT_EQ(name, phone);
+    EXPECT_FLOAT_EQ(form->merchantTypeContentLabel->frame().minX(), name);
+    EXPECT_FLOAT_EQ(form->merchantTypePlaceholderLabel->frame().minX(), name);
+}
+
 TEST_F(ReportMenuTest, TheNameFormAsksBeforeAChangedTypeIsGivenUp) {
     auto menu = openMenu(place("1"));
     auto form = show(ReportNameErrorController::initWithPoi(place("1")));

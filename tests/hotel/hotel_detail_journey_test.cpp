@@ -26,6 +26,7 @@
 #include "kit/ui/controls/image_view.h"
 #include "search/records/hotel_list_picture.h"
 #include "tests/hotel/hotel_journey_world.h"
+#include "tests/support/hotel_answers.h"
 #include "tests/support/xobject_writer.h"
 #include "ui/lists/cell_table_view.h"
 #include "ui/masks/mask_view.h"
@@ -60,8 +61,13 @@ XValue listPage(ProtocolServer& server, int first, int count) {
 }
 
 XValue package(const std::string& room) {
-    return XValue::map({{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)}, {2, XValue::text(room)},
-                        {8, XValue::text("398")}, {9, XValue::integer(5)}, {18, XValue::integer(7)}});
+    testing_support::PackageSpec spec;
+    spec.roomId = "fx-" + room;
+    spec.packageId = "tc-" + room;
+    spec.name = room;
+    spec.price = "398";
+    spec.vendorId = 7;
+    return testing_support::packageMap(spec);
 }
 
 // The photo addresses: the fourth shares the second's; the first five answer at once.

@@ -14,6 +14,9 @@
 #include "context/auxiliary_func_alerts.h"
 #include "kit/ui/containers/alert_view.h"
 #include "tests/search/search_screen_fixture.h"
+#include "hotel/screens/hotel_detail_view.h"
+#include "kit/ui/controls/image_view.h"
+#include "tests/support/hotel_answers.h"
 
 namespace {
 
@@ -24,8 +27,14 @@ constexpr const char* kPartnerPath = "/thirdparty/13";
 constexpr double kDay = 86400;
 
 XValue package(const std::string& room, int left) {
-    return XValue::map({{0, XValue::text("fx-" + room)}, {1, XValue::text("tc-" + room)}, {2, XValue::text(room)},
-                        {8, XValue::text("398")}, {9, XValue::integer(left)}, {18, XValue::integer(7)}});
+    testing_support::PackageSpec spec;
+    spec.roomId = "fx-" + room;
+    spec.packageId = "tc-" + room;
+    spec.name = room;
+    spec.price = "398";
+    spec.roomsLeft = left;
+    spec.vendorId = 7;
+    return testing_support::packageMap(spec);
 }
 
 XValue retrieved(std::vector<XValue> packages, int code = 200, std::optional<std::string> introduction = {}) {
@@ -91,6 +100,23 @@ TEST_F(HotelDetailScreenTest, FirstRetrieveWithoutConnectionShowsTheReloadRowAnd
     ASSERT_TRUE(until([&] { return detail->poiRequestSuccess; }));
     EXPECT_EQ(detail->hotelPoi->fangXingCount(), 1u);
     EXPECT_FALSE(detail->hotelDetailViewDataSource->taoCanTableDataSource()->needReload());
+}
+
+TEST_F(HotelDetailScreenTest, TheStayChevronStaysInsideItsCard) {
+    auto detail = open({Answer::map(retrieved({package("A", 9)}))});
+    ASSERT_TRUE(detail->hotelDetailView && detail->hotelDetailView->checkDateView);
+    kit::View* row = detail->hotelDetailView->checkDateView->superview();
+    ASSERT_TRUE(row);
+    const kit::ImageView* chevron = nullptr;
+    for (const auto& child : row->subviews())
+        if (auto* image = dynamic_cast<kit::ImageView*>(child.get()); image && image->image == world->context->image("rightChevronImage"))
+            chevron = image;
+    ASSERT_TRUE(chevron);
+    const float width = row->frame().size.width;
+    EXPECT_FLOAT_EQ(chevron->frame().minX(), width - 20) << "where the stay row puts it";
+    EXPECT_LE(chevron->frame().maxX(), width) << "not past the card's edge";
+    EXPECT_GE(chevron->frame().minY(), 0);
+    EXPECT_LE(chevron->frame().maxY(), HotelDetailView::kStayRowHeight);
 }
 
 TEST_F(HotelDetailScreenTest, ADateChangeCancelledRefusedOrLostEndsAsTheStaySays) {

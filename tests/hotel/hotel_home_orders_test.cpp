@@ -7,6 +7,7 @@
 #include "hotel/screens/orders/hotel_order_list_controller.h"
 #include "kit/ui/containers/action_sheet.h"
 #include "tests/hotel/hotel_order_world.h"
+#include "tests/support/hotel_answers.h"
 #include "ui/base/phone_caller.h"
 
 namespace {
@@ -18,13 +19,9 @@ protected:
     // The vendor list answered with the given vendors (id, reservation text).
     void vendors(const std::vector<std::pair<int, std::string>>& list) {
         plain.takeVendorRequests();
-        std::vector<XValue> maps;
-        for (const auto& [id, reserve] : list)
-            maps.push_back(XValue::map({{1, XValue::integer(id)}, {2, XValue::text("商家")}, {4, XValue::text(reserve)}}));
-        plain.script(kSearchPath,
-                     Answer::map(XValue::map({{0, XValue::integer(200)},
-                                              {2, XValue::map({{1, XValue::integer(static_cast<int64_t>(maps.size()))},
-                                                               {2, XValue::array(0x21, maps)}})}})));
+        std::vector<testing_support::VendorSpec> specs;
+        for (const auto& [id, reserve] : list) specs.push_back({id, "商家", std::nullopt, reserve});
+        plain.script(kSearchPath, Answer::map(testing_support::vendorAnswer(specs)));
         context->vendorList()->getVendorWithKey(std::string("0"));
         answered();
     }

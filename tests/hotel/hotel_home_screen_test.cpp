@@ -13,6 +13,7 @@
 #include "kit/base/date_format.h"
 #include "kit/ui/containers/alert_view.h"
 #include "tests/search/search_screen_fixture.h"
+#include "tests/support/hotel_answers.h"
 
 namespace {
 
@@ -39,12 +40,10 @@ private:
 };
 
 XValue hotelRecord(int n) {
-    return XValue::map({{0, XValue::integer(1)},
-                        {1, XValue::text("h" + std::to_string(n))},
-                        {5, XValue::text("酒店" + std::to_string(n))},
-                        {3, XValue::integer(11330000)},
-                        {4, XValue::integer(2320000)},
-                        {87, XValue::integer(5)}});
+    testing_support::HotelSpec spec;
+    spec.uuid = "h" + std::to_string(n);
+    spec.name = "酒店" + std::to_string(n);
+    return testing_support::hotelMap(spec);
 }
 
 XValue listAnswer(int code, int count) {

@@ -4,6 +4,9 @@
 
 #include "hotel/requests/hotel_candidate_position_request.h"
 #include "hotel/screens/select_position_controller.h"
+#include "ui/pickers/custom_picker_view.h"
+
+#include <algorithm>
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/label.h"
@@ -93,6 +96,24 @@ TEST_F(PositionScreenTest, GroupedTapsMapBackToTheirHeadings) {
     EXPECT_EQ(recorder->said, "row 2,0");
     EXPECT_EQ(records().back(), "HCB-0");
     EXPECT_NE(top(), screen.get());
+}
+
+TEST_F(PositionScreenTest, ThePageDotsStandAboveTheListsFirstRows) {
+    auto screen = open();
+    auto& bar = *screen->selectPositionView()->scrollSearchBarView();
+    const float dotsBottom = std::max(bar.indicate1Image()->frame().maxY(), bar.indicate2Image()->frame().maxY());
+    auto* picker = dynamic_cast<CustomPickerView*>(bar.leftView().get());
+    ASSERT_TRUE(picker);
+    // The second page's list is measured where it stands on its own page.
+    for (kit::TableView* list : {picker->mainTableView().get(), picker->subTableView().get(), bar.searchTableView().get()}) {
+        if (list->numberOfRows(0) == 0) continue;
+        const kit::Rect first = list->convertRectTo(list->rectForRow({0, 0}), &bar);
+        const float pageX = list == bar.searchTableView().get() ? bar.frame().size.width : 0;
+        EXPECT_GE(first.minY(), dotsBottom) << "first row at " << first.minY() << ", page x " << pageX;
+    }
+    // Back at the top after typing, the candidate list starts under the dots too.
+    bar.scrollToTop();
+    EXPECT_EQ(bar.searchTableView()->contentOffset().y, bar.searchTableView()->minimumOffset().y);
 }
 
 TEST_F(PositionScreenTest, AHeadingWithRowsOnlyOpensThem) {

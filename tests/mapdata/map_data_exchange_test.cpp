@@ -215,4 +215,81 @@ TEST_F(MapDataExchangeTest, ChangedVersionRemovesTheRegion) {
     EXPECT_EQ(newer.dataFile, stored());
 }
 
+// A server that never stops sending: each kind of answer fails at what it can legitimately be
+// (a meta file's most, the ranges asked for, a few bytes per region asked), through the kind's
+// failure report, blocking or not, and puts the default URL back.
+TEST_F(MapDataExchangeTest, AnswersThatNeverEndFailAtTheirKindsBound) {
+    // Past every bound, so a client without one of its own sees the server give up instead.
+    auto sent = server.answerEndlessly("/endless", size_t{320} << 20);
+    const size_t kSlack = testing_support::LoopbackServer::bytesInFlightAtMost();
+
+    auto meta = metaRequest();
+    auto tiles = tileRequest();
+    int versionsCode = -1;
+    bool versionsDecoded = false;
+    MapRegionVdRequest regionVersions(context, observer, [&](const auto& got, int code) {
+        versionsDecoded = got.has_value();
+        versionsCode = code;
+    });
+    size_t reports = 0;
+    // The HTTP status of the kind's report, -1 before it came.
+    auto endStatus = [&] { return ends.size() > reports ? ends.back().second : -1; };
+    struct Case {
+        const char* kind;
+        std::function<void(bool sync)> send;
+        size_t bound;
+        std::function<int()> reportedStatus;
+    };
+    const std::vector<Case> cases = {
+        {"meta block",
+         [&](bool sync) {
+             if (sync)
+                 meta->sendSynchronousRequest(kRegion);
+             else
+                 meta->sendMetaRequestWithRid(kRegion);
+         },
+         MapMetaRequest::kMaxMetaFileBytes + DecodeCake::kMaxHeadBytes, endStatus},
+        {"tile bytes",
+         [&](bool sync) {
+             tiles->vdDic[std::to_string(kRegion)] = "1.2.5.3.4";
+             tiles->offLenArray.clear();
+             for (const _qx_lostdata& r : missingRanges()) tiles->offLenArray.emplace_back(r.offset, r.length);
+             if (sync)
+                 tiles->sendSynchronousRequest(kRegion);
+             else
+                 tiles->sendTileRequestWithRid(kRegion);
+         },
+         region.dataFile.size() - region.tilesStart + DecodeCake::kMaxHeadBytes, endStatus},
+        {"region versions",
+         [&](bool sync) { regionVersions.sendRegionInfoRequestWithRid("rid=2&rid=1", 2, sync); },
+         DecodeCake::kMaxHeadBytes + 2 * MapRegionVdRequest::kMaxBytesPerRegion,
+         [&] { return versionsCode; }},
+    };
+    for (const Case& c : cases) {
+        // The tile request asks for the bytes of a region whose head has come.
+        if (std::string(c.kind) == "tile bytes") {
+            ASSERT_EQ(std::make_pair(200, 200), exchange([&] { meta->sendMetaRequestWithRid(kRegion); }));
+        }
+        for (bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind) + (sync ? ", blocking" : ", non-blocking"));
+            urls->urlDownLoadMap = server.url("/endless");
+            versionsCode = -1;
+            versionsDecoded = true;
+            reports = ends.size();
+            const size_t before = *sent;
+            if (sync) {
+                EXPECT_THROW(c.send(true), NotHTTPURLResponse);
+            } else {
+                c.send(false);
+                ASSERT_TRUE(waitFor([&] { return c.reportedStatus() >= 0; }));
+            }
+            EXPECT_EQ(0, c.reportedStatus());
+            EXPECT_LT(*sent - before, c.bound + kSlack);
+            EXPECT_EQ(server.downloadMapUrl(), urls->urlDownLoadMap);
+            EXPECT_FALSE(exists(metaPath()));
+        }
+    }
+    EXPECT_FALSE(versionsDecoded);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
 #include "mapdata/requests/file_download_request.h"
+#include "mapdata/requests/http_file_downlod_request.h"
 #include "context/server_url_list.h"
 #include "tests/support/loopback_hosts.h"
 #include "tests/support/protocol_server.h"
@@ -191,6 +192,32 @@ TEST_F(SubwayPackageDownload, CutDownloadKeepsItsBytesAndTheNextOneResumes) {
     EXPECT_EQ(server.rangesSeen("/pkg/sw_beijing.zip").back(), "bytes=5000-");
     EXPECT_EQ(lastCall().first, true);
     EXPECT_TRUE(readText(cityFolder() / "map.bin") == noise(40000, 7));
+}
+
+// A server that never stops sending: the download fails at the package bound, an error page
+// too (it is never written, but still read). A package past the bound is dropped; bytes kept
+// from an earlier try stay when only an error page came.
+TEST_F(SubwayPackageDownload, AnAnswerThatNeverEndsFailsAtThePackageBound) {
+    const size_t kSlack = testing_support::LoopbackServer::bytesInFlightAtMost();
+    const fs::path partial = folder() / "endless.zip.tmp";
+    for (int status : {500, 200}) {
+        SCOPED_TRACE(status);
+        // Past the bound, so a client without one of its own sees the server give up instead.
+        auto sent = server.answerEndlessly("/pkg/endless.zip", size_t{320} << 20, status);
+        writeBytes(partial, std::vector<uint8_t>(1000, 0xAB));
+
+        download(server.url("/pkg/endless.zip"), "5");
+
+        EXPECT_EQ(lastCall(), std::make_pair(false, std::optional<std::string>(text("netProblemAndRetry"))));
+        EXPECT_LT(*sent, HttpFileDownlodRequest::kMaxFileBytes + kSlack);
+        EXPECT_FALSE(fs::exists(folder() / "endless.zip"));
+        if (status == 200) {
+            EXPECT_FALSE(fs::exists(partial));
+        } else {
+            ASSERT_TRUE(fs::exists(partial));
+            EXPECT_EQ(fs::file_size(partial), 1000u);
+        }
+    }
 }
 
 TEST_F(SubwayPackageDownload, BadAnswersAndHostilePackagesLeaveTheOldPackageInPlace) {

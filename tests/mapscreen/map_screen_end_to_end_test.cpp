@@ -86,7 +86,7 @@ protected:
         outDir = std::filesystem::path(testing_support::screenshotDir()) / "map_screen_end_to_end";
         std::filesystem::remove_all(outDir);
         std::filesystem::create_directories(outDir);
-        testing_support::answerPlaceLookups(search, "tower-1", "广州塔");
+        testing_support::answerPlaceLookups(search, "tower-1", "海心塔");
         screen = std::make_unique<testing_support::RealMapScreen>(
             kit::Size{320, 568}, std::map<std::string, std::string>{{"firstSetup", "YES"},
                                                                     {"showMainPagePrompt", "YES"},
@@ -369,14 +369,14 @@ TEST_F(MapScreenEndToEnd, FirstLaunchOverTheDownloadedSampleCity) {
     // A tap on a place's label: the bubble takes the label's name and looks the place up on the
     // search server; the place of the answer offers its details.
     mark = records.size();
-    // 广州塔, near the left edge: the map pans it into the margin box before the bubble opens.
+    // 海心塔, near the left edge: the map pans it into the margin box before the bubble opens.
     const MapPoint labelled = geo->getFramePointFromLatlon(samplePlace(0, 1, 150, 40));
     ASSERT_TRUE(w.driver.tap({labelled.x, labelled.y}));
     w.driver.advance(2.0);
     w.driver.settle(1);
     settleMap();
     step("11_label");
-    ASSERT_NO_FATAL_FAILURE(testing_support::expectLabelLookedUp(*w.map, search, "广州塔", "tower-1"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::expectLabelLookedUp(*w.map, search, "海心塔", "tower-1"));
     EXPECT_EQ((std::vector<std::string>{"DAK"}), since(records, mark));
 
     // A place results map with three places of the sample city; the strip swiped to the last.

@@ -4,6 +4,7 @@
 
 #include "kit/gfx/graphics_context.h"
 #include "kit/runloop/operation_queue.h"
+#include "kit/ui/base/application.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
@@ -80,6 +81,30 @@ TEST_F(RecommendedAppsTest, TheStripShowsTheFirstApplicationsOfEachList) {
     more->didSelectItem(nullptr);
     EXPECT_EQ(world.takeCodes(), std::vector<std::string>{"MKA-应用2"});
     EXPECT_EQ(world.opened(), std::vector<std::string>{"http://apps.test/x"});
+}
+
+// A name stands in its icon's 50 points: one a little too long for 12-point type was cut.
+TEST_F(RecommendedAppsTest, ANameALittleTooLongIsSetSmallerNotCut) {
+    const struct {
+        const char* name;
+        float fontSize;
+        bool whole;
+    } cases[] = {
+        {"记账本", 12, true},
+        {"天气早知道", 10, true},
+        {"健身圈App", 11, true},  // 4.5 ems
+        {"一个很长的应用名字", 10, false},
+    };
+    auto& measurer = kit::Application::shared().textMeasurer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = AppRecommendItem::initWithFrame({0, 0, 50, 74}, nullptr, "加载中...");
+        item->reloadItemData(app(c.name), nullptr);
+        const auto& label = *item->titleLabel();
+        EXPECT_EQ(label.text, c.name);
+        EXPECT_EQ(label.font.size, c.fontSize);
+        EXPECT_EQ(measurer.measure(label.text, label.font).width <= label.frame().size.width, c.whole);
+    }
 }
 
 TEST(RecommendedAppsOnATablet, AStrip752PointsWideHoldsTwelveItems) {

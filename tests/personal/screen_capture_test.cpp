@@ -71,6 +71,16 @@ TEST_F(ScreenCaptureTest, TheHintGoesAfterThreeSecondsAndLeavingStopsItsTimer) {
     EXPECT_EQ(captureCodes(), (std::vector<std::string>{"EI", "EIC", "EI", "EIC", "EI"}));
 }
 
+TEST_F(ScreenCaptureTest, ThePictureReachesTheScreensBottomEdge) {
+    auto screen = open();
+    auto view = screen->snatchScreenView();
+    ASSERT_TRUE(view);
+    const kit::Rect shown = view->superview()->convertRectTo(view->frame(), nullptr);
+    const kit::Rect window = world.w.driver.window().bounds();
+    EXPECT_GE(shown.maxY(), window.maxY()) << "no blank band under the picture";
+    EXPECT_LE(shown.minY(), window.minY());
+}
+
 TEST_F(ScreenCaptureTest, SavingSaysHowItWent) {
     struct Case {
         bool succeeds;

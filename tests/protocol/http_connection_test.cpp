@@ -16,7 +16,9 @@ namespace {
 
 using testing_support::LoopbackServer;
 
-constexpr double kWait = 10;  // real seconds; only reached when something is broken
+// Real seconds; only reached when something is broken. Generous: under the sanitizers on a busy
+// machine an endless answer up to its 16 MB bound took more than 10 s.
+constexpr double kWait = 60;
 
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 std::string text(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
@@ -157,7 +159,8 @@ TEST_F(HttpConnectionTest, AnswersThatNeverEndFailAtTheirKindsBound) {
             connection->asyncPost(server.url("/endless"), bytes("x"), true, std::string("lakers"));
         else
             connection->asyncGet(server.url("/endless"), std::nullopt);
-        waitForEnd();
+        ASSERT_NO_FATAL_FAILURE(waitForEnd());
+        ASSERT_FALSE(delegate->events.empty());
         EXPECT_EQ(delegate->events.back(), "fail");
         EXPECT_EQ(connection->errorMessage(), "");
         EXPECT_NE(connection->errorDetail().find("larger than"), std::string::npos)

@@ -26,7 +26,9 @@ using testing_support::ProtocolServer;
 using testing_support::XValue;
 using Answer = testing_support::ProtocolServer::Answer;
 
-constexpr double kWait = 10;  // real seconds; only reached when something is broken
+// Real seconds; only reached when something is broken. Generous: on a busy machine three sends
+// of an endless answer up to its bound took more than 10 s.
+constexpr double kWait = 60;
 
 // What a delegate heard: one entry per finish action, null for "nothing".
 struct Listener {

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/qx_frame.h"
 #include "kit/gfx/image.h"
 #include "kit/gl/gl_display.h"
 #include "kit/ui/base/window.h"
 #include "render/base/geo_config.h"
 #include "render/overlays/geo_overlay.h"
 #include "render/overlays/geo_shape.h"
+#include "render/labels/qx_grid.h"
 #include "render/labels/qx_scale_view.h"
 #include "render/tile_engine_geo_imp.h"
 #include "tests/support/ui_driver.h"
@@ -317,6 +319,33 @@ TEST_F(TileEngineAdapterTest, LabelPickAndScaleBarPlace) {
     engine->setScaleTopLeftXY({10, 20});
     expectNear({10, 20}, engine->getScaleTopLeftXY(), 1e-5f, "scale bar in points");
     EXPECT_EQ(20, engine->tileMapView()->scaleView->topLeftXY().x);
+}
+
+TEST_F(TileEngineAdapterTest, NoLabelIsPlacedUnderTheScaleBar) {
+    // The bar's length comes from the engine's tile size, unset while no engine runs here.
+    struct TileSize {
+        int kept = g_qx_engine.tile_size;
+        TileSize() { g_qx_engine.tile_size = 512; }
+        ~TileSize() { g_qx_engine.tile_size = kept; }
+    } tileSize;
+    engine->setScaleTopLeftXY({10, 400});
+    auto& view = *engine->tileMapView();
+    // One frame draws the bar; the next frame's labels keep out of where it stands.
+    for (int frame = 0; frame < 2; ++frame) {
+        engine->refreshMap();
+        driver->advance(0.1);
+    }
+    qxRectInteger area;
+    ASSERT_TRUE(view.scaleView->drawnArea(area));
+    const GeoXYDouble at = view.scaleView->topLeftXY();
+    EXPECT_LE(area.left, at.x);
+    EXPECT_LE(area.top, at.y);
+    EXPECT_GT(area.bottom, at.y + view.scaleView->labelHeight);
+    ASSERT_TRUE(view.grid);
+    const qxRectInteger road(int32_t(at.x) + 4, int32_t(at.x) + 40, area.bottom - 6, area.bottom - 2);
+    auto taken = view.grid->gridIntersect(road);
+    ASSERT_TRUE(taken) << "a road name there meets the bar";
+    EXPECT_EQ(taken->owner, nullptr);
 }
 
 TEST_F(TileEngineAdapterTest, MapEngineForwardsToTheAdapter) {

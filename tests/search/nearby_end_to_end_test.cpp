@@ -1,7 +1,7 @@
 // The nearby search driven end to end on a 320×568 phone, the virtual clock, the sample map and
 // a loopback protocol server: opened from the map around the map centre, its guide dismissed for
-// good, the grid folded, a channel's places listed, then the subway entry in a city without a
-// subway map: the list of cities, a city's map, and back past the list. Pictures go to
+// good, the grid folded, a channel's places listed, then the subway entry away from every city
+// with a subway map: the list of cities, a city's map, and back past the list. Pictures go to
 // screenshots/nearby_NN.png.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST_F(NearbyEndToEnd, AroundTheMapCentreToAChannelsPlacesAndToTheSubwayCities) 
     places.keyInfo = "美食";
     page.b = places;
     server.script(kSearchPath, Answer::map(listPage(page)));
-    // The map shows the sample city, which has no subway map.
+    // The map shows the sample city.
     context.mapEngine()->moveMapToLocation(MapPoint{113.32f, 23.13f});
     ui().settle(1);
     records().clear();
@@ -115,7 +115,9 @@ TEST_F(NearbyEndToEnd, AroundTheMapCentreToAChannelsPlacesAndToTheSubwayCities) 
     ui().settle(1);
     ASSERT_EQ(topIs<LocalSearchController>(), nearby);
 
-    // The subway entry: the sample city has no subway map, so the cities that have one.
+    // The subway entry where the map centre is in no city with a subway map: the cities that have one.
+    context.mapEngine()->moveMapToLocation(MapPoint{10.0f, 10.0f});
+    ASSERT_EQ(context.mapEngine()->getCityIdFromLonLat(context.mapEngine()->getCenterLatlon()), -1);
     kit::Button* subwayEntry = view->categoryButtonWithTag(3);
     ASSERT_TRUE(subwayEntry && ui().findText("地铁图"));
     ASSERT_TRUE(ui().tap(*subwayEntry));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "context/soft_setting_config.h"
+#include "engine/map_engine.h"
 #include "channels/requests/data_list_request.h"
 #include "hotel/screens/hotel_main_view.h"
 #include "kit/ui/controls/button.h"
@@ -119,7 +120,10 @@ TEST_F(NearbySearchTest, EntriesLeadToTheirScreensAndChannels) {
     EXPECT_TRUE(screen->popToRootViewFromLocalSearchView());
     w.nav->popToViewController(screen.get(), false);
 
-    // The sample city has no subway map: the list of cities that have one.
+    // Where the map centre is in no city with a subway map: the list of cities that have one.
+    MapEngine& engine = *w.world.context->mapEngine();
+    engine.moveMapToLocation(MapPoint{10.0f, 10.0f});
+    ASSERT_EQ(engine.getCityIdFromLonLat(engine.getCenterLatlon()), -1);
     screen->SelectedCategoryWithName("地铁图");
     w.world.driver.settle(1);
     auto list = std::dynamic_pointer_cast<SubwayCityListViewController>(w.nav->topViewController());

@@ -56,8 +56,8 @@ XValue packageMap(const PackageSpec& spec) {
     pairs.push_back({9, XValue::integer(spec.roomsLeft)});
     if (spec.brief) pairs.push_back({17, XValue::text(*spec.brief)});
     pairs.push_back({18, XValue::integer(spec.vendorId)});
-    pairs.push_back({19, XValue::text(spec.vendorName)});
-    pairs.push_back({20, XValue::text(spec.vendorHotelId)});
+    if (spec.vendorName) pairs.push_back({19, XValue::text(*spec.vendorName)});
+    if (spec.vendorHotelId) pairs.push_back({20, XValue::text(*spec.vendorHotelId)});
     return XValue::map(std::move(pairs));
 }
 
@@ -128,11 +128,12 @@ XValue orderUpdated() { return head(200, {{1, XValue::text("ok")}}); }
 
 XValue vendorAnswer(const std::vector<VendorSpec>& vendors) {
     std::vector<XValue> items;
-    for (const auto& v : vendors)
-        items.push_back(XValue::map({{1, XValue::integer(v.id)},
-                                     {2, XValue::text(v.name)},
-                                     {3, XValue::text(v.service)},
-                                     {4, XValue::text(v.phone)}}));
+    for (const auto& v : vendors) {
+        Pairs pairs{{1, XValue::integer(v.id)}, {2, XValue::text(v.name)}};
+        if (v.service) pairs.push_back({3, XValue::text(*v.service)});
+        pairs.push_back({4, XValue::text(v.phone)});
+        items.push_back(XValue::map(std::move(pairs)));
+    }
     const auto count = static_cast<int64_t>(items.size());
     return head(200, {{2, XValue::map({{1, XValue::integer(count)}, {2, maps(std::move(items))}})}});
 }

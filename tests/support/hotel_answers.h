@@ -31,7 +31,7 @@ struct PackageSpec {
     std::string price = "300";
     int roomsLeft = 5;
     int vendorId = 3;
-    std::string vendorName = "vendor", vendorHotelId = "VH1";
+    std::optional<std::string> vendorName, vendorHotelId;  // nothing: not sent
     std::optional<std::string> bed, breakfast, broadband, brief;
 };
 XValue packageMap(const PackageSpec& spec);
@@ -85,7 +85,9 @@ XValue orderUpdated();
 
 struct VendorSpec {
     int id = 3;
-    std::string name, service, phone;
+    std::string name;
+    std::optional<std::string> service;  // nothing: the vendor sends none
+    std::string phone;
 };
 XValue vendorAnswer(const std::vector<VendorSpec>& vendors);
 

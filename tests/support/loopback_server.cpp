@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "kit/net/http_client.h"
@@ -116,10 +117,11 @@ void LoopbackServer::answerChunked(const std::string& path, std::vector<std::str
 }
 
 std::shared_ptr<std::atomic<size_t>> LoopbackServer::answerEndlessly(const std::string& path,
-                                                                     size_t closeAfterBytes) {
+                                                                     size_t closeAfterBytes,
+                                                                     int status) {
     auto total = std::make_shared<std::atomic<size_t>>(0);
-    handle(path, [closeAfterBytes, total](const httplib::Request&, httplib::Response& res) {
-        res.status = 200;
+    handle(path, [closeAfterBytes, total, status](const httplib::Request&, httplib::Response& res) {
+        res.status = status;
         auto sent = std::make_shared<size_t>(0);
         res.set_chunked_content_provider(
             "application/octet-stream", [closeAfterBytes, sent, total](size_t, httplib::DataSink& sink) {
@@ -131,6 +133,16 @@ std::shared_ptr<std::atomic<size_t>> LoopbackServer::answerEndlessly(const std::
             });
     });
     return total;
+}
+
+size_t LoopbackServer::bytesInFlightAtMost() {
+    // The third number of each file is the largest size a socket's buffer grows to.
+    auto largest = [](const char* file) -> size_t {
+        std::ifstream in(file);
+        size_t least = 0, initial = 0, most = 0;
+        return in >> least >> initial >> most ? most : size_t{8} << 20;
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem") + (size_t{1} << 20);
 }
 
 void LoopbackServer::answerCutShort(const std::string& path, std::string sent,

@@ -67,11 +67,15 @@ public:
                 std::string contentType = "application/octet-stream");
     // A chunked ("Transfer-Encoding: chunked") body sent piece by piece.
     void answerChunked(const std::string& path, std::vector<std::string> pieces, int status = 200);
-    // 200, chunked, 64 KB pieces that keep coming until the client hangs up; after
-    // `closeAfterBytes` the connection closes without the final chunk, so a client with no bound
-    // of its own sees a transport failure instead of growing for ever. Counts the bytes sent.
+    // `status` (200 unless told), chunked, 64 KB pieces that keep coming until the client hangs
+    // up; after `closeAfterBytes` the connection closes without the final chunk, so a client
+    // with no bound of its own sees a transport failure instead of growing for ever. Counts the
+    // bytes sent.
     std::shared_ptr<std::atomic<size_t>> answerEndlessly(const std::string& path,
-                                                         size_t closeAfterBytes);
+                                                         size_t closeAfterBytes, int status = 200);
+    // The most an endless answer can get ahead of a client that stopped reading: what this
+    // system's largest send and receive buffers hold, and the servers' own pieces.
+    static size_t bytesInFlightAtMost();
     // Announces `declaredLength` bytes, sends `sent`, then closes the connection.
     void answerCutShort(const std::string& path, std::string sent, size_t declaredLength);
     // Reads the request and then answers nothing until releaseHeld() or destruction

@@ -72,7 +72,7 @@ std::string sampleCityStreet(bool along, int at) {
 }
 
 TileSpec sampleCityTile(int dx, int dy) {
-    static const char* const kPlaces[] = {"天河城", "中信广场", "正佳广场", "广州塔", "花城广场", "图书馆",
+    static const char* const kPlaces[] = {"榕汇城", "云汇广场", "禾悦广场", "海心塔", "花城广场", "图书馆",
                                           "博物馆", "少年宫", "体育中心"};
     TileSpec spec;
     unsigned hash = (unsigned)(dx * 7 + dy * 13 + 5);

@@ -15,6 +15,7 @@
 #include "kit/ui/base/view_renderer.h"
 #include "kit/runloop/clock.h"
 #include "kit/runloop/run_loop.h"
+#include "tests/support/view_facts.h"
 
 namespace testing_support {
 
@@ -277,7 +278,7 @@ std::vector<std::string> UiDriver::visibleTexts() const {
     return out;
 }
 
-std::string UiDriver::dump() const {
+std::string UiDriver::dump(Dump detail) const {
     std::ostringstream out;
     std::function<void(View&, int)> walk = [&](View& v, int depth) {
         if (v.hidden || v.alpha <= 0.01f) return;
@@ -285,7 +286,12 @@ std::string UiDriver::dump() const {
             << rectText(v.convertRectTo(v.bounds(), nullptr));
         if (v.alpha < 1) out << " alpha=" << num(v.alpha);
         std::string d = v.describe();
+        if (detail == Dump::WithFacts) {
+            // One line per view, whatever its text holds.
+            for (size_t at = 0; (at = d.find('\n', at)) != std::string::npos;) d.replace(at, 1, "\\n");
+        }
         if (!d.empty()) out << " " << d;
+        if (detail == Dump::WithFacts) out << " |" << viewFacts(v);
         out << "\n";
         for (auto& s : v.subviews())
             if (!isButtonPart(*s)) walk(*s, depth + 1);

@@ -67,8 +67,10 @@ public:
     kit::View* findTag(int tag) const;
     // Texts of visible labels, buttons and fields, top to bottom then left to right.
     std::vector<std::string> visibleTexts() const;
-    // Indented tree of visible views: class, frame in window coordinates, alpha, what each shows.
-    std::string dump() const;
+    // Indented tree of visible views: class, frame in window coordinates, alpha, what each shows;
+    // with facts, each line ends in " | " and what a screen check reads (see view_facts.h).
+    enum class Dump { Plain, WithFacts };
+    std::string dump(Dump detail = Dump::Plain) const;
     std::vector<std::string> navigationStack() const;
     kit::ViewController* topScreen() const;
     std::vector<std::shared_ptr<kit::AlertView>> alerts() const;

@@ -131,8 +131,24 @@ TEST_F(BusAlarmScreensTest, RingTapsPlayAndMarkThenOkKeepsTheLastAndCancelKeepsT
     EXPECT_EQ(list->alarm->soundIndex, 4u);
 }
 
+TEST_F(BusAlarmScreensTest, WithoutADistanceTheTitleTakesItsRoomAndGivesItBackWhenOneArrives) {
+    auto cell = showCell("天河客运站（往番禺方向）", 1000, 0);
+    const kit::Label& title = *cell->titleLabel();
+    const float fitted = title.sizeThatFits({1e6f, 1e6f}).width;
+    ASSERT_GT(fitted, 320 - 16 - 8 - 94 - 8 - 58 - 15) << "a title wider than the room beside a distance";
+    EXPECT_FLOAT_EQ(title.frame().size.width, fitted) << "no position yet: the whole title";
+    EXPECT_LE(title.frame().maxX(), cell->alarmSwitch()->frame().minX());
+    EXPECT_TRUE(cell->distanceLabel()->hidden);
+    world.fix(113.30, 23.12);
+    EXPECT_FLOAT_EQ(title.frame().size.width, 320 - 16 - 8 - 94 - 8 - 58 - 15);
+    EXPECT_FALSE(cell->distanceLabel()->hidden);
+    EXPECT_FLOAT_EQ(cell->distanceLabel()->frame().minX(), title.frame().maxX() + 8);
+}
+
 TEST_F(BusAlarmScreensTest, ALongTitleIsCutBeforeTheDistanceAndSwitch) {
     auto cell = showCell("天河客运站公交总站（往番禺方向）临时站点", 1000, 0);
+    world.fix(113.30, 23.12);  // a distance to show beside the title
+    world.services->records.clear();
     const float room = 320 - 16 - 8 - 94 - 8 - 58 - 15;
     EXPECT_FLOAT_EQ(cell->titleLabel()->frame().size.width, room);
     EXPECT_FLOAT_EQ(cell->distanceLabel()->frame().origin.x, 16 + room + 8);

@@ -58,10 +58,11 @@ TEST_F(SubwayCityListTest, CitiesAreListedByNumericIdAndUnknownIdsAreSkipped) {
     EXPECT_EQ(info.getSubwayCityArray(), (std::vector<std::string>{"广州", "佛山", "拉萨"}));
 }
 
-TEST_F(SubwayCityListTest, TheShippedListNamesCitiesWithASubwayButNotTheSampleCity) {
+TEST_F(SubwayCityListTest, TheShippedListNamesCitiesWithASubwayTheSampleCityAmongThem) {
     CitySubwayInfo info;
-    EXPECT_FALSE(info.cityHasSubway(2));
-    EXPECT_EQ(info.getSubwayCityArray(), (std::vector<std::string>{"北京", "深圳", "香港", "上海"}));
+    EXPECT_TRUE(info.cityHasSubway(2));
+    EXPECT_FALSE(info.cityHasSubway(78));
+    EXPECT_EQ(info.getSubwayCityArray(), (std::vector<std::string>{"北京", "广州", "深圳", "香港", "上海"}));
 }
 
 TEST_F(SubwayCityListTest, TheListSitsUnderItsTipAndOpensTheChosenCitysMap) {
@@ -73,7 +74,7 @@ TEST_F(SubwayCityListTest, TheListSitsUnderItsTipAndOpensTheChosenCitysMap) {
     const kit::Rect tip = list->tipLabel()->frame();
     EXPECT_FLOAT_EQ(tip.origin.x, 16);
     EXPECT_FLOAT_EQ(list->baseTableView->frame().origin.y, tip.origin.y + tip.size.height);
-    EXPECT_EQ(list->baseTableViewDataSource.size(), 4u);
+    EXPECT_EQ(list->baseTableViewDataSource.size(), 5u);
     ASSERT_TRUE(world.driver.tapText("深圳"));
     world.driver.settle(1);
     auto subway = std::dynamic_pointer_cast<SubwayMapViewController>(nav->topViewController());

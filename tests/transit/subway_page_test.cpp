@@ -27,7 +27,9 @@ using testing_support::MapScreenWorld;
 using testing_support::ProtocolServer;
 
 constexpr int kBeijing = 1;
-constexpr double kWait = 30;  // real seconds; only reached when something is broken
+// Real seconds; only reached when something is broken. Generous: with forty copies of the program
+// at once on a busy machine, the engine's processes took over a minute to start and draw the page.
+constexpr double kWait = 180;
 
 // A red line across, a blue line down, and a station box that calls the screen when tapped.
 constexpr const char* kIndex =

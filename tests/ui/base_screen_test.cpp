@@ -6,6 +6,7 @@
 #include "context/skin_config_manage.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
@@ -79,6 +80,52 @@ TEST_F(BaseScreenTest, TitledRightButtonsTakeTheirSizeFromTheTitle) {
         EXPECT_EQ(button->titleFont().size, 14);
     }
     EXPECT_FALSE(CustomNavigationBarButton::rightBarButtonWithTitle(std::nullopt));
+}
+
+// A label's text is whole when it needs no more than the label's width.
+bool whole(const kit::Label& label) {
+    return label.sizeThatFits({1e6f, 1e6f}).width <= label.frame().size.width + 0.01f;
+}
+
+TEST_F(BaseScreenTest, ALongTitleIsSetSmallerInsteadOfCut) {
+    struct Case {
+        std::string title;
+        float size;  // 0: smaller than 14
+    } cases[] = {{"禾程客服电话", 0}, {"提交订单", 14}, {"确定", 14}};
+    for (const Case& c : cases) {
+        auto button = CustomNavigationBarButton::rightBarButtonWithTitle(c.title);
+        button->layoutIfNeeded();
+        kit::Label& title = *button->titleLabel();
+        EXPECT_TRUE(whole(title)) << c.title << " shown " << title.frame().size.width << " of "
+                                  << title.sizeThatFits({1e6f, 1e6f}).width;
+        EXPECT_LE(title.frame().maxX(), button->frame().size.width) << c.title;
+        if (c.size) EXPECT_EQ(button->titleFont().size, c.size) << c.title;
+        else EXPECT_LT(button->titleFont().size, 14) << c.title;
+        EXPECT_TRUE(button->titleFont().bold);
+    }
+}
+
+// Where a plate is drawn inside its button: centred at its own size, or over the whole button.
+kit::Rect plateIn(const kit::Button& button) {
+    const kit::Rect b = button.frame();
+    const kit::ImageView* plate = button.backgroundView();
+    if (!plate || !plate->image || plate->contentMode != kit::ContentMode::Center) return b;
+    const kit::Size s = plate->image->size();
+    return {b.midX() - s.width / 2, b.midY() - s.height / 2, s.width, s.height};
+}
+
+TEST_F(BaseScreenTest, TwoTitledButtonsOverlapTheirTouchAreasButNotTheirPlates) {
+    auto screen = std::make_shared<TitledScreen>();
+    stackWith(screen);
+    screen->setRightButtonItemWithTitleArray({"分享", "保存"});
+    const auto& container = screen->navigationItem().rightBarButtonItems()[1]->customView();
+    ASSERT_EQ(container->subviews().size(), 2u);
+    auto* first = dynamic_cast<kit::Button*>(container->subviews()[0].get());
+    auto* second = dynamic_cast<kit::Button*>(container->subviews()[1].get());
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->frame().intersects(second->frame())) << "the touch areas keep their 4-point overlap";
+    EXPECT_LE(plateIn(*first).maxX(), plateIn(*second).minX());
+    EXPECT_LE(plateIn(*first).size.height, 44) << "the plate stands inside the bar";
 }
 
 TEST_F(BaseScreenTest, RootScreenHasNoBackButtonUntilSwipeIsSwitchedOn) {

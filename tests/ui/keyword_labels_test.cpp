@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx/image.h"
+#include "kit/ui/base/application.h"
 #include "kit/ui/base/view_renderer.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/view_facts.h"
 #include "ui/labels/font_label.h"
 #include "ui/labels/qx_text_view.h"
 #include "ui/labels/rt_label.h"
@@ -72,6 +74,34 @@ TEST_F(KeywordLabelsTest, RTLabelDrawsOnlyLinesThatFit) {
     label.setFrame({0, 0, 60, 100});
     EXPECT_GT(label.layout(measurer).lines.size(), 1u);
     EXPECT_TRUE(kit::ViewRenderer::render(label, 1));
+}
+
+// A film's facts and a route's steps size their labels to the text: measured in the label's
+// default 17-point font, a 13-point text looked cut or too wide.
+TEST_F(KeywordLabelsTest, RTLabelSizesInItsTextsFont) {
+    RTLabel label({0, 0, 100, 0});
+    label.numberOfLines = 0;
+    label.setText("主演：演员甲 演员乙 演员丙", kit::Font::system(13), kRed);
+    label.setKeyWordText("主演：", kit::Font::system(13), kit::Color::black());
+    kit::TextMeasurer& m = kit::Application::shared().textMeasurer();
+    EXPECT_EQ(label.font.size, 13);
+    EXPECT_EQ(label.textColor, kRed);
+    const kit::Size expected = m.measure(label.text, kit::Font::system(13), 100, 0, kit::LineBreakMode::WordWrap);
+    EXPECT_EQ(label.sizeThatFits({100, 1000}).height, expected.height);
+}
+
+TEST_F(KeywordLabelsTest, ScreenFactsReadAnRTLabelAsItDrawsItsStyledText) {
+    // The label's plain text is longer than what it draws; the drawn text wraps within its width.
+    auto label = std::make_shared<RTLabel>(kit::Rect{0, 0, 120, 40});
+    label->text = "沿一条很长很长很长的路行驶九百米然后右转进入另一条路";
+    label->setResultAttributedString(kit::AttributedString("沿体育西路行驶九百米"));
+    label->font = kit::Font::system(13);
+    const std::string whole = testing_support::viewFacts(*label);
+    EXPECT_EQ(whole.find(" cut"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("need=120x40"), std::string::npos) << whole;
+    // Lines below its height are left out: that is a cut.
+    label->setFrame({0, 0, 40, 20});
+    EXPECT_NE(testing_support::viewFacts(*label).find(" cut"), std::string::npos);
 }
 
 TEST_F(KeywordLabelsTest, FontLabelRecordsExactMatchesFromTheStart) {

@@ -128,6 +128,33 @@ TEST_F(LabelImgViewTest, ButtonRowSplitsItsWidthReportsTapsAndShowsDisabledButto
     EXPECT_EQ(empty->backgroundColor, kit::Color::clear());
 }
 
+TEST_F(LabelImgViewTest, ButtonRowCaptionsAreWholeBesideTheirIcons) {
+    // Four buttons of 80 points with a 30-point icon leave 50 for a caption.
+    auto row = ButtonsView::create({0, 0, 320, 50}, taps,
+                                   {ButtonProperty::buttonPropertyWithTitle("选择区域", "diTuXuanDianImage", "", ""),
+                                    ButtonProperty::buttonPropertyWithTitle("拨打电话", "callImage", "", ""),
+                                    ButtonProperty::buttonPropertyWithTitle("输入", "fillInImage", "", ""),
+                                    ButtonProperty::buttonPropertyWithTitle("收藏", "emptyFavouriteImage", "", "")},
+                                   kit::Color::whiteColor());
+    auto whole = [](const kit::Label& label) {
+        return label.sizeThatFits({1e6f, 1e6f}).width <= label.frame().size.width + 0.01f;
+    };
+    for (const auto& button : row->labelImgViews()) {
+        const kit::Label& caption = *button->subTitleLabel();
+        EXPECT_TRUE(whole(caption)) << caption.text;
+        const float textEnd = caption.frame().minX() + caption.sizeThatFits({1e6f, 1e6f}).width;
+        EXPECT_LE(textEnd, button->frame().size.width + 0.01f) << caption.text;
+        EXPECT_GE(caption.font.size, 11) << caption.text;
+    }
+    EXPECT_EQ(row->labelImgViews()[2]->subTitleLabel()->font.size, LabelImgView::kSubTitleFontSize)
+        << "a caption that fits keeps its size";
+    // A caption put in later fits the same way, and a short one gets its size back.
+    row->reloadViewWithIndex(2, ButtonProperty::buttonPropertyWithTitle("选择城市", "fillInImage", "", ""));
+    EXPECT_TRUE(whole(*row->labelImgViews()[2]->subTitleLabel()));
+    row->reloadViewWithIndex(2, ButtonProperty::buttonPropertyWithTitle("输入", "fillInImage", "", ""));
+    EXPECT_EQ(row->labelImgViews()[2]->subTitleLabel()->font.size, LabelImgView::kSubTitleFontSize);
+}
+
 TEST_F(LabelImgViewTest, NoRecordViewCentresImageAboveText) {
     NoRecordView view({0, 0, 320, 400}, 0, "", "暂无记录");
     auto* label = dynamic_cast<kit::Label*>(view.subviews().at(0).get());

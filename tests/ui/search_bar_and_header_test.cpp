@@ -33,6 +33,16 @@ TEST_F(SearchBarAndHeaderTest, TheWrongEntryMarkShowsOnlyWhenAskedAndNotWhileEdi
     bare.hideRightCrossView(false);  // nothing to mark, nothing happens
 }
 
+TEST_F(SearchBarAndHeaderTest, TheTextKeepsClearOfTheFieldsRoundedEdges) {
+    CustomSearchBar bar({0, 0, 299, 45});
+    kit::TextField& field = *bar.textFieldView();
+    field.setText("大熊猫");
+    for (const kit::Rect& text : {field.textRect(field.bounds()), field.placeholderRect(field.bounds())}) {
+        EXPECT_GE(text.minX(), CustomSearchBar::kTextGap);
+        EXPECT_LE(text.maxX(), field.bounds().size.width - CustomSearchBar::kTextGap);
+    }
+}
+
 TEST_F(SearchBarAndHeaderTest, HeaderBarButtonsByType) {
     struct Taps : OkCancelViewDelegate {
         void OkCancelViewCancelButtonClicked(kit::Button&) override { heard.push_back("cancel"); }

@@ -66,6 +66,20 @@ TEST_F(WaitingViewsTest, CommonPanelIsASquareAroundImageAndLabel) {
     }
 }
 
+TEST_F(WaitingViewsTest, TextBesideTheCrossKeepsClearOfThePanelEdgeAndTheSeparator) {
+    for (const std::string text : {"载", "正在提交，请稍候...", "酒店订单更新中,请稍候..."}) {
+        SCOPED_TRACE(text);
+        indicator->showModalBlackBgWithCancelBtnLoadingViewWithText(text);
+        const kit::Rect label = indicator->animateLoadingLabel()->frame();
+        const kit::Rect panel = indicator->bgImageView()->frame();
+        const float line = indicator->verticalLine()->frame().origin.x;
+        EXPECT_GE(label.origin.x - panel.origin.x, 8);
+        EXPECT_GE(line - (label.origin.x + label.size.width), 8);
+        EXPECT_FLOAT_EQ(label.origin.x + label.size.width / 2, panel.origin.x + 119 / 2.0f);
+        indicator->hideLoadingView();
+    }
+}
+
 TEST_F(WaitingViewsTest, CrossClosesTheModalIndicatorAndTellsADelegateThatAnswers) {
     struct Case {
         bool hasDelegate, answers;

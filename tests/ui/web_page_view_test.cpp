@@ -147,6 +147,23 @@ TEST(WebPageView, HandsTheOrderTokenToThePaymentKitOnlyRightAfterTheServicePage)
     }
 }
 
+// Without the payment application (a computer has none) the order stays with the gateway,
+// whose cashier goes on in the page, and nothing claims it was handed over.
+TEST(WebPageView, WithoutThePaymentApplicationTheGatewaysCashierGoesOnInThePage) {
+    WebWorld world;
+    world.payment->installed = false;
+    auto view = DefaultWebView::createWithUrl("http://partner.example/buy", std::nullopt);
+    world.ui.settle();
+    for (const auto& address : {service("T20261214"), cashier()}) {
+        view->webView()->followLink(address);
+        world.ui.settle();
+    }
+    EXPECT_TRUE(world.payment->orders.empty());
+    EXPECT_EQ(view->webView()->url(), cashier());
+    EXPECT_FALSE(view->webView()->isLoading());
+    EXPECT_TRUE(world.alertMessages().empty());
+}
+
 TEST(WebPageView, TheServicePageStartsTheCountOverAndDropsAnEarlierToken) {
     WebWorld world;
     auto view = DefaultWebView::createWithFrame({0, 0, 320, 400});

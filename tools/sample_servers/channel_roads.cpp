@@ -2,6 +2,7 @@
 // pages, the items' own records, the partners, orders, and the partner's purchase page that leads
 // to the payment gateway; pictures come from the picture host. All of it on this machine.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -251,11 +252,20 @@ padding:40px 10px;font-size:20px;text-decoration:none;border-radius:4px">去付�
                    std::string(head) + R"(<div style="height:150px;background:#c8553d"></div>
 <p style="font-size:15px;line-height:24px;padding:10px">样例数据：一份虚构的团购，图文详情。</p></body></html>)",
                    "text/html; charset=utf-8");
+    // The order list holds one order of the first deal, with its picture's colour as thumbnail
+    // (what a window test finds).
+    const SampleDeal& ordered = deals()[0];
+    const kit::Color thumbnail = pictureColour(0);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", int(thumbnail.r * 255 + 0.5f),
+                  int(thumbnail.g * 255 + 0.5f), int(thumbnail.b * 255 + 0.5f));
     server_.answer(
         "/partner/orders", 200,
         std::string(head) +
             R"(<div style="background:#1f9e8c;color:#fff;padding:12px 10px">我的禾团订单</div>
-<div style="padding:10px">双人牛排套餐 · 59元 · 未消费</div></body></html>)",
+<div style="display:flex;align-items:center;padding:10px"><div style="width:60px;height:60px;background:)" +
+            colour + R"("></div><div style="margin-left:10px;font-size:15px">)" + ordered.name + " · " +
+            std::to_string(ordered.price) + "元 · 未消费</div></div></body></html>",
         "text/html; charset=utf-8");
     server_.answer(
         "/service/rest.htm", 200,
@@ -317,7 +327,7 @@ void installChannelRoads(SampleServers& servers) {
         "fourteen made-up deals near the sample centre, ten a page, with area, type and sort "
         "pickers; a deal's record with its pictures and its shop");
     servers.road("partners", std::string("one made-up partner, ") + kPartnerName +
-                                 ", with its logo and order page");
+                                 ", with its logo and order page (one order of the first deal)");
     servers.road("purchase",
                  "an order gives the partner's purchase page; its 去付款 button goes through the "
                  "payment gateway's service page to the cashier, where the payment application "

@@ -70,7 +70,14 @@ bool loginScreen(Tour& tour) {
     typeInto(tour, *login->phoneNumTextField(), "15470000000");
     typeInto(tour, *login->passwordTextField(), "abc");
     login->loginBtnClicked();
-    ok = tour.shoot("1102_login_wrong_password.png") && ok;
+    ok = tour.shoot("1102_login_password_too_short.png") && ok;
+    // A registered number with a password the server refuses.
+    typeInto(tour, *login->phoneNumTextField(), kPhone);
+    typeInto(tour, *login->passwordTextField(), "kovra_99");
+    login->loginBtnClicked();
+    ok = answered(tour) && tour.shoot("1102_login_wrong_password.png") && ok;
+    closeAlerts(tour);
+    typeInto(tour, *login->phoneNumTextField(), "15470000000");
     typeInto(tour, *login->passwordTextField(), kPassword);
     login->loginBtnClicked();
     ok = answered(tour) && tour.shoot("1103_login_not_registered.png") && ok;
@@ -91,8 +98,9 @@ bool registration(Tour& tour) {
     tour.ui.advance(5);
     typeInto(tour, *form->passwordTextField(), "kovra_01");
     typeInto(tour, *form->passwordConfirmTextField(), "kovra_02");
-    form->rightButtonItemClicked(nullptr);
     ok = tour.shoot("1105_register_countdown.png") && ok;
+    form->rightButtonItemClicked(nullptr);
+    ok = tour.shoot("1105_register_password_mismatch.png") && ok;
     // Back to the screen with the bar the reset form is reached from, not to the map under it.
     tour.navigation->popToViewController(tour.navigation->viewControllers().at(1).get(), false);
     tour.ui.settle(1);

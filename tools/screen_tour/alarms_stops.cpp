@@ -77,7 +77,7 @@ bool subwayStationBlock(Tour& tour) {
         line->directions.push_back(direction);
     }
     std::vector<std::shared_ptr<SubwayExitInfo>> exits;
-    for (auto [name, mark, station] : {std::tuple{"A口", "东方广场、王府井大街", "王府井"}, std::tuple{"B口", "百货大楼", ""}}) {
+    for (auto [name, mark, station] : {std::tuple{"A口", "东篱广场、王府井大街", "王府井"}, std::tuple{"B口", "长庚百货", ""}}) {
         auto exit = std::make_shared<SubwayExitInfo>();
         exit->parseSubWayExitInfoWithXmap(mapOf({{1, name}, {2, mark}}).get());
         if (*station) {

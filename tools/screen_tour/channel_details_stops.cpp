@@ -1,5 +1,7 @@
 // Screen tour stops of the channel item details: a show, a film with its cinema's show times,
-// the cinemas of a film with a day open, and a deal's branches.
+// the cinemas of a film with a day open (and failing and empty), a deal's branches and an
+// exhibition.
+#include "channels/screens/exhibition_detail_controller.h"
 #include "channels/screens/film_detail_controller.h"
 #include "channels/screens/films/cinema_list_controller.h"
 #include "channels/screens/merchants/merchant_list_controller.h"
@@ -10,6 +12,7 @@
 #include "kit/gfx/image.h"
 #include "tests/support/channel_answers.h"
 #include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -80,20 +83,20 @@ bool filmDetail(Tour& tour) {
              {2, XValue::map({{5, XValue::text("一支探险队穿越虫洞，寻找人类新的家园。")},
                               {8, XValue::text("英语")},
                               {10, XValue::text("美国")},
-                              {11, XValue::text("克里斯托弗·诺兰")},
-                              {12, XValue::text("马修·麦康纳 安妮·海瑟薇 杰西卡·查斯坦")},
+                              {11, XValue::text("林远舟")},
+                              {12, XValue::text("周晴 陈默 唐一鸣")},
                               {20, XValue::map({{1, XValue::text(tour.server.url("/pic/film.png"))}})}})}})));
     tour.server.script(path + "#d3", Answer::map(XValue::map({{0, XValue::integer(200)}, {2, cinema(0, 9)}})));
     auto film = std::make_shared<Film>();
     film->uuid = "film1";
-    film->name = "星际穿越";
+    film->name = "星海远航";
     film->type = "科幻/冒险";
     film->duration = "169分钟";
     film->premiere = "2026-11-12";
     film->hot = 9;
     film->numCinema = 12;
     film->filmNews->uuid = "news0";
-    film->filmNews->poiName = "飞扬影城（天河城店）";
+    film->filmNews->poiName = "飞扬影城（榕汇城店）";
     auto detail =
         std::make_shared<FilmDetailController>(film, "", "全城", 0, kit::Point{113.32f, 23.13f}, std::nullopt, nullptr);
     tour.navigation->pushViewController(detail, false);
@@ -139,6 +142,52 @@ bool merchantList(Tour& tour) {
     return tour.shoot("1033_channel_detail_branches.png");
 }
 
+bool exhibitionDetail(Tour& tour) {
+    scriptByKind(tour);
+    const std::string path = ServerUrlList::kNewPoiTrafficPath;
+    tour.server.script("/pic/exhibition.png", Answer::raw(poster(0.3f, 0.45f, 0.35f)));
+    tour.server.script(
+        path + "#d14",
+        Answer::map(XValue::map(
+            {{0, XValue::integer(200)},
+             {2, XValue::map({{5, XValue::text("展出岭南画派三代名家的山水、花鸟作品一百二十余件，多件为首次公开展出。")},
+                              {10, XValue::text("2026年12月1日至2027年1月10日 9:00-17:00（周一闭馆）")},
+                              {11, XValue::text("免费（需预约）")},
+                              {12, XValue::text("020-00001234")},
+                              {16, XValue::text("越秀区云山路38号")},
+                              {18, XValue::integer(4)},
+                              {20, XValue::map({{1, XValue::text(tour.server.url("/pic/exhibition.png"))}})}})}})));
+    auto exhibition = std::make_shared<Exhibition>();
+    exhibition->uid = "ex0";
+    exhibition->name = "岭南画派名家作品展";
+    exhibition->placeName = "云山美术馆";
+    exhibition->distance = "1.8km";
+    auto detail = std::make_shared<ExhibitionDetailController>(exhibition);
+    tour.navigation->pushViewController(detail, false);
+    tour.waitFor([&] { return detail->loadingViewHidden() && !detail->imgRequestIsLoading() && detail->imageUrlArray().empty(); });
+    tour.ui.advance(1);
+    return tour.shoot("1034_channel_detail_exhibition.png");
+}
+
+// The cinemas and a deal's branches share one list view: the cinemas stand for both.
+bool cinemaListFailures(Tour& tour) {
+    scriptByKind(tour);
+    testing_support::ChannelPage none;
+    none.total = 0;
+    return shootListFailures(
+        tour, "1035_channel_detail_cinemas",
+        {failOrAnswer(tour, std::string(ServerUrlList::kNewPoiTrafficPath) + "#s3", Answer::map(testing_support::channelPage(none))),
+         [&] {
+             auto list = std::make_shared<CinemaListController>("film1", "", "全城影院", kit::Point{113.32f, 23.13f}, nullptr);
+             tour.navigation->pushViewController(list, false);
+             tour.waitFor([&] { return !list->loading(); });
+             tour.ui.settle(1);
+             return true;
+         }});
+}
+
+TourStopRegistration cinemaListFailuresStop(1035, "the cinemas of a film failing and empty", cinemaListFailures);
+TourStopRegistration exhibitionDetailStop(1034, "an exhibition's detail", exhibitionDetail);
 TourStopRegistration showDetailStop(1030, "a show's detail", showDetail);
 TourStopRegistration filmDetailStop(1031, "a film's detail", filmDetail);
 TourStopRegistration cinemaListStop(1032, "the cinemas of a film", cinemaList);

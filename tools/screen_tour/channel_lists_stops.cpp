@@ -1,6 +1,7 @@
 // Screen tour stops of the channel lists and a place's channel blocks: the film list, the show
-// list with its pictures, and a place's deals, films and activities.
+// and exhibition lists with their pictures, and a place's deals, films and activities.
 #include "channels/records/dynamic_poi_abstract.h"
+#include "channels/screens/exhibition_list_controller.h"
 #include "channels/screens/film_list_controller.h"
 #include "channels/screens/show_list_controller.h"
 #include "context/kovra_map_init.h"
@@ -129,6 +130,35 @@ bool placeBlocks(Tour& tour) {
     return tour.shoot("1011_channel_list_blocks.png");
 }
 
+bool exhibitionList(Tour& tour) {
+    scriptLists(tour);
+    const char* names[] = {"岭南画派名家作品展", "海上丝绸之路文物展", "当代摄影双年展", "恐龙化石特展", "青年版画邀请展",
+                           "陶瓷艺术精品展"};
+    const char* halls[] = {"云山美术馆", "南城博物馆", "青禾艺术中心", "星河自然馆", "旧厂艺术区", "榕荫文化园"};
+    testing_support::ChannelPage page;
+    for (int n = 0; n < 6; ++n) {
+        const std::string picture = "/pic/exhibition" + std::to_string(n) + ".png";
+        page.items.push_back(XValue::map({{0, XValue::text("ex" + std::to_string(n))},
+                                          {1, XValue::text(names[n])},
+                                          {4, XValue::map({{1, XValue::text(tour.server.url(picture))}})},
+                                          {10, XValue::text("12月" + std::to_string(1 + 3 * n) + "日至1月" + std::to_string(10 + n) + "日")},
+                                          {16, XValue::text(halls[n])},
+                                          {18, XValue::integer(1 + (n + 2) % 5)},
+                                          {25, XValue::text(std::to_string(600 + 450 * n) + "m")}}));
+        tour.server.script(picture, Answer::raw(poster(0.6f - 0.07f * n, 0.35f + 0.05f * n, 0.3f)));
+    }
+    page.total = 18;
+    addFilters(page, "e", {{"全部分类", -1}, {"书画", -1}, {"文物", -1}, {"摄影", -1}, {"科普", -1}});
+    tour.server.script(ServerUrlList::kNewPoiTrafficPath + std::string("#s14"),
+                       Answer::map(testing_support::channelPage(page)));
+    auto list = std::make_shared<ExhibitionListController>();
+    tour.navigation->pushViewController(list, false);
+    tour.waitFor([&] { return list->listDataSource()->numResultObtained() > 0 && list->pendingPictureCount() == 0; });
+    tour.ui.advance(1);
+    return tour.shoot("1012_channel_list_exhibitions.png");
+}
+
+TourStopRegistration exhibitionListStop(1012, "exhibition list", exhibitionList);
 TourStopRegistration filmListStop(1004, "film list", filmList);
 TourStopRegistration showListStop(1010, "show list", showList);
 TourStopRegistration placeBlocksStop(1011, "a place's channel blocks", placeBlocks);

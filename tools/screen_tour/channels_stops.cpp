@@ -1,5 +1,5 @@
 // Screen tour stops of the local-life channels: the group-purchase list with its pictures, its
-// type picker, and a deal's detail page.
+// type picker, a deal's detail page, and the list failing and finding nothing.
 #include "channels/screens/group_purchase_list_controller.h"
 #include "channels/screens/group_purchase_view_controller.h"
 #include "context/kovra_map_init.h"
@@ -8,6 +8,7 @@
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
 #include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -33,7 +34,7 @@ void scriptChannels(Tour& tour) {
     });
     testing_support::ChannelPage page;
     const char* names[] = {"【天河】双人牛排套餐，含甜品饮料", "【体育西】自助火锅午市单人餐", "【石牌】港式茶餐厅50元代金券",
-                           "【岗顶】日式拉面一份", "【珠江新城】海鲜自助晚餐", "【天河城】电影票一张"};
+                           "【岗顶】日式拉面一份", "【珠江新城】海鲜自助晚餐", "【榕汇城】电影票一张"};
     for (int n = 0; n < 6; ++n) {
         testing_support::DealSpec deal;
         deal.uuid = "gp" + std::to_string(n);
@@ -75,7 +76,7 @@ void scriptChannels(Tour& tour) {
     tour.server.script(path + "#d16",
                        Answer::map(XValue::map({{0, XValue::integer(200)},
                                                 {2, XValue::map({{89, XValue::text("020-03888888")},
-                                                                 {91, XValue::text("天河路208号天河城5楼")}})}})));
+                                                                 {91, XValue::text("天河路316号榕汇城5楼")}})}})));
     tour.server.script("/pic/detail.png", Answer::raw(picture(0.85f, 0.45f, 0.25f, {640, 390})));
 }
 
@@ -103,5 +104,20 @@ bool dealsList(Tour& tour) {
 }
 
 TourStopRegistration dealsListStop(1001, "group-purchase list and detail", dealsList);
+
+// The channel lists share one list view: the group-purchase list stands for them all.
+bool dealsListFailures(Tour& tour) {
+    testing_support::ChannelPage none;
+    none.total = 0;
+    return shootListFailures(
+        tour, "1005_deals_list",
+        {failOrAnswer(tour, ServerUrlList::kNewPoiTrafficPath, Answer::map(testing_support::channelPage(none))), [&] {
+             tour.navigation->pushViewController(std::make_shared<GroupPurchaseListController>(), false);
+             tour.ui.settle(1);
+             return true;
+         }});
+}
+
+TourStopRegistration dealsListFailuresStop(1005, "group-purchase list failing and finding nothing", dealsListFailures);
 
 }  // namespace

@@ -82,9 +82,9 @@ void scriptDealRoad(Tour& tour) {
                                         {34, XValue::text("g42")},
                                         {38, XValue::text(pictures)}})}});
         if (dty == "16")
-            return ok({{2, XValue::map({{88, XValue::text("天河城店")},
+            return ok({{2, XValue::map({{88, XValue::text("榕汇城店")},
                                         {89, XValue::text("020-03888888")},
-                                        {91, XValue::text("天河路208号天河城5楼")},
+                                        {91, XValue::text("天河路316号榕汇城5楼")},
                                         {92, XValue::text("450m")}})}});
         if (dty == "8") return ok({{2, XValue::text(buy)}});
         if (dty == "15" && r.parameter("nf") == "1f72")
@@ -112,7 +112,7 @@ std::shared_ptr<GroupPurchase> placeDeal() {
     deal->price = "59";
     deal->dataSource = 12;
     deal->groupPurchaseShop->uuid = "shop-gp1";
-    deal->groupPurchaseShop->branchName = "天河城店";
+    deal->groupPurchaseShop->branchName = "榕汇城店";
     return deal;
 }
 

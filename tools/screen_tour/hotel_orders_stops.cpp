@@ -1,6 +1,6 @@
 // Screen tour stops of the hotel orders: the membership sign-up, the order list with its cards and
-// the empty list, the order detail with its cancel button and delete question, the guarantee form
-// and the order-submitted screen, against the tour's loopback server.
+// the empty list, the list's update failing, the order detail with its cancel button and delete
+// question, the guarantee form and the order-submitted screen, against the tour's loopback server.
 #include "context/auxiliary_func.h"
 #include "context/context.h"
 #include "context/kovra_map_init.h"
@@ -26,6 +26,8 @@
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_field.h"
 #include "search/records/hotel_poi.h"
+#include "tools/screen_tour/list_failures.h"
+#include "tests/support/hotel_answers.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/lists/cell_table_view.h"
 
@@ -50,15 +52,9 @@ void prepare(Tour& tour) {
     // The start-up request has had its empty answer; the stop's own vendors come next.
     answered(tour);
     tour.server.takeVendorRequests();
-    auto vendor = [](int id, const char* name, const char* service) {
-        return XValue::map({{1, XValue::integer(id)}, {2, XValue::text(name)}, {3, XValue::text(service)},
-                            {4, XValue::text("4008")}});
-    };
     tour.server.script("/ruvarovir/local",
-                       Answer::map(XValue::map({{0, XValue::integer(200)},
-                                                {2, XValue::map({{1, XValue::integer(2)},
-                                                                 {2, XValue::array(0x21, {vendor(3, "遥途", "遥途客服$4008|4009"),
-                                                                                          vendor(5, "鹭行", "鹭行$4010")})}})}})));
+                       Answer::map(testing_support::vendorAnswer(
+                           {{3, "遥途", "遥途客服$4008|4009", "4008"}, {5, "鹭行", "鹭行$4010", "4008"}})));
     tour.context.vendorList()->getVendorWithKey("3");
     answered(tour);
 }
@@ -123,13 +119,9 @@ void closeAlerts(Tour& tour) {
 // The booking home with the reservation line of vendor "1999" and one stored order.
 bool homeWithOrders(Tour& tour) {
     prepare(tour);
+    // A vendor without a service text: only its reservation line.
     tour.server.script("/ruvarovir/local",
-                       Answer::map(XValue::map(
-                           {{0, XValue::integer(200)},
-                            {2, XValue::map({{1, XValue::integer(1)},
-                                             {2, XValue::array(0x21, {XValue::map({{1, XValue::integer(1999)},
-                                                                                   {2, XValue::text("酒店预订")},
-                                                                                   {4, XValue::text("订房热线$4008-1|4008-2")}})})}})}})));
+                       Answer::map(testing_support::vendorAnswer({{1999, "酒店预订", std::nullopt, "订房热线$4008-1|4008-2"}})));
     tour.context.vendorList()->getVendorWithKey(std::string("1999"));
     answered(tour);
     HotelOrderListManager::sharedHotelOrderListManager()->addObject(
@@ -171,7 +163,7 @@ bool orderList(Tour& tour) {
     auto store = HotelOrderListManager::sharedHotelOrderListManager();
     store->addObject(storedOrder("A1", "广州青鸾宾馆", nullptr, 2, 5));
     store->addObject(storedOrder("B2", "栖云快捷酒店（体育西路店）", "598", 1, 3));
-    store->addObject(storedOrder("C3", "晴天连锁酒店（天河城店）", "1234.5", 4, 3));
+    store->addObject(storedOrder("C3", "晴天连锁酒店（榕汇城店）", "1234.5", 4, 3));
     tour.context.setHotelOrderListNeedSync(false);
     auto list = HotelOrderListController::create();
     tour.navigation->pushViewController(list, false);
@@ -204,7 +196,8 @@ bool orderDetail(Tour& tour) {
     return ok;
 }
 
-// The guarantee form for a first-night guarantee, and the order-submitted screen.
+// The guarantee form for a first-night guarantee with its bank and expiry pickers, and the
+// order-submitted screen.
 bool guaranteeAndStatus(Tour& tour) {
     prepare(tour);
     auto order = sampleOrder();
@@ -214,6 +207,18 @@ bool guaranteeAndStatus(Tour& tour) {
     tour.navigation->pushViewController(guarantee, false);
     tour.ui.settle(1);
     bool ok = tour.shoot("1358_hotel_orders_guarantee.png");
+    // The bank picker (the form's first row) and the expiry picker (its fourth).
+    auto& card = *guarantee->creditCardView;
+    card.didSelectRow(*card.firstTable, {0, 0});
+    tour.ui.settle(1);
+    ok = tour.shoot("1358_hotel_orders_guarantee_bank_picker.png") && ok;
+    card.bankRadioViewMaskView->hide();
+    tour.ui.settle(1);
+    card.didSelectRow(*card.firstTable, {0, 3});
+    tour.ui.settle(1);
+    ok = tour.shoot("1358_hotel_orders_guarantee_expiry_picker.png") && ok;
+    card.periodOfValidityViewMaskView->hide();
+    tour.ui.settle(1);
     order->orderId = "OURS";
     auto status = HotelOrderStatusViewController::initWithHotelOrder(order);
     tour.navigation->pushViewController(status, false);
@@ -275,6 +280,35 @@ bool orderForm(Tour& tour) {
     return ok;
 }
 
+// The stored orders' update failing (the order service unreachable), then the list empty.
+bool orderListFailures(Tour& tour) {
+    prepare(tour);
+    auto store = HotelOrderListManager::sharedHotelOrderListManager();
+    return shootListFailures(tour, "1366_hotel_orders",
+                             {[&](bool failing) {
+                                  store->removeAllObject();
+                                  if (!failing) {
+                                      tour.settleSeconds = 5;
+                                      return;
+                                  }
+                                  auto& settings = *tour.context.softSettingConfig();
+                                  settings.setValue("http://" + testing_support::ProtocolServer::refusedHost(),
+                                                    ServerUrlList::kHotelOrderBaseKey);
+                                  tour.context.serverUrlList()->resetUrlList();
+                                  store->addObject(storedOrder("A1", "榕树宾馆", "880", 2, 5));
+                                  store->addObject(storedOrder("B2", "星河快捷酒店（体育西路店）", "598", 1, 3));
+                                  tour.context.setHotelOrderListNeedSync(true);
+                                  // The failure's note goes within half a second.
+                                  tour.settleSeconds = 0.4;
+                              },
+                              [&] {
+                                  tour.navigation->pushViewController(HotelOrderListController::create(), false);
+                                  tour.waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
+                                  return true;
+                              }});
+}
+
+TourStopRegistration orderListFailuresStop(1366, "hotel order list failing and empty", orderListFailures);
 TourStopRegistration signUpStop(1351, "hotel membership sign-up", signUp);
 TourStopRegistration orderListStop(1353, "hotel order list", orderList);
 TourStopRegistration orderDetailStop(1355, "hotel order detail", orderDetail);

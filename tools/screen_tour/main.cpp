@@ -2,7 +2,9 @@
 //   screen_tour RESOURCES OUT_DIR [--dump] [--verbose] [STOP …]
 // Stops live in tools/screen_tour/*_stops.cpp, one file per folder of screens; naming order
 // numbers (401 …) runs only those stops. With --dump each picture gets the tree of its visible
-// views beside it (name.txt: class, frame, what each shows); --verbose names each picture.
+// views beside it (name.txt: class, frame, what each shows, and after " |" the facts
+// tools/check_screens.py reads, ending with the status strip's colours); --verbose names each
+// picture.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,50 @@ public:
         if (kit::NavigationController* stack = navigationController()) stack->setNavigationBarHidden(false, false);
     }
 };
+
+// The commonest colour of a band of the picture (points), and how much of the band it covers.
+std::pair<uint32_t, double> commonColour(const kit::Image& picture, const kit::Rect& band) {
+    std::unordered_map<uint32_t, int> counts;
+    const float scale = picture.scale();
+    const int x0 = std::max(0, int(band.minX() * scale)), x1 = std::min(picture.pixelWidth(), int(band.maxX() * scale));
+    const int y0 = std::max(0, int(band.minY() * scale)), y1 = std::min(picture.pixelHeight(), int(band.maxY() * scale));
+    int all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) ++counts[picture.pixel(x, y) & 0xFFFFFF];
+    std::pair<uint32_t, int> best{0, 0};
+    for (const auto& [colour, n] : counts)
+        if (n > best.second) best = {colour, n};
+    return {best.first, all ? double(best.second) / all : 0.0};
+}
+
+std::string hexColour(uint32_t rgb) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06x", unsigned(rgb));
+    return buf;
+}
+
+// The status strip above the screen as the picture shows it, beside the navigation bar under it
+// (when one is on show): a screen check wants them one colour.
+std::string statusStripLine(kit::Window& window, const kit::Image& picture) {
+    const float width = window.bounds().size.width;
+    auto [strip, share] = commonColour(picture, kit::Rect(0, 0, width, 20));
+    std::string bar = "none";
+    std::function<const kit::View*(const kit::View&)> findBar = [&](const kit::View& v) -> const kit::View* {
+        if (v.hidden || v.alpha <= 0.01f) return nullptr;
+        if (v.className() == "NavigationBar") return &v;
+        for (auto it = v.subviews().rbegin(); it != v.subviews().rend(); ++it)
+            if (const kit::View* found = findBar(**it)) return found;
+        return nullptr;
+    };
+    if (const kit::View* navigationBar = findBar(window)) {
+        const kit::Rect frame = navigationBar->convertRectTo(navigationBar->bounds(), nullptr);
+        if (frame.minY() <= 20.5f && frame.maxY() > 21) bar = hexColour(commonColour(picture, frame).first);
+    }
+    char shareText[16];
+    std::snprintf(shareText, sizeof shareText, "%.2f", share);
+    return "StatusStrip (0,0," + std::to_string(int(width)) + ",20) | strip=" + hexColour(strip) +
+           " share=" + shareText + " bar=" + bar + "\n";
+}
 
 TileEngineGeoImp* mapOnShow(KovraMapInit& context) {
     MapView* map = context.mapView().get();
@@ -155,8 +202,12 @@ void Tour::settleMap() {
 bool Tour::shoot(const std::string& name) {
     // The screen's answers arrive first (an answer may ask for more: pictures, the next page).
     for (int round = 0; round < 8; ++round) {
+        if (!awaitAnswers) {
+            ui.settle(settleSeconds);
+            break;
+        }
         waitFor([] { return kit::HttpClient::shared().openTransfers() == 0; });
-        ui.settle();
+        ui.settle(settleSeconds);
         if (kit::HttpClient::shared().openTransfers() == 0) break;
     }
     settleMap();
@@ -166,7 +217,10 @@ bool Tour::shoot(const std::string& name) {
         std::fprintf(stderr, "screen_tour: cannot write %s\n", file.c_str());
         return false;
     }
-    if (dumpViews) std::ofstream(file.replace_extension(".txt")) << ui.dump();
+    if (dumpViews) {
+        std::ofstream(file.replace_extension(".txt"))
+            << ui.dump(testing_support::UiDriver::Dump::WithFacts) << statusStripLine(ui.window(), *picture);
+    }
     kit::note((out / name).string());
     ++written;
     return true;

@@ -1,7 +1,7 @@
 // Screen tour stops of the More screen (banner with the upgrade offer and a notice, the strip of
 // recommended applications), the system settings, about, help (its page drawn by the web engine
-// from the tour's loopback server), the recommended-applications list and the screen capture
-// with its share menu.
+// from the tour's loopback server), the recommended-applications list, the screen capture
+// with its share menu, and the More screen scrolled to its end.
 #include <array>
 
 #include "context/kovra_map_init.h"
@@ -98,7 +98,11 @@ bool moreScreen(Tour& tour) {
     more->appRecommendList()->operationQueue().waitUntilAllFinished();
     tour.ui.settle(1);
     ok = tour.shoot("1210_more_screen.png") && ok;
-    more->bannerView()->setCurrentPageStatusWithPageNum(1);
+    // The text-only notice, the banner's third page (after the upgrade offer and the pictured
+    // notice), held by a finger so the banner does not turn on by itself.
+    auto& banner = *more->bannerView();
+    banner.scrollViewWillBeginDragging(*banner.scrollView());
+    banner.setCurrentPageStatusWithPageNum(2);
     ok = tour.shoot("1211_more_notice_page.png") && ok;
     return ok;
 }
@@ -146,7 +150,10 @@ bool capture(Tour& tour) {
     tour.settleMap();
     tour.context.mapView()->snatchScreen();
     tour.ui.settle(1);
+    // The hint goes after a few seconds.
+    tour.settleSeconds = 1;
     bool ok = tour.shoot("1216_more_capture.png");
+    tour.settleSeconds = 5;
     auto* snatch = dynamic_cast<SnatchScreenController*>(tour.navigation->topViewController().get());
     if (!snatch) return false;
     snatch->presentOperateShareSheet();
@@ -156,6 +163,21 @@ bool capture(Tour& tour) {
 }  // namespace
 
 TourStopRegistration moreScreenStop(1210, "more screen", moreScreen);
+// The More screen scrolled to its end.
+bool moreScrolled(Tour& tour) {
+    bool ok = bootstrap(tour);
+    tour.ui.settle(1);
+    auto more = openMore(tour);
+    more->reloadScrollView();
+    tour.ui.settle(1);
+    more->appRecommendList()->operationQueue().waitUntilAllFinished();
+    tour.ui.settle(1);
+    auto& scroll = *more->bgScrollView();
+    scroll.setContentOffset(scroll.maximumOffset());
+    return tour.shoot("1218_more_screen_end.png") && ok;
+}
+
+TourStopRegistration moreScrolledStop(1218, "more screen scrolled down", moreScrolled);
 TourStopRegistration moreSettingsStop(1212, "settings, about and help", settingsAboutHelp);
 TourStopRegistration moreApplicationsStop(1215, "recommended applications", recommendedApps);
 TourStopRegistration moreCaptureStop(1216, "screen capture", capture);

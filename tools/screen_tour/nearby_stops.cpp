@@ -1,8 +1,12 @@
-// Screen tour stops of the nearby search, the bus-alarm pieces and the subway city list.
+// Screen tour stops of the nearby search (failing and finding nothing too), the bus-alarm pieces
+// and the subway city list.
 #include "context/kovra_map_init.h"
 #include "context/soft_setting_config.h"
 #include "kit/ui/controls/button.h"
 #include "search/screens/local_search_controller.h"
+#include "context/server_url_list.h"
+#include "tests/support/place_answer_builder.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/records/alarm_entry.h"
 #include "transit/screens/buslines/busline_detail_view.h"
@@ -63,10 +67,10 @@ bool nearbyPage(Tour& tour) {
 // A bus line's stops with the searched stop marked in red.
 bool busLineDetail(Tour& tour) {
     auto line = std::make_shared<BusLine>();
-    line->lineName = "B1路(天河客运站-广州塔)";
+    line->lineName = "B1路(天河客运站-海心塔)";
     line->serviceTime = "06:00-23:00";
     line->totalLengthInfo = "全程18.2公里";
-    for (const char* name : {"天河客运站", "岗顶", "石牌桥", "体育中心", "体育西路", "珠江新城", "花城大道", "广州塔"}) {
+    for (const char* name : {"天河客运站", "岗顶", "石牌桥", "体育中心", "体育西路", "珠江新城", "花城大道", "海心塔"}) {
         auto stop = std::make_shared<BusStop>();
         stop->stopName = name;
         line->stopArray.push_back(stop);
@@ -77,6 +81,30 @@ bool busLineDetail(Tour& tour) {
     return tour.shoot("907_bus_line_detail.png");
 }
 
+// A category searched around the place: the server failing, then nothing found.
+bool nearbyFailures(Tour& tour) {
+    if (KovraMapInit* context = KovraMapInit::shared())
+        context->softSettingConfig()->setValue(std::string("NO"), LocalSearchController::kPromptSetting);
+    testing_support::ResultGroup nothing;
+    nothing.total = 0;
+    nothing.keyInfo = "火锅";
+    testing_support::ListPage none;
+    none.b = nothing;
+    using Answer = testing_support::ProtocolServer::Answer;
+    return shootListFailures(tour, "913_nearby_results",
+                             {failOrAnswer(tour, ServerUrlList::kNewPoiTrafficPath, Answer::map(testing_support::listPage(none))),
+                              [&] {
+                                  auto screen = LocalSearchController::initWithPlaceObject(
+                                      std::make_shared<PlaceObject>("天河体育中心", kit::Point{113.32f, 23.13f}), false);
+                                  tour.navigation->pushViewController(screen, false);
+                                  tour.ui.settle(1);
+                                  if (!tour.ui.tapText("火锅")) return false;
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration nearbyFailuresStop(913, "nearby search failing and finding nothing", nearbyFailures);
 TourStopRegistration busLineDetailStop(907, "bus line detail", busLineDetail);
 TourStopRegistration nearbyStop(905, "nearby page", nearbyPage);
 TourStopRegistration busAlarmStop(901, "bus alarm pieces", busAlarmPieces);

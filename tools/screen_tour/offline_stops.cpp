@@ -1,6 +1,6 @@
 // Screen tour stops of the offline map screen and city switching: the empty list, the add-city
-// page with a province open, a city mid-download beside a waiting one, a row's sheet, and the
-// change-city screen unfolded and searching.
+// page with a province open, a city mid-download beside a waiting one, a row's sheet, the list
+// with both cities downloaded, and the change-city screen unfolded and searching.
 #include <memory>
 
 #include "context/kovra_map_init.h"
@@ -47,8 +47,11 @@ bool offlineMaps(Tour& tour) {
     // The rest downloads, so the list ends complete.
     tour.ui.advance(15);
     auto shenzhen = screen->itemWithCityName("深圳");
-    tour.waitFor([&] { return shenzhen && shenzhen->state() == DownloadMapItem::kStateFinished; });
-    return ok;
+    const bool finished = tour.waitFor([&] {
+        return shenzhen && shenzhen->state() == DownloadMapItem::kStateFinished &&
+               guangzhou->state() == DownloadMapItem::kStateFinished;
+    });
+    return finished && tour.shoot("303_offline_finished.png") && ok;
 }
 
 bool changeCity(Tour& tour) {

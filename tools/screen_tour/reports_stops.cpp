@@ -1,7 +1,8 @@
 // Screen tour stops of the error reports and feedback: the report menu of a place, the phone
 // form with a marked contact phone, the place-missing form with its description, the name and
-// other-error forms, a route plan's report, the feedback screen, the rated survey, and the
-// add-merchant form with its days and retry dialogs.
+// other-error forms, the address form and the one-tap duplicate and map-mark reports, a route
+// plan's report, the feedback screen, the rated survey, and the add-merchant form with its days,
+// hours and retry dialogs.
 #include "app/app_delegate.h"
 #include "feedback/screens/add_merchant_view.h"
 #include "feedback/screens/debug_view.h"
@@ -10,12 +11,15 @@
 #include "kit/services/image_picker.h"
 #include "context/server_url_list.h"
 #include "feedback/screens/errors/addr_no_exist_controller.h"
+#include "feedback/screens/errors/debug_item_base_controller.h"
 #include "feedback/screens/errors/other_error_view_controller.h"
 #include "feedback/screens/errors/phone_error_controller.h"
 #include "feedback/screens/errors/report_name_error_controller.h"
 #include "feedback/screens/report_error_view_controller.h"
 #include "feedback/screens/satisfaction/user_satisfaction_view.h"
 #include "feedback/screens/user_feedback_view.h"
+#include "search/screens/common_poi_detail_controller.h"
+#include "kit/net/http_client.h"
 #include "kit/ui/controls/button.h"
 #include "tests/support/detail_place_builder.h"
 #include "tools/screen_tour/tour.h"
@@ -134,6 +138,12 @@ bool addMerchant(Tour& tour) {
     form->serviceDateTextField()->becomeFirstResponder();
     ok = tour.shoot("1310_add_merchant_days.png") && ok;
     form->serviceDateCancelClicked();
+    form->serviceTimeTextField()->becomeFirstResponder();
+    tour.ui.settle(1);
+    ok = tour.shoot("1312_add_merchant_hours.png") && ok;
+    form->cancelButtonClickedOfServiceTime();
+    if (form->serviceTimeMask()) form->serviceTimeMask()->hide();
+    tour.ui.settle(1);
     form->okButtonClickedWithServiceStartTime("08:00", "22:00");
     form->hideKeyBoard();
     form->rightButtonItemClicked(nullptr);
@@ -143,8 +153,52 @@ bool addMerchant(Tour& tour) {
     return ok;
 }
 
+// The address form with the place's address to correct, then the one-tap reports of a duplicated
+// place (while it is being sent) and of a wrong map mark (answered).
+bool addressAndOneTapReports(Tour& tour) {
+    auto place = testing_support::richPlace();
+    auto menu = push(tour, ReportErrorViewController::initWithPoi(place));
+    menu->itemClickedWithReportErrorType(ReportErrorView::kAddress);
+    tour.ui.settle(1);
+    bool ok = tour.shoot("1313_address_error.png");
+    back(tour);
+
+    using testing_support::XValue;
+    const std::string path = ServerUrlList::kNewPoiTrafficPath;
+    tour.server.script(path, testing_support::ProtocolServer::Answer::hold());
+    menu = push(tour, ReportErrorViewController::initWithPoi(place));
+    menu->itemClickedWithReportErrorType(ReportErrorView::kDuplicated);
+    tour.waitFor([&] { return tour.server.heldCount() > 0; });
+    // The answer is held: the picture is taken while the report is on its way.
+    tour.awaitAnswers = false;
+    tour.settleSeconds = 0.5;
+    ok = tour.shoot("1314_duplicate_place_sending.png") && ok;
+    tour.awaitAnswers = true;
+    tour.settleSeconds = 5;
+    tour.server.script(path, testing_support::ProtocolServer::Answer::map(
+                                 XValue::map({{0, XValue::integer(200)}, {1, XValue::text("ok")}})));
+    tour.server.releaseHeld();
+    tour.waitFor([&] { return kit::HttpClient::shared().openTransfers() == 0; });
+    tour.ui.settle(1);
+    while (!tour.ui.alerts().empty() && tour.ui.tapAlertButton(0)) tour.ui.settle(1);
+    tour.navigation->popToRootViewController(false);
+    tour.ui.settle(1);
+
+    // Reported from the place's detail, which shows the thanks when the menu has gone.
+    push(tour, std::make_shared<CommonPoiDetailController>(place, false, true));
+    menu = push(tour, ReportErrorViewController::initWithPoi(place));
+    menu->itemClickedWithReportErrorType(ReportErrorView::kLocation);
+    tour.waitFor([&] { return kit::HttpClient::shared().openTransfers() == 0; });
+    // The thanks go within half a second, as the menu's leaving ends.
+    tour.settleSeconds = 0.4;
+    ok = tour.shoot("1315_map_mark_reported.png") && ok;
+    tour.settleSeconds = 5;
+    return ok;
+}
+
 TourStopRegistration placeReportsStop(1301, "place error reports", placeReports);
 TourStopRegistration routeAndFeedbackStop(1306, "route report, feedback and survey", routeAndFeedback);
 TourStopRegistration addMerchantStop(1309, "add merchant", addMerchant);
+TourStopRegistration addressAndOneTapStop(1313, "address, duplicate and map-mark reports", addressAndOneTapReports);
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Screen tour stops of the reviews: a place's review block, the writing form of a restaurant with
 // stars, scores, price and food, its tag panel, the login-or-register prompt after sending
-// without a login, and the chooser of a place to review.
+// without a login, the chooser of a place to review, a place's reviews all together and the
+// user's own reviews, and the user's list and the chooser failing and empty.
+#include "account/records/user_info.h"
+#include "account/screens/all_ruza_radu_controller.h"
 #include "account/screens/i_want_ruza_radu_view.h"
+#include "account/screens/my_ruza_radu_view.h"
 #include "account/screens/level_image_view.h"
 #include "account/screens/login_register_view.h"
 #include "account/screens/publish_ruza_radu_view.h"
@@ -19,6 +23,7 @@
 #include "tests/support/detail_place_builder.h"
 #include "tests/support/route_answer_builder.h"
 #include "tests/support/review_server.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 #include "ui/inputs/custom_text_field.h"
 
@@ -102,5 +107,115 @@ bool reviewChoice(Tour& tour) {
 }
 
 TourStopRegistration reviewChoiceStop(1124, "place to review", reviewChoice);
+
+// Reviews of a place and of the user, as the review server keeps them.
+void seedReviews(testing_support::ReviewServer& server, const std::string& poiUid, int64_t userId) {
+    const char* texts[] = {"菜品新鲜，分量足，服务员很热情，下次还会再来。", "环境干净，上菜快，水煮鱼很入味。",
+                           "周末人多要排队，味道对得起等待。", "价格实惠，适合家庭聚餐，停车方便。",
+                           "辣度可以选，微辣也很够味，推荐回锅肉。"};
+    const char* authors[] = {"小熊猫", "吃货阿明", "晴天", "老李", "小熊猫"};
+    for (int n = 0; n < 5; ++n) {
+        char date[32];
+        std::snprintf(date, sizeof date, "2014-05-%02d 12:%02d:00", 20 - n, 10 + n);
+        server.addReview({.uid = "R" + std::to_string(n),
+                          .poiUid = poiUid,
+                          .content = texts[n],
+                          .author = authors[n],
+                          .date = date,
+                          .starLevel = 10 - n,
+                          .userId = n == 0 || n == 4 ? userId : 100 + n,
+                          .zanNum = 12 - 2 * n});
+    }
+}
+
+// All reviews of a place, opened from its detail's review block.
+bool allReviews(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    server.setFallback([](const testing_support::ProtocolServer::Received&) {
+        using testing_support::XValue;
+        return testing_support::ProtocolServer::Answer::map(XValue::map({{0, XValue::integer(200)}}));
+    });
+    auto poi = testing_support::richPlace();
+    // The detail asks the server for the place's reviews, as it does for a place just found.
+    poi->ruzaRaduResult.reset();
+    poi->ruzaRaduResultIsNewwest = false;
+    seedReviews(server, *poi->uuid, 42);
+    auto detail = std::make_shared<CommonPoiDetailController>(poi, false, true);
+    tour.navigation->pushViewController(detail, false);
+    tour.ui.settle(1);
+    tour.waitFor([&] { return detail->ruzaRaduRequestSuccess; });
+    tour.ui.settle(1);
+    detail->cellClickedWithRow(0);
+    tour.ui.settle(1);
+    return dynamic_cast<AllRuzaRaduController*>(tour.navigation->topViewController().get()) &&
+           tour.shoot("1125_all_reviews.png");
+}
+
+void logInAs42(Tour& tour) {
+    UserInfo& user = *tour.context.userInfo();
+    user.sessionId = "S-tour";
+    user.userId = 42;
+    user.nick = "小熊猫";
+}
+
+// The logged-in user's own reviews.
+bool myReviews(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    server.addSession("S-tour", 42);
+    logInAs42(tour);
+    const char* places[] = {"P1", "P2", "P3"};
+    const char* names[] = {"星光影城川菜馆", "荔湾早茶楼", "街角咖啡馆"};
+    const char* texts[] = {"菜品新鲜，分量足，服务员很热情。", "早茶点心种类多，虾饺皮薄馅大。", "咖啡香浓，适合坐下来看书。"};
+    for (int n = 0; n < 3; ++n)
+        server.addReview({.uid = "M" + std::to_string(n),
+                          .poiUid = places[n],
+                          .content = texts[n],
+                          .author = "小熊猫",
+                          .date = "2014-06-0" + std::to_string(3 - n) + " 09:00:00",
+                          .starLevel = 8 + n,
+                          .userId = 42,
+                          .poiName = names[n]});
+    tour.navigation->pushViewController(std::make_shared<MyRuzaRaduView>(), false);
+    return tour.shoot("1126_my_reviews.png");
+}
+
+TourStopRegistration allReviewsStop(1125, "all reviews of a place", allReviews);
+TourStopRegistration myReviewsStop(1126, "my reviews", myReviews);
+
+// The review lists share their request: the user's own list stands for them. The server fails
+// three times in a row (the client's retries), then has none of the user's reviews.
+bool myReviewsFailures(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    server.addSession("S-tour", 42);
+    logInAs42(tour);
+    return shootListFailures(tour, "1127_my_reviews",
+                             {[&](bool failing) {
+                                  if (failing) server.refuseNext("list", -1, 3);
+                              },
+                              [&] {
+                                  tour.navigation->pushViewController(std::make_shared<MyRuzaRaduView>(), false);
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+// The chooser of a place to review without bookmarks: the city's places failing, then none.
+bool reviewChoiceFailures(Tour& tour) {
+    testing_support::ReviewServer server(tour.server);
+    return shootListFailures(tour, "1128_review_choice",
+                             {[&](bool failing) {
+                                  if (failing) server.refuseNext("places", -1, 3);
+                              },
+                              [&] {
+                                  auto screen = std::make_shared<IWantRuzaRaduView>();
+                                  tour.navigation->pushViewController(screen, false);
+                                  tour.waitFor([&] { return screen->hasRequest; });
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration reviewChoiceFailuresStop(1128, "place to review failing and empty", reviewChoiceFailures);
+TourStopRegistration myReviewsFailuresStop(1127, "my reviews failing and empty", myReviewsFailures);
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Screen tour stops of the address input, the station chooser, the route type sheet and the
-// route map screen.
+// Screen tour stops of the address input, the station chooser, the route type sheet, the
+// route map screen, the route search history and a bus line on the map.
 #include "context/kovra_map_init.h"
 #include "tools/screen_tour/route_request.h"
 #include "tools/screen_tour/tour.h"
 #include "transit/screens/routes/input/alternative_station_view.h"
 #include "transit/screens/routes/input/traffic_input_controller.h"
 #include "transit/screens/routes/details/traffic_result_on_map_view.h"
+#include "transit/screens/routes/input/history_line_controller.h"
+#include "transit/screens/routes/input/traffic_search_view.h"
+#include "transit/stores/history_line_object_manager.h"
 #include "transit/screens/routes/traffic_search_controller.h"
 #include "transit/screens/routes/traffic_type_view.h"
 
@@ -61,9 +64,53 @@ bool routeMap(Tour& tour) {
     return tour.shoot("704_route_map.png");
 }
 
+// The whole route search history, opened from the search screen's first history row.
+bool routeHistory(Tour& tour) {
+    auto history = HistoryLineObjectManager::sharedHistoryLineObjectManager();
+    const std::pair<const char*, const char*> routes[] = {
+        {"体育中心", "穗兴商城"}, {"天河客运站", "北京路"}, {"体育中心", "西门口"}, {"花城广场", "海心塔"},
+        {"少年宫", "体育西路"}, {"五山", "珠江新城"}, {"东门广场", "天河公园"}, {"石牌桥", "岗顶"},
+        {"图书馆", "博物馆"}, {"天河北路", "林和西路"}, {"华穗路", "海心沙"}, {"榕树广场", "花城大道"}};
+    for (const auto& [start, end] : routes) {
+        auto route = std::make_shared<HistoryLineObject>();
+        route->startName = start;
+        route->endName = end;
+        history->addObject(route);
+    }
+    auto search = TrafficSearchController::initWithSegmentIndex(0);
+    tour.navigation->pushViewController(search, false);
+    tour.ui.settle(1);
+    search->didSelectHistoryTableCellWithIndex({0, 0});
+    tour.ui.settle(1);
+    return dynamic_cast<HistoryLineController*>(tour.navigation->topViewController().get()) &&
+           tour.shoot("705_route_history.png");
+}
+
+// Bus line B1 on the map with its stops, the fourth one's bubble open.
+bool busLineMap(Tour& tour) {
+    auto line = std::make_shared<BusLine>();
+    line->lineName = "B1路(天河客运站-海心塔)";
+    const std::pair<const char*, kit::Point> stops[] = {
+        {"天河客运站", {113.2955f, 23.2050f}}, {"岗顶", {113.2990f, 23.2050f}},   {"石牌桥", {113.3030f, 23.2045f}},
+        {"体育中心", {113.3035f, 23.2005f}},   {"体育西路", {113.3035f, 23.1970f}}, {"珠江新城", {113.3000f, 23.1960f}},
+        {"海心塔", {113.2965f, 23.1950f}}};
+    for (const auto& [name, at] : stops) {
+        auto stop = std::make_shared<BusStop>();
+        stop->stopName = name;
+        stop->location = at;
+        line->stopArray.push_back(stop);
+        line->lonArray.push_back(at.x);
+        line->latArray.push_back(at.y);
+    }
+    tour.navigation->pushViewController(TrafficResultOnMapView::initWithBusline(line, 3), false);
+    return tour.shoot("706_bus_line_map.png");
+}
+
 TourStopRegistration addressInputStop(701, "route address input", addressInput);
 TourStopRegistration alternativeStationsStop(702, "alternative stations", alternativeStations);
 TourStopRegistration routeTypeSheetStop(703, "route type sheet", routeTypeSheet);
 TourStopRegistration routeMapStop(704, "route map", routeMap);
+TourStopRegistration routeHistoryStop(705, "route search history", routeHistory);
+TourStopRegistration busLineMapStop(706, "bus line on the map", busLineMap);
 
 }  // namespace

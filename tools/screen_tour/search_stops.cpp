@@ -1,7 +1,8 @@
 // Screen tour stops of the place search screens: the input with its history and suggestions, the
 // result list with its filter bar, the open scope picker and the category picker, all answered by
-// a loopback protocol server.
+// a loopback protocol server; and the search failing and finding nothing.
 #include "context/kovra_map_init.h"
+#include "context/server_url_list.h"
 #include "engine/map_engine.h"
 #include "search/stores/history_word_array.h"
 #include "search/screens/input/merchant_type_controller.h"
@@ -11,6 +12,7 @@
 #include "tests/support/lexicon_answer.h"
 #include "tests/support/place_answer_builder.h"
 #include "tests/support/protocol_server.h"
+#include "tools/screen_tour/list_failures.h"
 #include "tools/screen_tour/tour.h"
 
 namespace {
@@ -41,7 +43,9 @@ bool placeSearch(Tour& tour) {
     KovraMapInit* context = KovraMapInit::shared();
     if (!context || !context->historyWord() || !context->mapEngine()) return false;
     ProtocolServer& server = tour.server;
-    server.script("/suggest_lexicon",
+    // The word lists come from the download host, here the tour's server.
+    context->serverUrlList()->urlSuggestWord = server.url(ServerUrlList::kSuggestWordPath);
+    server.script(ServerUrlList::kSuggestWordPath,
                   Answer::raw(testing_support::lexiconCake(
                       200, testing_support::lexiconPackage(1, {{"美食广场", 9}, {"美食街", 8}, {"美容院", 4}}))));
     server.script("/ruvarovir/local", Answer::map(tourPage()));
@@ -81,5 +85,23 @@ bool placeSearch(Tour& tour) {
 }
 
 TourStopRegistration placeSearchStop(401, "place search", placeSearch);
+
+bool placeSearchFailures(Tour& tour) {
+    // Nothing in this city: the server names the cities that have results.
+    testing_support::ListPage none;
+    none.cityList = testing_support::cityList({{1, 12}, {3, 5}});
+    return shootListFailures(tour, "406_place_list",
+                             {failOrAnswer(tour, "/ruvarovir/local", Answer::map(testing_support::listPage(none))), [&] {
+                                  auto input = std::make_shared<SearchInputViewController>(std::nullopt, nullptr);
+                                  tour.navigation->pushViewController(input, false);
+                                  tour.ui.settle(1);
+                                  tour.ui.type("火星咖啡");
+                                  tour.ui.pressReturn();
+                                  tour.ui.settle(1);
+                                  return true;
+                              }});
+}
+
+TourStopRegistration placeSearchFailuresStop(406, "place search failing and finding nothing", placeSearchFailures);
 
 }  // namespace

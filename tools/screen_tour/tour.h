@@ -25,6 +25,12 @@ struct Tour {
     std::shared_ptr<CustomNavigationController> navigation;
     std::filesystem::path out;
     int written = 0;
+    // How far ahead shoot() lets timers and animations run before the picture: a stop showing a
+    // tip that goes after a few seconds, or a banner that turns by itself, shortens it.
+    double settleSeconds = 5;
+    // Whether shoot() waits for the screen's answers first; a stop picturing a request on its
+    // way (its answer held by the server) turns it off.
+    bool awaitAnswers = true;
 
     // Settles the screen (and the map, when it is on show) and writes it as OUT_DIR/name.
     bool shoot(const std::string& name);

@@ -5,6 +5,7 @@
 #include "kit/base/utf16.h"
 #include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
+#include "kit/ui/controls/label.h"
 #include "context/context.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::shared_ptr<kit::Button> CustomNavigationBarButton::leftBarButton() {
     auto button = kit::Button::create(kit::ButtonType::Custom, {0, 0, size.width, size.height});
     button->setBackgroundImage(normal);
     if (often) button->setBackgroundImage(often->returnPressImage, kit::ControlStateHighlighted);
-    button->setTitleFont(kit::Font::boldSystem(14));
+    button->setTitleFont(kit::Font::boldSystem(kTitleFontSize));
     return button;
 }
 
@@ -50,5 +51,23 @@ std::shared_ptr<kit::Button> CustomNavigationBarButton::rightBarButtonWithTitle(
         if (often) button->setBackgroundImage(often->right2WordsButtonImage);
         button->setTitleColor(kTitleOrange);
     }
+    // A long title (a vendor's name before its service line) is set smaller rather than cut.
+    if (*title != Context::current().text("map")) {
+        kit::Label measure;
+        measure.text = *title;
+        const float room = button->frame().size.width - 2 * kTitleMargin;
+        for (float size = kTitleFontSize; size >= kMinTitleFontSize; --size) {
+            measure.font = kit::Font::boldSystem(size);
+            button->setTitleFont(measure.font);
+            if (measure.sizeThatFits({1e6f, 1e6f}).width <= room) break;
+        }
+    }
+    // The touch area is taller than the bar's plates and neighbours overlap theirs by a few
+    // points: the plate is drawn at its own size in the middle, so two plates stand apart.
+    kit::ImageView* plate = button->backgroundView();
+    auto art = button->backgroundImageForState(kit::ControlStateNormal);
+    if (plate && art && art->size().width <= button->frame().size.width &&
+        art->size().height <= button->frame().size.height)
+        plate->contentMode = kit::ContentMode::Center;
     return button;
 }

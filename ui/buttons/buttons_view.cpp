@@ -21,6 +21,7 @@ std::shared_ptr<ButtonsView> ButtonsView::create(const kit::Rect& frame, std::we
         button->setBgButtonImageName(property.bgButtonNormalImageName, property.bgButtonPressedImageName);
         button->setSubTitleLabelTextColor(titleLabelTextColor);
         button->tag = int(i);
+        fitCaption(*button);
         row->addSubview(button);
         row->labelImgViewArray_.push_back(button);
     }
@@ -34,7 +35,19 @@ void ButtonsView::reloadViewWithIndex(int index, const std::shared_ptr<ButtonPro
     button.setContentImage(Context::current().image(buttonProperty->imageName));
     button.setSubTiTleText(buttonProperty->title);
     button.resetFrameForSubView();
+    fitCaption(button);
     buttonPropertyArray_[size_t(index)] = buttonProperty;
+}
+
+void ButtonsView::fitCaption(LabelImgView& button) {
+    kit::Label* caption = button.subTitleLabel();
+    if (!caption) return;
+    // A caption wider than the room beside its icon is set smaller rather than cut, then the
+    // icon and caption are centred again as one group.
+    caption->font = kit::Font::system(LabelImgView::kSubTitleFontSize);
+    button.resetFrameForSubView();
+    button.adjustSubTitleFontToShowWholeText();
+    button.resetFrameForSubView();
 }
 
 void ButtonsView::setEnabled(bool enabled, int index) {

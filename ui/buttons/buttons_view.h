@@ -65,6 +65,7 @@ public:
     const std::vector<std::shared_ptr<ButtonProperty>>& buttonProperties() const { return buttonPropertyArray_; }
 
 private:
+    static void fitCaption(LabelImgView& button);
     bool validIndex(int index) const { return index >= 0 && index < int(labelImgViewArray_.size()); }
 
     std::weak_ptr<ButtonsViewDelegate> delegate_;

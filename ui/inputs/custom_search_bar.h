@@ -10,6 +10,8 @@
 class CustomSearchBar : public kit::View {
 public:
     static constexpr float kFieldInsetX = 6, kFieldInsetY = 6, kCrossSize = 30;
+    // Between the field's rounded edges and its text.
+    static constexpr float kTextGap = 6;
 
     // The tip position is accepted and has no effect.
     CustomSearchBar(const kit::Rect& frame, int tipLabelPos);

@@ -7,6 +7,9 @@
 void RTLabel::setText(const std::string& value, const kit::Font& f, kit::Color color) {
     if (value.empty()) return;
     text = value;
+    // The label's own font and colour are the text's: sizing the label measures in them.
+    font = f;
+    textColor = color;
     resultAttributedString = kit::AttributedString(value, f, color);
     setNeedsDisplay();
 }

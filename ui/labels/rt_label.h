@@ -17,7 +17,8 @@ public:
     kit::AttributedString resultAttributedString;
     void setResultAttributedString(kit::AttributedString s) { resultAttributedString = std::move(s); }
 
-    // An empty text changes nothing; otherwise the text in the font and colour, keywords reset.
+    // An empty text changes nothing; otherwise the text in the font and colour (the label's own
+    // font and colour too, so it sizes to its text), keywords reset.
     void setText(const std::string& text, const kit::Font& font, kit::Color color);
     void setKeyWordText(const std::string& keyword, const kit::Font& font, kit::Color color);
     // Each keyword styled at its first occurrence after the previous styled one, ignoring case.

@@ -19,6 +19,7 @@ namespace {
 constexpr float kPanelHeight = 112;
 constexpr float kImageSide = 70;
 constexpr float kLabelWidth = 119;
+constexpr float kCancelTextInset = 8;
 constexpr float kCancelPanelWidth = 174;
 constexpr float kCancelAreaWidth = 55;
 
@@ -134,8 +135,10 @@ void LoadingAnimationView::showLoadingViewWithFrameOriginY(float y, const std::s
 
 void LoadingAnimationView::layOutLabel(float x) {
     animateLoadingLabel_->setFrame({0, 71, kLabelWidth, 20});
-    kit::Size fit = animateLoadingLabel_->sizeThatFits({kLabelWidth, std::numeric_limits<float>::max()});
-    float width = std::min(fit.width, kLabelWidth);
+    // Beside the cross the text wraps short of the panel's edge and the separator, not against them.
+    const float wrap = x < 0 ? kLabelWidth : kLabelWidth - 2 * kCancelTextInset;
+    kit::Size fit = animateLoadingLabel_->sizeThatFits({wrap, std::numeric_limits<float>::max()});
+    float width = std::min(fit.width, wrap);
     float b = imageView_->frame().origin.y + imageView_->frame().size.height - 7;
     float labelX = x < 0 ? (Context::current().screenWidth() - width) / 2 : x + (kLabelWidth - width) / 2;
     animateLoadingLabel_->setFrame({labelX, b + (kPanelHeight - b - fit.height) / 2, width, fit.height});

@@ -3,6 +3,7 @@
 #include "context/auxiliary_func_alerts.h"
 #include "context/context.h"
 #include "context/context_callbacks.h"
+#include "kit/base/verbose.h"
 #include "kit/gfx/image.h"
 #include "kit/services/outside_kits.h"
 #include "kit/services/payment_kit.h"
@@ -210,7 +211,9 @@ void DefaultWebView::checkPayment(const std::string& url) {
     }
     if (addressCounter_ == 1 && isGatewayPage(address, {kCashierConfirmLoginPath, kCashierLoginPath})) {
         if (!orderString_.empty()) {
-            if (auto payment = kit::OutsideKits::current().payment) payment->payOrder(orderString_, kAppScheme);
+            auto payment = kit::OutsideKits::current().payment;
+            if (payment && payment->isInstalled()) payment->payOrder(orderString_, kAppScheme);
+            else kit::note("payment: no payment application here; the gateway's own pages carry the payment");
         } else {
             ++addressCounter_;
         }

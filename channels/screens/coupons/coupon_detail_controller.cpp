@@ -104,6 +104,9 @@ void CouponDetailView::addTopTitleView(const Coupon& coupon) {
 
     if (coupon.couponDescription && !coupon.couponDescription->empty())
         addLabelWithText(*coupon.couponDescription, 15, kit::Color::red(), line->frame().origin.x - 24, *scrollView);
+    // A short title block would put the users line up beside the tip picture, over it: the block
+    // then reaches down far enough for the line to sit under the picture.
+    if (tipImageView) yOff = std::max(yOff, tipImageView->frame().maxY() + 3 + lineHeight + 3);
     kit::Rect moved = line->frame();
     moved.origin.y = yOff - 3 - moved.size.height;
     line->setFrame(moved);

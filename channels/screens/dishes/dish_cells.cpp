@@ -133,9 +133,10 @@ void AllDishCellView::addDescriptionLabelWithOriginPoint(kit::Point origin) {
     const float markX = addFavouriteView();
     priceLabel_ = std::make_shared<kit::Label>();
     priceLabel_->text = dataSource_ ? dataSource_->dishPrice() : "";
-    priceLabel_->font = kit::Font::system(13);
+    priceLabel_->font = kit::Font::system(kPriceFontSize);
     const float priceHeight = priceLabel_->sizeThatFits({1e6f, 1e6f}).height;
     priceLabel_->setFrame(kit::Rect(nameX, nameLabel_->frame().maxY() + 8, markX - 8 - nameX, priceHeight));
+    fitPriceToMark();
     addSubview(nameLabel_);
     addSubview(priceLabel_);
 }
@@ -154,6 +155,18 @@ void AllDishCellView::placeFavouriteView() {
     const kit::Size mark = favouriteView_->frame().size;
     favouriteView_->setFrame(kit::Rect(frame().size.width - 8 - mark.width, frame().size.height - 8 - mark.height,
                                        mark.width, mark.height));
+}
+
+void AllDishCellView::fitPriceToMark() {
+    if (!priceLabel_ || !favouriteView_) return;
+    // The price ends 8 before the mark; a price wider than that (a count of two digits leaves
+    // a narrow cell little room) is set smaller rather than cut, in the same box.
+    kit::Rect box = priceLabel_->frame();
+    box.size.width = std::max(0.0f, favouriteView_->frame().origin.x - 8 - box.origin.x);
+    priceLabel_->font = kit::Font::system(kPriceFontSize);
+    priceLabel_->setFrame(box);
+    LabelImgView::adjustLabelFont(*priceLabel_, kPriceFontSize, false);
+    priceLabel_->setFrame(box);
 }
 
 void AllDishCellView::labelImgViewButtonClicked(kit::Button&, LabelImgView&) {
@@ -189,4 +202,5 @@ void RecommandDishCellView::refreshCellView() {
     favouriteView_->setTiTleText(dataSource_->hitCount());
     favouriteView_->setFavourite(dataSource_->isFavourite());
     placeFavouriteView();
+    fitPriceToMark();
 }

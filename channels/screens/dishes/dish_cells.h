@@ -122,6 +122,9 @@ protected:
     float addFavouriteView();
     // Lower right corner, 8 from both edges.
     void placeFavouriteView();
+    // The price in the room left of the mark, its font made smaller where it would be cut.
+    void fitPriceToMark();
+    static constexpr float kPriceFontSize = 13;
 
     std::shared_ptr<DishCellDataSource> dataSource_;
     std::weak_ptr<DishCellViewDelegate> delegate_;

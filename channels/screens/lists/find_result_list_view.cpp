@@ -15,6 +15,7 @@
 #include "protocol/records/place_object.h"
 #include "ui/base/shadow_view.h"
 #include "ui/base/view_helper.h"
+#include "ui/lists/floating_clearance.h"
 #include "ui/lists/poi_no_result_view.h"
 #include "ui/pickers/filter_bar_button.h"
 #include "ui/pickers/picker_selection.h"
@@ -603,4 +604,6 @@ void GroupPurchaseListView::addSubViewUnderPickView() {
 void GroupPurchaseListView::setViewWithDataSource() {
     FindResultListView::setViewWithDataSource();
     orderButton_->hidden = !(dataSource_ && dataSource_->isValidateResult());
+    // The last row's distance and prices scroll up clear of the button.
+    if (!orderButton_->hidden) FloatingClearance::keepEndClear(*baseTableView(), *orderButton_);
 }

@@ -14,12 +14,15 @@
 #include "kit/ui/controls/label.h"
 #include "ui/base/screen_openers.h"
 #include "ui/base/view_helper.h"
+#include "ui/inputs/custom_text_field.h"
 #include "ui/inputs/text_field_tip.h"
 #include "ui/pickers/filter_data_source.h"
 
 namespace {
 
 constexpr float kRowHeight = 45;
+// Every row's text starts this far into its row, as the phone field's does.
+constexpr float kTextGap = 8;
 
 kit::Color placeholderGrey() { return kit::Color::white(0.7f); }
 
@@ -31,7 +34,8 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
 
     auto top = std::make_shared<kit::ImageView>(kit::Rect{8, 8, width - 16, 2 * kRowHeight + 1});
     page->addSubview(top);
-    auto name = std::make_shared<kit::TextField>(kit::Rect{12, 10, width - 24, kRowHeight - 2});
+    auto name = std::make_shared<CustomTextField>(kit::Rect{12, 10, width - 24, kRowHeight - 2});
+    name->setLeftGap(kTextGap);
     name->tag = 1;
     name->font = kit::Font::system(15);
     name->placeholder = "请输入商户名称";
@@ -46,13 +50,13 @@ std::vector<std::shared_ptr<kit::View>> buildPage(void* ownerPointer) {
     auto typeButton = kit::Button::create(kit::ButtonType::Custom, row);
     typeButton->backgroundColor = kit::Color::whiteColor();
     page->addSubview(typeButton);
-    auto placeholder = std::make_shared<kit::Label>(kit::Rect{16, row.origin.y, width - 56, kRowHeight});
+    auto placeholder = std::make_shared<kit::Label>(kit::Rect{row.origin.x + kTextGap, row.origin.y, width - 60, kRowHeight});
     placeholder->font = kit::Font::system(15);
     placeholder->textColor = placeholderGrey();
     placeholder->text = "请选择商户类型";
     placeholder->userInteractionEnabled = false;
     page->addSubview(placeholder);
-    auto type = std::make_shared<kit::Label>(kit::Rect{16, row.origin.y, width - 56, kRowHeight});
+    auto type = std::make_shared<kit::Label>(kit::Rect{row.origin.x + kTextGap, row.origin.y, width - 60, kRowHeight});
     type->font = kit::Font::system(15);
     type->userInteractionEnabled = false;
     page->addSubview(type);
@@ -128,7 +132,7 @@ void ReportNameErrorController::initializeView() {
     tipDelegateObject_ =
         std::make_shared<TextFieldTipDelegateObject>(std::static_pointer_cast<TextFieldTipDelegateProtocol>(self));
     phoneNumTF->delegate = tipDelegateObject_;
-    phoneNumTF->setLeftGap(8);
+    phoneNumTF->setLeftGap(kTextGap);
     nameTF->delegate = std::static_pointer_cast<kit::TextFieldDelegate>(std::static_pointer_cast<TextFieldTipDelegateProtocol>(self));
     const kit::Rect bounds = nameErrorView->frame();
     nameErrorView->setContentSize({bounds.size.width, bounds.size.height + 1});

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/gfx/text_layout.h"
@@ -159,7 +161,92 @@ void drawPicture(View& view, Image& picture, bool reused) {
     cairo_surface_flush(surface);
 }
 
+// FNV-1a over the values a picture depends on.
+struct Summer {
+    uint64_t sum = 1469598103934665603ull;
+    void bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) sum = (sum ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& value) {
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        bytes(raw, sizeof(T));
+    }
+    void add(const Rect& r) { add(r.origin.x), add(r.origin.y), add(r.size.width), add(r.size.height); }
+    void add(const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(const std::string& text) {
+        add(text.size());
+        bytes(text.data(), text.size());
+    }
+};
+
+// Over what drawView() reads, for the views it draws. The picture's own view is drawn whatever
+// its alpha, and not at all when hidden.
+void sumView(View& view, Summer& s, bool& animating, bool root = false) {
+    if (view.hidden || (!root && view.alpha <= 0.01f)) return;
+    const void* identity = &view;
+    s.add(identity);
+    s.add(view.frame());
+    s.add(view.bounds());
+    const AffineTransform t = view.transform();
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) s.add(v);
+    s.add(view.alpha);
+    s.add(view.backgroundColor);
+    s.add(view.clipsToBounds);
+    const Layer& layer = view.layer;
+    for (float v : {layer.borderWidth, layer.cornerRadius, layer.shadowOffset.width, layer.shadowOffset.height,
+                    layer.shadowOpacity, layer.shadowRadius, layer.anchorPoint.x, layer.anchorPoint.y})
+        s.add(v);
+    s.add(layer.borderColor);
+    s.add(layer.shadowColor);
+    for (const auto& sub : layer.sublayers) {
+        if (!sub) continue;
+        const void* painter = sub->painter.get();
+        s.add(painter);
+        s.add(sub->frame);
+        s.add(sub->needsDisplay);
+    }
+    // Views that draw themselves mark themselves for it when what they show changes.
+    s.add(view.needsDisplay());
+    s.add(view.describe());
+    if (auto* iv = dynamic_cast<ImageView*>(&view)) {
+        const void* shown = iv->displayedImage().get();
+        s.add(shown);
+        s.add(iv->contentMode);
+        if (iv->isAnimating()) animating = true;
+    } else if (auto* label = dynamic_cast<Label*>(&view)) {
+        s.add(label->text);
+        s.add(label->font.family);
+        s.add(label->font.size);
+        s.add(label->font.bold);
+        s.add(label->font.italic);
+        s.add(label->textColor);
+        s.add(label->highlightedTextColor);
+        s.add(label->shadowColor);
+        s.add(label->shadowOffset.width);
+        s.add(label->shadowOffset.height);
+        s.add(label->highlighted);
+        s.add(label->enabled);
+        s.add(label->textAlignment);
+        s.add(label->numberOfLines);
+        s.add(label->lineBreakMode);
+    }
+    s.add(view.subviews().size());
+    for (auto& sub : view.subviews()) sumView(*sub, s, animating);
+}
+
 }  // namespace
+
+ViewRenderer::Fingerprint ViewRenderer::fingerprint(View& view) {
+    view.layoutIfNeeded();
+    Summer s;
+    Fingerprint out;
+    sumView(view, s, out.animating, true);
+    out.sum = s.sum;
+    return out;
+}
 
 std::shared_ptr<Image> ViewRenderer::render(View& view, float scale, bool opaque) {
     Rect b = view.bounds();

@@ -1,6 +1,7 @@
 // Draws a view tree with cairo: for screenshots, view capture and the application's own pictures.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "kit/gfx/graphics_context.h"
@@ -23,6 +24,18 @@ public:
     static void drawOwnContent(View& view, GraphicsContext& context);
     // Draws the view's extra layers, which lie above its subviews.
     static void drawSublayers(View& view, GraphicsContext& context);
+
+    // What a picture of the view would show, summed up without drawing it (the tree is laid out
+    // first, as drawing would): equal sums draw the same picture, as far as the views' drawn
+    // state, their marks for redrawing and what they describe of themselves tell.
+    struct Fingerprint {
+        uint64_t sum = 0;
+        // Something shown changes with time alone (an image animation): later pictures differ
+        // with nothing else changed.
+        bool animating = false;
+        bool operator==(const Fingerprint& other) const = default;
+    };
+    static Fingerprint fingerprint(View& view);
 };
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 #include "kit/ui/controls/button.h"
 #include "search/screens/detail/poi_detail_base_view.h"
 #include "ui/labels/label_img_view.h"
+#include "ui/lists/floating_clearance.h"
 #include "ui/waiting/loading_view.h"
 #include "ui/base/view_helper.h"
 
@@ -61,6 +62,12 @@ void PoiDetailBaseView::addButtonView() {
     float barY = bottomToolBtnsView_ ? bottomToolBtnsView_->frame().origin.y : frame().size.height;
     menuButton_->setFrame({screenWidth() - size.width, barY - 30 - size.height, size.width, size.height});
     addSubview(menuButton_);
+    // The last block's prices and chevrons scroll up clear of the button; the content already
+    // ends with the bottom space and the bar's height.
+    if (scrollView_) {
+        const float bar = bottomToolBtnsView_ ? bottomToolBtnsView_->frame().size.height : 0;
+        FloatingClearance::keepEndClear(*scrollView_, *menuButton_, kBottomSpace + bar);
+    }
 }
 
 void PoiDetailBaseView::reloadBookmarkImage(LabelImgView& view) {

@@ -2,7 +2,9 @@
 number and a wrong password are refused on their fields and the sample user then logs in to the
 user centre; a review of a sample place written from its details, shown in the place's review
 list with the date the server gave it, a like counted by the server; the user's own reviews in
-the user centre; and the logout back to the More screen.
+the user centre; and the logout back to the More screen. Walked again while the servers run
+(bench/road_memory.py walks every road twice), it finds what the earlier walk left: the number
+offered in the login form, its review (replaced, when asked) and its like.
 
 Every check reads what only the servers' answers put there: the nickname, the refusals, the
 review's date and lists, the like confirmed, the reviewed place's name, the logout.
@@ -37,8 +39,7 @@ def tap(session, point):
 
 
 def back(session):
-    """Escape once the window has settled: like the back button, it waits for the screen to come in."""
-    session.shot()
+    """Escape: back one screen (pressed while a screen still comes in, it waits for it)."""
     session.key("Escape")
 
 
@@ -47,17 +48,22 @@ def keyboard_taken(session, mark):
     wait_for(lambda: "text input on" in session.output.since(mark), "a field to take the keyboard")
 
 
+def in_order(shown, texts):
+    """Whether `shown` holds `texts` in this order (each after the one before)."""
+    at = 0
+    for text in texts:
+        if text not in shown[at:]:
+            return False
+        at = shown.index(text, at) + 1
+    return True
+
+
 def texts_after(session, *texts):
     """The window's texts once they hold `texts` in this order (each after the one before)."""
-    def in_order():
+    def shown_in_order():
         shown = session.texts()
-        at = 0
-        for text in texts:
-            if text not in shown[at:]:
-                return None
-            at = shown.index(text, at) + 1
-        return shown
-    return wait_for(in_order, " then ".join("“%s”" % t for t in texts))
+        return shown if in_order(shown, texts) else None
+    return wait_for(shown_in_order, " then ".join("“%s”" % t for t in texts))
 
 
 def red_border(session, x0, y0, x1, y1):
@@ -77,8 +83,12 @@ def log_in(session):
     session.wait_text("忘记密码", "the login screen")
     keyboard_taken(session, mark)
 
-    # A number the server does not know: the tip on the phone field.
+    # A number the server does not know: the tip on the phone field, which holds the number of
+    # the last login when the road is walked again.
     tap(session, PHONE_FIELD)
+    if PHONE in session.texts():
+        session.key(*["BackSpace"] * len(PHONE))
+        wait_for(lambda: PHONE not in session.texts(), "the phone field emptied")
     session.type(UNKNOWN_PHONE)
     session.wait_text(UNKNOWN_PHONE)
     tap(session, PASSWORD_FIELD)
@@ -119,8 +129,14 @@ def publish(session):
     session.key("Return")
     session.wait_text("（12个）", "the results list")
     tap(session, FIRST_RESULT)
-    # The place's review block: the newest review, and the entry for writing one.
-    texts_after(session, "详情信息", PLACE, "点评", "查看更多", "阿梅", "我要点评")
+    # The place's review block: the newest review, and the entry for writing one. The newest is
+    # the user's own when the road was walked before (a bench walks every road twice), and 阿梅's
+    # review has the like of that walk.
+    shown = texts_after(session, "详情信息", PLACE, "点评", "查看更多", "我要点评")
+    again = REVIEW in shown
+    newest = shown[shown.index("查看更多") + 1:shown.index("我要点评")]
+    if (REVIEW if again else "阿梅") not in newest:
+        fail("the review block does not show the newest review: %s" % newest)
 
     session.display.run("xdotool", "mousemove", "--window", session.window, "160", "300", "click", "--repeat", "4", "5")
     session.shot()
@@ -132,6 +148,10 @@ def publish(session):
     session.type(REVIEW)
     session.wait_text(REVIEW, "the review typed")
     tap(session, SEND_BUTTON)
+    if again:
+        # The server keeps one review of a user's per place: the earlier one is changed.
+        session.wait_text("您已点评过，是否修改原点评？", "the question whether to change the review")
+        tap(session, ALERT_OK)
     # Back on the details, which now offer a new review instead.
     texts_after(session, "详情信息", PLACE, "写新感受")
 
@@ -139,14 +159,20 @@ def publish(session):
     # then the others, newest first, with their likes.
     tap(session, MORE_REVIEWS)
     shown = texts_after(session, "全部点评", "我的点评", NICK, REVIEW, "2014-07-01", "其他点评",
-                        "阿梅", "3", "环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
+                        "阿梅", "4" if again else "3", "环境安静，适合和家人喝早茶，奶茶偏甜。", "路过的小周", "12")
     if shown.count(REVIEW) != 1:
         fail("the review is listed %d times" % shown.count(REVIEW))
+    liked_before = shown[shown.index("阿梅") + 1] == "4"
     # A like: the button counts it at once, and the like store keeps it as confirmed once the
-    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second).
+    # server has taken it (the seeded reviews are R1 to R4, 阿梅's the second). A review the user
+    # liked before keeps its count: a person likes a review once.
     tap(session, SECOND_REVIEW_LIKE)
     wait_for(lambda: (lambda t: "阿梅" in t[:-1] and t[t.index("阿梅") + 1] == "4")(session.texts()),
              "the like on the button")
+    if liked_before:
+        session.rest()
+        if (lambda t: t[t.index("阿梅") + 1])(session.texts()) != "4":
+            fail("a second like changed the count: %s" % session.texts())
     confirmed = os.path.join(session.work, "Documents", "zanSuccessDic")
     wait_for(lambda: os.path.isfile(confirmed) and "<key>R2</key>" in open(confirmed, encoding="utf-8").read(),
              "the like confirmed by the server")
@@ -161,9 +187,7 @@ def own_reviews_and_log_out(session):
     # The user's reviews as the server lists them, with the reviewed place's name.
     tap(session, MY_REVIEWS_ROW)
     texts_after(session, "我的点评", PLACE, "2014-07-01", REVIEW)
-    # The bar's back button: Escape is not taken on this screen yet.
-    session.shot()
-    tap(session, (25, 42))
+    back(session)
     wait_for(lambda: (lambda t: "退出登录" in t and REVIEW not in t)(session.texts()), "the user centre again")
     tap(session, LOGOUT_BUTTON)
     session.wait_text("确定要退出登录吗？", "the logout question")

@@ -72,6 +72,10 @@ def type_into(session, point, text):
     # Once the window has settled: a closing popup still takes the taps while it slides away.
     session.shot()
     session.click(*point)
+    if text in session.texts():
+        # The form remembers the last order's guest (the road walked again, as a bench does).
+        session.key(*["BackSpace"] * len(text))
+        wait_for(lambda: text not in session.texts(), "the field emptied")
     session.type(text)
     has(session, text)
 
@@ -91,8 +95,10 @@ def walk(session):
     session.click(*button(session, ORDER_BUTTONS_X, orange, 1, "the second package's order button"))
     session.wait_text("提交订单", "the order form")
     has(session, "豪华双床房", "1间/358元", "18:00之前")
-    type_into(session, GUEST_FIELD, GUEST)
-    type_into(session, PHONE_FIELD, PHONE)
+    # The form offers the guest and phone of the last order (an earlier walk's): kept as they are.
+    for point, text in ((GUEST_FIELD, GUEST), (PHONE_FIELD, PHONE)):
+        if text not in session.texts():
+            type_into(session, point, text)
     session.click(*button(session, SUBMIT_X, green, 0, "the order form's submit button"))
 
     # The order service demands a guarantee of the first night with its banks.
@@ -123,6 +129,9 @@ def walk(session):
         wait_for(lambda: session.texts() != before, "a screen to go back")
     tap(session, ORDER_LIST_ENTRY, "酒店订单", "the hotel order list")
     has(session, "栖云里酒店", "豪华双床房", "358")
+    # The list brings its orders up to date under a loading mask, then says so in an alert that
+    # goes by itself: each takes the taps while it shows.
+    wait_for(lambda: not any("酒店订单更新" in t for t in session.texts()), "the order list's update to end")
     tap(session, FIRST_ORDER, "订单详情", "the order detail")
     wait_for(lambda: any(re.fullmatch(r"订  单  号：SAMPLE\d+", t) for t in session.texts()),
              "the order id the order service gave")

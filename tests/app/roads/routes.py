@@ -30,7 +30,6 @@ def plan(session, tab, title, verb):
     for street in ("天河北路", "林和西路", "天河路"):
         if "沿" + street + verb not in joined:
             fail("%s: no step along %s: %s" % (title, street, steps))
-    session.shot()  # an Escape during the screen's coming in is lost
     session.key("Escape")
     wait_for(lambda: title in session.texts() and "收藏" not in session.texts(), "the route map again")
     session.shot()
@@ -41,9 +40,11 @@ def walk(session):
     session.wait_text("闹铃", "the route screen")
     session.shot()
     session.click(160, 42)  # car
+    mark = session.output.count()
     session.click(100, 127)
     session.wait_text("地图选点", "the end's input")
-    session.shot()  # typing reaches the field once the screen has come in
+    # Typing reaches the field once it has the keyboard, when the input screen has come in.
+    wait_for(lambda: "text input on" in session.output.since(mark), "the end's input to take the keyboard")
     session.type("溪畔")
     session.wait_text("溪畔")
     session.key("Return")

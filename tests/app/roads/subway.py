@@ -1,5 +1,5 @@
-"""The subway map: the route screen's subway button, the list of cities that have a map, one city
-downloaded from the sample servers' file service, unpacked and shown as a web page."""
+"""The subway map: the route screen's subway button opens the sample city's map, downloaded from
+the sample servers' file service, unpacked and shown as a web page."""
 from window_session_test import Capture, wait_for
 
 RED, BLUE = (228, 0, 43), (0, 114, 188)  # the sample package's two lines
@@ -15,19 +15,18 @@ def walk(session):
     session.click(205, 543)  # 路线
     session.wait_text("地铁图", "the route screen's subway button")
     session.click(280, 548)
-    # The sample city is not among the cities with a subway map: the list of those that are.
-    session.wait_text("以下城市提供地铁图", "the subway city list")
-    session.wait_text("深圳")
-    session.click(100, 146)  # the second row, 深圳
-    session.wait_text("深圳地铁图", "the subway map screen")
+    # The map shows the sample city, which has a subway map: it opens at once.
+    session.wait_text("广州地铁图", "the sample city's subway map screen")
 
     # The page shows only once the package came, unpacked into its folder: both lines drawn.
     def drawn():
         shot = Capture(session.display, session.window)
         return shot.pixels and colour_count(shot, RED) > 2000 and colour_count(shot, BLUE) > 2000
     wait_for(drawn, "the subway map page with its two lines")
-    # Back with the screen's own back button: while the page has the keyboard, Escape goes to the
-    # page, not to the screen. The button returns past the city list to the route screen.
-    session.click(26, 42)
+    # A tap gives the page the keyboard; Escape still is the screen's back button, past the city
+    # list to the route screen.
+    mark = session.output.count()
+    session.click(160, 300)
+    wait_for(lambda: "text input on" in session.output.since(mark), "the page to take the keyboard")
+    session.key("Escape")
     session.wait_text("闹铃", "the route screen again")
-    session.shot()  # the pop's animation over: an Escape during it would be lost

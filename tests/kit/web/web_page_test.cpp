@@ -60,8 +60,10 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
-// Generous: the engine's processes start on a busy machine. Tests wait for conditions, never for time.
-constexpr double kLimit = 30;
+// Generous: the engine's processes start on a busy machine, and with twenty copies of this program
+// at once the engine took over a minute over the large page. Tests wait for conditions, never for
+// time.
+constexpr double kLimit = 240;
 
 struct WebPageTest : ::testing::Test {
     VirtualClock clock;
@@ -114,9 +116,9 @@ TEST_F(WebPageTest, APageIsDrawnAndItsScriptAnswers) {
     ASSERT_TRUE(web->drawsPages());
     ASSERT_TRUE(loaded());
     EXPECT_EQ(rec->log.back(), "finish about:blank");
-    EXPECT_EQ(web->evaluateScript("document.title"), "首页");
-    EXPECT_EQ(web->evaluateScript("6 * 7"), "42");
-    EXPECT_EQ(web->evaluateScript("window.innerWidth"), "320");  // laid out in points
+    EXPECT_TRUE(pageSays("document.title", "首页"));
+    EXPECT_TRUE(pageSays("6 * 7", "42"));
+    EXPECT_TRUE(pageSays("window.innerWidth", "320"));  // laid out in points
     // The picture follows once the page is drawn: blue box at the top left, green elsewhere.
     ASSERT_TRUE(waitFor([&] {
         auto p = web->pagePicture();
@@ -184,7 +186,7 @@ TEST_F(WebPageTest, LoopbackPagesLinksFormsAndFailures) {
         ASSERT_TRUE(loaded());
         EXPECT_EQ(rec->log.back(), c.last);
     }
-    EXPECT_EQ(web->evaluateScript("document.body.innerText"), "not here");
+    EXPECT_TRUE(pageSays("document.body.innerText", "not here"));
 }
 
 TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
@@ -202,7 +204,42 @@ TEST_F(WebPageTest, APageThatNeverAnswersTimesOutAndOneTooLargeIsRefused) {
     rec->log.clear();
     web->loadUrl(server.url("/big"));
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(rec->log.back(), "fail " + std::to_string(WebError::kResourceTooLarge));
+    // Heard of once: the timed-out load's late end is no news of this one.
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"should " + server.url("/big") + " (other)", "start",
+                                                  "fail " + std::to_string(WebError::kResourceTooLarge)}));
+}
+
+// A load stopped in the very turn it was handed to the engine, before the engine could say it
+// started: the owner hears of it once, as cancelled; the engine's late news of it is neither the
+// page going somewhere of its own nor the next load, which loads untouched.
+TEST_F(WebPageTest, ALoadStoppedBeforeItStartedEndsOnceAndTheNextOneIsUntouched) {
+    struct Stopper : Recorder {
+        std::weak_ptr<WebView> view;
+        bool armed = true;
+        void webViewDidStartLoad(WebView& v) override {
+            Recorder::webViewDidStartLoad(v);
+            // Runs right after the view hands the load to the engine, in the turn that follows.
+            if (armed) RunLoop::main().post([w = view] { if (auto v = w.lock()) v->stopLoading(); });
+            armed = false;
+        }
+    };
+    auto stopper = std::make_shared<Stopper>();
+    stopper->view = web;
+    web->setDelegate(stopper);
+    server.hold("/slow");
+    server.answer("/next", 200, "<html><body>next</body></html>", "text/html");
+
+    web->loadUrl(server.url("/slow"));
+    ASSERT_TRUE(loaded());
+    web->loadUrl(server.url("/next"));
+    ASSERT_TRUE(waitFor([&] { return stopper->saw("finish " + server.url("/next")); }))
+        << ::testing::PrintToString(stopper->log);
+    EXPECT_EQ(stopper->log, (std::vector<std::string>{"should " + server.url("/slow") + " (other)", "start",
+                                                      "fail " + std::to_string(WebError::kCancelled),
+                                                      "should " + server.url("/next") + " (other)", "start",
+                                                      "finish " + server.url("/next")}));
+    EXPECT_EQ(web->historyUrls(), std::vector<std::string>{server.url("/next")});
+    EXPECT_FALSE(web->isLoading());
 }
 
 TEST_F(WebPageTest, HostilePagesAreRefused) {
@@ -312,8 +349,9 @@ TEST_F(WebPageTest, TheWheelScrollsThePage) {
     auto scrollY = [&] { return std::atof(web->evaluateScript("String(window.scrollY)").c_str()); };
     // Three notches towards the person move the page down its text, one away brings part back.
     EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, -3)));
-    ASSERT_TRUE(waitFor([&] { return scrollY() >= 100; })) << scrollY();
-    const double down = scrollY();
+    // What the page answered, never an unanswered question's empty text.
+    double down = 0;
+    ASSERT_TRUE(waitFor([&] { return (down = scrollY()) >= 100; })) << down;
     EXPECT_TRUE(input.handle(*window, InputEvent::scroll({100, 300}, 1)));
     EXPECT_TRUE(waitFor([&] { return scrollY() < down; })) << scrollY();
     web->removeFromSuperview();
@@ -375,14 +413,14 @@ window.addEventListener('load', () => {
     EXPECT_EQ(rec->log.back(), "finish " + page + "?lx=113.300000&ly=23.200000");
     ASSERT_TRUE(pageSays("String(done)", "9"));
     // In name order: the answers come in any order.
-    EXPECT_EQ(web->evaluateScript("Object.keys(seen).sort().map(k => k + ': ' + seen[k]).join(', ')"),
-              "folder link out: refused, link out: refused, missing file: refused, network fetch: refused, "
-              "network picture: refused, outside file: refused, own data: loaded, own picture: loaded, "
-              "up the folder: refused");
-    EXPECT_EQ(web->evaluateScript("String(window.leaked)"), "undefined");
+    EXPECT_TRUE(pageSays("Object.keys(seen).sort().map(k => k + ': ' + seen[k]).join(', ')",
+                         "folder link out: refused, link out: refused, missing file: refused, network fetch: refused, "
+                         "network picture: refused, outside file: refused, own data: loaded, own picture: loaded, "
+                         "up the folder: refused"));
+    EXPECT_TRUE(pageSays("String(window.leaked)", "undefined"));
     // Its own script, style and frame work as on the disk.
-    EXPECT_EQ(web->evaluateScript("window.own"), "script");
-    EXPECT_EQ(web->evaluateScript("getComputedStyle(document.body).backgroundColor"), "rgb(0, 0, 255)");
+    EXPECT_TRUE(pageSays("window.own", "script"));
+    EXPECT_TRUE(pageSays("getComputedStyle(document.body).backgroundColor", "rgb(0, 0, 255)"));
     EXPECT_TRUE(pageSays("String(document.getElementById('own').contentDocument && "
                          "document.getElementById('own').contentDocument.getElementById('p') !== null)",
                          "true"));
@@ -415,6 +453,8 @@ TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
         {"during a script", [](WebPageTest& t) {
              t.web->loadHtml("<p>script</p>");
              ASSERT_TRUE(t.loaded());
+             // The page answers scripts before the one asked while the view is let go.
+             ASSERT_TRUE(t.pageSays("1 + 1", "2"));
              // Let go while the script's answer is awaited: the view lives until it returns.
              RunLoop::main().post([&t] { t.web.reset(); });
              std::weak_ptr<WebView> weak = t.web;

@@ -7,6 +7,9 @@
 #include "kit/runloop/run_loop.h"
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/containers/navigation_bar.h"
+#include "kit/ui/containers/navigation_controller.h"
+#include "kit/ui/containers/navigation_item.h"
+#include "kit/ui/controls/button.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_field.h"
 #include "kit/window/window_input.h"
@@ -291,6 +294,69 @@ TEST(WindowInput, EscapeIsTheBackButtonUnlessSomethingCoversIt) {
     d.bar->showItem(std::make_shared<NavigationItem>(), nullptr, {});
     EXPECT_EQ(d.run({InputEvent::press(InputKey::Escape)}), Lines{});
     EXPECT_EQ(d.backs, 2);
+}
+
+// The screens' back buttons ignore presses while the stack slides (a press then would pop a
+// screen not yet shown). Escape pressed as a screen comes in or goes waits until the stack rests,
+// once for each press; an overlay shown meanwhile closes first.
+TEST(WindowInput, EscapeWhileTheScreensSlideGoesBackOnceTheyRest) {
+    UiDriver ui{DeviceProfile{{320, 568}, 2}};
+    auto stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    ui.setRoot(stack);
+    auto screen = [&] {
+        auto c = std::make_shared<ViewController>();
+        auto button = Button::create(ButtonType::Custom, Rect(0, 0, 50, 30));
+        button->addAction(ControlEventTouchUpInside, [s = std::weak_ptr<NavigationController>(
+                                                          stack)](Control&) {
+            if (auto nav = s.lock(); nav && !nav->isTransitioning()) nav->popViewController(true);
+        });
+        c->navigationItem().setLeftBarButtonItem(BarButtonItem::withCustomView(button));
+        return c;
+    };
+    for (int i = 0; i < 3; ++i) stack->pushViewController(screen(), false);
+    ui.settle();
+    WindowInput input{[&] { return ui.now(); }};
+    input.keepLog = true;
+    auto escape = [&] { input.handle(ui.window(), InputEvent::press(InputKey::Escape)); };
+
+    // Pressed at once after a push, twice: the stack rests, then goes back two screens.
+    stack->pushViewController(screen(), true);
+    escape();
+    escape();
+    EXPECT_EQ(stack->viewControllers().size(), 5u);
+    ui.settle();
+    EXPECT_EQ(stack->viewControllers().size(), 3u);
+    EXPECT_EQ(input.log, (Lines{"back held", "back held", "back", "back"}));
+    EXPECT_EQ(input.heldBacks(), 0);
+
+    // Pressed during a pop, with an alert coming up: the alert's cancel button takes it.
+    input.log.clear();
+    stack->popViewController(true);
+    const std::string cancel = "取消";
+    auto alert = AlertView::create("标题", "消息", std::weak_ptr<AlertViewDelegate>(), &cancel, {"确定"});
+    alert->show();
+    escape();
+    ui.settle();
+    EXPECT_EQ(input.log, (Lines{"back held", "escape AlertView"}));
+    EXPECT_TRUE(Application::shared().visibleAlerts().empty());
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+
+    // A tap after it: the person moved on, and what the tap opened stays.
+    input.log.clear();
+    stack->pushViewController(screen(), true);
+    escape();
+    input.handle(ui.window(), down(160, 300));
+    input.handle(ui.window(), up(160, 300));
+    ui.settle();
+    EXPECT_EQ(input.log, (Lines{"back held", "held back dropped", "touch 1 began 160,300", "touch 1 ended 160,300"}));
+    EXPECT_EQ(stack->viewControllers().size(), 3u);
+
+    // At rest Escape acts at once.
+    input.log.clear();
+    escape();
+    EXPECT_EQ(input.log, Lines{"back"});
+    ui.settle();
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
 }
 
 // A field told to edit before it is on screen (a rename box filled, then shown) takes the

@@ -338,6 +338,23 @@ TEST_F(DetailViewTest, BottomBarShareButtonMenuButtonAndHidingOnScroll) {
     EXPECT_EQ(view->bottomToolBtnsView()->frame().origin.y, shown + 1);
 }
 
+TEST_F(DetailViewTest, TheLastBlockScrollsUpClearOfTheMenuButton) {
+    source->hasFood = true;
+    auto view = build<CommonPoiDetailView>();
+    ASSERT_TRUE(view->menuButton());
+    // A long last block, as a list of similar places makes.
+    auto last = view->getBorderViewWithY(1400);
+    last->setFrame({5, 1400, 310, 300});
+    view->addBorderView(last);
+    view->setScrollViewContentSize();
+    auto& scroll = *view->scrollView();
+    scroll.setContentOffset(scroll.maximumOffset());
+    const float lastBottom = scroll.frame().origin.y + last->frame().maxY() - scroll.contentOffset().y;
+    EXPECT_LE(lastBottom, view->menuButton()->frame().minY())
+        << "prices and chevrons of the last rows come out from under the button";
+    EXPECT_GT(lastBottom, view->menuButton()->frame().minY() - 30) << "and no farther than needed";
+}
+
 TEST_F(DetailViewTest, DescriptionFieldsGiveOneRowEachInOrder) {
     auto d = std::make_shared<Description>();
     auto empty = std::make_shared<PoiCharacterFieldView>(d, 300);

@@ -192,8 +192,8 @@ TEST_F(PlaceDetailEndToEnd, FromAListRowThroughEveryActionOfThePage) {
     world.driver.settle(1);
     for (const auto& a : world.driver.alerts()) a->dismissWithClickedButtonIndex(0, false);
     view->scrollView()->setContentOffset({0, 0});
-    // The merchant block writes every "|" as "/".
-    ASSERT_TRUE(world.driver.tapText("020-1/020-2/020-3"));
+    // The merchant block shows the numbers apart, every "|" and "/" as " / ".
+    ASSERT_TRUE(world.driver.tapText("020-1 / 020-2 / 020-3"));
     ASSERT_TRUE(world.driver.tapSheetButton("020-2"));
     auto opener = std::dynamic_pointer_cast<kit::RecordingUrlOpener>(world.context->phoneCaller()->urlOpener);
     ASSERT_TRUE(opener);

@@ -71,7 +71,24 @@ float BusAlarmCellView::addTitleLabelAndDistanceLabel() {
     distanceLabel_->setFrame({title.origin.x + title.size.width + 8, (30 - h) / 2 + 8, 94, h});
     distanceLabel_->text = dataSource_->betweenDistanceDescription().value_or("");
     addSubview(distanceLabel_);
+    fitTitleToDistance();
     return title.origin.y + title.size.height;
+}
+
+void BusAlarmCellView::fitTitleToDistance() {
+    if (!titleLabel_ || !distanceLabel_) return;
+    // Without a distance to show (no position yet), the title also has the distance's room
+    // rather than being cut beside an empty space; a distance that arrives takes it back.
+    const bool distance = !distanceLabel_->text.empty();
+    const float fitted = titleLabel_->sizeThatFits({1e6f, 1e6f}).width;
+    const float room = frame().size.width - 16 - 8 - 58 - 15 - (distance ? 94 + 8 : 0);
+    kit::Rect title = titleLabel_->frame();
+    title.size.width = std::min(fitted, room);
+    titleLabel_->setFrame(title);
+    kit::Rect shown = distanceLabel_->frame();
+    shown.origin.x = title.maxX() + 8;
+    distanceLabel_->setFrame(shown);
+    distanceLabel_->hidden = !distance;
 }
 
 void BusAlarmCellView::addAlarmSwitchWithValue(bool on, kit::Point origin) {
@@ -117,6 +134,7 @@ void BusAlarmCellView::updateSwitch() {
 
 void BusAlarmCellView::p_updateDistanceLabelText() {
     if (distanceLabel_ && dataSource_) distanceLabel_->text = dataSource_->betweenDistanceDescription().value_or("");
+    fitTitleToDistance();
 }
 
 void BusAlarmCellView::alarmSwitchChanged() {

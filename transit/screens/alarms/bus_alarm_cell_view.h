@@ -76,6 +76,7 @@ private:
     void fillViews();
     // Answers the title label's bottom.
     float addTitleLabelAndDistanceLabel();
+    void fitTitleToDistance();
     void addAlarmSwitchWithValue(bool on, kit::Point origin);
     std::shared_ptr<kit::Button> createButtonWithFrame(const kit::Rect& frame, const std::string& title,
                                                        const std::string& bgImageName,
