@@ -63,6 +63,8 @@ enum class Shape {
     Fade,     // a shadow strip: the colour at the top fading to nothing at the bottom
     Dashes,   // a dashed line across
     Pill,     // a rounded button that stretches right of its left 15 points, glyph in those 15
+    Rating,   // five glyphs in a row, as many lit as the key's level 0..10 counts halves
+    Mark,     // a row in the background colour with a stripe of the glyph colour at its left end
 };
 
 enum class State { Normal, On, Off };
@@ -114,7 +116,7 @@ const Art kArt[] = {
     {"busButtonImage", S::Button, "m:directions_bus", Transit, White},
     {"busButtonSelectedImage", S::Button, "m:directions_bus", Transit, White, On},
     {"busLineSearchImage", S::Round, "m:alt_route", White, Transit},
-    {"busModeButtonImage", S::Button, "m:directions_bus", Transit, White},
+    {"busModeButtonImage", S::Glyph, "m:directions_bus", Transit, Clear},
     {"busPlanBusNodeImage", S::Round, "m:directions_bus", White, Transit},
     {"busPlanWalkNodeImage", S::Round, "m:directions_walk", White, Sights},
     {"busStationsImage", S::Pill, "m:directions_bus", Transit, White},
@@ -135,14 +137,14 @@ const Art kArt[] = {
     {"cancelCrossImage", S::Glyph, "m:close", Mid, Clear},
     {"cancelDisabledImage", S::Button, "", Ink, White, Off},
     {"cancelImage", S::Button, "", Ink, White},
-    {"cancelOrderImage", S::Button, "m:cancel", Red, White},
+    {"cancelOrderImage", S::Button, "", Red, White},
     {"cancelPressedImage", S::Button, "", Ink, White, On},
     {"captureScreenTipImage", S::Callout, "m:screenshot", White, Shade},
     {"carBiasPromptViewImage", S::Callout, "m:directions_car", White, Shade},
     {"carBookmarkImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"carButtonMiddleImage", S::Button, "m:directions_car", Transit, White},
     {"carButtonMiddleSelectedImage", S::Button, "m:directions_car", Transit, White, On},
-    {"carModeButtonImage", S::Button, "m:directions_car", Transit, White},
+    {"carModeButtonImage", S::Glyph, "m:directions_car", Transit, Clear},
     {"categoryBackgroundDisableImage", S::Button, "", Ink, White, Off},
     {"categoryBackgroundImage", S::Button, "", Ink, White},
     {"categoryBackgroundPressImage", S::Button, "", Ink, White, On},
@@ -154,11 +156,11 @@ const Art kArt[] = {
     {"checkBoxImage", S::Glyph, "m:check_box_outline_blank", Mid, Clear},
     {"checkBoxSelectedImage", S::Glyph, "m:check_box", House, Clear},
     {"checkedImage", S::Glyph, "m:check_circle", House, Clear},
-    {"clearImage", S::Glyph, "m:cancel", LineGrey, Clear},
+    {"clearImage", S::Button, "m:cancel", Mid, White},
     {"clickImage", S::Glyph, "m:touch_app", House, Clear},
     {"compassImage", S::Round, "m:navigation", Red, White},
-    {"compassImage0", S::Glyph, "m:explore", Ink, Clear},
-    {"compassImage1", S::Glyph, "m:explore", House, Clear},
+    {"compassImage0", S::Button, "m:explore", Ink, White},
+    {"compassImage1", S::Button, "m:explore", House, White},
     {"confirmDisabledImage", S::Button, "", White, House, Off},
     {"confirmImage", S::Button, "", White, House},
     {"confirmOrangeImage", S::Button, "m:check", White, Food},
@@ -177,7 +179,8 @@ const Art kArt[] = {
     {"destinationImage", S::Glyph, "m:place", Red, Clear},
     {"diBiaoImage", S::Glyph, "m:location_city", Sights, Clear},
     {"diTuXuanDianImage", S::Glyph, "m:add_location", House, Clear},
-    {"dishClassficationSelectedImage", S::Bar, "", White, Food},
+    // Grey classification names stand on it: a light row marked by a stripe, not a filled one.
+    {"dishClassficationSelectedImage", S::Mark, "", Food, White},
     {"dishSiftClosedImage", S::Glyph, "m:expand_more", Mid, Clear},
     {"dishSiftOpenImage", S::Glyph, "m:expand_less", Food, Clear},
     {"dishTagImage", S::Square, "m:restaurant", White, Food},
@@ -204,7 +207,7 @@ const Art kArt[] = {
     {"footBookmarkImage", S::Glyph, "m:directions_walk", Sights, Clear},
     {"footButtonImage", S::Button, "m:directions_walk", Transit, White},
     {"footButtonSelectedImage", S::Button, "m:directions_walk", Transit, White, On},
-    {"footModeButtonImage", S::Button, "m:directions_walk", Transit, White},
+    {"footModeButtonImage", S::Glyph, "m:directions_walk", Transit, Clear},
     {"fuJinXianLuImage", S::Round, "m:alt_route", White, Transit},
     {"fuJinZhanDianImage", S::Round, "m:directions_bus", White, Transit},
     {"fullOrderBgImage", S::Bubble, "m:block", White, Shade},
@@ -220,18 +223,18 @@ const Art kArt[] = {
     {"groupTagImage", S::Square, "m:groups", White, Red},
     {"hisWordIconImage", S::Glyph, "m:history", Mid, Clear},
     {"hotImage", S::Square, "m:local_fire_department", White, Red},
-    // Heat from cold grey to hot red.
-    {"hotLevel0Image", S::Glyph, "m:whatshot", LineGrey, Clear},
-    {"hotLevel1Image", S::Glyph, "m:whatshot", 0xFFFFD54F, Clear},
-    {"hotLevel2Image", S::Glyph, "m:whatshot", 0xFFFFCA28, Clear},
-    {"hotLevel3Image", S::Glyph, "m:whatshot", 0xFFFFB300, Clear},
-    {"hotLevel4Image", S::Glyph, "m:whatshot", 0xFFFFA000, Clear},
-    {"hotLevel5Image", S::Glyph, "m:whatshot", 0xFFFF8F00, Clear},
-    {"hotLevel6Image", S::Glyph, "m:whatshot", 0xFFFF6F00, Clear},
-    {"hotLevel7Image", S::Glyph, "m:whatshot", 0xFFF4511E, Clear},
-    {"hotLevel8Image", S::Glyph, "m:whatshot", 0xFFE64A19, Clear},
-    {"hotLevel9Image", S::Glyph, "m:whatshot", 0xFFD84315, Clear},
-    {"hotLevel10Image", S::Glyph, "m:whatshot", 0xFFC62828, Clear},
+    // Popularity as a row of five flames, half a flame a level.
+    {"hotLevel0Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel1Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel2Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel3Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel4Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel5Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel6Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel7Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel8Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel9Image", S::Rating, "m:whatshot", Red, LineGrey},
+    {"hotLevel10Image", S::Rating, "m:whatshot", Red, LineGrey},
     // Hotels.
     {"hotelCalendarImage", S::Glyph, "m:calendar_today", Lodging, Clear},
     {"hotelCityImage", S::Glyph, "m:location_city", Lodging, Clear},
@@ -267,7 +270,7 @@ const Art kArt[] = {
     {"ic_custom_marketImage", S::Round, "m:local_grocery_store", White, 0xFFF2843A},
     {"ic_custom_mallImage", S::Round, "m:local_mall", White, 0xFF3497DA},
     {"ic_custom_saleImage", S::Round, "m:sell", White, 0xFFDE1A11},
-    {"inputModeButtonImage", S::Button, "m:keyboard", Ink, White},
+    {"inputModeButtonImage", S::Glyph, "m:keyboard", Ink, Clear},
     // Navigation bar buttons sit on the slate bar.
     {"left2WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
     {"left4WordsButtonImage", S::Button, "", White, 0x26FFFFFF},
@@ -296,14 +299,14 @@ const Art kArt[] = {
     {"locatingBackgroundImage", S::Dot, "", 0x661E7BE0, 0x331E7BE0},
     {"locatingImage", S::Glyph, "m:gps_fixed", Transit, Clear},
     {"locationHelpImage", S::Glyph, "m:help_outline", Transit, Clear},
-    {"locationImage", S::Glyph, "m:my_location", Transit, Clear},
+    {"locationImage", S::Button, "m:my_location", Transit, White},
     {"locationTipPromptViewImage", S::Callout, "m:my_location", White, Shade},
     {"longPressPromptViewImage", S::Callout, "m:touch_app", White, Shade},
     {"magneticNeedleImage", S::Glyph, "m:navigation", Red, Clear},
     {"mapTipViewBackgroundImage", S::Bubble, "", Ink, White},
     {"mapTipViewBackgroundPressedImage", S::Bubble, "", Ink, White, On},
     {"mapViewSearchBarBgImage", S::Bubble, "", Ink, White},
-    {"menuButtonImage", S::Button, "m:menu", Ink, White},
+    {"menuButtonImage", S::Button, "m:restaurant_menu", White, House},
     {"merchantTriangleImage", S::Glyph, "m:arrow_drop_down", Mid, Clear},
     {"mianYuYueImage", S::Square, "m:event_available", White, Sights},
     {"microphoneHighlightedImage", S::Round, "m:mic", House, White, On},
@@ -332,7 +335,7 @@ const Art kArt[] = {
     {"orientationImage", S::Glyph, "m:navigation", Transit, Clear},
     {"orientationLightImage", S::Glyph, "m:navigation", Transit, Clear, On},
     {"originImage", S::Round, "m:trip_origin", White, Sights},
-    {"photoIconImage", S::Glyph, "m:photo_camera", Mid, Clear},
+    {"photoIconImage", S::Bubble, "m:add_a_photo", Mid, Paper},
     {"pinDownGreenImage", S::Glyph, "m:place", Sights, Clear},
     {"pinDownRedImage", S::Glyph, "m:place", Red, Clear},
     {"pinSearchBackgroundImage", S::Button, "", Ink, White},
@@ -368,14 +371,16 @@ const Art kArt[] = {
     {"rightChevronImage", S::Glyph, "m:chevron_right", Mid, Clear},
     {"rightTrafficButtonImage", S::Button, "", Ink, White},
     {"rightTrafficButtonSelectedImage", S::Button, "", Ink, White, On},
-    {"rotateImage", S::Glyph, "m:screen_rotation", Mid, Clear},
+    {"rotateImage", S::Button, "m:screen_rotation", Mid, White},
     {"rushExperienceImage", S::Button, "m:arrow_forward", White, House},
     {"rushPurchaseBtnImage", S::Button, "m:flash_on", White, Red},
     {"ruzaRaduImageViewImage", S::Glyph, "m:image", LineGrey, Clear},
     {"ruzaRaduLevelImage", S::Glyph, "m:star_border", Gold, Clear},
     {"ruzaRaduLevelSelectImage", S::Glyph, "m:star", Gold, Clear},
-    {"ruzaRaduSegmentImage", S::Button, "", Ink, White},
-    {"ruzaRaduSelectSegmentImage", S::Button, "", Ink, White, On},
+    // The bars' title switches: orange titles on a plate a shade lighter than the bar, the
+    // chosen one white on orange.
+    {"ruzaRaduSegmentImage", S::Button, "", House, 0xFF4A4E57},
+    {"ruzaRaduSelectSegmentImage", S::Button, "", White, 0xFFD9751A},
     {"sawtoothHLineImage", S::Bar, "", Ink, LineGrey},
     {"scaleMarkImage", S::Bar, "", Mid, Mid},
     {"search2Image", S::Glyph, "m:search", White, Clear},
@@ -421,14 +426,14 @@ const Art kArt[] = {
     {"taxiImage", S::Round, "m:local_taxi", Ink, Gold},
     {"textFieldBgImage", S::Bubble, "", Ink, White},
     {"titlePlaceImageViewImage", S::Glyph, "m:place", House, Clear},
-    {"toolSuitImage", S::Glyph, "m:handyman", Mid, Clear},
+    {"toolSuitImage", S::Button, "m:handyman", Mid, White},
     {"toolbarBackgroundImage", S::Bar, "", Ink, Paper},
     {"topClearPromptViewImage", S::Callout, "m:clear_all", White, Shade},
     {"trafficBookmarkImage", S::Bar, "", Ink, Paper},
     {"trafficBookmarkSelectedImage", S::Bar, "", Ink, Gold},
     {"trafficFillNodeImage", S::Dot, "", Transit, Transit},
     {"trafficNodeImage", S::Dot, "", Transit, White},
-    {"transitImage", S::Round, "m:directions_transit", White, Transit},
+    {"transitImage", S::Round, "m:directions_bus", White, Transit},
     {"transparentBorderImage", S::Button, "", Ink, Clear},
     {"trashImage", S::Glyph, "m:delete", Mid, Clear},
     {"triangleImage", S::Glyph, "m:arrow_drop_down", Mid, Clear},
@@ -436,14 +441,15 @@ const Art kArt[] = {
     {"turnBackImage", S::Glyph, "m:u_turn_left", Ink, Clear},
     {"turnLeftImage", S::Glyph, "m:turn_left", Ink, Clear},
     {"turnRightImage", S::Glyph, "m:turn_right", Ink, Clear},
-    {"unLocationImage", S::Glyph, "m:location_disabled", Mid, Clear},
+    {"unLocationImage", S::Button, "m:location_disabled", Mid, White},
     {"uncheckedImage", S::Glyph, "m:radio_button_unchecked", Mid, Clear},
     {"upChevronImage", S::Glyph, "m:expand_less", Mid, Clear},
     {"upDragImage", S::Glyph, "m:keyboard_arrow_up", Mid, Clear},
-    {"upgradeImage", S::Glyph, "m:system_update", House, Clear},
+    {"upgradeImage", S::Bar, "m:system_update", House, White},
     {"userEducation0Image", S::Bar, "m:map", White, House},
     {"userEducation50Image", S::Bar, "m:map", White, House},
-    {"verifyCodeBgImage", S::Bubble, "", Ink, Paper},
+    // White titles and the grey countdown stand on it: a dark button reads under both.
+    {"verifyCodeBgImage", S::Button, "", White, Slate},
     {"verticalLineImage", S::Bar, "", Ink, LineGrey},
     {"verticalStraitLineImage", S::Bar, "", Ink, LineGrey},
     {"walkImage", S::Round, "m:directions_walk", White, Sights},
@@ -466,7 +472,7 @@ const Art kArt[] = {
     {"列表选中", S::Glyph, "m:check", House, Clear},
     {"指南针", S::Round, "m:navigation", Red, White},
     {"指南针-按下", S::Round, "m:navigation", Red, White, On},
-    {"闹铃首页背景", S::Bar, "m:alarm", White, House},
+    {"闹铃首页背景", S::Glyph, "m:alarm", LineGrey, Clear},
     {"恢复指北针提示", S::Callout, "m:navigation", White, Shade},
     {"订单提交成功", S::Round, "m:check", White, Sights},
     {"需担保", S::Square, "m:verified_user", White, Food},
@@ -602,6 +608,43 @@ const std::pair<const char*, const char*> kFileNames[] = {
     {"交换起终点", "swapStartEnd"},
 };
 
+// Buttons the screens show without a title carry the word that says what they do (the language
+// table's text where it has one), drawn in the screens' Chinese font.
+const std::pair<const char*, const char*> kWords[] = {
+    {"rushPurchaseBtnImage", "抢购"},
+    {"cancelOrderImage", "取消"},
+    {"menuButtonImage", "菜单"},
+    {"upgradeImage", "新版本已发布，欢迎升级体验"},
+};
+
+const char* wordOf(const std::string& key) {
+    for (const auto& [k, word] : kWords) {
+        if (key == k) return word;
+    }
+    return "";
+}
+
+// The smallest caps (points) any screen stretches an image with: its rounded corners stay inside
+// them, so stretching never runs through a curve. Images stretched from their middle need none.
+const struct {
+    const char* key;
+    int cap;
+} kCaps[] = {
+    {"fullOrderBgImage", 2},  // the hotel row's full-house plate
+    // The route input's travel-mode buttons and the map pins' detail buttons.
+    {"leftTrafficButtonImage", 5}, {"leftTrafficButtonSelectedImage", 5},
+    {"centerTrafficButtonImage", 5}, {"centerTrafficButtonSelectedImage", 5},
+    {"rightTrafficButtonImage", 5}, {"rightTrafficButtonSelectedImage", 5},
+    {"confirmImage", 5}, {"confirmPressImage", 5},
+};
+
+double cornerLimit(const std::string& key) {
+    for (const auto& c : kCaps) {
+        if (key == c.key) return c.cap;
+    }
+    return 1e9;
+}
+
 std::string fileStem(const std::string& key) {
     for (const auto& [k, stem] : kFileNames) {
         if (key == k) return stem;
@@ -619,11 +662,36 @@ std::pair<int, int> pointSize(std::string key) {
     }
     if (key.starts_with("radioButton")) return {30, 30};
     if (key == "wrongTipImage") return {20, 20};  // the cross at the end of a text field
+    // The code button of the account forms, 120 x 38, stretched with caps of 9.
+    if (key == "verifyCodeBgImage") return {120, 38};
+    // The dish lists' chosen classification: the whole 80 x 45 row.
+    if (key == "dishClassficationImage") return {80, 45};
+    // A channel's icon stands between its 40-point name and the line 4 points after its 60-point
+    // title button.
+    if (key.starts_with("channel_title_")) return {22, 22};
     if (key == "恢复指北针提示") return {200, 60};
     if (key == "订单提交成功") return {60, 60};
     // The lit quarter of the booking steps: a plain band, so the step's white text stays legible.
     if (key.starts_with("hotelPhaseImage")) return {80, 25};
     if (key == "需担保") return {16, 16};
+    // The More screen's upgrade page fills the 70-point notice banner.
+    if (key == "upgradeImage") return {320, 70};
+    // The empty bus alarm list's picture, centred over its two lines.
+    if (key == "闹铃首页背景") return {96, 96};
+    // The buy button stands at the top of its 44-point bar, 8 from its end; the order's cancel
+    // button at the top right of its block; the dish menu button at the screen's right edge.
+    if (key == "rushPurchaseBtnImage") return {72, 44};
+    if (key == "cancelOrderImage") return {60, 30};
+    if (key == "menuButtonImage") return {64, 32};
+    // The add-merchant form's photo thumbnail fills its 90-point area with 7 points around it.
+    if (key == "photoIconImage") return {76, 76};
+    // The title switch on the bars: two segments across its 180 x 32 points.
+    if (key == "ruzaRaduSegmentImage" || key == "ruzaRaduSelectSegmentImage") return {90, 32};
+    // The route sheet's travel modes: icons on the 76 x 80 buttons' own plates.
+    if (key.ends_with("ModeButtonImage")) return {36, 36};
+    // The route-type switch: three segments of one size across its 165 points.
+    if (key == "busButtonImage" || key == "carButtonMiddleImage" || key == "footButtonImage")
+        return {55, 30};
     if (key == "navigationBarBackground7Image") return {320, 64};
     // The review form: the tag panel stretches with caps of 20, its separator (5, 1), the
     // aspect sliders' tracks run 8 high with their scale marks of 2 x 4 under them, the panel's
@@ -632,7 +700,9 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "xianImage") return {12, 2};
     if (key.starts_with("stetch") && key.ends_with("TrackImage")) return {20, 8};
     if (key == "scaleMarkImage") return {2, 4};
-    if (key.starts_with("serviceDate")) return {60, 38};
+    // The panels' buttons, 38 high: the add-merchant panels show the cancel one unstretched at
+    // 100 wide; every wider one stretches them with caps that hold their corners.
+    if (key.starts_with("serviceDate")) return {100, 38};
     if (key == "huoJianImage") return {100, 100};
     // The write-a-review buttons stretch with caps of 30 and 10, a pencil in the left cap.
     if (key.starts_with("editButton")) return {64, 36};
@@ -654,7 +724,7 @@ std::pair<int, int> pointSize(std::string key) {
     if (key == "busStationsImage") return {40, 30};
     // The popularity stands in a text row 16 high: a list row of 90 points holds the name, it and
     // the review line with 9 points between them, and a detail's next row follows 22 below it.
-    if (key.starts_with("hotLevel")) return {16, 16};
+    if (key.starts_with("hotLevel")) return {80, 16};
     // The currency sign ends a hotel package's 19-point price, the booking button 4 below it; the
     // no-booking mark sits on a deal's 15-point price line.
     if (key == "renMinBiImage") return {20, 22};
@@ -863,16 +933,62 @@ void drawGlyph(cairo_t* cr, const Glyph& glyph, double cx, double cy, double box
     cairo_restore(cr);
 }
 
+// A glyph (when there is one) and a word side by side, centred on (cx, cy), the word in the
+// screens' Chinese font at size points and narrowed to fit maxWidth.
+void drawGlyphAndWord(cairo_t* cr, const Glyph& glyph, const char* word, double cx, double cy,
+                      double size, double maxWidth, uint32_t colour) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_text_extents_t ext;
+    double box = 0, gap = 0, total = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, word, &ext);
+        box = glyph.font ? size * 1.15 : 0;
+        gap = glyph.font ? size * 0.3 : 0;
+        total = box + gap + ext.x_advance;
+        if (total <= maxWidth) break;
+        size *= maxWidth / total;
+    }
+    const double x = cx - total / 2;
+    if (glyph.font) drawGlyph(cr, glyph, x + box / 2, cy, box, colour);
+    setColour(cr, colour);
+    cairo_move_to(cr, x + box + gap, cy - ext.y_bearing - ext.height / 2);
+    cairo_show_text(cr, word);
+    cairo_restore(cr);
+}
+
+// The number in a key ("hotLevel7Image" is 7).
+int levelOf(const char* key) {
+    while (*key && (*key < '0' || *key > '9')) ++key;
+    return std::atoi(key);
+}
+
 // ---- shapes --------------------------------------------------------------------------------
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
-    radius = std::min({radius, w / 2, h / 2});
+// Left and right corners rounded apart: the segments of a switch round only its outer ends.
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double left, double right) {
+    left = std::min({left, w / 2, h / 2});
+    right = std::min({right, w / 2, h / 2});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, x + w - right, y + right, right, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - right, y + h - right, right, 0, M_PI / 2);
+    cairo_arc(cr, x + left, y + h - left, left, M_PI / 2, M_PI);
+    cairo_arc(cr, x + left, y + left, left, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    roundedRect(cr, x, y, w, h, radius, radius);
+}
+
+// Which ends of a switch's segment are rounded: the first segment's left, the last one's right.
+std::pair<bool, bool> roundedEnds(const std::string& key) {
+    if (key.starts_with("busButton")) return {true, false};
+    if (key.starts_with("carButtonMiddle")) return {false, false};
+    if (key.starts_with("footButton")) return {false, true};
+    return {true, true};
 }
 
 // A vertical gradient from a touch lighter at the top to the colour itself at the bottom.
@@ -895,6 +1011,10 @@ uint32_t edgeColour(uint32_t fg, uint32_t bg) {
 void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h, double s) {
     uint32_t fg, bg;
     applyState(art, fg, bg);
+    const char* word = wordOf(art.key);
+    // Rounded corners, with the outline's half-point inset and its width, stay inside the
+    // smallest caps.
+    const double maxRadius = (cornerLimit(art.key) - 1) * s;
     const double side = std::min(w, h);
     const double cx = w / 2, cy = h / 2;
     switch (art.shape) {
@@ -961,16 +1081,27 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
                 setColour(cr, bg);
                 cairo_fill(cr);
             }
-            if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.35, fg);
+            if (*word) {
+                drawGlyphAndWord(cr, glyph, word, cx, cy, std::min(h * 0.25, 16 * s), w - 16 * s, fg);
+            } else if (glyph.font) {
+                drawGlyph(cr, glyph, cx, cy, side * 0.35, fg);
+            }
             break;
         case Shape::Button: {
-            const double radius = std::min(5 * s, side / 3);
-            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, radius);
-            fillGradient(cr, bg, 0, h);
+            const double radius = std::min({5 * s, side / 3, maxRadius});
+            const auto [left, right] = roundedEnds(art.key);
+            roundedRect(cr, 0.5 * s, 0.5 * s, w - s, h - s, left ? radius : 0, right ? radius : 0);
+            // Flat: a button stretched from a cap repeats one row, which a gradient shows as a seam.
+            setColour(cr, bg);
+            cairo_fill_preserve(cr);
             setColour(cr, edgeColour(fg, bg));
             cairo_set_line_width(cr, s);
             cairo_stroke(cr);
-            if (glyph.font) drawGlyph(cr, glyph, cx, cy, side * 0.6, fg);
+            if (*word) {
+                drawGlyphAndWord(cr, glyph, word, cx, cy, std::min(h * 0.42, 16 * s), w - 8 * s, fg);
+            } else if (glyph.font) {
+                drawGlyph(cr, glyph, cx, cy, side * 0.6, fg);
+            }
             break;
         }
         case Shape::Pill: {
@@ -987,7 +1118,7 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
         case Shape::Callout: {
             const double tail = art.shape == Shape::Callout ? 8 * s : 0;
             const double shadow = s;
-            const double radius = std::min(4 * s, side / 3);  // within the smallest caps
+            const double radius = std::min({4 * s, side / 3, maxRadius});
             const double bodyH = h - tail - shadow;
             roundedRect(cr, 0.5 * s, 0.5 * s + shadow, w - s, bodyH - s, radius);
             setColour(cr, 0x26000000);
@@ -1024,6 +1155,31 @@ void drawArt(cairo_t* cr, const Art& art, const Glyph& glyph, double w, double h
         case Shape::Dashes:
             for (double x = 0; x < w; x += 5 * s) cairo_rectangle(cr, x, 0, std::min(3 * s, w - x), h);
             setColour(cr, bg);
+            cairo_fill(cr);
+            break;
+        case Shape::Rating: {
+            // Unlit glyphs in the background colour, lit ones (halves too) in the glyph colour.
+            const int level = levelOf(art.key);
+            const double step = w / 5, box = std::min(step, h) * 0.92;
+            for (int i = 0; i < 5; ++i) {
+                const double gx = step * i + step / 2;
+                drawGlyph(cr, glyph, gx, cy, box, bg);
+                const int lit = std::clamp(level - 2 * i, 0, 2);
+                if (lit == 0) continue;
+                cairo_save(cr);
+                cairo_rectangle(cr, step * i, 0, lit == 2 ? step : step / 2, h);
+                cairo_clip(cr);
+                drawGlyph(cr, glyph, gx, cy, box, fg);
+                cairo_restore(cr);
+            }
+            break;
+        }
+        case Shape::Mark:
+            cairo_rectangle(cr, 0, 0, w, h);
+            setColour(cr, bg);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 0, 4 * s, h);
+            setColour(cr, fg);
             cairo_fill(cr);
             break;
         case Shape::Frame:
@@ -1100,7 +1256,8 @@ bool writeNinePatch(const fs::path& file, const Art& art, int inner, double scal
 }
 
 bool needsGlyph(const Art& art) {
-    return art.shape == Shape::Round || art.shape == Shape::Square || art.shape == Shape::Glyph;
+    return art.shape == Shape::Round || art.shape == Shape::Square || art.shape == Shape::Glyph ||
+           art.shape == Shape::Rating;
 }
 
 }  // namespace

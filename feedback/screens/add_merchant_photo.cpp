@@ -225,7 +225,7 @@ void AddMerchantView::buildUploadFailedView() {
     cancel->addTarget(self, &AddMerchantView::failedCancelButtonClicked, kit::ControlEventTouchUpInside);
     panel->addSubview(cancel);
     auto ok = kit::Button::create(kit::ButtonType::Custom, {122, 85, 160, 38});
-    ok->setBackgroundImage(context.image("serviceDateOKImage"));
+    if (auto image = context.image("serviceDateOKImage")) ok->setBackgroundImage(image->stretchable(10, 10));
     ok->setTitle(context.text("ok"));
     ok->setTitleColor(kit::Color::whiteColor());
     ok->setTitleFont(kit::Font::system(15));

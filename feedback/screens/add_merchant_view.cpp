@@ -508,7 +508,7 @@ void AddMerchantView::buildServiceDateView() {
     cancel->addTarget(self, &AddMerchantView::serviceDateCancelClicked, kit::ControlEventTouchUpInside);
     panel->addSubview(cancel);
     auto ok = kit::Button::create(kit::ButtonType::Custom, {122, 225, 160, 38});
-    ok->setBackgroundImage(context.image("serviceDateOKImage"));
+    if (auto image = context.image("serviceDateOKImage")) ok->setBackgroundImage(image->stretchable(10, 10));
     ok->setTitle(context.text("ok"));
     ok->setTitleColor(kit::Color::whiteColor());
     ok->setTitleFont(kit::Font::system(15));

@@ -30,6 +30,28 @@ AxisSplit splitAxis(float pixels, float capLow, float capHigh, float scale, floa
             {destStart, destStart + low, destStart + destLength - high, destStart + destLength}};
 }
 
+// Moves the edges where two slices meet onto whole device pixels. Left inside a pixel, each
+// slice would cover it in part and the two partial coverings together let the background show
+// through: a light seam across a stretched button. Only for drawings that are not rotated.
+void snapInnerEdges(cairo_t* cr, std::vector<NineSlicePiece>& pieces, const Rect& dest) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return;
+    const Rect d = dest.standardized();
+    auto snap = [](float v, float outerLow, float outerHigh, double factor, double origin) {
+        if (v == outerLow || v == outerHigh) return v;  // the drawing's own edges stay smooth
+        return float((std::round(v * factor + origin) - origin) / factor);
+    };
+    for (NineSlicePiece& p : pieces) {
+        const float x0 = snap(p.dest.minX(), d.minX(), d.maxX(), m.xx, m.x0);
+        const float x1 = snap(p.dest.maxX(), d.minX(), d.maxX(), m.xx, m.x0);
+        const float y0 = snap(p.dest.minY(), d.minY(), d.maxY(), m.yy, m.y0);
+        const float y1 = snap(p.dest.maxY(), d.minY(), d.maxY(), m.yy, m.y0);
+        p.dest = Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+    }
+    std::erase_if(pieces, [](const NineSlicePiece& p) { return !(p.dest.width() > 0 && p.dest.height() > 0); });
+}
+
 }  // namespace
 
 std::vector<NineSlicePiece> nineSlicePieces(Size pixelSize, const EdgeInsets& pixelCaps,
@@ -68,7 +90,9 @@ void drawImageInRect(cairo_t* cr, const Image& image, const Rect& dest, double a
         const EdgeInsets& c = image.capInsets();
         caps = {c.top * s, c.left * s, c.bottom * s, c.right * s};
     }
-    for (const NineSlicePiece& piece : nineSlicePieces(pixels, caps, s, dest)) {
+    std::vector<NineSlicePiece> pieces = nineSlicePieces(pixels, caps, s, dest);
+    snapInnerEdges(cr, pieces, dest);
+    for (const NineSlicePiece& piece : pieces) {
         // A sub-surface with padded edges keeps bilinear sampling from bleeding neighbouring
         // slices into a stretched one.
         cairo_surface_t* sub = cairo_surface_create_for_rectangle(

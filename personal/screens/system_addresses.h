@@ -20,7 +20,8 @@ inline constexpr Setting kWeChatDownloadUrl{"weChatDownloadUrl", "https://weixin
 inline constexpr Setting kAppStoreUrl{"appStoreUrl", "https://www.kovramap.cn/app/rate"};
 inline constexpr Setting kWebsiteUrl{"officialWebsiteUrl", "http://www.kovramap.cn"};
 inline constexpr Setting kMicroblogUrl{"microblogUrl", "http://weibo.com/kovramap"};
-inline constexpr Setting kSupportTelephone{"supportTelephone", "4006108108"};
+// A landline whose local number starts with 0, which no one answers, until a deployment sets its own.
+inline constexpr Setting kSupportTelephone{"supportTelephone", "020-01234567"};
 
 // The setting, or its default when it is missing or empty.
 std::string value(const Setting& setting);

@@ -62,9 +62,9 @@ TEST(SkinArtwork, TellingIconsShowTheirGlyphOnTheirBadgeAtBothScales) {
         {"ic_map_subway.png", 20, 20, kWhite, kTransit, 0.5, 0.15},
         {"ic_map_dining.png", 20, 20, kWhite, kFood, 0.5, 0.15},
         {"ic_map_hotel.png", 20, 20, kWhite, kLodging, 0.5, 0.15},
-        {"busButtonImage", 60, 30, kTransit, kWhite, 0.1, 0.5},
+        {"busButtonImage", 55, 30, kTransit, kWhite, 0.1, 0.5},
         // Selected: the same glyph, white, on the filled button.
-        {"busButtonSelectedImage", 60, 30, kWhite, kTransit, 0.1, 0.5},
+        {"busButtonSelectedImage", 55, 30, kWhite, kTransit, 0.1, 0.5},
     };
     for (const GlyphProbe& p : probes) {
         for (int scale : {1, 2}) {
@@ -138,6 +138,112 @@ TEST(SkinArtwork, StretchedBackgroundsKeepTheirCorners) {
         ASSERT_TRUE(drawn);
         EXPECT_GE(drawn->pixelWidth(), 4 * patch->innerWidth());
         expectSameCorners(*patch->image(), *drawn, 3 * scale);
+    }
+}
+
+// How screens show an image: the frame they give it (points) and the caps they stretch it with,
+// or no caps where they show it as it is.
+struct Use {
+    const char* key;
+    float width, height;
+    int leftCap = -1, topCap = -1;
+};
+
+TEST(SkinArtwork, ImagesFitHowTheScreensShowThem) {
+    const Use uses[] = {
+        {"serviceDateCancelImage", 100, 38},       // the add-merchant panels' cancel button
+        {"serviceDateOKImage", 160, 38, 10, 10},    // ... and their OK button
+        {"serviceDateOKImage", 148, 38, 10, 10},    // the dish upload's buttons
+        {"serviceDateCancelImage", 148, 38, 10, 10},
+        {"serviceDateOKImage", 308, 44, 10, 10},    // the hotel order's submit button
+        {"serviceDateOKImage", 145, 38, 9, 9},      // the login screen's buttons
+        {"registerBtnImage", 145, 38, 9, 9},
+        {"fullOrderBgImage", 120, 70, 2, 2},        // the full hotel's plate over its row
+        {"leftTrafficButtonImage", 80, 40, 5, 5},   // the route input's travel modes
+        {"photoIconImage", 76, 76},                 // the add-merchant thumbnail
+        {"upgradeImage", 320, 70},                  // the More screen's upgrade banner
+        {"闹铃首页背景", 96, 96},
+        // The route-type switch: three segments of one size.
+        {"busButtonImage", 55, 30},
+        {"carButtonMiddleImage", 55, 30},
+        {"footButtonImage", 55, 30},
+        {"verifyCodeBgImage", 120, 38, 9, 9},       // the account forms' code button
+        {"dishClassficationSelectedImage", 80, 45}, // the dish lists' chosen classification row
+        {"channel_title_foodImage", 22, 22},        // a nearby channel's icon before its line
+        {"carModeButtonImage", 36, 36},             // the route sheet's travel-mode icons
+        {"ruzaRaduSelectSegmentImage", 90, 32},     // a segment of the bars' title switch
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(std::string(use.key) + " in " + std::to_string(int(use.width)) + " x " +
+                     std::to_string(int(use.height)));
+        auto source = kit::Image::fromFile(artFile(use.key, 2).string(), 2);
+        ASSERT_TRUE(source);
+        if (use.leftCap < 0) {
+            EXPECT_EQ(source->size().width, use.width);
+            EXPECT_EQ(source->size().height, use.height);
+            continue;
+        }
+        // Stretched into the frame, the picture keeps its corners whole.
+        const kit::Size frame{use.width, use.height};
+        kit::ImageContext ic(frame, 2);
+        ic.context().drawImage(*source->stretchable(use.leftCap, use.topCap),
+                               kit::Rect({0, 0}, frame));
+        auto drawn = ic.image();
+        ASSERT_TRUE(drawn);
+        expectSameCorners(*source->named(use.key), *drawn, 12);
+        // ... and shows no seam where a row was repeated: one colour down between its corners.
+        for (int y = 12; y < drawn->pixelHeight() - 12; ++y)
+            ASSERT_TRUE(near(drawn->pixel(12, y), drawn->pixel(12, 12), 3)) << "row " << y;
+    }
+}
+
+TEST(SkinArtwork, IconsOnTheirButtonsPlatesAreBareGlyphs) {
+    // The route sheet's buttons bring their own plates: an icon with a plate of its own would
+    // show a button inside the button.
+    for (const char* key : {"busModeButtonImage", "carModeButtonImage", "footModeButtonImage",
+                            "inputModeButtonImage"}) {
+        SCOPED_TRACE(key);
+        auto art = kit::Image::fromFile(artFile(key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        for (auto [x, y] : {std::pair{art->pixelWidth() / 2, 1}, {1, art->pixelHeight() / 2}})
+            EXPECT_EQ(art->pixel(x, y) >> 24, 0u) << x << "," << y;
+    }
+}
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(uint32_t a, uint32_t b) {
+    auto luminance = [](uint32_t c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(SkinArtwork, TextsTheScreensSetOnArtReadOnIt) {
+    // Art under a text whose colour the screen fixes: the middle of the art against that colour.
+    const struct {
+        const char* key;
+        uint32_t text;
+        const char* what;
+    } cases[] = {
+        {"verifyCodeBgImage", 0xFFFFFFFF, "the code button's white title"},
+        {"verifyCodeBgImage", 0xFF8B8B8B, "its grey countdown"},
+        {"dishClassficationSelectedImage", 0xFF808080, "a chosen classification's grey name"},
+        {"ruzaRaduSegmentImage", 0xFFFF8000, "a title switch's orange title"},
+        {"ruzaRaduSelectSegmentImage", 0xFFFFFFFF, "its chosen segment's white title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.what);
+        auto art = kit::Image::fromFile(artFile(c.key, 2).string(), 2);
+        ASSERT_TRUE(art);
+        const uint32_t middle = art->pixel(art->pixelWidth() / 2, art->pixelHeight() / 2);
+        EXPECT_GE(contrast(middle | 0xFF000000u, c.text), 3.0) << std::hex << middle;
     }
 }
 

@@ -106,7 +106,7 @@ TEST(SkinResources, ImagesLaidOutAtTheirOwnSizeFitWhereTheyGo) {
         {"groupTagImage", 16, 16},               // tag icons beside a 17-point name
         {"couponTagImage", 16, 16},
         {"busStationsImage", 40, 30},            // stretched right of a left cap of 15
-        {"hotLevel5Image", 16, 16},              // the popularity in a 16-high row of a 90-point place row
+        {"hotLevel5Image", 80, 16},              // the popularity in a 16-high row of a 90-point place row
         {"renMinBiImage", 20, 22},               // ends a package's price; the booking button 4 below fits the row
         {"mianYuYueImage", 20, 20},              // on a deal's 15-point price line
         {"3DImage", 16, 16},                     // 8 right of a show time in a 73-point column

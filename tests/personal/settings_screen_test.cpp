@@ -198,7 +198,7 @@ TEST_F(SettingsScreenTest, HelpLoadsTheHelpPageAndAboutLaysItsTableOut) {
     } cases[] = {
         {1, "cancel", {"MJA", "MJF"}, {}},
         {2, "openUrlAddr", {"MJB", "MJE"}, {"http://weibo.com/kovramap"}},
-        {5, nullptr, {"MJD"}, {"http://weibo.com/kovramap", "tel:4006108108"}},
+        {5, nullptr, {"MJD"}, {"http://weibo.com/kovramap", "tel:020-01234567"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

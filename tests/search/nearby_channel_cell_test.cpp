@@ -2,7 +2,9 @@
 // leads, the last entry's category chooser on the channel's row, and a chosen category's name.
 #include <gtest/gtest.h>
 
+#include "kit/gfx/image.h"
 #include "kit/ui/controls/button.h"
+#include "kit/ui/controls/image_view.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "search/screens/input/merchant_type_controller.h"
 #include "search/screens/input/merchant_type_data_source.h"
@@ -58,6 +60,28 @@ TEST_F(NearbyChannelCellTest, EveryChannelHasItsColourIconAndCategoryRow) {
     EXPECT_EQ(ChannelCellView::titleLocationDic().at("教育培训"), 2);
     EXPECT_EQ(ChannelCellView::titleColorDic().count("教育培训"), 0u);
     EXPECT_EQ(ChannelCellView::titleLocationDic().size(), 11u);
+}
+
+TEST_F(NearbyChannelCellTest, TheTitleIconStandsClearOfTheLine) {
+    for (const auto& [channel, key] : ChannelCellView::titleImageDic()) {
+        SCOPED_TRACE(channel);
+        auto cell = show(channel, {"更多"});
+        const kit::ImageView* icon = nullptr;
+        const kit::ImageView* line = nullptr;
+        auto showing = [](const kit::View* view, const std::string& name) -> const kit::ImageView* {
+            auto* image = dynamic_cast<const kit::ImageView*>(view);
+            return image && image->image && image->image->name() == name ? image : nullptr;
+        };
+        for (const auto& sub : cell->subviews()) {
+            if (auto* view = showing(sub.get(), "lineImage")) line = view;
+            for (const auto& inner : sub->subviews())
+                if (auto* view = showing(inner.get(), key)) icon = view;
+        }
+        ASSERT_TRUE(icon && line);
+        const kit::Rect at = icon->convertRectTo(icon->bounds(), cell.get());
+        EXPECT_LE(at.maxX(), line->frame().minX());
+        cell->removeFromSuperview();
+    }
 }
 
 TEST_F(NearbyChannelCellTest, TheTitleAndTheEntriesSearchTheirNamesAndTheLastOneOpensTheChooser) {

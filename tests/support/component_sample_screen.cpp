@@ -34,17 +34,18 @@ void ComponentSampleScreen::viewDidLoad() {
 
     std::string captionText = "手机";
     caption_ = QXTextView::initWithContent(&captionText, 15, 4);
-    caption_->setFrame({10, 22, caption_->frame().size.width, caption_->frame().size.height});
+    caption_->setFrame({10, 34, caption_->frame().size.width, caption_->frame().size.height});
     view()->addSubview(caption_);
 
     fieldDelegate_ = std::make_shared<TextFieldTipDelegateObject>(std::weak_ptr<TextFieldTipDelegateProtocol>(self));
+    // The field's tip stands 20 points above it: the field leaves it that room below the bar.
     BorderTextFieldDataSourceImp source;
     source.placeHolderValue = "手机号";
     source.keyboardType = kit::KeyboardType::PhonePad;
-    phoneField_ = std::make_shared<BorderTextFieldView>(kit::Rect{90, 12, width - 100, 40}, fieldDelegate_, source, 1);
+    phoneField_ = std::make_shared<BorderTextFieldView>(kit::Rect{90, 24, width - 100, 40}, fieldDelegate_, source, 1);
     view()->addSubview(phoneField_);
 
-    note_ = std::make_shared<RTLabel>(kit::Rect{10, 62, width - 20, 80});
+    note_ = std::make_shared<RTLabel>(kit::Rect{10, 70, width - 20, 80});
     note_->setText("提交前请核对手机号，列表上拉加载更多，点击提交完成表单。", kit::Font::system(13),
                    ViewHelper::getUIColorOfRGBColor(0x404040));
     note_->setKeyWordTextArray({"手机号", "上拉", "提交"}, kit::Font::boldSystem(13),

@@ -11,6 +11,7 @@
 #include "kit/ui/controls/button.h"
 #include "kit/ui/controls/image_view.h"
 #include "kit/ui/controls/label.h"
+#include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/containers/table_view_cell.h"
 #include "tests/app/light_context.h"
 #include "tests/support/component_sample_screen.h"
@@ -96,6 +97,9 @@ TEST_F(SampleScreenEndToEnd, FormSortListPicturesReloadAndBackThroughTheSharedPi
     EXPECT_NEAR(probe.r, red.r, 0.05);
     EXPECT_NEAR(probe.g, red.g, 0.05);
     EXPECT_NEAR(probe.b, red.b, 0.05);
+    // ... wholly below the navigation bar, not half under it.
+    kit::NavigationBar& bar = *screen->navigationController()->navigationBar();
+    EXPECT_GE(tip.minY(), bar.convertRectTo(bar.bounds(), nullptr).maxY());
 
     // Corrected: the marks go and the form is accepted.
     ASSERT_TRUE(ui.tap(*field));

@@ -12,6 +12,8 @@
 #include "kit/ui/controls/label.h"
 #include "kit/ui/containers/scroll_view.h"
 #include "kit/ui/controls/text_field.h"
+#include "kit/ui/base/view_renderer.h"
+#include "kit/gfx/image.h"
 #include "tests/app/light_context.h"
 #include "tests/support/ui_driver.h"
 #include "transit/records/bus_line.h"
@@ -293,6 +295,25 @@ TEST_F(ViewHelpersTest, SearchBarRestyleTouchesTheFirstFieldOnly) {
     EXPECT_EQ(first->backgroundColor, kit::Color::whiteColor());
     EXPECT_TRUE(second->leftView());
     EXPECT_FALSE(second->background);
+}
+
+TEST_F(ViewHelpersTest, RestyledSearchFieldShowsTheBarAroundItsRoundedCorners) {
+    // The field's white stays inside the art's rounded corners: outside them the bar shows.
+    const kit::Color barColour = kit::Color::rgb(0x31343B);
+    kit::View bar(kit::Rect{0, 0, 320, 44});
+    bar.backgroundColor = barColour;
+    auto field = std::make_shared<kit::TextField>(kit::Rect{6, 6, 308, 31});
+    bar.addSubview(field);
+    ViewHelper::decorateSearchBar(bar);
+    auto picture = kit::ViewRenderer::render(bar, 2, true);
+    ASSERT_TRUE(picture);
+    const uint32_t barPixel = picture->pixel(2, 2);
+    for (auto [x, y] : {std::pair{6, 6}, {313, 6}, {6, 36}, {313, 36}}) {
+        // The outermost device pixel at each corner of the field.
+        const int px = x == 6 ? 2 * x : 2 * x + 1, py = y == 6 ? 2 * y : 2 * y + 1;
+        EXPECT_EQ(picture->pixel(px, py), barPixel) << x << "," << y;
+    }
+    EXPECT_EQ(picture->colorAt(2 * 160, 2 * 21), kit::Color::whiteColor());
 }
 
 }  // namespace

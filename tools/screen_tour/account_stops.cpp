@@ -93,7 +93,8 @@ bool registration(Tour& tour) {
     typeInto(tour, *form->passwordConfirmTextField(), "kovra_02");
     form->rightButtonItemClicked(nullptr);
     ok = tour.shoot("1105_register_countdown.png") && ok;
-    tour.navigation->popToRootViewController(false);
+    // Back to the screen with the bar the reset form is reached from, not to the map under it.
+    tour.navigation->popToViewController(tour.navigation->viewControllers().at(1).get(), false);
     tour.ui.settle(1);
     auto reset = ResetPasswordView::create();
     tour.navigation->pushViewController(reset, false);

@@ -77,9 +77,10 @@ std::shared_ptr<MoreView> openMore(Tour& tour) {
 bool moreScreen(Tour& tour) {
     bool ok = bootstrap(tour);
     tour.ui.settle(1);
-    // One notice with its banner picture already in the cache, one with text only.
+    // One notice with its picture already in the cache, one with text only. A notice page shows
+    // its picture at the left of its title and description, between its 17- and 15-point margins.
     const std::string picture = "http://" + tour.server.host() + "/pics/tour_banner.png";
-    tour.context.imgCache()->writeToFileWithName(picture, tile({320, 70}, 0xFFF3E0, 0xF57C00));
+    tour.context.imgCache()->writeToFileWithName(picture, tile({38, 38}, 0xFFF3E0, 0xF57C00));
     auto withPicture = std::make_shared<Notice>();
     withPicture->noticeId = 1;
     withPicture->title = "周末美食节";

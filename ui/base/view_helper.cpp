@@ -377,6 +377,9 @@ void ViewHelper::decorateSearchBar(kit::View& bar) {
         fieldDone = true;
         field->setLeftView(nullptr, kit::TextFieldViewMode::Never);
         field->backgroundColor = kit::Color::whiteColor();
+        // The white stays inside the art's rounded corners (4 points and its outline), so the
+        // bar shows around them instead of square white corners.
+        field->layer.cornerRadius = 5;
         if (auto image = Context::current().image("searchBarBgImage")) field->background = image->stretchable(5, 5);
     }
 }

@@ -44,7 +44,7 @@ std::shared_ptr<kit::Button> UploadDishesPictureViewController::panelButton(cons
                                                                             kit::Color titleColor,
                                                                             const std::string& title) {
     auto button = kit::Button::create(kit::ButtonType::Custom, frame);
-    if (auto background = Context::current().image(skinImage)) button->setBackgroundImage(background->stretchable(1, 1));
+    if (auto background = Context::current().image(skinImage)) button->setBackgroundImage(background->stretchable(10, 10));
     button->setTitle(title);
     button->setTitleColor(titleColor);
     button->setTitleFont(kit::Font::system(15));

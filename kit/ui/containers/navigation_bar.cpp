@@ -4,6 +4,7 @@
 
 #include "kit/gfx/graphics_context.h"
 #include "kit/ui/base/application.h"
+#include "kit/ui/base/window.h"
 
 namespace kit {
 
@@ -144,13 +145,19 @@ void NavigationBar::showItem(const std::shared_ptr<NavigationItem>& item, const 
 }
 
 void NavigationBar::draw(GraphicsContext& ctx, const Rect& rect) {
+    bool modern = Application::shared().device().systemVersionNumber() >= 7;
+    // From version 7 on, a bar right under the status strip draws its background behind the
+    // strip as well, so the strip takes the bar's colour (a 64-point picture fills both).
+    Rect area = rect;
+    const float strip = convertRectTo(bounds(), nullptr).minY();
+    if (modern && !Application::shared().statusBarHidden && strip > 0 && strip <= Window::kStatusBarHeight)
+        area = Rect(rect.minX(), rect.minY() - strip, rect.size.width, rect.size.height + strip);
     if (backgroundImage) {
-        ctx.drawImage(*backgroundImage, rect);
+        ctx.drawImage(*backgroundImage, area);
         return;
     }
-    bool modern = Application::shared().device().systemVersionNumber() >= 7;
     ctx.setFillColor(modern ? barTintColor : tintColor);
-    ctx.fillRect(rect);
+    ctx.fillRect(area);
     ctx.setFillColor(Color::white(0.7f));
     ctx.fillRect(Rect(rect.minX(), rect.maxY() - 0.5f, rect.size.width, 0.5f));
 }

@@ -80,4 +80,24 @@ TEST(NineSliceTest, CapsShrinkInProportionWhenTheRectIsSmaller) {
     EXPECT_EQ(pieces[1].source, kit::Rect(10, 0, 10, 4));
 }
 
+TEST(NineSliceTest, SlicesMeetWithoutASeamAtAnyOffset) {
+    // One flat colour stretched from its caps, placed at fractions of a device pixel: where two
+    // slices meet inside a pixel, each covering half of it, the pixel must still come out whole.
+    kit::ImageContext art({20, 20}, 2);
+    art.context().setFillColor(kit::Color::rgb(0x2E9E4F));
+    art.context().fillRect(kit::Rect(0, 0, 20, 20));
+    auto button = art.image()->stretchable(10, 10);
+    for (float offset : {0.0f, 0.25f, 0.3f, 0.75f}) {
+        SCOPED_TRACE(offset);
+        kit::ImageContext ic({40, 40}, 2);
+        ic.context().drawImage(*button, kit::Rect(2 + offset, 1 + offset, 31, 27));
+        auto out = ic.image();
+        // Every pixel wholly inside the drawn rectangle.
+        for (int y = 4; y < 56; ++y) {
+            for (int x = 6; x < 66; ++x)
+                ASSERT_EQ(out->pixel(x, y), 0xFF2E9E4Fu) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "kit/gfx/font_config.h"
+#include "kit/gfx/graphics_context.h"
+#include "kit/gfx/image.h"
 #include "kit/gfx/pango_text_measurer.h"
 #include "kit/ui/containers/alert_view.h"
 #include "kit/ui/containers/navigation_controller.h"
@@ -100,6 +102,36 @@ TEST(Screenshot, SampleScreenWithBarTableAndAlert) {
     EXPECT_GT(inkShare(ui, message->convertRectTo(message->bounds(), nullptr)), 0.03);
     EXPECT_TRUE(ui.tapAlertButton("取消"));
     EXPECT_TRUE(ui.alerts().empty());
+}
+
+TEST(Screenshot, TheStatusStripShowsTheBarsBackground) {
+    // From system version 7 a bar just under the status strip draws its background behind the
+    // strip too (a 64-point picture fills both); without its bar the screen itself shows there.
+    UiDriver ui;
+    ASSERT_GE(Application::shared().device().systemVersionNumber(), 7);
+    auto screen = std::make_shared<CityList>();
+    auto nav = std::make_shared<NavigationController>(screen);
+    ui.setRoot(nav);
+    const std::string shots = testing_support::screenshotDir();
+    std::filesystem::create_directories(shots);
+    ui.settle();
+    ASSERT_TRUE(ui.screenshot(shots + "/status_strip.png"));
+    expectColor(ui.pixel({5, 10}), Color::rgb(0xF7F7F7), "strip over a tinted bar");
+
+    ImageContext art({320, 64}, 2);
+    art.context().setFillColor(Color::rgb(0x31343B));
+    art.context().fillRect(Rect(0, 0, 320, 64));
+    nav->navigationBar()->backgroundImage = art.image()->stretchable(1, 1);
+    nav->navigationBar()->setNeedsDisplay();
+    ui.settle();
+    ASSERT_TRUE(ui.screenshot(shots + "/status_strip.png"));
+    expectColor(ui.pixel({5, 10}), Color::rgb(0x31343B), "strip over a pictured bar");
+    expectColor(ui.pixel({300, 19.5f}), Color::rgb(0x31343B), "strip's last row");
+
+    nav->setNavigationBarHidden(true, false);
+    ui.settle();
+    ASSERT_TRUE(ui.screenshot(shots + "/status_strip.png"));
+    expectColor(ui.pixel({5, 10}), Color::rgb(0xEBEBEB), "strip over the screen");
 }
 
 }  // namespace
