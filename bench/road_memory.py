@@ -53,10 +53,21 @@ def settle(session):
     session.shot()
 
 
+def keep_smaps(folder, pid, name):
+    """A copy of the program's mappings as they are now, for a closer look by file."""
+    if not folder:
+        return
+    os.makedirs(folder, exist_ok=True)
+    with open("/proc/%d/smaps" % pid) as source, open(os.path.join(folder, name + ".smaps"), "w") as copy:
+        copy.write(source.read())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--limit", type=float, default=5, help="percent the second walk may add")
+    parser.add_argument("--smaps", metavar="FOLDER",
+                        help="keeps the program's /proc/PID/smaps after the start and each walk there")
     parser.add_argument("roads", nargs="*")
     args = parser.parse_args()
     # By default the roads the merged road walk takes; any other road by name.
@@ -70,6 +81,7 @@ def main():
         pid = session.program.pid
         settle(session)
         start = Sample(pid, True)
+        keep_smaps(args.smaps, pid, "start")
         print("start: " + start.line())
         start.print_parts()
         walks = []
@@ -79,6 +91,7 @@ def main():
                 settle(session)
                 print("  after %s: %s" % (name, Sample(pid, False).line()), flush=True)
             walks.append(Sample(pid, True))
+            keep_smaps(args.smaps, pid, "walk%d" % walk)
             print("walk %d: %s" % (walk, walks[-1].line()))
             walks[-1].print_parts(walks[-2] if walk == 2 else start)
         status = os.open("/proc/%d/status" % pid, os.O_RDONLY)

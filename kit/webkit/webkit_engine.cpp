@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <malloc.h>
 #include <sys/eventfd.h>
 #include <poll.h>
 #include <unistd.h>
@@ -39,6 +40,8 @@ constexpr int kLinkClicked = 0, kFormSubmitted = 1, kBackForward = 2, kReload = 
               kOther = 5;
 // Pictures follow the page's drawing at most this often.
 constexpr unsigned kSnapshotDelayMs = 30;
+// With the last page gone, how often to look whether the engine's processes have ended.
+constexpr unsigned kReapCheckMs = 250;
 
 // Serves GLib's default main context from kit's run loop: a helper thread waits on the
 // context's descriptors and posts a turn to the loop, which dispatches what is ready on the main
@@ -95,6 +98,8 @@ public:
         });
     }
 
+    bool running() const { return running_; }
+
     // Asked before each turn: true ends the serving (once nothing is left for GLib to do).
     std::function<bool()> finished;
 
@@ -112,6 +117,12 @@ private:
             if (i == 63) more = true;
         }
         if (!running_) return;
+        // What was just dispatched may have been the end (the last helper process reaped): no
+        // descriptor would wake the pump to find that out later.
+        if (!more && finished && finished()) {
+            stop();
+            return;
+        }
         gint priority = 0;
         bool ready = g_main_context_prepare(context_, &priority);
         std::vector<GPollFD> fds(16);
@@ -328,7 +339,23 @@ public:
     explicit Engine(const WebEngineHost& host) : host_(host), pump_(host.post) {
         // With the last page gone, GLib is served until WebKit's processes have ended (and been
         // reaped), then no more.
-        pump_.finished = [this] { return pages_ == 0 && helperProcessCount() == 0; };
+        pump_.finished = [this] {
+            if (pages_ != 0) return false;
+            if (helperProcessCount() != 0) {
+                // GLib reaps them on its own worker thread, which wakes nothing here: look
+                // again every so often until they are gone.
+                if (!reapCheck_)
+                    reapCheck_ = g_timeout_add(kReapCheckMs, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+                                               nullptr);
+                return false;
+            }
+            if (reapCheck_) g_source_remove(reapCheck_);
+            reapCheck_ = 0;
+            // What GTK and WebKit let go of with the pages goes back to the system now, not
+            // when the program's own allocations next shrink the heap's top.
+            malloc_trim(0);
+            return true;
+        };
     }
     // Only at the program's end: the helper thread stops; GTK is left to the process's exit.
     ~Engine() override { pump_.stop(); }
@@ -337,10 +364,14 @@ public:
                                             double scale) override {
         if (pages_ == 0) pump_.start();
         ++pages_;
+        // A page again: no more looking for the last ones' processes.
+        if (reapCheck_) g_source_remove(reapCheck_);
+        reapCheck_ = 0;
         return std::make_unique<Page>(*this, std::move(events), width, height, scale);
     }
 
     int pageCount() const override { return pages_; }
+    bool serving() const override { return pump_.running(); }
 
     int helperProcessCount() const override {
         // Children of this process that are WebKit's own.
@@ -402,6 +433,7 @@ private:
     GlibPump pump_;
     WebKitWebContext* context_ = nullptr;
     int pages_ = 0;
+    guint reapCheck_ = 0;
 };
 
 Page::Page(Engine& engine, WebEnginePageEvents events, int width, int height, double scale)

@@ -45,7 +45,7 @@ void ComponentSampleScreen::viewDidLoad() {
     phoneField_ = std::make_shared<BorderTextFieldView>(kit::Rect{90, 24, width - 100, 40}, fieldDelegate_, source, 1);
     view()->addSubview(phoneField_);
 
-    note_ = std::make_shared<RTLabel>(kit::Rect{10, 70, width - 20, 80});
+    note_ = std::make_shared<RTLabel>(kit::Rect{10, 70, width - 20, 40});
     note_->setText("提交前请核对手机号，列表上拉加载更多，点击提交完成表单。", kit::Font::system(13),
                    ViewHelper::getUIColorOfRGBColor(0x404040));
     note_->setKeyWordTextArray({"手机号", "上拉", "提交"}, kit::Font::boldSystem(13),

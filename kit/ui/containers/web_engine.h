@@ -62,6 +62,9 @@ public:
     // Pages alive, and the engine's helper processes not yet ended and reaped (for tests).
     virtual int pageCount() const = 0;
     virtual int helperProcessCount() const = 0;
+    // Whether the engine's events are still being served on the main loop; once the last page
+    // and its processes are gone they stop, and what the pages left behind is given back.
+    virtual bool serving() const = 0;
 };
 
 // The module's one exported function: the engine, or null with the reason in `error` (no

@@ -440,6 +440,18 @@ window.addEventListener('load', () => {
     EXPECT_EQ(requests.front().target, "/probe?owner") << requests.size() << " requests";
 }
 
+TEST_F(WebPageTest, TheEngineWindsDownOnceTheLastPageAndItsProcessesAreGone) {
+    // Its processes are reaped on a thread of GLib's own, which wakes nothing on the main loop.
+    web->loadHtml("<body>brief</body>");
+    ASSERT_TRUE(loaded());
+    WebEngine* engine = sharedWebEngine();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(engine->serving());
+    web.reset();
+    ASSERT_TRUE(waitFor([&] { return engine->pageCount() == 0 && engine->helperProcessCount() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return !engine->serving(); }));
+}
+
 TEST_F(WebPageTest, AViewLetGoMidWayHearsNothingAfter) {
     struct Case {
         std::string name;
