@@ -76,20 +76,28 @@ def chooser(session):
 def choose_picture(session, path, taken_text):
     """Picks the file in the desktop's chooser: its location entry (Ctrl+L) takes the path. The
     picture is taken once the form shows `taken_text`; then the chooser must leave the screen."""
-    window = wait_for(lambda: chooser(session), "the desktop's file chooser")
-    # No window manager gives it the keyboard.
-    session.display.run("xdotool", "windowfocus", "--sync", window)
-    session.key("ctrl+l")
-    session.type(path)
+    wait_for(lambda: chooser(session), "the desktop's file chooser")
     # The entry's first Return can go to its completion (the file named among those it lists, a
-    # file chosen before among the recent ones) instead of the chooser: Return again while the
-    # picture is not taken, after a pause in which one that took would have shown it.
-    deadline = time.monotonic() + LIMIT
+    # file chosen before among the recent ones) instead of the chooser, and on a slow machine the
+    # entry can miss keys typed while it opens: while the picture is not taken and the chooser
+    # still shows, its location is typed again and Return pressed, after a pause in which one that
+    # took would have shown it.
+    # Ctrl+L opens the location entry once (again it would close it); later, Ctrl+A selects the
+    # entry's text to be typed over, or a path's "/" opens the entry again.
+    deadline = time.monotonic() + 4 * LIMIT
+    first = True
     while taken_text not in session.texts():
         if time.monotonic() > deadline:
             fail("the file chooser did not take the picture's path")
-        session.key("Return")
-        pause = time.monotonic() + 3
+        window = chooser(session)
+        if window is not None:
+            # No window manager gives it the keyboard.
+            session.display.run("xdotool", "windowfocus", "--sync", window)
+            session.key("ctrl+l" if first else "ctrl+a")
+            first = False
+            session.type(path)
+            session.key("Return")
+        pause = time.monotonic() + 5
         while time.monotonic() < pause and taken_text not in session.texts():
             time.sleep(0.1)
     wait_for(lambda: chooser(session) is None, "the closed file chooser to leave the screen")
