@@ -25,8 +25,9 @@ def tap(session, point):
 
 def tap_until(session, point, text, what):
     """Taps until `text` shows, a few seconds apart: the first tap after a page has gone, or after
-    the logout question, is at times not taken (their leaving is still being served)."""
-    deadline = time.monotonic() + LIMIT
+    the logout question, is at times not taken (their leaving is still being served); under the
+    sanitizers on a busy machine that takes longer."""
+    deadline = time.monotonic() + 3 * LIMIT
     while text not in session.texts():
         if time.monotonic() > deadline:
             fail("gave up waiting for " + what)
@@ -72,8 +73,7 @@ def walk(session):
     tap_until(session, BAR_BACK, "我要点评", "the More screen again")
     if not logged_in:
         # Logged out again from the user centre.
-        tap(session, MORE_FIRST_ROW)
-        session.wait_text("昵称：" + NICK, "the user centre")
+        tap_until(session, MORE_FIRST_ROW, "昵称：" + NICK, "the user centre")
         tap(session, LOGOUT_BUTTON)
         session.wait_text("确定要退出登录吗？", "the logout question")
         tap(session, ALERT_OK)
