@@ -51,6 +51,22 @@ bool isWebUrl(std::string_view text) {
     return !host.empty();
 }
 
+std::string percentEncoded(std::string_view text, const char* alsoKept) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (alnum || std::strchr("-._~", c) || (c && std::strchr(alsoKept, c))) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool RecordingUrlOpener::canOpenUrl(const std::string& url) const {
     std::string scheme = urlScheme(url);
     return !scheme.empty() && handledSchemes.count(scheme) > 0;

@@ -17,6 +17,9 @@ std::string urlScheme(std::string_view text);
 // Whether text is an absolute web address: a valid address with the scheme "http" or "https",
 // then "//" and a host. Addresses that come from a server are opened only when they are.
 bool isWebUrl(std::string_view text);
+// Text as an address may carry it: letters, digits, "-._~" and the characters of `alsoKept`
+// stay as they are, every other byte becomes %XX.
+std::string percentEncoded(std::string_view text, const char* alsoKept = "");
 
 class UrlOpener {
 public:

@@ -1,8 +1,5 @@
 #include "kit/services/message_composer.h"
 
-#include <cctype>
-#include <cstring>
-
 #include "kit/device/url_opener.h"
 #include "kit/runloop/run_loop.h"
 
@@ -22,34 +19,14 @@ bool RecordingMessageComposer::finish(MessageComposeResult result) {
     return true;
 }
 
-namespace {
-
-// Keeps what an address may carry as it is (and `alsoKept`); the rest becomes %XX.
-std::string percentEncoded(const std::string& text, const char* alsoKept) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || std::strchr("-._~", c) || (c && std::strchr(alsoKept, c))) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string DesktopMessageComposer::smsAddress(const std::vector<std::string>& recipients,
                                                const std::string& body) {
     std::string address = "sms:";
     for (size_t i = 0; i < recipients.size(); ++i) {
         if (i > 0) address += ',';
-        address += percentEncoded(recipients[i], "+");
+        address += kit::percentEncoded(recipients[i], "+");
     }
-    if (!body.empty()) address += "?body=" + percentEncoded(body, "");
+    if (!body.empty()) address += "?body=" + kit::percentEncoded(body);
     return address;
 }
 

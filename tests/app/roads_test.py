@@ -12,7 +12,6 @@ bench/road_memory.py walks the roads through the same start-up (started(), walk(
 """
 import argparse
 import contextlib
-import ctypes
 import importlib
 import os
 import shutil
@@ -21,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session_test import (LIMIT, SCREEN, Display, Output, bind_keys, close_window,  # noqa: E402
+from window_session_test import (LIMIT, SCREEN, Display, Keymap, Output, bind_keys, close_window,  # noqa: E402
                                  fail, read_texts, settled, wait_for)
 
 # The roads in the order they are walked (module names under roads/).
@@ -33,32 +32,11 @@ MAP_SCREEN_TEXT = "搜索地点、公交线路"
 def free_keys(display, text):
     """Takes back the keys typing bound to characters beyond Latin-1 that `text` has not: the
     display has few spare keys, and a walk of every road types more characters than that."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
-    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display.name.encode())
-    if not dpy:
-        fail("cannot open " + display.name)
-    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-    x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
-    count = high.value - low.value + 1
-    syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
     unicode = 0x1000000  # the keysyms of characters beyond Latin-1 (as bind_keys binds them)
-    stale = [low.value + i for i in range(count)
-             if unicode < syms[i * per.value] < unicode + 0x110000 and chr(syms[i * per.value] - unicode) not in text]
-    x11.XFree(syms)
-    for code in stale:
-        x11.XChangeKeyboardMapping(dpy, code, per.value, (ctypes.c_ulong * per.value)(), 1)
-    x11.XSync(dpy, 0)
-    x11.XCloseDisplay(dpy)
+    with Keymap(display) as keymap:
+        for i, row in enumerate(keymap.rows):
+            if unicode < row[0] < unicode + 0x110000 and chr(row[0] - unicode) not in text:
+                keymap.bind(keymap.low + i, 0)
 
 
 class Session:

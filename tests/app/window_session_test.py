@@ -147,43 +147,62 @@ def keysym(char):
     return code if 0x20 <= code <= 0x7e or 0xa0 <= code <= 0xff else 0x1000000 + code
 
 
+class Keymap:
+    """The display's keymap, read once: `rows[i]` holds the keysyms of key `low + i`; `bind` gives
+    a key one keysym (0 takes its binding back). Closing syncs the changes and the connection."""
+
+    def __init__(self, display):
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._x11 = x11
+        self._dpy = x11.XOpenDisplay(display.name.encode())
+        if not self._dpy:
+            fail("cannot open " + display.name)
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(self._dpy, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        syms = x11.XGetKeyboardMapping(self._dpy, low.value, count, ctypes.byref(per))
+        self.low, self._per = low.value, per.value
+        self.rows = [[syms[i * per.value + j] for j in range(per.value)] for i in range(count)]
+        x11.XFree(syms)
+
+    def bind(self, code, sym):
+        row = (ctypes.c_ulong * self._per)()
+        row[0] = sym
+        self._x11.XChangeKeyboardMapping(self._dpy, code, self._per, row, 1)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._x11.XSync(self._dpy, 0)
+        self._x11.XCloseDisplay(self._dpy)
+
+
 def bind_keys(display, text):
     """Gives each character of the text a key of its own in the display's keymap. Without one,
     xdotool binds a spare key around each press and takes the binding back at once: a program
     that reads the press after that finds no character on the key."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
-    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    dpy = x11.XOpenDisplay(display.name.encode())
-    if not dpy:
-        fail("cannot open " + display.name)
-    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-    x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
-    count = high.value - low.value + 1
-    syms = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
-    spare = [low.value + i for i in range(count) if not any(syms[i * per.value + j] for j in range(per.value))]
-    # Characters already on a key (the keymap's own letters, those bound before) keep it: the
-    # spare keys are few, and one program run types many texts.
-    present = {syms[i] for i in range(count * per.value)}
-    x11.XFree(syms)
-    chars = sorted(c for c in set(text) if keysym(c) not in present)
-    if len(spare) < len(chars):
-        fail("no spare keys for " + text)
-    for code, char in zip(reversed(spare), chars):
-        row = (ctypes.c_ulong * per.value)()
-        row[0] = keysym(char)
-        x11.XChangeKeyboardMapping(dpy, code, per.value, row, 1)
-    x11.XSync(dpy, 0)
-    x11.XCloseDisplay(dpy)
+    with Keymap(display) as keymap:
+        spare = [keymap.low + i for i, row in enumerate(keymap.rows) if not any(row)]
+        # Characters already on a key (the keymap's own letters, those bound before) keep it: the
+        # spare keys are few, and one program run types many texts.
+        present = {sym for row in keymap.rows for sym in row}
+        chars = sorted(c for c in set(text) if keysym(c) not in present)
+        if len(spare) < len(chars):
+            fail("no spare keys for " + text)
+        for code, char in zip(reversed(spare), chars):
+            keymap.bind(code, keysym(char))
 
 
 class Output:

@@ -9,6 +9,7 @@
 #include "engine/map_engine.h"
 #include "kit/base/date.h"
 #include "kit/base/paths.h"
+#include "kit/device/url_opener.h"
 #include "kit/ui/containers/navigation_controller.h"
 #include "kit/ui/base/view_controller.h"
 #include "kit/ui/containers/web_view.h"
@@ -56,26 +57,6 @@ bool linkTree(const fs::path& from, const fs::path& to) {
         }
     }
     return !ec;
-}
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/';
-}
-
-std::string escapePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (isUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -129,7 +110,7 @@ std::string ShowAndDownloadSubwayStrategy::pageAddress(const std::string& linkDi
                                                        double lx, double ly) {
     char query[96];
     std::snprintf(query, sizeof query, "index.html?lx=%f&ly=%f", lx, ly);
-    return "file://" + escapePath(linkDir + "/sw_" + cityLatinName) + "/" + query;
+    return "file://" + kit::percentEncoded(linkDir + "/sw_" + cityLatinName, "/") + "/" + query;
 }
 
 void ShowAndDownloadSubwayStrategy::webViewLoadSubway() {
